@@ -1,0 +1,119 @@
+#pragma once
+// The host's services as the editor calls them: the MIDI proxy, the
+// preference store, the client services, the progress handler and the
+// optional synchronisation compressor. Operations are listed in slot order.
+
+#include "platform/host/com.h"
+
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+class QDataStream;
+class QSettings;
+class QWidget;
+
+// The only way out to the console.
+class TMIDIProxyInOut {
+public:
+    virtual ~TMIDIProxyInOut() = default;
+    // 0 input, 1 output: the current port, null when none.
+    virtual QUuid MP_port(int direction) const = 0;
+    // From now on the proxy uses these ports (the last argument is 0).
+    virtual HResult MP_setPorts(const QUuid& input, const QUuid& output, int reserved) = 0;
+    // The name of the current port of a direction, empty when none.
+    virtual QString MP_portName(int direction) const = 0;
+    // True when the bytes were accepted for sending.
+    virtual bool MP_send(int length, const void* bytes) = 0;
+};
+
+// Preferences by integer identifier. An unset identifier reads as 0.
+class IPrefsQuery {
+public:
+    virtual ~IPrefsQuery() = default;
+    virtual QVariant PQ_value(int id) const = 0;
+    virtual HResult PQ_setValue(int id, const QVariant& value) = 0;
+    // 0 input, 1 output: the stored port, null when none.
+    virtual QUuid PQ_portUuid(int direction) const = 0;
+    // true begins a batch of changes, false ends it; 0 when it may begin.
+    virtual HResult PQ_batch(bool begin) = 0;
+    // The preference section of a session file.
+    virtual HResult PQ_save(QDataStream& stream, int flag) = 0;
+    virtual HResult PQ_load(QDataStream& stream, int flag) = 0;
+    // Saves the whole store as the user's defaults.
+    virtual HResult PQ_saveDefaults(QSettings& settings) = 0;
+};
+
+// Well-known preference identifiers.
+namespace Pref {
+inline constexpr int DeviceNumber = 0;
+inline constexpr int ConfirmPatchChange = 5;
+inline constexpr int ObeyWindowControl = 10;
+inline constexpr int InputPortName = 11;
+inline constexpr int OutputPortName = 12;
+inline constexpr int ConfirmPatchTakeover = 13;
+inline constexpr int FastSyncA = 14;
+inline constexpr int FastSyncB = 15;
+inline constexpr int SyncSlot1 = 18; // 18 to 21: plug-in slots 1 to 4
+inline constexpr int LevelMeter = 22;
+} // namespace Pref
+
+// Windows and other services of the host.
+class IClientServices {
+public:
+    virtual ~IClientServices() = default;
+    // The holder of the host's windows (the parent of modal dialogs).
+    virtual HResult CS_mainWindow(QWidget** holder) = 0;
+    // The active editor window.
+    virtual HResult CS_activeWidget(QWidget** window) = 0;
+    // Called before stored ports are handed to the MIDI proxy.
+    virtual HResult CS_preparePorts() = 0;
+    virtual HResult CS_showHelp(const QString& key) = 0;
+    // The open window of an editor, when there is one.
+    virtual HResult CS_findWidget(const QUuid* editor, int subId, QWidget** window) = 0;
+    // Opens (or finds) an editor window; 0 when it is open.
+    virtual HResult CS_startWidget(const QUuid* editor, int subId, QWidget** window, int reserved, int flag) = 0;
+    // Closes one window, or all for null.
+    virtual HResult CS_closeWidget(QWidget* window) = 0;
+    // After a new session.
+    virtual HResult CS_resetWidgets(int reserved) = 0;
+    // The link state as the host shows it: 0 offline, 1 waiting for the
+    // console, 2 online, 3 not responding.
+    virtual HResult CS_showLinkState(int state) = 0;
+    // A text in the host's status bar; an empty text hides the bar.
+    virtual HResult CS_showStatus(const QString& text) = 0;
+    virtual HResult CS_reserved10() { return kNotImplemented; }
+    virtual HResult CS_reserved11() { return kNotImplemented; }
+    virtual HResult CS_reserved12() { return kNotImplemented; }
+    virtual HResult CS_reserved13() { return kNotImplemented; }
+    // The host's own section of a session file.
+    virtual HResult CS_saveViaStream(QDataStream& stream) = 0;
+    virtual HResult CS_loadViaStream(QDataStream& stream) = 0;
+    // A context object for one total recall.
+    virtual IUnknown* CS_syncContext() = 0;
+    // A component by identifier, released by the caller; null when none.
+    virtual IUnknown* CS_queryComponent(const QUuid& id) = 0;
+};
+
+// Progress of a total recall.
+class IMPClientProgressHandler {
+public:
+    virtual ~IMPClientProgressHandler() = default;
+    // text: zero-terminated UCS-2.
+    virtual void progress(void* context, int done, int total, const char16_t* text) = 0;
+    // context is null; code 1223 when the user closed the display early,
+    // else the failure code of the recall.
+    virtual void progressError(void* context, HResult code) = 0;
+};
+
+// A66A9A88-F9E5-4454-8930-CEB67809D75D
+inline const QUuid syncCompressorGuid {0xA66A9A88, 0xF9E5, 0x4454, 0x89, 0x30, 0xCE, 0xB6, 0x78, 0x09, 0xD7, 0x5D};
+
+// The optional compressor of Fast Sync. A non-zero answer is a failure.
+class ISyncCompressor : public IUnknown {
+public:
+    virtual HResult bound(unsigned int length, unsigned int* packedMax) = 0;
+    virtual HResult codecId(std::uint32_t* id) = 0;
+    virtual HResult pack(const void* source, unsigned int length, void* destination, unsigned int* inCapacityOutLength) = 0;
+    virtual HResult unpack(const void* source, unsigned int length, void* destination, unsigned int* inCapacityOutLength) = 0;
+};
