@@ -24,13 +24,14 @@ function(rx8c_plugin name)
 endfunction()
 
 # rx8c_test(name sources... LIBS libs...): a GoogleTest executable run by ctest
-# on the offscreen platform.
+# on the offscreen platform; RX8C_TEST_DATA_DIR names tests/data.
 function(rx8c_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE rx8c_testmain ${T_LIBS} GTest::gtest Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE RX8C_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RX8C_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
