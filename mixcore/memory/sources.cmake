@@ -1,1 +1,46 @@
-target_sources(mixcore_memory PRIVATE tableglobal.h)
+# The mixer memory: elements, areas, dirty flags, callbacks and utilities.
+target_sources(mixcore_memory PRIVATE
+  builtintables.cpp
+  builtintables.h
+  librarydesc.cpp
+  librarydesc.h
+  callbackparams.h
+  chcopy.cpp
+  chcopy.h
+  collectionbase.cpp
+  collectionbase.h
+  collectiondesc.h
+  collectiondescparser.cpp
+  collectiondescparser.h
+  element.cpp
+  element.h
+  element_dirty.cpp
+  element_extras.cpp
+  element_values.cpp
+  elementdescparser.cpp
+  elementdescparser.h
+  elementvsc.cpp
+  elementvsc.h
+  globalpaste.cpp
+  globalpaste.h
+  ka316params.h
+  librarybase.cpp
+  librarybase.h
+  librarydescparser.cpp
+  librarydescparser.h
+  memids.h
+  memoryglobal.cpp
+  memoryglobal.h
+  memprocs.cpp
+  memprocs.h
+  memtypes.h
+  memutil.cpp
+  memutil.h
+  mixerareas.cpp
+  mixermemory.cpp
+  mixermemory.h
+  stackedcallback.cpp
+  stackedcallback.h
+  tableglobal.h
+  valuecodec.h
+)

@@ -1,0 +1,6 @@
+#pragma once
+// The built-in table set of this console.
+
+#include "mixcore/memory/tableglobal.h"
+
+const TableGlobal& builtinTableGlobal();

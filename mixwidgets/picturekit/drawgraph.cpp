@@ -1,0 +1,161 @@
+// Graph canvases (EQ, transfer curve, graphic EQ, vintage EQ), graph handles and grid balls.
+#include "mixwidgets/picturekit/paintkit.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <cmath>
+
+namespace picturekit {
+
+namespace {
+
+// x of a frequency on a logarithmic axis from 20 Hz to 20 kHz across width w.
+qreal freqX(qreal hz, qreal left, qreal width)
+{
+    return left + width * std::log10(hz / 20.0) / 3.0;
+}
+
+void eqGrid(QPainter& p, const PictureJob& job, const QRectF& r, bool small, qreal dbRange, bool labels)
+{
+    const QColor grid = job.theme(QStringLiteral("text"));
+    const qreal freqs[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000};
+    for (const qreal f : freqs) {
+        const bool major = f == 100 || f == 1000 || f == 10000;
+        const qreal x = std::floor(freqX(f, r.left(), r.width())) + 0.5;
+        p.setPen(QPen(withAlpha(grid, major ? 70 : 32), 1));
+        p.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
+    }
+    const int steps = small ? 2 : 4;
+    for (int k = -steps; k <= steps; ++k) {
+        const qreal y = std::floor(r.center().y() - k * r.height() / (2.0 * steps + 1)) + 0.5;
+        p.setPen(QPen(withAlpha(grid, k == 0 ? 90 : 30), 1));
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        if (labels && k != 0 && k % 2 == 0) {
+            const int db = int(std::lround(dbRange * k / steps));
+            drawFittedText(p, QRectF(r.left() + 1, y - 4, 20, 8), QStringLiteral("%1%2").arg(db > 0 ? "+" : "").arg(db),
+                           withAlpha(grid, 150), 6, Qt::AlignLeft | Qt::AlignVCenter, false);
+        }
+    }
+    if (labels) {
+        const struct { qreal f; const char* t; } marks[] = {{100, "100"}, {1000, "1k"}, {10000, "10k"}};
+        for (const auto& m : marks) {
+            const qreal x = freqX(m.f, r.left(), r.width());
+            drawFittedText(p, QRectF(x + 1, r.bottom() - 8, 20, 8), QString::fromLatin1(m.t), withAlpha(grid, 150), 6,
+                           Qt::AlignLeft | Qt::AlignVCenter, false);
+        }
+    }
+}
+
+} // namespace
+
+void drawCanvas(QPainter& p, const PictureJob& job)
+{
+    const QString grid = job.param(QStringLiteral("grid"), QStringLiteral("eq"));
+    const bool small = job.flag(QStringLiteral("small"));
+    job.forEachCell(p, [&](int, int) {
+        const QSizeF cell(job.cell());
+        const QRectF r(QPointF(0, 0), cell);
+        QColor bg = job.theme(QStringLiteral("well"));
+        if (grid == QLatin1String("veq"))
+            bg = QColor(16, 22, 32);
+        QLinearGradient g(0, 0, 0, cell.height());
+        g.setColorAt(0, bg.lighter(125));
+        g.setColorAt(1, bg.darker(115));
+        p.fillRect(r, g);
+        if (grid == QLatin1String("transfer")) {
+            const QColor c = job.theme(QStringLiteral("text"));
+            for (int k = 1; k < 6; ++k) {
+                const qreal x = std::floor(cell.width() * k / 6.0) + 0.5;
+                const qreal y = std::floor(cell.height() * k / 6.0) + 0.5;
+                p.setPen(QPen(withAlpha(c, 34), 1));
+                p.drawLine(QPointF(x, 0), QPointF(x, cell.height()));
+                p.drawLine(QPointF(0, y), QPointF(cell.width(), y));
+            }
+            p.setPen(QPen(withAlpha(c, 60), 1, Qt::DotLine));
+            p.drawLine(QPointF(0, cell.height()), QPointF(cell.width(), 0));
+        } else if (grid == QLatin1String("geq")) {
+            const QColor c = job.theme(QStringLiteral("text"));
+            for (int k = 0; k < 31; ++k) {
+                const qreal x = std::floor(cell.width() * (k + 0.5) / 31.0) + 0.5;
+                p.setPen(QPen(withAlpha(c, k % 3 == 0 ? 40 : 18), 1));
+                p.drawLine(QPointF(x, 2), QPointF(x, cell.height() - 2));
+            }
+            for (int k = 0; k <= 4; ++k) {
+                const qreal y = std::floor(2 + (cell.height() - 4) * k / 4.0) + 0.5;
+                p.setPen(QPen(withAlpha(c, k == 2 ? 90 : 30), 1));
+                p.drawLine(QPointF(0, y), QPointF(cell.width(), y));
+            }
+        } else {
+            eqGrid(p, job, r.adjusted(1, 1, -1, -1), small, grid == QLatin1String("veq") ? 18 : 15, !small);
+        }
+        bevelRect(p, r, Qt::transparent, job.theme(QStringLiteral("edge")), job.theme(QStringLiteral("light")));
+    });
+}
+
+void drawHandle(QPainter& p, const PictureJob& job)
+{
+    const QString kind = job.param(QStringLiteral("kind"), QStringLiteral("eq"));
+    const QStringList colours = job.list(QStringLiteral("colours"));
+    const int selectedFrom = job.intParam(QStringLiteral("selectedFrom"), -1);
+    const QStringList roles = job.list(QStringLiteral("rows"));
+    job.forEachCell(p, [&](int row, int) {
+        const QSizeF cell(job.cell());
+        const QPointF c(cell.width() / 2, cell.height() / 2);
+        const qreal r = qMin(cell.width(), cell.height()) / 2 - 0.6;
+        if (kind == QLatin1String("reverb")) {
+            const QString role = roles.value(row, QStringLiteral("normal"));
+            const QColor base = role == QLatin1String("disabled") ? QColor(110, 110, 116)
+                                : role == QLatin1String("pressed")  ? QColor(255, 200, 80)
+                                                                     : QColor(120, 200, 255);
+            QRadialGradient g(c - QPointF(r * 0.3, r * 0.35), r * 1.4);
+            g.setColorAt(0, withAlpha(base.lighter(150), 235));
+            g.setColorAt(1, withAlpha(base.darker(160), 200));
+            p.setPen(QPen(QColor(0, 0, 0, 200), 1));
+            p.setBrush(g);
+            p.drawEllipse(c, r, r);
+            p.setPen(QPen(QColor(255, 255, 255, role == QLatin1String("disabled") ? 80 : 200), 1));
+            p.drawLine(c - QPointF(r * 0.45, 0), c + QPointF(r * 0.45, 0));
+            p.drawLine(c - QPointF(0, r * 0.45), c + QPointF(0, r * 0.45));
+            return;
+        }
+        const int band = selectedFrom > 0 ? row % selectedFrom : row;
+        const bool selected = selectedFrom > 0 && row >= selectedFrom;
+        const QColor col = QColor::fromString(colours.value(band, QStringLiteral("#e8e8e8")));
+        p.setPen(QPen(QColor(0, 0, 0, 220), 0.8));
+        QRadialGradient g(c - QPointF(r * 0.3, r * 0.35), r * 1.5);
+        g.setColorAt(0, col.lighter(150));
+        g.setColorAt(1, col.darker(140));
+        p.setBrush(g);
+        p.drawEllipse(c, r - (selected ? 1.2 : 0), r - (selected ? 1.2 : 0));
+        if (selected) {
+            p.setPen(QPen(QColor(255, 255, 255), 1.2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, r - 0.4, r - 0.4);
+        }
+        if (kind == QLatin1String("band") && cell.height() >= 11)
+            drawFittedText(p, QRectF(0, 0.5, cell.width(), cell.height()), QString::number(band + 1), QColor(15, 15, 15), 8);
+    });
+}
+
+void drawBall(QPainter& p, const PictureJob& job)
+{
+    const QColor col = job.colour(QStringLiteral("colour"), QColor(58, 141, 255));
+    job.forEachCell(p, [&](int, int) {
+        const QSizeF cell(job.cell());
+        const QPointF c(cell.width() / 2, cell.height() / 2);
+        const qreal r = qMin(cell.width(), cell.height()) / 2 - 0.5;
+        QRadialGradient g(c - QPointF(r * 0.35, r * 0.4), r * 1.5);
+        g.setColorAt(0, col.lighter(190));
+        g.setColorAt(0.35, col.lighter(115));
+        g.setColorAt(1, col.darker(210));
+        p.setPen(QPen(col.darker(300), 0.8));
+        p.setBrush(g);
+        p.drawEllipse(c, r, r);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 170));
+        p.drawEllipse(c - QPointF(r * 0.35, r * 0.42), r * 0.28, r * 0.2);
+    });
+}
+
+} // namespace picturekit
