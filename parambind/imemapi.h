@@ -9,6 +9,7 @@
 #include "platform/host/hostinterfaces.h"
 
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 #include <cstdint>
 
@@ -18,7 +19,6 @@ class QMdiArea;
 class QObject;
 class QPixmap;
 class QProgressDialog;
-class QStringList;
 class QTimer;
 class QWidget;
 
@@ -193,9 +193,16 @@ public:
 };
 
 // The extension of the interface: effects, converter patch, library files,
-// channel copy and move, name CSV, software version.
-class IMemAPIxtnd : public IMemAPI {
+// channel copy and move, name CSV, software version. Its slots follow those
+// of the memory-API base in the one virtual table, so they are declared over
+// a base class: IMemAPIxtnd (parambind/imemapixtnd.h) is
+// IMemAPIxtndSlots<StdIMemAPI>.
+template <class Base>
+class IMemAPIxtndSlots : public Base {
 public:
+    using EPostAction = IMemAPI::EPostAction;
+    using TSingleBaseAddress = IMemAPI::TSingleBaseAddress;
+
     virtual int MAPI_fxTypeName2Index(const char* name, int* type, long* result) const = 0;           // 100
     virtual HResult MAPI_effectTypeName(int unit, QString* name) const = 0;                           // 101
     virtual HResult MAPI_effectTypeName(QString* name, int type) const = 0;                           // 102
