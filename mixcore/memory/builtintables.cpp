@@ -1,6 +1,7 @@
 #include "mixcore/memory/builtintables.h"
 
 #include "mixcore/memory/librarydesc.h"
+#include "mixcore/memory/procs/proctables.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ const TableGlobal& builtinTableGlobal()
         kDescriptors.params,
         nullptr,               // collection descriptors
         gLibraryDesc,          // library descriptors
-        nullptr,               // limit procedures
-        nullptr,               // default procedures
-        nullptr,               // related procedures
-        nullptr,               // exception procedures
-        nullptr,               // computed-value procedures
-        nullptr,               // deliver filters
+        gMinMaxProcTable,      // limit procedures
+        gDefaultProcTable,     // default procedures
+        gRelatedProcTable,     // related procedures
+        gExceptionProcTable,   // exception procedures
+        gGetProcTable,         // computed-value procedures
+        gDeliverFilterTable,   // deliver filters
         nullptr,               // default data blocks
         nullptr,               // version tables
         nullptr,               // pre-store procedures

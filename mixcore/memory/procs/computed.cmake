@@ -1,0 +1,1 @@
+target_sources(mixcore_memory PRIVATE procs/minmaxprocs.cpp procs/getprocs.cpp)

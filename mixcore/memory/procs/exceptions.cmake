@@ -1,0 +1,1 @@
+target_sources(mixcore_memory PRIVATE procs/proctables.h procs/exceptionprocs.cpp)

@@ -1,0 +1,4 @@
+// The limit procedures, by table index.
+#include "mixcore/memory/procs/proctables.h"
+
+const MinMaxProc gMinMaxProcTable[ProcTableSize::kMinMax] = {};

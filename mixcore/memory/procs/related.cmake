@@ -1,0 +1,1 @@
+target_sources(mixcore_memory PRIVATE procs/relatedprocs.cpp)
