@@ -1,0 +1,266 @@
+#include "host/clientservices.h"
+
+#include "host/linkstate.h"
+#include "host/mainwindow.h"
+#include "host/synccontext.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QThread>
+
+#include <cstdlib>
+
+namespace {
+constexpr quint32 kSectionVersion = 1;
+// More editor windows than this are not a session's layout.
+constexpr quint32 kMaxWindows = 256;
+constexpr qint32 kMaxCoordinate = 100000;
+} // namespace
+
+HostClientServices::HostClientServices(MainWindow* window)
+    : m_window(window)
+    , m_syncContext(new SyncContext)
+{
+}
+
+HostClientServices::~HostClientServices()
+{
+    m_syncContext->Release();
+}
+
+bool HostClientServices::onGuiThread() const
+{
+    return m_window && QThread::currentThread() == m_window->thread();
+}
+
+QWidget* HostClientServices::frameOf(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
+HResult HostClientServices::CS_mainWindow(QWidget** holder)
+{
+    if (!holder)
+        return kNullPointer;
+    *holder = m_window.data();
+    return m_window ? kOk : kFailure;
+}
+
+HResult HostClientServices::CS_activeWidget(QWidget** window)
+{
+    if (!window)
+        return kNullPointer;
+    *window = nullptr;
+    if (!onGuiThread())
+        return kFailure;
+    QMdiSubWindow* active = m_window->workspace()->activeSubWindow();
+    if (!active || !active->widget())
+        return kFailure;
+    *window = active->widget();
+    return kOk;
+}
+
+HResult HostClientServices::CS_preparePorts()
+{
+    return kOk;
+}
+
+HResult HostClientServices::CS_showHelp(const QString&)
+{
+    // This host has no help viewer.
+    return kNotImplemented;
+}
+
+HResult HostClientServices::CS_findWidget(const QUuid* editor, int subId, QWidget** window)
+{
+    if (window)
+        *window = nullptr;
+    if (!editor || !window)
+        return kNullPointer;
+    if (!onGuiThread())
+        return kFailure;
+    for (const QPointer<QWidget>& w : std::as_const(m_windows)) {
+        if (w && w->property(kEditorProperty).value<QUuid>() == *editor
+            && w->property(kSubIdProperty).toInt() == subId) {
+            *window = w;
+            return kOk;
+        }
+    }
+    return kFailure;
+}
+
+void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, bool show)
+{
+    window->setProperty(kEditorProperty, QVariant::fromValue(editor));
+    window->setProperty(kSubIdProperty, subId);
+    m_windows.removeAll(QPointer<QWidget>());
+    m_windows.append(window);
+    // Editor windows come without a parent and go into the workspace;
+    // dialogs keep their own parent.
+    if (!window->parentWidget() && window->windowType() != Qt::Dialog)
+        m_window->workspace()->addSubWindow(window);
+    if (show) {
+        QWidget* frame = frameOf(window);
+        frame->show();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+            m_window->workspace()->setActiveSubWindow(sub);
+        else
+            frame->raise();
+    }
+}
+
+HResult HostClientServices::CS_startWidget(const QUuid* editor, int subId, QWidget** window, int reserved,
+                                           int flag)
+{
+    if (window)
+        *window = nullptr;
+    if (!editor)
+        return kNullPointer;
+    if (reserved != 0)
+        return kInvalidArg;
+    if (!onGuiThread())
+        return kFailure;
+    QWidget* found = nullptr;
+    if (CS_findWidget(editor, subId, &found) == kOk) {
+        if (flag == 1) {
+            QWidget* frame = frameOf(found);
+            frame->show();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+                m_window->workspace()->setActiveSubWindow(sub);
+        }
+        if (window)
+            *window = found;
+        return kOk;
+    }
+    if (!m_opener)
+        return kFailure;
+    QWidget* made = nullptr;
+    const HResult result = m_opener(*editor, subId, &made);
+    if (result != kOk || !made)
+        return result != kOk ? result : kFailure;
+    place(made, *editor, subId, flag == 1);
+    if (window)
+        *window = made;
+    return kOk;
+}
+
+HResult HostClientServices::CS_closeWidget(QWidget* window)
+{
+    if (!onGuiThread())
+        return kFailure;
+    if (!window) {
+        for (const QPointer<QWidget>& w : std::as_const(m_windows))
+            if (w)
+                frameOf(w)->close();
+        m_window->closeAllEditors();
+        m_windows.removeAll(QPointer<QWidget>());
+        return kOk;
+    }
+    frameOf(window)->close();
+    return kOk;
+}
+
+HResult HostClientServices::CS_resetWidgets(int reserved)
+{
+    // Open windows stay: they are bound to the memory and show it as it is
+    // after the new session.
+    return reserved == 0 ? kOk : kInvalidArg;
+}
+
+HResult HostClientServices::CS_showLinkState(int state)
+{
+    if (!LinkStates::isValid(state))
+        return kInvalidArg;
+    if (!m_window)
+        return kFailure;
+    if (onGuiThread())
+        m_window->setLinkState(state);
+    else
+        QMetaObject::invokeMethod(m_window.data(), "setLinkState", Qt::QueuedConnection, Q_ARG(int, state));
+    return kOk;
+}
+
+HResult HostClientServices::CS_showStatus(const QString& text)
+{
+    if (!m_window)
+        return kFailure;
+    if (onGuiThread())
+        m_window->showStatus(text);
+    else
+        QMetaObject::invokeMethod(m_window.data(), "showStatus", Qt::QueuedConnection, Q_ARG(QString, text));
+    return kOk;
+}
+
+HResult HostClientServices::CS_saveViaStream(QDataStream& stream)
+{
+    if (!onGuiThread())
+        return kFailure;
+    QList<WindowRecord> records;
+    for (const QPointer<QWidget>& w : std::as_const(m_windows)) {
+        if (!w)
+            continue;
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!sub || sub->isHidden())
+            continue;
+        records.append({w->property(kEditorProperty).value<QUuid>(), w->property(kSubIdProperty).toInt(),
+                        sub->geometry()});
+    }
+    stream << kSectionVersion << quint32(records.size());
+    for (const WindowRecord& r : std::as_const(records)) {
+        stream << r.editor.toString() << qint32(r.subId) << qint32(r.geometry.x()) << qint32(r.geometry.y())
+               << qint32(r.geometry.width()) << qint32(r.geometry.height());
+    }
+    return stream.status() == QDataStream::Ok ? kOk : kFailure;
+}
+
+HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
+{
+    quint32 version = 0;
+    quint32 count = 0;
+    stream >> version >> count;
+    if (stream.status() != QDataStream::Ok || version != kSectionVersion || count > kMaxWindows)
+        return kFailure;
+    QList<WindowRecord> records;
+    for (quint32 i = 0; i < count; ++i) {
+        QString editor;
+        qint32 subId = 0, x = 0, y = 0, w = 0, h = 0;
+        stream >> editor >> subId >> x >> y >> w >> h;
+        if (stream.status() != QDataStream::Ok || editor.size() > 64)
+            return kFailure;
+        const QUuid id = QUuid::fromString(editor);
+        if (id.isNull() || std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate || w < 0
+            || w > kMaxCoordinate || h < 0 || h > kMaxCoordinate)
+            return kFailure;
+        records.append({id, subId, QRect(x, y, w, h)});
+    }
+    // The section is good; windows whose editor is not available are left out.
+    if (!onGuiThread())
+        return kOk;
+    for (const WindowRecord& r : std::as_const(records)) {
+        QWidget* window = nullptr;
+        const int flag = r.subId <= kSelfShowingSubId ? 1 : 0;
+        if (CS_startWidget(&r.editor, r.subId, &window, 0, flag) != kOk || !window)
+            continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && r.geometry.isValid())
+            sub->setGeometry(r.geometry);
+    }
+    return kOk;
+}
+
+IUnknown* HostClientServices::CS_syncContext()
+{
+    return m_syncContext;
+}
+
+IUnknown* HostClientServices::CS_queryComponent(const QUuid&)
+{
+    // This host offers no components; without the compressor the total
+    // recall runs without Fast Sync.
+    return nullptr;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The host's client services: windows, the link state and status display,
+// the host's section of session files, recall contexts and components.
+
+#include "platform/host/hostinterfaces.h"
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class MainWindow;
+class SyncContext;
+
+class HostClientServices : public IClientServices {
+public:
+    // Makes the window of an editor; filled in by the plug-in loading.
+    using EditorOpener = std::function<HResult(const QUuid& editor, int subId, QWidget** window)>;
+
+    // Properties that mark a window with its editor and sub-identifier.
+    static constexpr const char* kEditorProperty = "rx8cEditorId";
+    static constexpr const char* kSubIdProperty = "rx8cSubId";
+    // A sub-identifier above this marks a window that shows itself.
+    static constexpr int kSelfShowingSubId = 16383;
+
+    explicit HostClientServices(MainWindow* window);
+    ~HostClientServices() override;
+    HostClientServices(const HostClientServices&) = delete;
+    HostClientServices& operator=(const HostClientServices&) = delete;
+
+    void setEditorOpener(EditorOpener opener) { m_opener = std::move(opener); }
+
+    // IClientServices. Window operations answer 0x80000008 off the GUI thread;
+    // the link state and status may be set from any thread.
+    HResult CS_mainWindow(QWidget** holder) override;
+    HResult CS_activeWidget(QWidget** window) override;
+    HResult CS_preparePorts() override;
+    HResult CS_showHelp(const QString& key) override;
+    HResult CS_findWidget(const QUuid* editor, int subId, QWidget** window) override;
+    HResult CS_startWidget(const QUuid* editor, int subId, QWidget** window, int reserved, int flag) override;
+    HResult CS_closeWidget(QWidget* window) override;
+    HResult CS_resetWidgets(int reserved) override;
+    HResult CS_showLinkState(int state) override;
+    HResult CS_showStatus(const QString& text) override;
+    // The editor windows in the workspace: editor, sub-identifier, place.
+    HResult CS_saveViaStream(QDataStream& stream) override;
+    HResult CS_loadViaStream(QDataStream& stream) override;
+    IUnknown* CS_syncContext() override;
+    IUnknown* CS_queryComponent(const QUuid& id) override;
+
+private:
+    struct WindowRecord {
+        QUuid editor;
+        int subId = 0;
+        QRect geometry;
+    };
+    bool onGuiThread() const;
+    // The editor window, or the workspace frame around it.
+    static QWidget* frameOf(QWidget* window);
+    void place(QWidget* window, const QUuid& editor, int subId, bool show);
+
+    QPointer<MainWindow> m_window;
+    EditorOpener m_opener;
+    QList<QPointer<QWidget>> m_windows;
+    SyncContext* m_syncContext = nullptr;
+};

@@ -1,0 +1,165 @@
+#include "host/hostsession.h"
+
+#include "host/clientservices.h"
+#include "host/mainwindow.h"
+#include "host/memapihost.h"
+#include "host/mixcoreloader.h"
+#include "host/preferencestore.h"
+#include "host/rtmidiproxy.h"
+#include "testconsole/testconsole.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTextStream>
+
+namespace {
+void reportLine(const QString& text)
+{
+    QTextStream err(stderr);
+    err << QCoreApplication::applicationName() << ": " << text << Qt::endl;
+}
+} // namespace
+
+HostSession::HostSession(const HostOptions& options, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
+{
+    m_serviceTimer.setInterval(kServiceIntervalMs);
+    connect(&m_serviceTimer, &QTimer::timeout, this, &HostSession::serviceTick);
+}
+
+HostSession::~HostSession()
+{
+    shutdown();
+}
+
+bool HostSession::hasMemApi() const
+{
+    return m_memApi && m_memApi->memApi();
+}
+
+void HostSession::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    m_prefs = std::make_unique<PreferenceStore>();
+    QString error;
+    if (!m_prefs->load(&error))
+        reportLine(QStringLiteral("preferences not read: %1").arg(error));
+
+    m_window = std::make_unique<MainWindow>();
+    m_services = std::make_unique<HostClientServices>(m_window.get());
+
+    connectConsole();
+
+    m_memApi = std::make_unique<MemApiHost>();
+    connect(m_memApi.get(), &MemApiHost::onlineWordChanged, this, &HostSession::updateLinkState);
+    const QString library = MixcoreLoader::libraryPath(QCoreApplication::applicationDirPath());
+    if (m_memApi->create(library)) {
+        // Input reaches the memory API only once it knows its services.
+        const HResult result =
+            m_memApi->associate(m_proxy, m_prefs.get(), m_services.get(), m_window->workspace());
+        if (result != kOk)
+            reportLine(QStringLiteral("the memory API refused the host's services (code 0x%1)")
+                           .arg(quint32(result), 8, 16, QLatin1Char('0')));
+        MemApiHost* memApi = m_memApi.get();
+        if (m_testConsole)
+            m_testConsole->setSink([memApi](const QByteArray& message) { memApi->deliverMIDI(message); });
+        else if (m_rtMidi)
+            m_rtMidi->setSink([memApi](const QByteArray& message) { memApi->deliverMIDI(message); });
+    } else {
+        reportLine(QStringLiteral("%1; running without the console model").arg(m_memApi->errorString()));
+    }
+    updateLinkState(m_memApi->onlineWord());
+
+    QCoreApplication::instance()->installEventFilter(this);
+    m_serviceTimer.start();
+    m_window->show();
+}
+
+void HostSession::connectConsole()
+{
+    switch (m_options.console) {
+    case HostOptions::Console::Offline:
+        break;
+    case HostOptions::Console::Test:
+        m_testConsole = std::make_unique<TestConsole>();
+        m_proxy = m_testConsole.get();
+        break;
+    case HostOptions::Console::Port:
+        m_rtMidi = std::make_unique<RtMidiProxy>();
+        if (m_rtMidi->open(m_options.portName)) {
+            m_proxy = m_rtMidi.get();
+        } else {
+            reportLine(QStringLiteral("cannot connect to the console \"%1\": %2; running offline")
+                           .arg(m_options.portName, m_rtMidi->errorString()));
+            m_rtMidi.reset();
+        }
+        break;
+    }
+}
+
+void HostSession::serviceTick()
+{
+    if (m_memApi)
+        m_memApi->service();
+}
+
+void HostSession::updateLinkState(unsigned int onlineWord)
+{
+    if (!m_window)
+        return;
+    // Only changes of the online word move the indicator, so a state that
+    // the memory API shows through the client services stays until then.
+    const LinkState state = LinkStates::fromOnlineWord(onlineWord, m_proxy != nullptr, m_derivedLinkState);
+    if (m_linkStateKnown && state == m_derivedLinkState)
+        return;
+    m_linkStateKnown = true;
+    m_derivedLinkState = state;
+    m_window->setLinkState(int(state));
+}
+
+bool HostSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_memApi && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress))
+        m_memApi->userActivity();
+    return QObject::eventFilter(watched, event);
+}
+
+void HostSession::shutdown()
+{
+    if (!m_started || m_shutDown)
+        return;
+    m_shutDown = true;
+    m_serviceTimer.stop();
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+
+    // No more console input: waits for a message being delivered.
+    if (m_testConsole)
+        m_testConsole->setSink(nullptr);
+    if (m_rtMidi)
+        m_rtMidi->setSink(nullptr);
+
+    if (m_memApi)
+        m_memApi->closingDown();
+    if (m_services)
+        m_services->CS_closeWidget(nullptr);
+    if (m_window)
+        m_window->closeAllEditors();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (m_memApi) {
+        m_memApi->release();
+        m_memApi.reset();
+    }
+
+    m_proxy = nullptr;
+    m_rtMidi.reset();
+    m_testConsole.reset();
+    m_services.reset();
+    m_window.reset();
+    m_prefs.reset();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// One run of the host: the preference store, the main window, the client
+// services, the connection to the console and the memory API, started and
+// taken down in order.
+
+#include "host/commandline.h"
+#include "host/linkstate.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class HostClientServices;
+class MainWindow;
+class MemApiHost;
+class PreferenceStore;
+class RtMidiProxy;
+class TestConsole;
+class TMIDIProxyInOut;
+
+class HostSession : public QObject {
+    Q_OBJECT
+public:
+    // How often the memory API's frequent tasks run.
+    static constexpr int kServiceIntervalMs = 20;
+
+    explicit HostSession(const HostOptions& options, QObject* parent = nullptr);
+    ~HostSession() override;
+
+    // Builds everything. Problems (no console port, no console model) are
+    // reported on stderr, one line each, and the host runs without them.
+    void start();
+    // Takes everything down: the memory API is told that the host is
+    // closing, the windows close, the memory API and its factory are
+    // released and the library is unloaded. Safe to call twice.
+    void shutdown();
+
+    MainWindow* mainWindow() const { return m_window.get(); }
+    bool hasMemApi() const;
+    TestConsole* testConsole() const { return m_testConsole.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectConsole();
+    void serviceTick();
+    void updateLinkState(unsigned int onlineWord);
+
+    HostOptions m_options;
+    std::unique_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<HostClientServices> m_services;
+    std::unique_ptr<TestConsole> m_testConsole;
+    std::unique_ptr<RtMidiProxy> m_rtMidi;
+    TMIDIProxyInOut* m_proxy = nullptr;
+    std::unique_ptr<MemApiHost> m_memApi;
+    QTimer m_serviceTimer;
+    LinkState m_derivedLinkState = LinkState::Offline;
+    bool m_linkStateKnown = false;
+    bool m_started = false;
+    bool m_shutDown = false;
+};

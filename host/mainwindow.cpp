@@ -1,0 +1,102 @@
+#include "host/mainwindow.h"
+
+#include "host/linkstateindicator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#ifndef RX8C_VERSION
+#define RX8C_VERSION "0"
+#endif
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("RX8CV2 Editor"));
+    resize(1024, 720);
+
+    m_workspace = new QMdiArea(this);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_workspace);
+
+    m_fileMenu = menuBar()->addMenu(tr("&File"));
+    m_fileMenu->setObjectName(QStringLiteral("fileMenu"));
+    QAction* quit = m_fileMenu->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setObjectName(QStringLiteral("quitAction"));
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setMenuRole(QAction::QuitRole);
+
+    m_windowsMenu = menuBar()->addMenu(tr("&Windows"));
+    m_windowsMenu->setObjectName(QStringLiteral("windowsMenu"));
+    m_allEditorsMenu = m_windowsMenu->addMenu(tr("All Editors"));
+    m_allEditorsMenu->setObjectName(QStringLiteral("allEditorsMenu"));
+    m_allEditorsMenu->setEnabled(false);
+
+    m_helpMenu = menuBar()->addMenu(tr("&Help"));
+    m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
+    QAction* aboutAction = m_helpMenu->addAction(tr("&About RX8CV2 Editor..."), this, &MainWindow::about);
+    aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    aboutAction->setMenuRole(QAction::AboutRole);
+
+    m_indicator = new LinkStateIndicator(menuBar());
+    menuBar()->setCornerWidget(m_indicator, Qt::TopRightCorner);
+
+    // The console's warnings show the status bar when they need it.
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+    statusBar()->hide();
+}
+
+MainWindow::~MainWindow() = default;
+
+LinkState MainWindow::linkState() const
+{
+    return m_indicator->linkState();
+}
+
+void MainWindow::addEditorAction(QAction* action)
+{
+    if (!action)
+        return;
+    m_allEditorsMenu->addAction(action);
+    m_allEditorsMenu->setEnabled(true);
+}
+
+void MainWindow::setLinkState(int state)
+{
+    if (LinkStates::isValid(state))
+        m_indicator->setLinkState(LinkState(state));
+}
+
+void MainWindow::showStatus(const QString& text)
+{
+    QStatusBar* bar = statusBar();
+    if (text.isEmpty()) {
+        bar->clearMessage();
+        bar->hide();
+        return;
+    }
+    bar->showMessage(text);
+    bar->show();
+}
+
+void MainWindow::closeAllEditors()
+{
+    m_workspace->closeAllSubWindows();
+}
+
+void MainWindow::about()
+{
+    QMessageBox::about(this, QStringLiteral("RX8CV2"),
+                       tr("<b>RX8CV2 Editor</b><p>Version %1</p>"
+                          "<p>The computer-side editor of the RX8C digital mixing console.</p>")
+                           .arg(QLatin1String(RX8C_VERSION)));
+}

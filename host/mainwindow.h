@@ -1,0 +1,48 @@
+#pragma once
+// The host's main window: the workspace that holds the editor windows, the
+// menus, the link state in the menu bar's corner, and the status bar, which
+// belongs to the console's warnings.
+
+#include "host/linkstate.h"
+
+#include <QMainWindow>
+
+class LinkStateIndicator;
+class QAction;
+class QMdiArea;
+class QMenu;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    QMdiArea* workspace() const { return m_workspace; }
+    LinkStateIndicator* linkIndicator() const { return m_indicator; }
+    LinkState linkState() const;
+
+    QMenu* fileMenu() const { return m_fileMenu; }
+    QMenu* windowsMenu() const { return m_windowsMenu; }
+    // Filled from the editors' descriptions; disabled while empty.
+    QMenu* allEditorsMenu() const { return m_allEditorsMenu; }
+    QMenu* helpMenu() const { return m_helpMenu; }
+    void addEditorAction(QAction* action);
+
+public slots:
+    // 0 offline, 1 waiting for the console, 2 online, 3 not responding; any
+    // other number is ignored.
+    void setLinkState(int state);
+    // Shows the status bar with the text; an empty text hides it.
+    void showStatus(const QString& text);
+    void closeAllEditors();
+    void about();
+
+private:
+    QMdiArea* m_workspace = nullptr;
+    LinkStateIndicator* m_indicator = nullptr;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_windowsMenu = nullptr;
+    QMenu* m_allEditorsMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+};

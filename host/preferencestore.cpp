@@ -1,0 +1,271 @@
+#include "host/preferencestore.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+constexpr quint32 kSectionVersion = 1;
+// A section never holds more entries than there are identifiers.
+constexpr quint32 kMaxSectionEntries = quint32(PreferenceIniFile::kMaxId) + 1;
+constexpr qsizetype kMaxSectionText = 65536;
+
+enum EntryKind : quint8 { kNumber = 1, kText = 2 };
+
+QString configFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir(xdg).filePath(QStringLiteral("rx8c-editor"));
+    const QString generic = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(generic).filePath(QStringLiteral("rx8c-editor"));
+}
+} // namespace
+
+bool PreferenceStore::isMachineLocal(int id)
+{
+    return id == kInputPortUuid || id == kOutputPortUuid || id == Pref::InputPortName
+           || id == Pref::OutputPortName || id == kConsoleFileFolder;
+}
+
+PreferenceStore::PreferenceStore(const QString& filePath)
+    : m_path(filePath)
+{
+}
+
+QString PreferenceStore::defaultFilePath()
+{
+    return QDir(configFolder()).filePath(QStringLiteral("preferences.ini"));
+}
+
+bool PreferenceStore::load(QString* error)
+{
+    QFile file(m_path);
+    if (!file.exists()) {
+        QMutexLocker guard(&m_lock);
+        m_values.clear();
+        m_dirty = false;
+        return true;
+    }
+    if (file.size() > PreferenceIniFile::kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("%1 is too large to be a preference file").arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("cannot read %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(PreferenceIniFile::kMaxFileSize + 1);
+    if (bytes.size() > PreferenceIniFile::kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("%1 is too large to be a preference file").arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+    const PreferenceIniFile::Values values = PreferenceIniFile::parse(QString::fromUtf8(bytes));
+    QMutexLocker guard(&m_lock);
+    m_values = values;
+    m_dirty = false;
+    return true;
+}
+
+bool PreferenceStore::save(QString* error)
+{
+    // One writer at a time, and each writes the newest values.
+    QMutexLocker fileGuard(&m_fileLock);
+    QString text;
+    {
+        QMutexLocker guard(&m_lock);
+        text = PreferenceIniFile::format(m_values);
+    }
+    const QFileInfo info(m_path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
+        return false;
+    }
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+HResult PreferenceStore::persist()
+{
+    const bool written = save();
+    QMutexLocker guard(&m_lock);
+    m_dirty = !written;
+    return written ? kOk : kFailure;
+}
+
+QVariant PreferenceStore::PQ_value(int id) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_values.value(id);
+}
+
+HResult PreferenceStore::PQ_setValue(int id, const QVariant& value)
+{
+    if (id < 0 || id > PreferenceIniFile::kMaxId)
+        return kInvalidArg;
+    const QVariant stored = PreferenceIniFile::normalise(value);
+    if (!stored.isValid() && value.isValid() && !value.isNull())
+        return kInvalidArg;
+    {
+        QMutexLocker guard(&m_lock);
+        const bool had = m_values.contains(id);
+        if (stored.isValid()) {
+            if (had && m_values.value(id) == stored)
+                return kOk;
+            m_values.insert(id, stored);
+        } else {
+            if (!had)
+                return kOk;
+            m_values.remove(id);
+        }
+        if (m_batch) {
+            m_dirty = true;
+            return kOk;
+        }
+    }
+    return persist();
+}
+
+QUuid PreferenceStore::PQ_portUuid(int direction) const
+{
+    int id = -1;
+    if (direction == 0)
+        id = kInputPortUuid;
+    else if (direction == 1)
+        id = kOutputPortUuid;
+    else
+        return {};
+    QMutexLocker guard(&m_lock);
+    const QVariant v = m_values.value(id);
+    if (v.typeId() != QMetaType::QString)
+        return {};
+    return QUuid::fromString(v.toString());
+}
+
+HResult PreferenceStore::PQ_batch(bool begin)
+{
+    {
+        QMutexLocker guard(&m_lock);
+        if (begin) {
+            if (m_batch)
+                return kFailure;
+            m_batch = true;
+            return kOk;
+        }
+        if (!m_batch)
+            return kFailure;
+        m_batch = false;
+        if (!m_dirty)
+            return kOk;
+    }
+    return persist();
+}
+
+HResult PreferenceStore::PQ_save(QDataStream& stream, int /*flag*/)
+{
+    PreferenceIniFile::Values values;
+    {
+        QMutexLocker guard(&m_lock);
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            if (!isMachineLocal(it.key()))
+                values.insert(it.key(), it.value());
+    }
+    stream << kSectionVersion << quint32(values.size());
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        stream << quint32(it.key());
+        const QVariant& v = it.value();
+        if (v.typeId() == QMetaType::QString)
+            stream << quint8(kText) << v.toString();
+        else
+            stream << quint8(kNumber) << qint64(v.toLongLong());
+    }
+    return stream.status() == QDataStream::Ok ? kOk : kFailure;
+}
+
+HResult PreferenceStore::PQ_load(QDataStream& stream, int /*flag*/)
+{
+    quint32 version = 0;
+    quint32 count = 0;
+    stream >> version >> count;
+    if (stream.status() != QDataStream::Ok || version != kSectionVersion || count > kMaxSectionEntries)
+        return kFailure;
+    PreferenceIniFile::Values loaded;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 id = 0;
+        quint8 kind = 0;
+        stream >> id >> kind;
+        if (stream.status() != QDataStream::Ok || id > quint32(PreferenceIniFile::kMaxId))
+            return kFailure;
+        if (kind == kNumber) {
+            qint64 number = 0;
+            stream >> number;
+            loaded.insert(int(id), PreferenceIniFile::normalise(QVariant(number)));
+        } else if (kind == kText) {
+            QString text;
+            stream >> text;
+            if (text.size() > kMaxSectionText)
+                return kFailure;
+            loaded.insert(int(id), QVariant(text.isNull() ? QString(QLatin1String("")) : text));
+        } else {
+            return kFailure;
+        }
+        if (stream.status() != QDataStream::Ok)
+            return kFailure;
+    }
+    {
+        QMutexLocker guard(&m_lock);
+        PreferenceIniFile::Values values;
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+            if (isMachineLocal(it.key()))
+                values.insert(it.key(), it.value());
+        for (auto it = loaded.cbegin(); it != loaded.cend(); ++it)
+            if (!isMachineLocal(it.key()))
+                values.insert(it.key(), it.value());
+        if (values == m_values)
+            return kOk;
+        m_values = values;
+        if (m_batch) {
+            m_dirty = true;
+            return kOk;
+        }
+    }
+    // The loaded values are in use now, even when the file cannot be written.
+    persist();
+    return kOk;
+}
+
+HResult PreferenceStore::PQ_saveDefaults(QSettings& settings)
+{
+    PreferenceIniFile::Values values;
+    {
+        QMutexLocker guard(&m_lock);
+        values = m_values;
+    }
+    settings.beginGroup(QStringLiteral("preferences"));
+    settings.remove(QString());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        settings.setValue(QString::number(it.key()), it.value());
+    settings.endGroup();
+    settings.sync();
+    return settings.status() == QSettings::NoError ? kOk : kFailure;
+}

@@ -1,0 +1,47 @@
+#include "mixcore/link/corvocmixermemory.h"
+
+#include "mixcore/memory/memoryglobal.h"
+
+CorvoCMixerMemory::CorvoCMixerMemory(CorvoIMemAPI* owner)
+    : m_owner(owner)
+{
+}
+
+CorvoCMixerMemory::~CorvoCMixerMemory()
+{
+    m_owner = nullptr;
+}
+
+std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixerMemory& memory)
+{
+    memory.m_effects = nullptr;
+    memory.m_blocks = allocateMemoryBlocks();
+    const std::int32_t built = memory.CMixerMemory::Initialize(tables, memory.m_blocks->global(), 1, nullptr, 0);
+    if (built != 0)
+        return built;
+    memory.PowerOnReset(true);
+    // The effect libraries and the effect display object are set up here
+    // once the effect procedures exist.
+    // The memory-wide fader-to-level table and the change callback (mask
+    // 0x1FDF) are installed here once the console link's callback exists.
+    // The plug-in card store is created here once it exists.
+    // The console's function-message names are registered here once the
+    // function-message handlers exist.
+    return 0;
+}
+
+void CorvoCMixerMemory::Dispose(CorvoCMixerMemory*& memory)
+{
+    if (!memory)
+        return;
+    // The function-message names are unregistered here once they exist.
+    CEffectDisp* effects = memory->m_effects;
+    CPlugin* plugins = memory->m_plugins;
+    std::unique_ptr<MemoryBlocks> blocks = std::move(memory->m_blocks);
+    delete memory;
+    memory = nullptr;
+    // The plug-in store and the effect display are deleted here once they exist.
+    (void)plugins;
+    (void)effects;
+    blocks.reset();
+}

@@ -1,0 +1,119 @@
+#include "platform/deskutil/nsutilities.h"
+
+#include "platform/host/com.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QPainter>
+#include <QThread>
+#include <QWidget>
+
+namespace NS_Utilities {
+
+namespace {
+
+QMutex& providerLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+PixmapProvider& provider()
+{
+    static PixmapProvider p;
+    return p;
+}
+
+} // namespace
+
+bool mainThreadRunning()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void milisecondDelay(long milliseconds)
+{
+    if (milliseconds > 0)
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+bool cancelPopupWidgets()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || !mainThreadRunning())
+        return false;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            return false; // it refused to close
+    }
+    return true;
+}
+
+bool aborted(long code)
+{
+    // A cancelled code may arrive sign-extended (as a 32-bit result) or as
+    // the plain unsigned number.
+    return code == kCancelled || code == static_cast<long>(static_cast<std::uint32_t>(kCancelled))
+        || code == kUserCancelled;
+}
+
+QPixmap loadPixmap(const QString& name)
+{
+    if (name.isEmpty())
+        return QPixmap();
+    {
+        QMutexLocker locker(&providerLock());
+        if (provider()) {
+            QPixmap p = provider()(name);
+            if (!p.isNull())
+                return p;
+        }
+    }
+    const QString candidates[] = {
+        name.startsWith(QLatin1Char(':')) ? name : QStringLiteral(":/") + name,
+        QStringLiteral(":/images/") + name,
+    };
+    for (const QString& base : candidates) {
+        for (const QString& path : {base, base + QStringLiteral(".png")}) {
+            QPixmap p;
+            if (p.load(path))
+                return p;
+        }
+    }
+    return QPixmap();
+}
+
+void setPixmapProvider(PixmapProvider newProvider)
+{
+    QMutexLocker locker(&providerLock());
+    provider() = std::move(newProvider);
+}
+
+void drawPartialPixmap(QPainter& painter, const QPoint& cell, const QPixmap& strip, const QSize& grid,
+                       const QPoint* at)
+{
+    if (strip.isNull() || grid.width() <= 0 || grid.height() <= 0)
+        return;
+    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= grid.width() || cell.y() >= grid.height())
+        return;
+    // Source rectangles are in the pixmap's own pixels.
+    const int w = strip.width() / grid.width();
+    const int h = strip.height() / grid.height();
+    if (w <= 0 || h <= 0)
+        return;
+    const QRect source(cell.x() * w, cell.y() * h, w, h);
+    painter.drawPixmap(at ? *at : QPoint(0, 0), strip, source);
+}
+
+int wideStrLen(const char16_t* text)
+{
+    if (!text)
+        return 0;
+    int n = 0;
+    while (text[n])
+        ++n;
+    return n;
+}
+
+} // namespace NS_Utilities

@@ -1,0 +1,289 @@
+#include "platform/deskutil/tdocusaveload.h"
+
+#include "platform/deskutil/nsutilities.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <cmath>
+
+namespace NS_Utilities {
+
+TDocuSaveLoad::TDocuSaveLoad()
+    : m_workingFolder(DSL_defaultWorkingDirectory())
+{
+}
+
+TDocuSaveLoad::~TDocuSaveLoad() = default;
+
+QString TDocuSaveLoad::DSL_moduleName() const
+{
+    return QCoreApplication::applicationName();
+}
+
+void TDocuSaveLoad::DSL_newSession() {}
+
+HResult TDocuSaveLoad::DSL_save(QWidget* parent, int kind)
+{
+    if (!validKind(kind))
+        return kFailure;
+    if (m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty()) {
+        const HResult r = DSL_saveFile(kind, m_documentName);
+        if (r != kOk && !aborted(r))
+            DSL_reportFailure(parent, kind, m_documentName, true, r);
+        return r;
+    }
+    return DSL_saveAs(parent, kind);
+}
+
+HResult TDocuSaveLoad::DSL_okToLoad(QWidget*, int kind, QIODevice& file)
+{
+    if (!file.isReadable())
+        return kFailure;
+    QDataStream stream(&file);
+    prepare(stream);
+    const HResult r = DSL_loadTest(stream, kind);
+    if (!file.seek(0))
+        return kFailure;
+    return r == kOk ? kOk : kFailure;
+}
+
+HResult TDocuSaveLoad::DSL_load(QWidget* parent, int kind)
+{
+    if (!validKind(kind))
+        return kFailure;
+    HResult r = DSL_discardCurrentDocument(parent, kind);
+    if (r != kOk)
+        return r;
+    const QString path = DSL_chooseFile(parent, kind, false);
+    if (path.isEmpty())
+        return kCancelled;
+    r = DSL_loadFile(parent, kind, path);
+    if (r != kOk && !aborted(r))
+        DSL_reportFailure(parent, kind, path, false, r);
+    return r;
+}
+
+HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
+{
+    if (!validKind(kind))
+        return kFailure;
+    const QString chosen = DSL_chooseFile(parent, kind, true);
+    if (chosen.isEmpty())
+        return kCancelled;
+    const QString path = withExtension(kind, chosen);
+    const HResult r = DSL_saveFile(kind, path);
+    if (r != kOk && !aborted(r))
+        DSL_reportFailure(parent, kind, path, true, r);
+    return r;
+}
+
+bool TDocuSaveLoad::DSL_documentDirty() const
+{
+    return m_documentDirty;
+}
+
+bool TDocuSaveLoad::DSL_documentSaved() const
+{
+    return m_documentSaved;
+}
+
+HResult TDocuSaveLoad::DSL_saveViaStream(QDataStream&, int)
+{
+    return kNotImplemented;
+}
+
+HResult TDocuSaveLoad::DSL_loadViaStream(QDataStream&, int)
+{
+    return kNotImplemented;
+}
+
+HResult TDocuSaveLoad::DSL_loadTest(QDataStream&, int)
+{
+    return kOk;
+}
+
+void TDocuSaveLoad::DSL_eraseCurrentDocument(int)
+{
+    m_documentDirty = false;
+    m_documentSaved = false;
+    m_documentName.clear();
+    m_documentName2.clear();
+    m_documentKindOfName = -1;
+}
+
+void TDocuSaveLoad::DSL_updateDocumentStatus(QString& name)
+{
+    m_documentName = name;
+    m_documentDirty = false;
+    m_documentSaved = true;
+}
+
+const char* TDocuSaveLoad::DSL_hostAppName() const
+{
+    return "";
+}
+
+QString TDocuSaveLoad::DSL_documentKind(int kind) const
+{
+    return validKind(kind) ? m_kinds[kind].typeText : QString();
+}
+
+int TDocuSaveLoad::DSL_registerExtension(const QString& extension, const QString& typeText)
+{
+    m_kinds.append({extension, typeText});
+    return DSL_kindCount() - 1;
+}
+
+QString TDocuSaveLoad::DSL_extension(int kind) const
+{
+    return validKind(kind) ? m_kinds[kind].extension : QString();
+}
+
+HResult TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int kind)
+{
+    if (!DSL_documentDirty())
+        return kOk;
+    switch (DSL_askDiscard(parent, kind)) {
+    case DiscardAnswer::Save: {
+        // Saved as what it was loaded or saved as, else as the asked kind.
+        const int saveKind = validKind(m_documentKindOfName) ? m_documentKindOfName : kind;
+        const HResult r = DSL_save(parent, saveKind);
+        if (r != kOk)
+            return r;
+        m_documentDirty = false;
+        return kOk;
+    }
+    case DiscardAnswer::Discard:
+        m_documentDirty = false;
+        return kOk;
+    case DiscardAnswer::Cancel:
+        break;
+    }
+    return kCancelled;
+}
+
+bool TDocuSaveLoad::DSL_checkFileFormat(const float& version, const QVariant& record) const
+{
+    const QStringList parts = record.toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (parts.size() < 2 || parts[0] != QLatin1String("Version"))
+        return false;
+    bool ok = false;
+    const float found = QLocale::c().toFloat(parts[1], &ok);
+    if (!ok || !std::isfinite(found) || found < 0)
+        return false;
+    return std::floor(found) == std::floor(version) && found <= version + 0.0001f;
+}
+
+HResult TDocuSaveLoad::DSL_loadFile(QWidget* parent, int kind, const QString& path)
+{
+    if (!validKind(kind))
+        return kFailure;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kFailure;
+    HResult r = DSL_okToLoad(parent, kind, file);
+    if (r != kOk)
+        return r;
+    QDataStream stream(&file);
+    prepare(stream);
+    r = DSL_loadViaStream(stream, kind);
+    if (r == kOk && stream.status() != QDataStream::Ok)
+        r = kFailure; // the file ended early or holds a bad value
+    if (r != kOk)
+        return r;
+    QString name = QFileInfo(path).absoluteFilePath();
+    DSL_updateDocumentStatus(name);
+    m_documentKindOfName = kind;
+    m_workingFolder = QFileInfo(path).absolutePath();
+    return kOk;
+}
+
+HResult TDocuSaveLoad::DSL_saveFile(int kind, const QString& path)
+{
+    if (!validKind(kind) || path.isEmpty())
+        return kFailure;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return kFailure;
+    QDataStream stream(&file);
+    prepare(stream);
+    HResult r = DSL_saveViaStream(stream, kind);
+    if (r == kOk && stream.status() != QDataStream::Ok)
+        r = kFailure;
+    if (r != kOk) {
+        file.cancelWriting(); // the old file stays as it was
+        return r;
+    }
+    if (!file.commit())
+        return kFailure;
+    QString name = QFileInfo(path).absoluteFilePath();
+    DSL_updateDocumentStatus(name);
+    m_documentKindOfName = kind;
+    m_workingFolder = QFileInfo(path).absolutePath();
+    return kOk;
+}
+
+QString TDocuSaveLoad::DSL_defaultWorkingDirectory()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+TDocuSaveLoad::DiscardAnswer TDocuSaveLoad::DSL_askDiscard(QWidget* parent, int)
+{
+    const QString name = m_documentName.isEmpty() ? QObject::tr("The current document")
+                                                  : QObject::tr("The document \"%1\"").arg(QFileInfo(m_documentName).fileName());
+    const auto answer = QMessageBox::question(
+        parent, QString::fromUtf8(DSL_hostAppName()),
+        QObject::tr("%1 has unsaved changes.\nDo you want to save them?").arg(name),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return DiscardAnswer::Save;
+    if (answer == QMessageBox::Discard)
+        return DiscardAnswer::Discard;
+    return DiscardAnswer::Cancel;
+}
+
+QString TDocuSaveLoad::DSL_chooseFile(QWidget* parent, int kind, bool forSaving)
+{
+    const QString filter = QStringLiteral("%1 (*%2)").arg(DSL_documentKind(kind), DSL_extension(kind));
+    QString start = m_workingFolder;
+    if (forSaving && m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty())
+        start = m_documentName;
+    if (forSaving)
+        return QFileDialog::getSaveFileName(parent, QObject::tr("Save %1").arg(DSL_documentKind(kind)), start, filter);
+    return QFileDialog::getOpenFileName(parent, QObject::tr("Open %1").arg(DSL_documentKind(kind)), start, filter);
+}
+
+void TDocuSaveLoad::DSL_reportFailure(QWidget* parent, int, const QString& path, bool saving, HResult code)
+{
+    const QString text = saving ? QObject::tr("The file \"%1\" could not be saved (error %2).")
+                                : QObject::tr("The file \"%1\" could not be loaded (error %2).");
+    QMessageBox::warning(parent, QString::fromUtf8(DSL_hostAppName()),
+                         text.arg(QDir::toNativeSeparators(path)).arg(code));
+}
+
+QString TDocuSaveLoad::withExtension(int kind, const QString& path) const
+{
+    const QString ext = DSL_extension(kind);
+    if (ext.isEmpty() || path.endsWith(ext, Qt::CaseInsensitive))
+        return path;
+    return path + ext;
+}
+
+void TDocuSaveLoad::prepare(QDataStream& stream)
+{
+    stream.setVersion(kStreamVersion);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
+} // namespace NS_Utilities

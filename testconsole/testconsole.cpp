@@ -1,0 +1,235 @@
+#include "testconsole/testconsole.h"
+
+#include <chrono>
+
+namespace {
+constexpr std::uint8_t kSysexStart = 0xF0;
+constexpr std::uint8_t kSysexEnd = 0xF7;
+
+// F0, data bytes, F7.
+bool isWholeMessage(const QByteArray& m)
+{
+    if (m.size() < 2 || std::uint8_t(m.front()) != kSysexStart || std::uint8_t(m.back()) != kSysexEnd)
+        return false;
+    for (qsizetype i = 1; i + 1 < m.size(); ++i)
+        if (std::uint8_t(m[i]) & 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+QString TestConsole::portName()
+{
+    return QStringLiteral("RX8C test console");
+}
+
+QUuid TestConsole::portUuid()
+{
+    // 4E1C9A70-3B55-4C8E-A2D1-7F0B6C3E9D24
+    return QUuid(0x4E1C9A70, 0x3B55, 0x4C8E, 0xA2, 0xD1, 0x7F, 0x0B, 0x6C, 0x3E, 0x9D, 0x24);
+}
+
+TestConsole::TestConsole()
+    : m_thread([this] { deliveryLoop(); })
+{
+}
+
+TestConsole::~TestConsole()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_stop = true;
+    }
+    m_queueChanged.notify_all();
+    m_thread.join();
+}
+
+void TestConsole::setSink(Sink sink)
+{
+    std::lock_guard<std::mutex> guard(m_sinkLock);
+    m_sink = std::move(sink);
+}
+
+QUuid TestConsole::MP_port(int direction) const
+{
+    return direction == 0 || direction == 1 ? portUuid() : QUuid();
+}
+
+HResult TestConsole::MP_setPorts(const QUuid& input, const QUuid& output, int reserved)
+{
+    if (reserved != 0)
+        return kInvalidArg;
+    auto acceptable = [](const QUuid& id) { return id.isNull() || id == portUuid(); };
+    return acceptable(input) && acceptable(output) ? kOk : kFailure;
+}
+
+QString TestConsole::MP_portName(int direction) const
+{
+    return direction == 0 || direction == 1 ? portName() : QString();
+}
+
+bool TestConsole::MP_send(int length, const void* bytes)
+{
+    if (!bytes || length < 1)
+        return false;
+    const QByteArray message(static_cast<const char*>(bytes), length);
+    bool handle = false;
+    {
+        std::lock_guard<std::mutex> guard(m_logLock);
+        if (m_dropNext > 0) {
+            --m_dropNext;
+            ++m_dropped;
+        } else if (!isWholeMessage(message)) {
+            ++m_malformed;
+        } else {
+            m_log.append(message);
+            handle = !m_silent;
+        }
+    }
+    m_logChanged.notify_all();
+    if (handle) {
+        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
+        handleMessage(message);
+    }
+    return true;
+}
+
+QList<QByteArray> TestConsole::received() const
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    return m_log;
+}
+
+int TestConsole::receivedCount() const
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    return int(m_log.size());
+}
+
+void TestConsole::clearReceived()
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    m_log.clear();
+}
+
+bool TestConsole::waitForReceived(int count, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_logLock);
+    return m_logChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return m_log.size() >= count; });
+}
+
+int TestConsole::malformedCount() const
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    return m_malformed;
+}
+
+int TestConsole::droppedCount() const
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    return m_dropped;
+}
+
+void TestConsole::inject(const QByteArray& message)
+{
+    enqueue(message);
+}
+
+void TestConsole::setSilent(bool silent)
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    m_silent = silent;
+}
+
+bool TestConsole::isSilent() const
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    return m_silent;
+}
+
+void TestConsole::corruptNextReplyChecksum()
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    m_corruptNext = true;
+}
+
+void TestConsole::dropNext(int n)
+{
+    std::lock_guard<std::mutex> guard(m_logLock);
+    m_dropNext = n > 0 ? n : 0;
+}
+
+void TestConsole::handleMessage(const QByteArray&) {}
+
+void TestConsole::reply(const QByteArray& message)
+{
+    bool corrupt = false;
+    {
+        std::lock_guard<std::mutex> guard(m_logLock);
+        if (m_silent)
+            return;
+        corrupt = m_corruptNext;
+        m_corruptNext = false;
+    }
+    enqueue(corrupt ? spoilChecksum(message) : message);
+}
+
+QByteArray TestConsole::spoilChecksum(const QByteArray& message) const
+{
+    QByteArray spoilt = message;
+    if (spoilt.size() >= 3)
+        spoilt[spoilt.size() - 2] = char((std::uint8_t(spoilt[spoilt.size() - 2]) ^ 0x01) & 0x7F);
+    return spoilt;
+}
+
+void TestConsole::enqueue(const QByteArray& message)
+{
+    if (message.isEmpty())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_queue.push_back(message);
+    }
+    m_queueChanged.notify_all();
+}
+
+bool TestConsole::waitUntilDelivered(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    return m_queueChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [&] { return m_queue.empty() && !m_delivering; });
+}
+
+int TestConsole::deliveredCount() const
+{
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    return m_delivered;
+}
+
+void TestConsole::deliveryLoop()
+{
+    std::unique_lock<std::mutex> lock(m_queueLock);
+    for (;;) {
+        m_queueChanged.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        if (m_stop)
+            return;
+        const QByteArray message = m_queue.front();
+        m_queue.pop_front();
+        m_delivering = true;
+        lock.unlock();
+        bool delivered = false;
+        {
+            std::lock_guard<std::mutex> guard(m_sinkLock);
+            if (m_sink) {
+                m_sink(message);
+                delivered = true;
+            }
+        }
+        lock.lock();
+        m_delivering = false;
+        if (delivered)
+            ++m_delivered;
+        m_queueChanged.notify_all();
+    }
+}

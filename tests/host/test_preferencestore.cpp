@@ -1,0 +1,251 @@
+#include "host/preferencestore.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HostPreferenceStore : public ::testing::Test {
+protected:
+    QString path() const { return m_dir.filePath(QStringLiteral("cfg/rx8c-editor/preferences.ini")); }
+    QByteArray fileBytes() const
+    {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QByteArray& bytes)
+    {
+        PreferenceStore(path()).save(); // creates the folder
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    static QByteArray section(PreferenceStore& store)
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        EXPECT_EQ(store.PQ_save(out, 0), kOk);
+        return bytes;
+    }
+    static HResult loadSection(PreferenceStore& store, const QByteArray& bytes)
+    {
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_3_3);
+        return store.PQ_load(in, 0);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HostPreferenceStore, UnsetIdentifierReadsAsZeroFalseAndEmpty)
+{
+    PreferenceStore store(path());
+    ASSERT_TRUE(store.load());
+    const QVariant v = store.PQ_value(Pref::DeviceNumber);
+    EXPECT_FALSE(v.isValid());
+    EXPECT_EQ(v.toInt(), 0);
+    EXPECT_FALSE(v.toBool());
+    EXPECT_TRUE(v.toString().isEmpty());
+    EXPECT_TRUE(store.PQ_portUuid(0).isNull());
+}
+
+TEST_F(HostPreferenceStore, ValuesSurviveTheFileWithTheirTypes)
+{
+    {
+        PreferenceStore store(path());
+        EXPECT_EQ(store.PQ_setValue(Pref::DeviceNumber, 5), kOk);
+        EXPECT_EQ(store.PQ_setValue(Pref::ConfirmPatchChange, true), kOk);
+        EXPECT_EQ(store.PQ_setValue(Pref::InputPortName, QStringLiteral("RX8C \"A\"\\ 1\nx")), kOk);
+        EXPECT_EQ(store.PQ_setValue(Pref::OutputPortName, QStringLiteral("42")), kOk);
+        EXPECT_EQ(store.PQ_setValue(23, -7), kOk);
+        EXPECT_EQ(store.PQ_setValue(24, qint64(1) << 40), kOk);
+        EXPECT_EQ(store.PQ_setValue(25, QString()), kOk); // a null text is an empty one
+        EXPECT_EQ(store.PQ_setValue(26, QVariant()), kOk); // an empty variant: unset
+    }
+    PreferenceStore store(path());
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.PQ_value(Pref::DeviceNumber), QVariant(5));
+    EXPECT_EQ(store.PQ_value(Pref::ConfirmPatchChange), QVariant(1));
+    EXPECT_TRUE(store.PQ_value(Pref::ConfirmPatchChange).toBool());
+    EXPECT_EQ(store.PQ_value(Pref::InputPortName), QVariant(QStringLiteral("RX8C \"A\"\\ 1\nx")));
+    EXPECT_EQ(store.PQ_value(Pref::OutputPortName), QVariant(QStringLiteral("42")));
+    EXPECT_EQ(store.PQ_value(23), QVariant(-7));
+    EXPECT_EQ(store.PQ_value(24), QVariant(qint64(1) << 40));
+    EXPECT_EQ(store.PQ_value(25), QVariant(QString(QLatin1String(""))));
+    EXPECT_FALSE(store.PQ_value(26).isValid());
+}
+
+TEST_F(HostPreferenceStore, TheFileIsReadableIni)
+{
+    PreferenceStore store(path());
+    store.PQ_setValue(0, 3);
+    store.PQ_setValue(11, QStringLiteral("Port \"1\""));
+    EXPECT_EQ(fileBytes(), QByteArray("; RX8CV2 Editor preferences\n[preferences]\n0=3\n11=\"Port \\\"1\\\"\"\n"));
+}
+
+TEST_F(HostPreferenceStore, BadLinesAndOtherSectionsAreSkipped)
+{
+    writeFile("[other]\n0=9\n[preferences]\nnot a line\n-1=4\n70000=1\nx=2\n10=1\n12=\"unclosed\n22=on\n");
+    PreferenceStore store(path());
+    ASSERT_TRUE(store.load());
+    EXPECT_FALSE(store.PQ_value(0).isValid());
+    EXPECT_EQ(store.PQ_value(10), QVariant(1));
+    EXPECT_FALSE(store.PQ_value(12).isValid());
+    EXPECT_EQ(store.PQ_value(22), QVariant(QStringLiteral("on")));
+}
+
+TEST_F(HostPreferenceStore, AnOversizeFileIsNotRead)
+{
+    PreferenceStore store(path());
+    store.PQ_setValue(0, 6);
+    writeFile(QByteArray("[preferences]\n0=2\n") + QByteArray(PreferenceIniFile::kMaxFileSize, ';'));
+    QString error;
+    EXPECT_FALSE(store.load(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(store.PQ_value(0), QVariant(6));
+}
+
+TEST_F(HostPreferenceStore, RefusesBadIdentifiersAndValues)
+{
+    PreferenceStore store(path());
+    EXPECT_EQ(store.PQ_setValue(-1, 1), kInvalidArg);
+    EXPECT_EQ(store.PQ_setValue(PreferenceIniFile::kMaxId + 1, 1), kInvalidArg);
+    EXPECT_EQ(store.PQ_setValue(3, QVariantMap {{QStringLiteral("a"), 1}}), kInvalidArg);
+    EXPECT_FALSE(store.PQ_value(3).isValid());
+    EXPECT_EQ(store.PQ_setValue(3, 1), kOk);
+    EXPECT_EQ(store.PQ_setValue(3, QVariant()), kOk);
+    EXPECT_FALSE(store.PQ_value(3).isValid());
+}
+
+TEST_F(HostPreferenceStore, ABatchWritesTheFileOnceAtItsEnd)
+{
+    PreferenceStore store(path());
+    EXPECT_EQ(store.PQ_batch(false), kFailure);
+    ASSERT_EQ(store.PQ_batch(true), kOk);
+    EXPECT_EQ(store.PQ_batch(true), kFailure);
+    store.PQ_setValue(14, 1);
+    store.PQ_setValue(15, 1);
+    EXPECT_FALSE(QFile::exists(path()));
+    EXPECT_EQ(store.PQ_batch(false), kOk);
+    PreferenceStore reread(path());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.PQ_value(15), QVariant(1));
+}
+
+TEST_F(HostPreferenceStore, PortIdentifiersComeFromTheirText)
+{
+    PreferenceStore store(path());
+    const QUuid in = QUuid::createUuid();
+    store.PQ_setValue(PreferenceStore::kInputPortUuid, in.toString());
+    store.PQ_setValue(PreferenceStore::kOutputPortUuid, QStringLiteral("not a uuid"));
+    EXPECT_EQ(store.PQ_portUuid(0), in);
+    EXPECT_TRUE(store.PQ_portUuid(1).isNull());
+    EXPECT_TRUE(store.PQ_portUuid(2).isNull());
+}
+
+TEST_F(HostPreferenceStore, SessionSectionRoundTripLeavesThisMachinesPortsAlone)
+{
+    PreferenceStore saved(m_dir.filePath(QStringLiteral("a.ini")));
+    saved.PQ_setValue(0, 4);
+    saved.PQ_setValue(10, 1);
+    saved.PQ_setValue(1025, QStringLiteral("/home/a/files"));
+    saved.PQ_setValue(11, QStringLiteral("Port A"));
+    saved.PQ_setValue(30, QStringLiteral("text"));
+    const QByteArray bytes = section(saved);
+
+    PreferenceStore loaded(path());
+    loaded.PQ_setValue(11, QStringLiteral("Port B"));
+    loaded.PQ_setValue(22, 1); // not in the session: goes
+    ASSERT_EQ(loadSection(loaded, bytes), kOk);
+    EXPECT_EQ(loaded.PQ_value(0), QVariant(4));
+    EXPECT_EQ(loaded.PQ_value(10), QVariant(1));
+    EXPECT_EQ(loaded.PQ_value(30), QVariant(QStringLiteral("text")));
+    EXPECT_FALSE(loaded.PQ_value(22).isValid());
+    EXPECT_FALSE(loaded.PQ_value(1025).isValid());
+    EXPECT_EQ(loaded.PQ_value(11), QVariant(QStringLiteral("Port B")));
+    // and the file follows
+    PreferenceStore reread(path());
+    ASSERT_TRUE(reread.load());
+    EXPECT_EQ(reread.PQ_value(0), QVariant(4));
+}
+
+TEST_F(HostPreferenceStore, SessionSectionBytes)
+{
+    PreferenceStore store(path());
+    store.PQ_setValue(0, 2);
+    store.PQ_setValue(30, QStringLiteral("A"));
+    const QByteArray expected = QByteArray::fromHex("00000001" "00000002"
+                                                    "00000000" "01" "0000000000000002"
+                                                    "0000001e" "02" "00000002" "0041");
+    EXPECT_EQ(section(store).toHex(), expected.toHex());
+}
+
+TEST_F(HostPreferenceStore, ABadSessionSectionChangesNothing)
+{
+    PreferenceStore source(m_dir.filePath(QStringLiteral("a.ini")));
+    source.PQ_setValue(0, 4);
+    source.PQ_setValue(30, QStringLiteral("text"));
+    const QByteArray good = section(source);
+
+    PreferenceStore store(path());
+    store.PQ_setValue(0, 1);
+    const QByteArray before = fileBytes();
+    // Every truncation of a good section.
+    for (qsizetype n = 0; n < good.size(); ++n) {
+        EXPECT_EQ(loadSection(store, good.left(n)), kFailure) << "cut at " << n;
+        EXPECT_EQ(store.PQ_value(0), QVariant(1));
+        EXPECT_FALSE(store.PQ_value(30).isValid());
+    }
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Bad bad[] = {
+        {"version", QByteArray::fromHex("00000002" "00000000")},
+        {"count", QByteArray::fromHex("00000001" "00010001")},
+        {"identifier", QByteArray::fromHex("00000001" "00000001" "00010000" "01" "0000000000000001")},
+        {"kind", QByteArray::fromHex("00000001" "00000001" "00000000" "03" "0000000000000001")},
+        {"odd text length", QByteArray::fromHex("00000001" "00000001" "00000000" "02" "00000003" "004100")},
+    };
+    for (const Bad& b : bad) {
+        EXPECT_EQ(loadSection(store, b.bytes), kFailure) << b.name;
+        EXPECT_EQ(store.PQ_value(0), QVariant(1)) << b.name;
+    }
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(HostPreferenceStore, SaveDefaultsWritesEveryValue)
+{
+    PreferenceStore store(path());
+    store.PQ_setValue(0, 3);
+    store.PQ_setValue(1025, QStringLiteral("/x"));
+    const QString iniPath = m_dir.filePath(QStringLiteral("defaults.ini"));
+    {
+        QSettings settings(iniPath, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("preferences/99"), 1); // stale: removed
+        EXPECT_EQ(store.PQ_saveDefaults(settings), kOk);
+    }
+    QSettings settings(iniPath, QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("preferences/0")).toInt(), 3);
+    EXPECT_EQ(settings.value(QStringLiteral("preferences/1025")).toString(), QStringLiteral("/x"));
+    EXPECT_FALSE(settings.contains(QStringLiteral("preferences/99")));
+}
+
+TEST_F(HostPreferenceStore, AFileThatCannotBeWrittenKeepsTheValueAndSaysSo)
+{
+    // The configuration folder is a file: nothing can be written below it.
+    QFile blocker(m_dir.filePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PreferenceStore store(m_dir.filePath(QStringLiteral("blocked/preferences.ini")));
+    EXPECT_EQ(store.PQ_setValue(0, 2), kFailure);
+    EXPECT_EQ(store.PQ_value(0), QVariant(2));
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "testconsole/testconsole.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+const QByteArray kRequest = QByteArray::fromHex("f043303e7f0102f7");
+const QByteArray kReply = QByteArray::fromHex("f043103e7f010203f7");
+
+bool send(TestConsole& console, const QByteArray& bytes)
+{
+    return console.MP_send(int(bytes.size()), bytes.constData());
+}
+
+// Collects what the console sends to the editor, and on which thread.
+struct Editor {
+    std::mutex lock;
+    QList<QByteArray> messages;
+    std::thread::id thread;
+
+    TestConsole::Sink sink()
+    {
+        return [this](const QByteArray& m) {
+            std::lock_guard<std::mutex> guard(lock);
+            messages.append(m);
+            thread = std::this_thread::get_id();
+        };
+    }
+    QList<QByteArray> got()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return messages;
+    }
+};
+
+// A console that answers every message with kReply.
+class AnsweringConsole : public TestConsole {
+public:
+    int handled = 0;
+
+protected:
+    void handleMessage(const QByteArray&) override
+    {
+        ++handled;
+        reply(kReply);
+    }
+};
+
+TEST(TestConsolePort, IsOnePortForBothDirections)
+{
+    TestConsole console;
+    EXPECT_EQ(console.MP_port(0), TestConsole::portUuid());
+    EXPECT_EQ(console.MP_port(1), TestConsole::portUuid());
+    EXPECT_TRUE(console.MP_port(2).isNull());
+    EXPECT_EQ(console.MP_portName(0), QStringLiteral("RX8C test console"));
+    EXPECT_EQ(console.MP_setPorts(TestConsole::portUuid(), TestConsole::portUuid(), 0), kOk);
+    EXPECT_EQ(console.MP_setPorts(QUuid(), QUuid(), 0), kOk);
+    EXPECT_EQ(console.MP_setPorts(QUuid::createUuid(), TestConsole::portUuid(), 0), kFailure);
+    EXPECT_EQ(console.MP_setPorts(QUuid(), QUuid(), 1), kInvalidArg);
+}
+
+TEST(TestConsoleLog, KeepsWholeMessagesInOrder)
+{
+    TestConsole console;
+    EXPECT_TRUE(send(console, kRequest));
+    EXPECT_TRUE(send(console, kReply));
+    struct Bad {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Bad bad[] = {
+        {"no end", QByteArray::fromHex("f04330")},
+        {"no start", QByteArray::fromHex("4330f7")},
+        {"status byte inside", QByteArray::fromHex("f04390f7")},
+        {"two messages", QByteArray::fromHex("f043f7f043f7")},
+    };
+    for (const Bad& b : bad)
+        EXPECT_TRUE(send(console, b.bytes)) << b.name; // the port takes anything
+    EXPECT_FALSE(console.MP_send(0, kRequest.constData()));
+    EXPECT_FALSE(console.MP_send(3, nullptr));
+    EXPECT_EQ(console.received(), (QList<QByteArray> {kRequest, kReply}));
+    EXPECT_EQ(console.malformedCount(), 4);
+    console.clearReceived();
+    EXPECT_EQ(console.receivedCount(), 0);
+}
+
+TEST(TestConsoleLog, WaitsForMessagesFromOtherThreads)
+{
+    TestConsole console;
+    std::thread worker([&] {
+        QThread::msleep(20);
+        send(console, kRequest);
+    });
+    EXPECT_TRUE(console.waitForReceived(1, 5000));
+    worker.join();
+    EXPECT_FALSE(console.waitForReceived(2, 10));
+}
+
+TEST(TestConsoleDelivery, RepliesReachTheEditorOnTheConsolesThread)
+{
+    AnsweringConsole console;
+    Editor editor;
+    console.setSink(editor.sink());
+    send(console, kRequest);
+    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    EXPECT_EQ(editor.got(), QList<QByteArray> {kReply});
+    EXPECT_NE(editor.thread, std::this_thread::get_id());
+    EXPECT_EQ(console.deliveredCount(), 1);
+}
+
+TEST(TestConsoleDelivery, InjectedMessagesArriveInOrder)
+{
+    TestConsole console;
+    Editor editor;
+    console.setSink(editor.sink());
+    QList<QByteArray> sent;
+    for (int i = 0; i < 50; ++i) {
+        sent.append(QByteArray::fromHex("f07d") + QByteArray(1, char(i)) + QByteArray::fromHex("f7"));
+        console.inject(sent.back());
+    }
+    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    EXPECT_EQ(editor.got(), sent);
+}
+
+TEST(TestConsoleFaults, SilenceDropAndChecksum)
+{
+    AnsweringConsole console;
+    Editor editor;
+    console.setSink(editor.sink());
+
+    // Silent: still logs, neither handles nor answers; injections still go.
+    console.setSilent(true);
+    send(console, kRequest);
+    console.inject(kRequest);
+    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    EXPECT_EQ(console.handled, 0);
+    EXPECT_EQ(console.receivedCount(), 1);
+    EXPECT_EQ(editor.got(), QList<QByteArray> {kRequest});
+    console.setSilent(false);
+
+    // Dropped: lost on the way, neither logged nor answered.
+    console.dropNext(2);
+    send(console, kRequest);
+    send(console, kRequest);
+    send(console, kRequest);
+    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    EXPECT_EQ(console.droppedCount(), 2);
+    EXPECT_EQ(console.receivedCount(), 2);
+    EXPECT_EQ(console.handled, 1);
+
+    // A spoilt checksum: the byte before F7 changes, once.
+    console.corruptNextReplyChecksum();
+    send(console, kRequest);
+    send(console, kRequest);
+    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    const QList<QByteArray> got = editor.got();
+    ASSERT_EQ(got.size(), 4);
+    EXPECT_EQ(got[1], kReply);
+    EXPECT_EQ(got[2], QByteArray::fromHex("f043103e7f010202f7"));
+    EXPECT_EQ(got[3], kReply);
+}
+
+TEST(TestConsoleDelivery, WithoutASinkNothingIsDelivered)
+{
+    TestConsole console;
+    Editor editor;
+    console.setSink(editor.sink());
+    console.setSink(nullptr);
+    console.inject(kReply);
+    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    EXPECT_TRUE(editor.got().isEmpty());
+    EXPECT_EQ(console.deliveredCount(), 0);
+}
+
+TEST(TestConsoleDelivery, ClearingTheSinkWaitsForADeliveryInProgress)
+{
+    TestConsole console;
+    std::atomic<bool> inside {false};
+    std::atomic<bool> finished {false};
+    console.setSink([&](const QByteArray&) {
+        inside = true;
+        QThread::msleep(50);
+        finished = true;
+    });
+    console.inject(kReply);
+    while (!inside)
+        QThread::msleep(1);
+    console.setSink(nullptr);
+    EXPECT_TRUE(finished);
+}
+
+} // namespace
