@@ -1,8 +1,11 @@
 #include "parambind/stdimemapi.h"
 
+#include "parambind/tmemproxybasic.h"
 #include "parambind/tobserverproxy.h"
+#include "parambind/vx_guard.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QObject>
 #include <QRecursiveMutex>
@@ -37,7 +40,10 @@ StdIMemAPI::~StdIMemAPI()
 {
     m_editorAssociations.clear();
     m_workspace.clear();
-    qDeleteAll(m_observers);
+    // Queued refreshes of bound values no longer reach this memory API.
+    Vx_Guard::forgetMemAPI(this);
+    for (const QPointer<TObserverProxy>& observer : std::as_const(m_observers))
+        delete observer.data();
     m_observers.clear();
     // Normally terminate() has run; whatever it left is released here.
     deleteOrphanBlinkTimer();
@@ -174,25 +180,46 @@ HResult StdIMemAPI::MAPI_setOnline(unsigned int online)
     return kOk;
 }
 
-HResult StdIMemAPI::MAPI_registerObserver(TMemProxyBasic*, unsigned int key, TObserverProxy* observer)
+HResult StdIMemAPI::MAPI_registerObserver(TMemProxyBasic* proxy, unsigned int key, TObserverProxy* observer)
 {
     Locker locker(*this);
     if (MAPI_closingDown(false) == kOk)
         return kOk; // nothing registers while closing down
-    if (!m_observers.contains(key))
-        m_observers.insert(key, observer ? observer : new TObserverProxy);
-    // Connecting the bound value to its proxy comes with the bound values.
+    TObserverProxy* entered = m_observers.value(key).data();
+    if (!entered) {
+        if (observer) {
+            entered = observer; // the meter owner brings its own proxy
+        } else {
+            entered = new TObserverProxy;
+            // Data events posted to the proxy are delivered on the GUI thread
+            // also when the first registration came from another thread.
+            QCoreApplication* app = QCoreApplication::instance();
+            if (app && entered->thread() != app->thread())
+                entered->moveToThread(app->thread());
+        }
+        m_observers.insert(key, entered);
+    }
+    if (QObject* receiver = proxy ? dynamic_cast<QObject*>(proxy) : nullptr) {
+        // Delivered in the activating thread; a value registered twice is
+        // still called once per change.
+        QObject::connect(entered, SIGNAL(trigger(const quint8*,int,quint32)), receiver,
+                         SLOT(process(const quint8*,int,quint32)),
+                         Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
+    }
     return kOk;
 }
 
-HResult StdIMemAPI::MAPI_unregisterObserver(TMemProxyBasic*, unsigned int key)
+HResult StdIMemAPI::MAPI_unregisterObserver(TMemProxyBasic* proxy, unsigned int key)
 {
     Locker locker(*this);
-    if (!m_observers.contains(key))
+    TObserverProxy* entered = m_observers.value(key).data();
+    if (!entered)
         return kOk;
-    // Disconnecting the bound value comes with the bound values. Only the
-    // meter proxy leaves the registry, and its owner keeps it; every other
-    // proxy stays until the registry goes.
+    if (QObject* receiver = proxy ? dynamic_cast<QObject*>(proxy) : nullptr)
+        QObject::disconnect(entered, SIGNAL(trigger(const quint8*,int,quint32)), receiver,
+                            SLOT(process(const quint8*,int,quint32)));
+    // Only the meter proxy leaves the registry, and its owner keeps it; every
+    // other proxy stays, also without receivers, until the registry goes.
     if (key == kMeterObserverKey)
         m_observers.remove(key);
     return kOk;
@@ -202,7 +229,7 @@ TObserverProxy* StdIMemAPI::MAPI_findObserver(unsigned int key, long* result) co
 {
     setResult(result, kOk);
     Locker locker(*this);
-    return m_observers.value(key, nullptr);
+    return m_observers.value(key).data();
 }
 
 HResult StdIMemAPI::MAPI_lock(bool lock) const

@@ -5,6 +5,8 @@
 // host's objects, and gives the other operations their default bodies.
 
 #include "parambind/imemapi.h"
+#include "parambind/observerkey.h"
+#include "parambind/tobserverproxy.h"
 
 #include <QHash>
 #include <QMap>
@@ -28,9 +30,9 @@ public:
 
     // The reserved observer key of the meter data; its proxy is the only one
     // that leaves the registry again.
-    static constexpr unsigned int kMeterObserverKey = 0xBEAFDEAD;
+    static constexpr unsigned int kMeterObserverKey = ::kMeterObserverKey;
     // The reserved observer key of the time-code counter.
-    static constexpr unsigned int kTimeCodeObserverKey = 0xDEADBEEF;
+    static constexpr unsigned int kTimeCodeObserverKey = ::kTimeCodeObserverKey;
     // The period of the blink timer.
     static constexpr int kBlinkPeriodMs = 512;
 
@@ -122,7 +124,7 @@ public:
     // The observer key of a parameter.
     static constexpr unsigned int observerKey(unsigned int element, unsigned int parameter, unsigned int channel)
     {
-        return (element << 22) | (parameter << 11) | channel;
+        return ::observerKey(element, parameter, channel);
     }
     // The device number that a stored preference 0 stands for: its low byte,
     // 0 when that is above 7.
@@ -157,8 +159,11 @@ private:
     TMIDIProxyInOut* m_midiProxy = nullptr;
     IPrefsQuery* m_prefs = nullptr;
     IClientServices* m_cs = nullptr;
-    // Observer key to proxy; the registry owns the proxies.
-    QHash<quint32, TObserverProxy*> m_observers;
+    // Observer key to proxy; the registry owns the proxies and deletes them
+    // with itself. Guarded, so that a proxy that its owner deleted while it
+    // was still entered reads as missing instead of dangling. Under the API
+    // lock.
+    QHash<quint32, QPointer<TObserverProxy>> m_observers;
     QPointer<QMdiArea> m_workspace;
     QMap<QString, TEditorAssociation> m_editorAssociations;
     std::atomic<std::uint8_t> m_deviceNumber {0};
