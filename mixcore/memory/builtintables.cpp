@@ -19,7 +19,7 @@ const TableGlobal& builtinTableGlobal()
     static const TableGlobal tables{
         kDescriptors.elements,
         kDescriptors.params,
-        nullptr,               // collection descriptors
+        gCollectionDesc,       // collection descriptors
         gLibraryDesc,          // library descriptors
         gMinMaxProcTable,      // limit procedures
         gDefaultProcTable,     // default procedures
@@ -27,8 +27,8 @@ const TableGlobal& builtinTableGlobal()
         gExceptionProcTable,   // exception procedures
         gGetProcTable,         // computed-value procedures
         gDeliverFilterTable,   // deliver filters
-        nullptr,               // default data blocks
-        nullptr,               // version tables
+        gDefaultTable,         // default data blocks
+        gVersionTable,         // version tables
         nullptr,               // pre-store procedures
         nullptr,               // post-store procedures
         nullptr,               // pre-recall procedures

@@ -49,15 +49,24 @@ inline constexpr unsigned kChannelModeMask = 0x3800;
 inline constexpr unsigned kChannelFromBank = 0x1000;
 inline constexpr unsigned kChannelFromStatus = 0x1800;
 inline constexpr unsigned kBanked = 0x2000;
+inline unsigned channelMode(const std::uint32_t* e) { return flags(e) & kChannelModeMask; }
 } // namespace LayoutEntry
+
+// Column flag: the image follows the scene-memory layout.
+namespace ColumnFlag {
+inline constexpr unsigned kSceneLayout = 0x04;
+} // namespace ColumnFlag
 
 // Converts an image of an older layout into the newest one; 0 on success.
 using ImageConverter = std::int32_t (*)(const void* source, unsigned long sourceSize, void* destination,
                                         unsigned long destinationSize);
 
-// One row of a per-kind version table: the layout of that version and the
-// converter to the newest version (none for the newest).
+// One row of a per-kind version table: the layout of that version, the
+// converter to the newest version (none for the newest) and the record size
+// of that version in bytes (0 for the newest, whose size its layout gives).
+// An older version without layout or converter is not readable.
 struct VersionRow {
     const std::uint32_t* layout;
     ImageConverter converter;
+    std::uint32_t recordSize;
 };

@@ -139,6 +139,24 @@ public:
     std::uint32_t GetIndPairResetParamKind(std::uint32_t parameter) const;
     std::int32_t GetIndPairElement(std::uint32_t parameter, std::uint32_t* element) const;
     bool GetHasPairParam() const { return m_hasPairParam; }
+    // Stereo pairs (element_pairs.cpp). Any element may run them; the pair
+    // element (kInputPair, kMixPair, kMatrixPair or kStereoPair) is named by
+    // number and b must be a's partner (a XOR 1). PairCopy copies a's
+    // settings to b, or with reset gives both the reset settings, and marks
+    // the pair; PairBreak clears the link settings. Both answer 0 (also for
+    // a = b) or -1 (nothing changed). Writes that a procedure refuses are
+    // skipped and the pairing goes on; `refused`, when given, receives how
+    // many were skipped.
+    std::int32_t PairCopy(std::uint32_t pairElement, std::uint32_t a, std::uint32_t b, bool reset,
+                          std::uint32_t flags, std::uint32_t* refused = nullptr);
+    std::int32_t PairBreak(std::uint32_t pairElement, std::uint32_t a, std::uint32_t b, std::uint32_t flags,
+                           std::uint32_t* refused = nullptr);
+    // Parts of PairCopy: every input's sends to a mix pair, and the sends of
+    // the mixes and stereo outputs to a matrix pair (all written without procedures).
+    void PairCopyChMix(std::uint32_t a, std::uint32_t b, bool reset, std::uint32_t flags);
+    void PairCopyToMatrix(std::uint32_t a, std::uint32_t b, bool reset, std::uint32_t flags);
+    void PairCopyToMatrixSub(std::uint32_t levelElement, std::uint32_t panElement, std::uint32_t sourcePairElement,
+                             std::uint32_t a, std::uint32_t b, bool reset, std::uint32_t flags);
 
     // Preview image and scene redirection.
     bool HasPreview() const { return m_hasPreview; }
@@ -154,6 +172,11 @@ public:
     void* GetPreviewBaseAddress() const;
     void SetPreviewAlternativeAddress(void* address);
     void* GetPreviewAlternativeAddress() const;
+    // Points the scene (preview) images at stored scene `scene` of the scene
+    // library, past the entry's header; 0, or the library's code with the
+    // redirection left as it was (element_pairs.cpp).
+    std::int32_t SetSceneAlternativeAddressForScene(std::uint32_t scene);
+    std::int32_t SetPreviewAlternativeAddressForScene(std::uint32_t scene);
 
     // Play buffer (only elements whose descriptor keeps one).
     std::int32_t SetIndPlayBuffer(std::uint32_t channel, std::uint32_t parameter, std::int32_t value);

@@ -61,3 +61,28 @@ std::int32_t CLibraryBase::Recall(std::uint16_t, std::uint16_t, std::uint16_t, s
 void CLibraryBase::SetLibEditFlagAll(std::uint32_t)
 {
 }
+
+std::uint32_t CLibraryBase::GetLibRecalling(std::uint16_t* number) const
+{
+    if (number)
+        *number = m_recallingNumber;
+    return m_recalling;
+}
+
+bool CLibraryBase::SetLibRecalling(bool on, std::uint16_t number)
+{
+    const bool previous = m_recalling != 0;
+    m_recalling = on ? 1 : 0;
+    m_recallingNumber = number;
+    return previous;
+}
+
+void CLibraryBase::SetParamLockedWhileRecall()
+{
+    m_paramLockedWhileRecall = 1;
+}
+
+std::uint32_t CLibraryBase::IsParamLockedWhileRecall() const
+{
+    return m_paramLockedWhileRecall;
+}

@@ -40,9 +40,22 @@ public:
                                 bool a, bool b);
     virtual void SetLibEditFlagAll(std::uint32_t flags);
 
+    // Recall state: non-zero while a recall of this library is being
+    // delivered into the memory; number gets the entry being recalled with
+    // its flag bits (number may be null). SetLibRecalling answers the
+    // previous flag.
+    virtual std::uint32_t GetLibRecalling(std::uint16_t* number) const;
+    virtual bool SetLibRecalling(bool on, std::uint16_t number);
+    // The per-recall note that a parameter lock refused a recalled value.
+    virtual void SetParamLockedWhileRecall();
+    virtual std::uint32_t IsParamLockedWhileRecall() const;
+
     std::uint16_t GetKind() const { return GetIndex(); }
     const std::uint32_t* GetHeader() const { return m_header; }
 
 protected:
     const std::uint32_t* m_header = nullptr;
+    std::uint32_t m_recalling = 0;
+    std::uint16_t m_recallingNumber = 0;
+    std::uint32_t m_paramLockedWhileRecall = 0;
 };

@@ -1,8 +1,11 @@
 #include "mixcore/memory/memutil.h"
 
 #include "mixcore/memory/builtintables.h"
+#include "mixcore/memory/collections/factoryimages.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memtypes.h"
+#include "mixcore/memory/mixermemory.h"
+#include "mixcore/memory/procs/related_patch.h"
 
 #include <cctype>
 #include <cstdio>
@@ -116,16 +119,21 @@ std::int32_t mem_GetChannelName(unsigned short channel, signed char* name, bool 
     }
     char text[5] = {' ', ' ', ' ', ' ', 0};
     if (channel < 64) {
-        // The input's name in the input patch factory image, else its label.
+        // The input's name in the input patch factory image (unpacked on
+        // first use), else its label.
+        constexpr unsigned kInPatchDefault = 2;
+        constexpr std::uint32_t kNamesAt = 280;
         const TableGlobal& tables = builtinTableGlobal();
-        const auto* image = tables.defaultTable ? static_cast<const std::uint8_t*>(tables.defaultTable[2]) : nullptr;
+        const std::uint8_t* image = nullptr;
+        if (tables.defaultTable && tables.defaultTable[kInPatchDefault] && mem_UnpackFactoryImages()
+            && gDefaultDataSize[kInPatchDefault] >= kNamesAt + 4 * 64)
+            image = static_cast<const std::uint8_t*>(tables.defaultTable[kInPatchDefault]);
         if (image) {
-            std::memcpy(text, image + 280 + 4 * channel, 4);
-        } else if (channel < 48) {
-            std::snprintf(text, sizeof text, "CH%2u", channel + 1u);
+            std::memcpy(text, image + kNamesAt + 4 * channel, 4);
         } else {
-            const unsigned pair = (channel - 48u) / 2;
-            std::snprintf(text, sizeof text, "%s%u%c", pair < 4 ? "ST" : "FX", pair % 4 + 1, channel % 2 ? 'R' : 'L');
+            const std::uint32_t label = mem_InputChannelLabel(channel);
+            for (int i = 0; i < 4; ++i)
+                text[i] = static_cast<char>(label >> (24 - 8 * i));
         }
     } else if (channel < 88) {
         std::snprintf(text, sizeof text, "MX%2u", channel - 63u);
@@ -150,6 +158,330 @@ std::int32_t mem_GetChannelName(unsigned short channel, signed char* name, bool 
     if (terminate)
         name[4] = 0;
     return MemResult::kOk;
+}
+
+namespace {
+
+constexpr std::uint32_t pack(char a, char b, char c, char d)
+{
+    return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16)
+        | (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
+}
+
+constexpr char digit(unsigned n)
+{
+    return static_cast<char>('0' + n % 10);
+}
+
+// A two-letter prefix with a number 1-99 right-aligned in two places ("CH 1", "CH10").
+constexpr std::uint32_t twoPlace(char a, char b, unsigned n)
+{
+    return pack(a, b, n < 10 ? ' ' : digit(n / 10), digit(n));
+}
+
+// A stereo pair label: prefix, pair number, L or R ("ST1L").
+constexpr std::uint32_t pairLabel(char a, char b, unsigned index)
+{
+    return pack(a, b, digit(index / 2 + 1), index % 2 ? 'R' : 'L');
+}
+
+// "GEQ1" to "GEQ9", then letters: "GEQA" is the tenth.
+constexpr std::uint32_t geqLabel(unsigned n)
+{
+    return pack('G', 'E', 'Q', n < 10 ? digit(n) : static_cast<char>('A' + (n - 10)));
+}
+
+constexpr std::uint32_t kBlankName = 0x20202020;
+
+// Element and parameter numbers of the console memory used below.
+constexpr std::uint32_t kSceneMuteMaster = 27;
+constexpr std::uint32_t kInputOn = 37;
+constexpr std::uint32_t kDCAAssignNum = 112; // kDCAAssignIn 0, kDCAAssignOut 1
+constexpr std::uint32_t kDCAName = 113;
+constexpr std::uint32_t kPatchInInput = 125;
+constexpr std::uint32_t kNameInputChannel = 132;
+constexpr std::uint32_t kNameMixModule = 140;
+constexpr std::uint32_t kNameMatrixModule = 141;
+constexpr std::uint32_t kNameStereoOutModule = 142;
+constexpr std::uint32_t kSetupPreferenceByte = 147;
+constexpr std::uint32_t kNamingModeChannel = 4; // of kSetupPreferenceByte
+constexpr std::uint32_t kSetupCue = 206;        // kSoloOn 1, kCueActive 4
+constexpr std::uint32_t kSetupCueDCA = 211;
+constexpr std::uint32_t kBackupSolo = 319;      // kSoloLocal 0, kSoloGlobal 1
+constexpr std::uint32_t kElementCountNeeded = kBackupSolo + 1;
+
+// True when the array is a memory's element array that holds every element
+// read here (a small table set may stop earlier).
+bool fullElementArray(CElement* const* elements)
+{
+    if (!elements || !elements[0] || !elements[0]->GetMixer())
+        return false;
+    const CMixerMemory* mixer = elements[0]->GetMixer();
+    return mixer->GetElements() == elements && mixer->GetElementCount() >= kElementCountNeeded;
+}
+
+// A value read on the automatic image; 0 where the element does not exist.
+std::int32_t read(CElement* const* elements, std::uint32_t element, std::uint32_t channel, std::uint32_t parameter)
+{
+    const CElement* e = elements[element];
+    return e ? e->GetIndParam(channel, parameter, false, kPreviewStateAuto) : 0;
+}
+
+// The output-patch sources that use a port of the output-source list; the
+// effect and GEQ sources are renumbered by the patch procedures' converters.
+struct OutCountRow {
+    std::uint32_t element;
+    std::uint32_t (*convert)(std::uint32_t);
+};
+constexpr OutCountRow kOutCountRows[] = {
+    {128, nullptr},              // kPatchInSlotOutSrc
+    {129, ConvertTBL16ToTBL17},  // kPatchInEffectSrc
+    {130, ConvertTBL18ToTBL17},  // kPatchInGEQSrc
+    {131, nullptr},              // kPatchInD2trSrc
+    {127, nullptr},              // kPatchInOMNIOutSrc
+    {135, nullptr},              // kPatchOutOMNIOutSrc
+    {136, nullptr},              // kPatchOutSlotOutSrc
+    {137, ConvertTBL16ToTBL17},  // kPatchOutEffectSrc
+    {138, ConvertTBL18ToTBL17},  // kPatchOutGEQSrc
+    {139, nullptr},              // kPatchOutD2trSrc
+};
+
+// The input-side patch points: input patch, insert inputs of the inputs,
+// the outputs and the monitor.
+constexpr std::uint32_t kInCountElements[] = {125, 126, 133, 134};
+
+// One row per channel kind of the heard-on test.
+struct OnRow {
+    std::uint32_t on;
+    std::uint32_t muteSafe;
+    std::uint32_t muteGroup;
+    std::uint32_t soloSafe;
+    std::uint32_t cue;
+    std::uint32_t dcaAssign;
+};
+constexpr OnRow kOnRows[] = {
+    {37, 225, 51, 202, 207, 52},    // kInputOn
+    {60, 226, 74, 203, 208, 75},    // kMixOn
+    {79, 227, 88, 204, 209, 89},    // kMatrixOn
+    {93, 228, 107, 205, 210, 108},  // kStereoOn
+};
+
+// The DCA rule of the heard-on test: a channel under a cued DCA is heard;
+// otherwise the cued DCAs' assignments and the solo state decide by side.
+bool dcaRuleHeard(CElement* const* elements, const OnRow& row, std::uint32_t channel, bool input)
+{
+    const auto assigned = static_cast<std::uint32_t>(read(elements, row.dcaAssign, channel, 0));
+    for (std::uint32_t d = 0; d < 8; ++d)
+        if ((assigned >> d & 1) && read(elements, kSetupCueDCA, d, 0) != 0)
+            return true;
+    bool inputFlag = false;
+    bool outputFlag = false;
+    for (std::uint32_t d = 0; d < 8; ++d) {
+        if (read(elements, kSetupCueDCA, d, 0) == 0)
+            continue;
+        if (read(elements, kDCAAssignNum, d, 0) != 0)
+            inputFlag = true;
+        if (read(elements, kDCAAssignNum, d, 1) != 0)
+            outputFlag = true;
+        if (!inputFlag && !outputFlag)
+            inputFlag = true;
+    }
+    if (!inputFlag && !outputFlag && read(elements, kBackupSolo, 0, 0) != 0)
+        return true;
+    switch (read(elements, kBackupSolo, 0, 1)) {
+    case 1: return !input;
+    case 2: return input;
+    case 3: return false;
+    default:
+        if (!inputFlag)
+            return input;
+        if (outputFlag)
+            return false;
+        return !input;
+    }
+}
+
+} // namespace
+
+std::uint32_t mem_InputChannelLabel(unsigned channel)
+{
+    if (channel < 48)
+        return twoPlace('C', 'H', channel + 1);
+    if (channel < 56)
+        return pairLabel('S', 'T', channel - 48);
+    if (channel < 64)
+        return pairLabel('F', 'X', channel - 56);
+    return 0;
+}
+
+std::uint32_t mem_OutputChannelLabel(unsigned output)
+{
+    static constexpr std::uint32_t kStereo[] = {pack('S', 'T', 'A', 'L'), pack('S', 'T', 'A', 'R'),
+                                                pack('S', 'T', 'B', 'L'), pack('S', 'T', 'B', 'R')};
+    if (output < 24)
+        return twoPlace('M', 'X', output + 1);
+    if (output < 32)
+        return twoPlace('M', 'T', output - 23);
+    if (output < 36)
+        return kStereo[output - 32];
+    return 0;
+}
+
+std::uint32_t mem_InputPatchSourceLabel(unsigned source)
+{
+    if (source == 0)
+        return pack('N', 'O', 'N', 'E');
+    if (source <= 48)
+        return twoPlace('A', 'D', source);
+    if (source <= 56)
+        return pairLabel('A', 'D', source - 49);
+    if (source <= 120) {
+        const unsigned i = source - 57; // sixteen outputs to a slot
+        return twoPlace('S', digit(i / 16 + 1), i % 16 + 1);
+    }
+    if (source <= 136)
+        return pairLabel('F', 'X', source - 121);
+    if (source <= 148)
+        return geqLabel(source - 136); // GEQ1 to GEQC
+    if (source <= 154)
+        return pairLabel('2', 'D', source - 149);
+    if (source <= 158)
+        return pairLabel('2', 'A', source - 155);
+    if (source <= 166)
+        return geqLabel(source - 146); // GEQD to GEQK
+    return 0;
+}
+
+std::int32_t mem_GetChannelDisplayName(CElement** elements, unsigned short channel, std::uint32_t* name,
+                                       ElemParamRec* source)
+{
+    if (name)
+        *name = kBlankName;
+    if (source)
+        *source = ElemParamRec{0, 0, 0, 0};
+    if (channel > 107 || !name || !fullElementArray(elements))
+        return MemResult::kOutOfRange;
+
+    auto defaultName = [channel]() -> std::uint32_t {
+        if (channel < 64)
+            return mem_InputChannelLabel(channel);
+        if (channel < 100)
+            return mem_OutputChannelLabel(channel - 64u);
+        return pack('D', 'C', 'A', digit(channel - 99u));
+    };
+
+    switch (read(elements, kSetupPreferenceByte, kNamingModeChannel, 0)) {
+    case 0:
+        *name = defaultName();
+        break;
+    case 1:
+        if (channel < 64) {
+            if (source)
+                *source = ElemParamRec{kPatchInInput, channel, 0, 0};
+            const auto patched = static_cast<std::uint32_t>(read(elements, kPatchInInput, channel, 0));
+            const std::uint32_t label = mem_InputPatchSourceLabel(patched);
+            if (label != 0)
+                *name = label;
+        } else {
+            *name = defaultName();
+        }
+        break;
+    case 2: {
+        ElemParamRec rec{};
+        if (channel < 64)
+            rec = {kNameInputChannel, channel, 0, 0};
+        else if (channel < 88)
+            rec = {kNameMixModule, channel - 64u, 0, 0};
+        else if (channel < 96)
+            rec = {kNameMatrixModule, channel - 88u, 0, 0};
+        else if (channel < 100)
+            rec = {kNameStereoOutModule, channel - 96u, 0, 0};
+        else
+            rec = {kDCAName, channel - 100u, 0, 0};
+        if (source)
+            *source = rec;
+        *name = static_cast<std::uint32_t>(read(elements, rec.element, rec.channel, 0));
+        break;
+    }
+    default:
+        break;
+    }
+    return MemResult::kOk;
+}
+
+std::int32_t mem_GetPatchAssignNum(CElement** elements, bool output, unsigned long port)
+{
+    if (port == 0 || !fullElementArray(elements))
+        return 0;
+    std::int32_t count = 0;
+    if (!output) {
+        for (std::uint32_t element : kInCountElements) {
+            const CElement* e = elements[element];
+            for (std::uint32_t c = 0; e && c < e->GetChannels(); ++c)
+                count += static_cast<std::uint32_t>(read(elements, element, c, 0)) == port;
+        }
+        return count;
+    }
+    for (const OutCountRow& row : kOutCountRows) {
+        const CElement* e = elements[row.element];
+        if (!e)
+            continue;
+        for (std::uint32_t c = 0; c < e->GetChannels(); ++c) {
+            for (std::uint32_t p = 0; p < e->GetNumParams(); ++p) {
+                auto value = static_cast<std::uint32_t>(read(elements, row.element, c, p));
+                if (row.convert)
+                    value = row.convert(value);
+                count += value == port;
+            }
+        }
+    }
+    return count;
+}
+
+bool mem_GetActiveOn(CElement** elements, unsigned long onElement, unsigned long channel)
+{
+    if (!fullElementArray(elements))
+        return false;
+    const OnRow* row = nullptr;
+    for (const OnRow& r : kOnRows)
+        if (r.on == onElement)
+            row = &r;
+    if (!row || !elements[row->on] || channel >= elements[row->on]->GetChannels())
+        return false;
+    const auto ch = static_cast<std::uint32_t>(channel);
+    const bool input = row->on == kInputOn;
+
+    if (read(elements, row->on, ch, 0) == 0) // kChannelOn
+        return false;
+    if (read(elements, row->muteSafe, ch, 0) == 0) {
+        const auto groups = static_cast<std::uint32_t>(read(elements, row->muteGroup, ch, 0));
+        for (std::uint32_t g = 0; g < 8; ++g)
+            if ((groups >> g & 1) && read(elements, kSceneMuteMaster, g, 0) == 1)
+                return false;
+    }
+    if (read(elements, kSetupCue, 0, 1) == 0) // kSoloOn
+        return true;
+
+    const bool soloSafe = read(elements, row->soloSafe, ch, 0) != 0;
+    if (read(elements, kBackupSolo, 0, 1) != 0) { // kSoloGlobal
+        if (soloSafe)
+            return true;
+        for (std::uint32_t cascade = 8; cascade < 12; ++cascade)
+            if (read(elements, kSetupCueDCA, cascade, 0) != 0)
+                return dcaRuleHeard(elements, *row, ch, input);
+    }
+    if (soloSafe)
+        return true;
+    switch (read(elements, kSetupCue, 0, 4)) { // kCueActive
+    case 3:
+        return dcaRuleHeard(elements, *row, ch, input);
+    case 2:
+        return !input || read(elements, row->cue, ch, 0) != 0;
+    case 4:
+        return input || read(elements, row->cue, ch, 0) != 0;
+    default:
+        return true;
+    }
 }
 
 const char* mem_ErrorText(int code)

@@ -1,6 +1,9 @@
 #pragma once
 // Free helpers of the mixer memory: fills, swaps, image checksums, the panel
-// popup hook, channel numbering and names, and the texts of the result codes.
+// popup hook, channel numbering and names, the texts of the result codes,
+// the patch-point count of a port and the heard-on test of a channel.
+
+#include "mixcore/memory/memtypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,32 @@ std::int32_t mem_GetModuleCh(unsigned short channel, unsigned short* module, uns
 // Four characters of a channel's factory name (0-110), in upper or lower
 // case, with a terminating zero when asked; -1 and an empty name above 110.
 std::int32_t mem_GetChannelName(unsigned short channel, signed char* name, bool upper, bool terminate);
+
+// Four-character labels packed as a name parameter holds them (first
+// character in the top byte); 0 for a number outside the list.
+// Inputs 0-63: "CH 1" to "CH48", "ST1L" to "ST4R", "FX1L" to "FX4R".
+std::uint32_t mem_InputChannelLabel(unsigned channel);
+// Outputs 0-35: "MX 1" to "MX24", "MT 1" to "MT 8", "STAL", "STAR", "STBL", "STBR".
+std::uint32_t mem_OutputChannelLabel(unsigned output);
+// Input-patch sources 0-166: "NONE", "AD 1" ... "GEQK".
+std::uint32_t mem_InputPatchSourceLabel(unsigned source);
+
+// The name a channel shows (0-63 inputs, 64-99 outputs as for the module
+// numbering, 100-107 DCA 1-8) under the naming mode of the preferences:
+// 0 default labels, 1 input-patch source names for the inputs, 2 the user
+// names. `source` tells which parameter holds the name (element 0: none), so
+// that the caller can watch it. -1 (four blanks, empty source) above 107.
+std::int32_t mem_GetChannelDisplayName(CElement** elements, unsigned short channel, std::uint32_t* name,
+                                       ElemParamRec* source);
+
+// How many patch points use a port: input-side points (input patch, insert
+// inputs) when `output` is false, else output-side sources (slot, effect,
+// GEQ, two-track and OMNI outputs). 0 for port 0.
+std::int32_t mem_GetPatchAssignNum(CElement** elements, bool output, unsigned long port);
+
+// True when the channel of an on element (kInputOn, kMixOn, kMatrixOn,
+// kStereoOn) is switched on and heard under the mute groups, solo and cue.
+bool mem_GetActiveOn(CElement** elements, unsigned long onElement, unsigned long channel);
 
 // The text of a result code ("" for codes without one). The longest text
 // with its zero takes kMemErrorStringSize bytes.

@@ -5,6 +5,7 @@
 #include "mixcore/memory/chcopy.h"
 #include "mixcore/memory/collectionbase.h"
 #include "mixcore/memory/collectiondescparser.h"
+#include "mixcore/memory/collections/factoryimages.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/elementdescparser.h"
 #include "mixcore/memory/elementvsc.h"
@@ -102,8 +103,8 @@ std::int32_t CMixerMemory::Initialize(const TableGlobal& tables, const MemoryGlo
 
 void CMixerMemory::UnpackDefaultImages()
 {
-    // The factory default images are data of the built-in table set; there is
-    // nothing to unpack while that set carries none.
+    // The packed factory images become the default data of gDefaultTable.
+    mem_UnpackFactoryImages();
 }
 
 std::int32_t CMixerMemory::InitializeCommon(const TableGlobal& tables, unsigned char machines, Hook hook,

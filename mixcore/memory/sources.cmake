@@ -9,6 +9,10 @@ target_sources(mixcore_memory PRIVATE
   chcopy.h
   collectionbase.cpp
   collectionbase.h
+  collectionbase_collect.cpp
+  collectionbase_deliver.cpp
+  collectionbase_import.cpp
+  collectionbase_offsets.cpp
   collectiondesc.h
   collectiondescparser.cpp
   collectiondescparser.h

@@ -99,3 +99,8 @@ static_assert(sizeof(TableGlobal) == 16 * sizeof(void*));
 // descriptor sheet at build time).
 extern const ElementDesc gElementDesc[];
 extern const ParamDesc gParamDesc[];
+// The collection descriptors, the default-data blocks (factory images) and the
+// per-kind version tables of the built-in set.
+extern const std::uint32_t gCollectionDesc[];
+extern const void* const gDefaultTable[];
+extern const void* const gVersionTable[];

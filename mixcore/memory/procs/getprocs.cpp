@@ -1,4 +1,133 @@
-// The computed-value procedures, by table index.
+// The computed-value procedures, by table index. Each answers 0, so the
+// record's value (changed or not) is what the reader gets.
 #include "mixcore/memory/procs/proctables.h"
 
-const GetProc gGetProcTable[ProcTableSize::kGet] = {};
+#include "mixcore/memory/element.h"
+#include "mixcore/memory/procs/computed_access.h"
+#include "mixcore/memory/procs/computed_ids.h"
+
+namespace {
+
+using namespace procid;
+
+std::int32_t DummyGetProc(CElement**, ElemParamRec*)
+{
+    return 0;
+}
+
+// The heard on state keeps its own current value while a scene is previewed.
+std::int32_t ActiveOnGetProc(CElement** elements, ElemParamRec* rec)
+{
+    if (procaccess::inPreview(elements)) {
+        if (const CElement* self = procaccess::element(elements, rec->element))
+            rec->value = self->GetIndCurrentParam(rec->channel, rec->parameter, false);
+    }
+    return 0;
+}
+
+// While a scene is previewed, a backup copy reads the previewed scene's value.
+std::int32_t readSceneInPreview(CElement** elements, ElemParamRec* rec, std::uint32_t scene)
+{
+    if (procaccess::inPreview(elements))
+        rec->value = procaccess::get(elements, scene, rec->channel, rec->parameter);
+    return 0;
+}
+
+std::int32_t BackupDCAFaderGetProc(CElement** elements, ElemParamRec* rec)
+{
+    return readSceneInPreview(elements, rec, kDCAFader);
+}
+
+std::int32_t BackupInputFaderGetProc(CElement** elements, ElemParamRec* rec)
+{
+    return readSceneInPreview(elements, rec, kInputFader);
+}
+
+std::int32_t BackupInputPanGetProc(CElement** elements, ElemParamRec* rec)
+{
+    if (rec->parameter == kPanMode)
+        rec->value = procaccess::get(elements, kInputPan, rec->channel, kPanMode);
+    else
+        readSceneInPreview(elements, rec, kInputPan);
+    return 0;
+}
+
+std::int32_t BackupLibraryGet0Proc(CElement**, ElemParamRec*)
+{
+    return 0;
+}
+
+std::int32_t BackupLibraryGetProc(CElement**, ElemParamRec*)
+{
+    return 0;
+}
+
+std::int32_t BackupMatrixFaderGetProc(CElement** elements, ElemParamRec* rec)
+{
+    return readSceneInPreview(elements, rec, kMatrixFader);
+}
+
+std::int32_t BackupMixFaderGetProc(CElement** elements, ElemParamRec* rec)
+{
+    return readSceneInPreview(elements, rec, kMixFader);
+}
+
+std::int32_t BackupStereoFaderGetProc(CElement** elements, ElemParamRec* rec)
+{
+    return readSceneInPreview(elements, rec, kStereoFader);
+}
+
+// The GEQ fader assignment shows only on the GEQ page, unless the panel
+// keeps it (auto-restore off).
+std::int32_t GEQFaderAssignGetProc(CElement** elements, ElemParamRec* rec)
+{
+    constexpr std::int32_t kGEQPage = ('G' << 24) | ('E' << 16) | ('Q' << 8) | 'P';
+    if (procaccess::get(elements, kBackupLCD, 0, kLCDCurrentPage) == kGEQPage)
+        return 0;
+    if (procaccess::get(elements, kBackupKeySelect, 0, kKeySelectGEQAutoRestore) == 1)
+        rec->value = 0;
+    return 0;
+}
+
+std::int32_t InputToMixPanGetProc(CElement**, ElemParamRec*)
+{
+    return 0;
+}
+
+std::int32_t TCEventGetProc(CElement**, ElemParamRec*)
+{
+    return 0;
+}
+
+std::int32_t TCStatusGetProc(CElement**, ElemParamRec*)
+{
+    return 0;
+}
+
+// The scene library's recall undo is not offered while a scene is previewed.
+std::int32_t UndoStatusGetProc(CElement** elements, ElemParamRec* rec)
+{
+    if (rec->channel == 0 && procaccess::get(elements, kBackupKeySelect, 0, kKeySelectPreview) != 0)
+        rec->value &= ~0x02;
+    return 0;
+}
+
+} // namespace
+
+const GetProc gGetProcTable[ProcTableSize::kGet] = {
+    DummyGetProc,             // 0
+    ActiveOnGetProc,          // 1
+    BackupDCAFaderGetProc,    // 2
+    BackupInputFaderGetProc,  // 3
+    BackupInputPanGetProc,    // 4
+    BackupLibraryGet0Proc,    // 5
+    BackupLibraryGetProc,     // 6
+    BackupMatrixFaderGetProc, // 7
+    BackupMixFaderGetProc,    // 8
+    BackupStereoFaderGetProc, // 9
+    GEQFaderAssignGetProc,    // 10
+    InputToMixPanGetProc,     // 11
+    TCEventGetProc,           // 12
+    TCStatusGetProc,          // 13
+    UndoStatusGetProc,        // 14
+};

@@ -1,4 +1,62 @@
-// The related-change procedures, by table index.
+// The related-change procedures, by table index. A descriptor names its
+// element's procedure by index; the index of each procedure comes from the
+// procedure sheet (procedureindex.h), so the bindings below follow it.
 #include "mixcore/memory/procs/proctables.h"
 
-const RelatedProc gRelatedProcTable[ProcTableSize::kRelated] = {};
+#include "mixcore/memory/data/procedureindex.h"
+#include "mixcore/memory/procs/related_jobs.h"
+#include "mixcore/memory/procs/related_ka316.h"
+
+#include <cstddef>
+#include <iterator>
+
+namespace {
+
+struct Binding {
+    unsigned index;
+    RelatedProc proc;
+};
+
+constexpr Binding kBindings[] = {
+    {0, DummyRelatedProc},
+    {RelatedProcIndex::KA316Proc, KA316Proc},
+};
+
+constexpr bool bindingsValid()
+{
+    for (std::size_t i = 0; i < std::size(kBindings); ++i) {
+        if (kBindings[i].index >= ProcTableSize::kRelated)
+            return false;
+        for (std::size_t j = i + 1; j < std::size(kBindings); ++j)
+            if (kBindings[i].index == kBindings[j].index)
+                return false;
+    }
+    return true;
+}
+static_assert(bindingsValid(), "each related procedure needs its own index below the table size");
+
+constexpr RelatedProc entry(unsigned index)
+{
+    for (const Binding& b : kBindings)
+        if (b.index == index)
+            return b.proc;
+    return nullptr;
+}
+
+} // namespace
+
+#define RX8C_R(n) entry(n)
+#define RX8C_R10(n)                                                                                           \
+    RX8C_R(n), RX8C_R(n + 1), RX8C_R(n + 2), RX8C_R(n + 3), RX8C_R(n + 4), RX8C_R(n + 5), RX8C_R(n + 6),      \
+        RX8C_R(n + 7), RX8C_R(n + 8), RX8C_R(n + 9)
+
+static_assert(ProcTableSize::kRelated == 154);
+const RelatedProc gRelatedProcTable[ProcTableSize::kRelated] = {
+    RX8C_R10(0),   RX8C_R10(10),  RX8C_R10(20),  RX8C_R10(30),  RX8C_R10(40),  RX8C_R10(50),
+    RX8C_R10(60),  RX8C_R10(70),  RX8C_R10(80),  RX8C_R10(90),  RX8C_R10(100), RX8C_R10(110),
+    RX8C_R10(120), RX8C_R10(130), RX8C_R10(140), RX8C_R(150),   RX8C_R(151),   RX8C_R(152),
+    RX8C_R(153),
+};
+
+#undef RX8C_R10
+#undef RX8C_R

@@ -1,0 +1,26 @@
+#pragma once
+// Patch state, the recount of the patch use, a channel search and the
+// source-number converters that the related procedures share.
+
+#include <cstdint>
+
+class CElement;
+
+// True while the input-patch or the output-patch library is recalling.
+bool IsIOPatchRecalling(CElement** elements);
+// Also true while either of them is setting its current data.
+bool IsIOPatchRecallingOrSetting(CElement** elements);
+// Recounts the patch use counters unless the memory is initializing, a
+// cascade memory synchronisation, a patch recall or setting, or a channel
+// move is in progress. Answers 1.
+std::int32_t UpdatePatchAssignNumber(CElement** elements);
+
+// True when a channel c below (channel count - excluded) of the element holds
+// value in the parameter (stored value, automatic image).
+bool IsSomeChHasTheData(CElement** elements, std::uint32_t element, std::uint32_t parameter, std::uint32_t excluded,
+                        std::int32_t value);
+
+// Effect-source numbers (numbering 16) into the common output-source numbering 17.
+std::uint32_t ConvertTBL16ToTBL17(std::uint32_t n);
+// GEQ-source numbers (numbering 18) into numbering 17.
+std::uint32_t ConvertTBL18ToTBL17(std::uint32_t n);
