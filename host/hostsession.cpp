@@ -56,6 +56,10 @@ void HostSession::start()
 
     m_memApi = std::make_unique<MemApiHost>();
     connect(m_memApi.get(), &MemApiHost::onlineWordChanged, this, &HostSession::updateLinkState);
+    connect(m_memApi.get(), &MemApiHost::editMenuChanged, this, &HostSession::updateEditMenu);
+    connect(m_window.get(), &MainWindow::editMenuAboutToShow, this, &HostSession::updateEditMenu);
+    connect(m_window.get(), &MainWindow::undoRequested, this, [this] { undoRedo(true); });
+    connect(m_window.get(), &MainWindow::redoRequested, this, [this] { undoRedo(false); });
     const QString library = MixcoreLoader::libraryPath(QCoreApplication::applicationDirPath());
     if (m_memApi->create(library)) {
         // Input reaches the memory API only once it knows its services.
@@ -73,6 +77,7 @@ void HostSession::start()
         reportLine(QStringLiteral("%1; running without the console model").arg(m_memApi->errorString()));
     }
     updateLinkState(m_memApi->onlineWord());
+    updateEditMenu();
 
     QCoreApplication::instance()->installEventFilter(this);
     m_serviceTimer.start();
@@ -119,6 +124,23 @@ void HostSession::updateLinkState(unsigned int onlineWord)
     m_linkStateKnown = true;
     m_derivedLinkState = state;
     m_window->setLinkState(int(state));
+}
+
+void HostSession::updateEditMenu()
+{
+    if (m_window)
+        m_window->setUndoRedoEnabled(m_memApi && m_memApi->canUndo(), m_memApi && m_memApi->canRedo());
+}
+
+void HostSession::undoRedo(bool undo)
+{
+    if (!m_memApi)
+        return;
+    if (undo)
+        m_memApi->undo();
+    else
+        m_memApi->redo();
+    updateEditMenu();
 }
 
 bool HostSession::eventFilter(QObject* watched, QEvent* event)

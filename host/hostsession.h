@@ -38,6 +38,8 @@ public:
 
     MainWindow* mainWindow() const { return m_window.get(); }
     bool hasMemApi() const;
+    // The hold on the memory API; null before start and after shutdown.
+    MemApiHost* memApiHost() const { return m_memApi.get(); }
     TestConsole* testConsole() const { return m_testConsole.get(); }
 
 protected:
@@ -47,6 +49,9 @@ private:
     void connectConsole();
     void serviceTick();
     void updateLinkState(unsigned int onlineWord);
+    // Enables Undo and Redo from the memory API's undo history.
+    void updateEditMenu();
+    void undoRedo(bool undo);
 
     HostOptions m_options;
     std::unique_ptr<PreferenceStore> m_prefs;

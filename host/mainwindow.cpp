@@ -35,6 +35,17 @@ MainWindow::MainWindow(QWidget* parent)
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
 
+    m_editMenu = menuBar()->addMenu(tr("&Edit"));
+    m_editMenu->setObjectName(QStringLiteral("editMenu"));
+    m_undoAction = m_editMenu->addAction(tr("&Undo"), this, &MainWindow::undoRequested);
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = m_editMenu->addAction(tr("&Redo"), this, &MainWindow::redoRequested);
+    m_redoAction->setObjectName(QStringLiteral("redoAction"));
+    m_redoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    setUndoRedoEnabled(false, false);
+    connect(m_editMenu, &QMenu::aboutToShow, this, &MainWindow::editMenuAboutToShow);
+
     m_windowsMenu = menuBar()->addMenu(tr("&Windows"));
     m_windowsMenu->setObjectName(QStringLiteral("windowsMenu"));
     m_allEditorsMenu = m_windowsMenu->addMenu(tr("All Editors"));
@@ -74,6 +85,12 @@ void MainWindow::setLinkState(int state)
 {
     if (LinkStates::isValid(state))
         m_indicator->setLinkState(LinkState(state));
+}
+
+void MainWindow::setUndoRedoEnabled(bool undo, bool redo)
+{
+    m_undoAction->setEnabled(undo);
+    m_redoAction->setEnabled(redo);
 }
 
 void MainWindow::showStatus(const QString& text)

@@ -23,6 +23,11 @@ public:
     LinkState linkState() const;
 
     QMenu* fileMenu() const { return m_fileMenu; }
+    // Undo and Redo of the editors' parameter edits; each enabled only while
+    // there is something to undo or redo (setUndoRedoEnabled).
+    QMenu* editMenu() const { return m_editMenu; }
+    QAction* undoAction() const { return m_undoAction; }
+    QAction* redoAction() const { return m_redoAction; }
     QMenu* windowsMenu() const { return m_windowsMenu; }
     // Filled from the editors' descriptions; disabled while empty.
     QMenu* allEditorsMenu() const { return m_allEditorsMenu; }
@@ -33,15 +38,25 @@ public slots:
     // 0 offline, 1 waiting for the console, 2 online, 3 not responding; any
     // other number is ignored.
     void setLinkState(int state);
+    void setUndoRedoEnabled(bool undo, bool redo);
     // Shows the status bar with the text; an empty text hides it.
     void showStatus(const QString& text);
     void closeAllEditors();
     void about();
 
+signals:
+    void undoRequested();
+    void redoRequested();
+    // The Edit menu is about to open: its items should be brought up to date.
+    void editMenuAboutToShow();
+
 private:
     QMdiArea* m_workspace = nullptr;
     LinkStateIndicator* m_indicator = nullptr;
     QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QMenu* m_windowsMenu = nullptr;
     QMenu* m_allEditorsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;

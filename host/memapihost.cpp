@@ -1,5 +1,8 @@
 #include "host/memapihost.h"
 
+#include "guiserver/cmarshalldispatcher.h"
+#include "parambind/imemapixtnd.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMutexLocker>
@@ -45,6 +48,11 @@ bool MemApiHost::create(const QString& libraryPath)
     m_api = static_cast<IMemAPI*>(out);
     m_error.clear();
     m_onlineWord = m_api->MAPI_online();
+    // The memory API reaches the GUI thread through the application server's
+    // dispatcher: its signals, refreshes and menus depend on it.
+    CMarshallDispatcher::ensureInstance();
+    m_api->MAPI_signalSlot(SIGNAL(editMenuChanged()), this, SIGNAL(editMenuChanged()), true);
+    m_api->MAPI_signalSlot(SIGNAL(onlineChanged(bool)), this, SLOT(onlineSignal(bool)), true);
     QMutexLocker guard(&m_inputLock);
     m_inputApi = m_api;
     return true;
@@ -75,11 +83,51 @@ void MemApiHost::service()
     if (!m_api)
         return;
     m_api->MAPI_serviceFrequentTasks();
+    // Polled as well: a change of the link-enabled bit comes without a signal.
+    refreshOnlineWord();
+}
+
+void MemApiHost::onlineSignal(bool)
+{
+    refreshOnlineWord();
+}
+
+void MemApiHost::refreshOnlineWord()
+{
+    if (!m_api)
+        return;
     const unsigned int word = m_api->MAPI_online();
     if (word != m_onlineWord) {
         m_onlineWord = word;
         emit onlineWordChanged(word);
     }
+}
+
+IMemAPIxtnd* MemApiHost::extended() const
+{
+    return m_api ? m_api->MAPI_xtndInterface(nullptr) : nullptr;
+}
+
+bool MemApiHost::canUndo() const
+{
+    IMemAPIxtnd* api = extended();
+    return api && api->MAPI_hasUndoData();
+}
+
+bool MemApiHost::canRedo() const
+{
+    IMemAPIxtnd* api = extended();
+    return api && api->MAPI_hasRedoData();
+}
+
+HResult MemApiHost::undo()
+{
+    return m_api ? m_api->MAPI_performUndoRedo(true) : kFailure;
+}
+
+HResult MemApiHost::redo()
+{
+    return m_api ? m_api->MAPI_performUndoRedo(false) : kFailure;
 }
 
 void MemApiHost::userActivity()

@@ -45,6 +45,15 @@ public:
     // 0 without a memory API.
     unsigned int onlineWord() const { return m_onlineWord; }
 
+    // GUI thread. Whether the memory API holds an edit to undo, or to redo;
+    // false without a memory API.
+    bool canUndo() const;
+    bool canRedo() const;
+    // GUI thread. Undoes (redoes) the latest edit: the memory API's answer,
+    // kFailure without a memory API or when there is nothing to undo (redo).
+    HResult undo();
+    HResult redo();
+
     // Shutdown, in this order: closingDown(), then the host closes its
     // windows and plug-ins, then release().
     void closingDown();
@@ -52,8 +61,19 @@ public:
 
 signals:
     void onlineWordChanged(unsigned int word);
+    // The memory API's undo history changed (the Edit menu may change).
+    void editMenuChanged();
+
+private slots:
+    // The memory API's companion reports the console's link state: the
+    // online word is read again at once instead of at the next service tick.
+    void onlineSignal(bool online);
 
 private:
+    // The extended interface of the memory API (undo and redo); null without one.
+    IMemAPIxtnd* extended() const;
+    void refreshOnlineWord();
+
     MixcoreLoader m_loader;
     IUnknown* m_factory = nullptr;
     IMemAPI* m_api = nullptr;

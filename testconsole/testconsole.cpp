@@ -1,8 +1,17 @@
 #include "testconsole/testconsole.h"
 
+#include "mixcore/link/coding/messageview.h"
+
 #include <chrono>
 
 namespace {
+QByteArray signOfLife(int device)
+{
+    QByteArray bytes;
+    NS_SyncUtil::encodeSignOfLife(bytes, device);
+    return bytes;
+}
+
 constexpr std::uint8_t kSysexStart = 0xF0;
 constexpr std::uint8_t kSysexEnd = 0xF7;
 
@@ -30,7 +39,8 @@ QUuid TestConsole::portUuid()
 }
 
 TestConsole::TestConsole()
-    : m_thread([this] { deliveryLoop(); })
+    : m_nextLife(std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignOfLifeIntervalMs))
+    , m_thread([this] { deliveryLoop(); })
 {
 }
 
@@ -160,8 +170,6 @@ void TestConsole::dropNext(int n)
     m_dropNext = n > 0 ? n : 0;
 }
 
-void TestConsole::handleMessage(const QByteArray&) {}
-
 void TestConsole::reply(const QByteArray& message)
 {
     bool corrupt = false;
@@ -207,13 +215,56 @@ int TestConsole::deliveredCount() const
     return m_delivered;
 }
 
+void TestConsole::setSignOfLifeInterval(int milliseconds)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_lifeIntervalMs = milliseconds > 0 ? milliseconds : 0;
+        m_nextLife = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_lifeIntervalMs);
+        m_lifeChanged = true;
+    }
+    m_queueChanged.notify_all();
+}
+
+void TestConsole::deliverSignOfLife()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_logLock);
+        if (m_silent)
+            return;
+    }
+    const QByteArray life = signOfLife(m_device.load());
+    std::lock_guard<std::mutex> guard(m_sinkLock);
+    if (m_sink)
+        m_sink(life);
+}
+
 void TestConsole::deliveryLoop()
 {
     std::unique_lock<std::mutex> lock(m_queueLock);
     for (;;) {
-        m_queueChanged.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+        auto ready = [&] { return m_stop || !m_queue.empty() || m_lifeChanged; };
+        if (m_lifeIntervalMs > 0) {
+            const auto lifeAt = m_nextLife;
+            if (!m_queueChanged.wait_until(lock, lifeAt, ready)) {
+                // Time for a sign of life.
+                m_nextLife = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_lifeIntervalMs);
+                lock.unlock();
+                deliverSignOfLife();
+                lock.lock();
+                continue;
+            }
+        } else {
+            m_queueChanged.wait(lock, ready);
+        }
         if (m_stop)
             return;
+        if (m_lifeChanged) {
+            m_lifeChanged = false;
+            continue;
+        }
+        if (m_queue.empty())
+            continue;
         const QByteArray message = m_queue.front();
         m_queue.pop_front();
         m_delivering = true;

@@ -5,18 +5,26 @@
 // answers through a sink, on a delivery thread of its own, as a real port
 // delivers on its MIDI thread.
 //
-// What the console makes of a message is handleMessage(); this class only
-// carries bytes. Hooks for tests: inject a message, go silent, corrupt the
-// checksum of the next reply, lose the next messages from the editor.
+// It speaks the console's protocol with the console's coders (handleMessage):
+// it keeps its own copy of the console memory, stores the parameter changes
+// the editor sends, answers parameter requests with the stored value, and
+// makes changes of its own (changeOnConsole) that go to the editor as a
+// console's would. While it has a sink it sends a sign of life every second.
+// Hooks for tests: inject a message, go silent, corrupt the checksum of the
+// next reply, lose the next messages from the editor.
 
 #include "platform/host/hostinterfaces.h"
+#include "testconsole/consolememory.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
+#include <chrono>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -72,8 +80,33 @@ public:
     // Waits until everything queued for the editor has left the queue
     // (without a sink, messages are thrown away).
     bool waitUntilDelivered(int timeoutMs) const;
-    // Messages handed to a sink so far.
+    // Messages handed to a sink so far (signs of life not counted).
     int deliveredCount() const;
+
+    // The console's device number (0 to 7; others are ignored). Messages for
+    // another device number are not handled.
+    void setDeviceNumber(int device);
+    int deviceNumber() const;
+    // How often the console says it is alive while it has a sink; 0 never.
+    // The first sign of life follows one interval after this call.
+    static constexpr int kSignOfLifeIntervalMs = 1000;
+    void setSignOfLifeInterval(int milliseconds);
+
+    // The console's memory.
+    std::int32_t consoleValue(int element, int parameter, int channel);
+    // Stores a value without telling the editor; false outside the memory.
+    bool setConsoleValue(int element, int parameter, int channel, std::int32_t value);
+    // A change made on the console: stored and sent to the editor as a
+    // parameter change (nothing while silent). False outside the memory or
+    // for an element without parameter messages.
+    bool changeOnConsole(int element, int parameter, int channel, std::int32_t value);
+    // Parameter changes from the editor stored so far, and parameter
+    // requests answered so far.
+    int storedChanges();
+    int answeredRequests();
+    // Messages the console could not make sense of (not its device, not its
+    // framing, or fields outside its memory).
+    int refusedMessages();
 
 protected:
     // One whole message from the editor, on the sender's thread, with the
@@ -92,8 +125,18 @@ protected:
 private:
     void enqueue(const QByteArray& message);
     void deliveryLoop();
+    void deliverSignOfLife();
+    // The protocol (consoleprotocol.cpp), with the console lock held.
+    void storeParameterChange(const NS_SyncUtil::TMessageView& view);
+    void answerParameterRequest(const NS_SyncUtil::TMessageView& view);
 
     std::recursive_mutex m_consoleLock;
+    // Under m_consoleLock.
+    TestConsoleMemory m_memory;
+    int m_storedChanges = 0;
+    int m_answeredRequests = 0;
+    int m_refused = 0;
+    std::atomic<int> m_device {0};
 
     mutable std::mutex m_logLock;
     mutable std::condition_variable m_logChanged;
@@ -110,6 +153,9 @@ private:
     bool m_delivering = false;
     bool m_stop = false;
     int m_delivered = 0;
+    int m_lifeIntervalMs = kSignOfLifeIntervalMs;
+    bool m_lifeChanged = false;
+    std::chrono::steady_clock::time_point m_nextLife;
 
     std::mutex m_sinkLock; // held while a message is delivered
     Sink m_sink;

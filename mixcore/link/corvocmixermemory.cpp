@@ -1,5 +1,7 @@
 #include "mixcore/link/corvocmixermemory.h"
 
+#include "mixcore/link/faderlaw.h"
+#include "mixcore/memory/element.h"
 #include "mixcore/memory/memoryglobal.h"
 
 CorvoCMixerMemory::CorvoCMixerMemory(CorvoIMemAPI* owner)
@@ -22,8 +24,11 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
     memory.PowerOnReset(true);
     // The effect libraries and the effect display object are set up here
     // once the effect procedures exist.
-    // The memory-wide fader-to-level table and the change callback (mask
-    // 0x1FDF) are installed here once the console link's callback exists.
+    // The memory-wide fader-to-level table.
+    if (CElement* first = memory.GetElementCount() ? memory.GetElements()[0] : nullptr)
+        first->SetFadDBTable(fad_p10dBTable());
+    // The change callback (mask 0x1FDF) is installed here once the console
+    // link's callback exists.
     // The plug-in card store is created here once it exists.
     // The console's function-message names are registered here once the
     // function-message handlers exist.

@@ -3,6 +3,7 @@
 #include "mixcore/link/comprintf.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/functionlink.h"
 #include "mixcore/link/metertables.h"
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/element.h"
@@ -67,6 +68,7 @@ void CorvoIMemAPI::Init_CorvoIMemAPI()
     m_quickSends = 0;
 
     StdIMemAPI::initialize();
+    m_functionLink = new TFunctionLink(*this);
 
     m_recallTask = nullptr;
     m_incomingHandler = nullptr;
@@ -101,7 +103,9 @@ void CorvoIMemAPI::Init_CorvoIMemAPI()
 
 void CorvoIMemAPI::Destroy_CorvoIMemAPI()
 {
-    // The worker is asked to end and waited for here once it exists.
+    stopWorker();
+    if (m_functionLink)
+        m_functionLink->stop();
 
     MAPI_cancelRecall();
 
@@ -110,8 +114,8 @@ void CorvoIMemAPI::Destroy_CorvoIMemAPI()
         // The total-recall task is deleted here once it exists.
     }
 
-    // The warning queue and the sampling-frequency notifier are deleted here
-    // once they exist.
+    // The warning queue is deleted here once it exists.
+    deleteFsNotifier();
 
     MAPI_flushUndoBuffers();
 
@@ -133,6 +137,8 @@ void CorvoIMemAPI::Destroy_CorvoIMemAPI()
         qself->terminate();
 
     StdIMemAPI::terminate();
+    delete m_functionLink;
+    m_functionLink = nullptr;
 
     if (m_lookupUser) {
         NS_LookupUtility::Release();
@@ -167,8 +173,7 @@ void CorvoIMemAPI::reset2defaults(bool build)
     }
     stopTimer(m_selRecallTimer);
 
-    // The worker is asked to end and waited for here once it exists; it is
-    // never killed, which could leave the API lock held.
+    stopWorker();
 
     for (QObject* entry : std::as_const(m_libEntries))
         delete entry;
@@ -187,12 +192,13 @@ void CorvoIMemAPI::reset2defaults(bool build)
 
     MAPI_flushUndoBuffers();
 
+    detachConsoleLink();
     CorvoCMixerMemory::Dispose(m_memory);
     delete m_tables;
     m_tables = nullptr;
 
     m_updateDepth = 0;
-    // The sampling-frequency notifier is deleted here once it exists.
+    deleteFsNotifier();
 
     if (build) {
         m_tables = new TableGlobal(builtinTableGlobal());
@@ -209,6 +215,7 @@ void CorvoIMemAPI::reset2defaults(bool build)
                 element->ResetAllParamDirty(flags);
         }
         MAPI_fsNotifier(nullptr);
+        attachConsoleLink();
     }
 
     m_hardState[0] = m_hardState[1] = 0;
@@ -282,39 +289,6 @@ long CorvoIMemAPI::Release()
 // ---------------------------------------------------------------------------
 // The base's abstract slots
 
-// Pair copy and break come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_pairCopy(short, int, int, bool)
-{
-    return kNotImplemented;
-}
-
-// Pair copy and break come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_pairBreak(short, int, int)
-{
-    return kNotImplemented;
-}
-
-// The memory's shape comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getNumElements(long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// The memory's shape comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getNumParams(short, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// The memory's shape comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getNumChannels(short, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
 // Library data comes with library access.
 HResult CorvoIMemAPI::MAPI_getLibData(bool, int, short, short, unsigned char*, int, int* written) const
 {
@@ -337,40 +311,6 @@ HResult CorvoIMemAPI::MAPI_getLibInfo(int, short, QObject** entry, TLibData*, bo
     return kNotImplemented;
 }
 
-// Defaults, limits and values come with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getIndParamDefault(short, short, short, bool, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// Defaults, limits and values come with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getIndParamMin(short, short, short, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// Defaults, limits and values come with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getIndParamMax(short, short, short, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// Defaults, limits and values come with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getIndParam(short, short, short, bool, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// Writes come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_setIndParam(short, short, short, int, unsigned int, EPostAction)
-{
-    return kNotImplemented;
-}
-
 unsigned int CorvoIMemAPI::MAPI_dirtyAllFlags(long* result) const
 {
     setResult(result, kOk);
@@ -389,131 +329,10 @@ unsigned int CorvoIMemAPI::MAPI_dkxFlags(long* result) const
     return 0x20;
 }
 
-// Named addresses come with window binding.
-HResult CorvoIMemAPI::MAPI_parse(TCompleteAddress& out, const QString*) const
-{
-    out.count = 0;
-    out.addresses = nullptr;
-    return kNotImplemented;
-}
-
-// Window binding comes with named addresses.
-HResult CorvoIMemAPI::MAPI_assignServerChannel(TMemProxy*, int) const
-{
-    return kNotImplemented;
-}
-
-// Window binding comes with named addresses.
-HResult CorvoIMemAPI::MAPI_assignServer(QObject*, int) const
-{
-    return kNotImplemented;
-}
-
-// The reply-handler slot comes with the parameter messages.
-HResult CorvoIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler*) const
-{
-    return kNotImplemented;
-}
-
-MemAPITask* CorvoIMemAPI::MAPI_memApiTaskObject(long* result) const
-{
-    // The background worker is created and started here on first request
-    // once it exists; until then there is none.
-    setResult(result, kFailure);
-    return nullptr;
-}
-
-// Sending comes with the parameter messages.
-HResult CorvoIMemAPI::MAPI_writeMIDI(const void*, int) const
-{
-    return kNotImplemented;
-}
-
-// Reading console messages comes with the parameter messages.
-HResult CorvoIMemAPI::MAPI_readMIDI(const void*, int, bool, bool)
-{
-    return kNotImplemented;
-}
-
-// Direct reads come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_getIndParamDirectMemAPI(int&, short, short, short) const
-{
-    return kNotImplemented;
-}
-
-// Dirty queries come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_getElementDirty(short, unsigned int)
-{
-    return kNotImplemented;
-}
-
-// Dirty queries come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_getIndParamDirty(short, short, short, unsigned int, bool)
-{
-    return kNotImplemented;
-}
-
-// Value look-ups come with the value display.
-int CorvoIMemAPI::MAPI_getIndFloatParam(int, float, int)
-{
-    return 0;
-}
-
-// Value texts come with the value display.
-HResult CorvoIMemAPI::MAPI_getDisplayStringForValue(short, int, QString*, QPixmap*, int, int, short, short) const
-{
-    return kNotImplemented;
-}
-
-// The sampling frequency comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_frequency(long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// The fader law comes with the value display.
-HResult CorvoIMemAPI::MAPI_faderConvertLinearToNonLinear(int&, short, short, int)
-{
-    return kNotImplemented;
-}
-
-// The fader law comes with the value display.
-HResult CorvoIMemAPI::MAPI_faderConvertNonLinearToLinear(int&, short, short, int)
-{
-    return kNotImplemented;
-}
-
 IMemAPIxtnd* CorvoIMemAPI::MAPI_xtndInterface(long* result)
 {
     setResult(result, kOk);
     return this;
-}
-
-// Symbolic names come with named addresses.
-HResult CorvoIMemAPI::MAPI_translateSymbolicNames(TSymbolQuery*) const
-{
-    return kNotImplemented;
-}
-
-// The channel maximum comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_maxAllChannels(long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// Posted parameter messages come with the parameter messages.
-HResult CorvoIMemAPI::MAPI_postParamChangeMIDImsg(short, short, short, int) const
-{
-    return kNotImplemented;
-}
-
-// Element comparison comes with the parameter reads and writes.
-bool CorvoIMemAPI::MAPI_identicalElements(short, short, short, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return false;
 }
 
 const unsigned short* CorvoIMemAPI::MAPI_meterTable(int key, int& count, long* result) const
@@ -529,89 +348,8 @@ const unsigned short* CorvoIMemAPI::MAPI_meterTable(int key, int& count, long* r
     return it->values;
 }
 
-// Whole-element messages come with the element-change callback.
-HResult CorvoIMemAPI::MAPI_isPostAllIndexParam(short) const
-{
-    return kNotImplemented;
-}
-
-// Whole-element messages come with the element-change callback.
-HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short, short, short) const
-{
-    return kNotImplemented;
-}
-
 // ---------------------------------------------------------------------------
 // Slots 100 to 135
-
-// Effect types come with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_fxTypeName2Index(const char*, int*, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// Effect types come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_effectTypeName(int, QString*) const
-{
-    return kNotImplemented;
-}
-
-// Effect types come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_effectTypeName(QString*, int) const
-{
-    return kNotImplemented;
-}
-
-// Effect types come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_effectIOtype(QString*, int) const
-{
-    return kNotImplemented;
-}
-
-// Writes come with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short, short, short, int, unsigned int)
-{
-    return kNotImplemented;
-}
-
-// The effect unit comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_selectedEffectUnit(long* result) const
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// The effect unit comes with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_setCurrentEffectUnit(int, EPostAction)
-{
-    return kNotImplemented;
-}
-
-// Effect recall comes with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_recallEffect(int, int)
-{
-    return kNotImplemented;
-}
-
-// Parameter names come with the value display.
-HResult CorvoIMemAPI::MAPI_getParamName(int&, int&, QString&, short&, short&, int, bool*) const
-{
-    return kNotImplemented;
-}
-
-// The converter patch comes with the parameter reads and writes.
-int CorvoIMemAPI::MAPI_getKA316FromPatch(int, short, short, short, bool*, TSingleBaseAddress*, long* result)
-{
-    setResult(result, kNotImplemented);
-    return 0;
-}
-
-// The converter patch comes with the parameter reads and writes.
-HResult CorvoIMemAPI::MAPI_setKA316FromPatch(int, short, short, short, int)
-{
-    return kNotImplemented;
-}
 
 // Level metering comes with the meters.
 HResult CorvoIMemAPI::MAPI_setLevelMeter(bool)
@@ -683,12 +421,6 @@ HResult CorvoIMemAPI::MAPI_setOutEQLibPEQ(bool)
     return kNotImplemented;
 }
 
-// The initial synchronisation comes with the online state.
-HResult CorvoIMemAPI::MAPI_sysSetupChanged()
-{
-    return kNotImplemented;
-}
-
 // Channel copy comes with channel copy and move.
 bool CorvoIMemAPI::MAPI_canPasteCh(unsigned int)
 {
@@ -717,24 +449,6 @@ HResult CorvoIMemAPI::MAPI_moveCh(unsigned int, unsigned int)
 int CorvoIMemAPI::MAPI_getNumMoveChannels(unsigned int, unsigned int)
 {
     return 0;
-}
-
-// Software versions come with the companion's version texts.
-HResult CorvoIMemAPI::MAPI_getSoftwareVersion(unsigned int, QString*)
-{
-    return kFailure;
-}
-
-// Undo data comes with undo and redo.
-bool CorvoIMemAPI::MAPI_hasUndoData()
-{
-    return false;
-}
-
-// Redo data comes with undo and redo.
-bool CorvoIMemAPI::MAPI_hasRedoData()
-{
-    return false;
 }
 
 // Name files come with channel copy and move.

@@ -3,6 +3,7 @@
 // companion object and the console link's state, and implements the memory
 // API over them. The host obtains it from the factory (MemAPI_Factory).
 
+#include "mixcore/link/undostack.h"
 #include "parambind/imemapixtnd.h"
 
 #include <QBitArray>
@@ -15,6 +16,8 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 class CCollectionBase;
 class CChCopy;
@@ -23,11 +26,20 @@ class CElement;
 class CLibraryBase;
 class CorvoCMixerMemory;
 class CorvoIMemAPIQObject;
+class QEvent;
 class QRecursiveMutex;
 class TMeterObserverProxy;
 class TTotalRecallTask;
 class WarningStatus;
 struct TableGlobal;
+namespace NS_SyncUtil {
+struct TMessageView;
+struct TFunctionMsg;
+}
+struct CallbackParams;
+struct TPrePostParams;
+class TFunctionLibrary;
+class TFunctionLink;
 
 class CorvoIMemAPI : public IMemAPIxtnd {
 public:
@@ -45,6 +57,22 @@ public:
     HResult QueryInterface(CFUUIDBytes iid, void** out) override;
     long AddRef() override;
     long Release() override;
+
+    // Value lists, result-code texts and the forced refresh of every bound
+    // value (corvoimemapi_display.cpp, corvoimemapi_binding.cpp).
+    HResult MAPI_stringList(int tableId, QStringList* list) const override;                               // 3
+    HResult MAPI_translateErrorCode(long code, QString* text) override;                                    // 4
+    HResult MAPI_forceRecursiveUpdate(QWidget* widget) override;                                           // 5
+
+    // Undo and redo (corvoimemapi_undo.cpp).
+    HResult MAPI_performUndoRedo(bool undo) override;                                                      // 10
+    HResult MAPI_save4undo(TMemProxy* value) override;                                                     // 11
+    HResult MAPI_pushUndoObject(QBuffer* record) override;                                                 // 12
+    HResult MAPI_flushUndoBuffers() override;                                                              // 13
+    // The companion's business (corvoimemapi_companion.cpp).
+    HResult MAPI_serviceFrequentTasks() override;                                                          // 77
+    CSimpleNotifier* MAPI_fsNotifier(long* result) const override;                                        // 91
+    HResult MAPI_uiEvent(unsigned int event) override;                                                     // 92
 
     // The console's bodies of the base's abstract slots.
     HResult MAPI_pairCopy(short element, int channel, int direction, bool copy) override;                  // 24
@@ -80,16 +108,19 @@ public:
     HResult MAPI_getIndParamDirty(short element, short parameter, short channel, unsigned int flags,
                                   bool clear) override;                                                    // 63
     int MAPI_getIndFloatParam(int tableId, float value, int variant) override;                             // 64
-    HResult MAPI_getDisplayStringForValue(short tableId, int value, QString* text, QPixmap* picture, int a, int b,
-                                          short c, short d) const override;                                // 65
+    HResult MAPI_getDisplayStringForValue(short channel, int tableId, QString* text, QPixmap* picture, int value,
+                                          int unused, short element, short parameter) const override;      // 65
     int MAPI_frequency(long* result) const override;                                                       // 66
-    HResult MAPI_faderConvertLinearToNonLinear(int& value, short element, short parameter, int tableId) override; // 67
-    HResult MAPI_faderConvertNonLinearToLinear(int& value, short element, short parameter, int tableId) override; // 68
+    HResult MAPI_faderConvertLinearToNonLinear(int& value, short element, short parameter, int offset) override; // 67
+    HResult MAPI_faderConvertNonLinearToLinear(int& value, short element, short parameter, int position) override; // 68
     IMemAPIxtnd* MAPI_xtndInterface(long* result) override;                                                // 69
     HResult MAPI_translateSymbolicNames(TSymbolQuery* query) const override;                               // 70
     int MAPI_maxAllChannels(long* result) const override;                                                  // 71
     HResult MAPI_postParamChangeMIDImsg(short element, short parameter, short channel, int value) const override; // 73
     bool MAPI_identicalElements(short element, short a, short b, long* result) const override;             // 74
+    int MAPI_getKA316FromInpatch(short element, short parameter, short channel, bool* notFound,
+                                 TSingleBaseAddress* out, long* result) override;                          // 86
+    HResult MAPI_setKA316FromInpatch(short element, short parameter, short channel, int value) override;   // 87
     const unsigned short* MAPI_meterTable(int key, int& count, long* result) const override;               // 89
     HResult MAPI_isPostAllIndexParam(short element) const override;                                       // 93
     HResult MAPI_postCurrentParamChangeMIDImsg(short element, short parameter, short channel) const override; // 94
@@ -104,8 +135,8 @@ public:
     int MAPI_selectedEffectUnit(long* result) const override;                                              // 105
     HResult MAPI_setCurrentEffectUnit(int unit, EPostAction post) override;                                // 106
     HResult MAPI_recallEffect(int unit, int entry) override;                                               // 107
-    HResult MAPI_getParamName(int& element, int& parameter, QString& name, short& a, short& b, int c,
-                              bool* d) const override;                                                     // 108
+    HResult MAPI_getParamName(int& direction, int& position, QString& name, short& element, short& parameter,
+                              int unit, bool* shown) const override;                                       // 108
     int MAPI_getKA316FromPatch(int source, short element, short parameter, short channel, bool* notFound,
                                TSingleBaseAddress* out, long* result) override;                            // 109
     HResult MAPI_setKA316FromPatch(int source, short element, short parameter, short channel, int value) override; // 110
@@ -158,6 +189,116 @@ public:
     QTimer& selectiveRecallTimer() { return m_selRecallTimer; }
     long useCount() const { return m_useCount; }
 
+    // Named addresses and window binding (corvoimemapi_binding.cpp).
+
+    // The memory API's half of the companion's event filter, installed on
+    // the widget of every bound value at its first assignment: a left-button
+    // press takes an undo snapshot of the value (when its undo is enabled);
+    // a Control-press on a value with a default kind resets it to its
+    // default (with Shift: its alternative default) and is consumed (true).
+    bool eventFilter(QObject* watched, QEvent* event);
+    // The marshalled half of MAPI_forceRecursiveUpdate (target: the companion).
+    static void forceRecursiveUpdate_bridge(QObject* target, QObject* widget);
+
+    // Parameter access and the console link's parameter messages
+    // (paramaccess.cpp, paramwrite.cpp, paramlink.cpp).
+
+    // Wakes the worker (creating it when needed) and refreshes the observers
+    // of the parameter at once. Nothing while closing down.
+    void trigerMemAPITask(short element, short parameter, short channel);
+    // Wakes the worker with a plain alert. Without a worker: with direct, the
+    // worker is created and woken at once; else that is posted to the GUI
+    // thread. Nothing while closing down.
+    void notifyTaskObject(short element, bool direct);
+    // The marshalled forms of the two above (target: the companion).
+    static void triggerMemAPITask_bridge(QObject* target, int element, int parameter, int channel);
+    static void notifyTaskObject_bridge(QObject* target, int element);
+    // The worker if it exists; never creates it.
+    MemAPITask* existingWorker() const { return m_task; }
+    // Writes one parameter request (class 3n); the results of MAPI_writeMIDI,
+    // 0 without sending for an element without a message type.
+    HResult postParamRequestMIDImsg(short element, short parameter, short channel) const;
+
+    // Function messages, reply waits, the element-change callback and the
+    // online state (function*.cpp, elementcallback.cpp, onlinestate.cpp).
+
+    // Stores the online word in one step and runs its transitions: becoming
+    // fully online (bits 0 and 1) runs the initial synchronisation and the
+    // confirmation check; leaving it resets the scene memory's user
+    // read-only maximum and the loading lock; clearing bit 0 also clears the
+    // console's busy states in the memory.
+    HResult MAPI_setOnline(unsigned int online) override;                                                  // 23
+    // Sets and clears bits of the online word in one step, with the same transitions.
+    void changeOnlineBits(unsigned int set, unsigned int clear);
+    // An accepted console message: bit 1 is set, or cleared while the console
+    // reports a hard state (isOfflineByHardState).
+    void consoleAnswered();
+    // Asks the console for the status parameters, the scene memory's
+    // read-only maximum, the software versions and the pending warnings;
+    // stops at the first request that was not written. 0x80000008 without a memory.
+    HResult initialSync();
+    static void doInitialSync_bridge(QObject* target);
+    // Requests every parameter the list names (127: every parameter or
+    // channel); the first failure, 0 when all were sent.
+    HResult query_params(const TPrePostParams* list);
+    // True, and the hard-busy flag set, while the console reports a cascade
+    // memory synchronisation or a file access.
+    bool isOfflineByHardState();
+    bool hardWasBusy() const;
+    void clearHardWasBusyFlag();
+    // Queues one confirmation for the GUI thread unless one is queued.
+    void checkConfirmSync();
+    // GUI thread: after a hard state, asks the user once to synchronise again.
+    void confirmSync();
+    static void confirmSync_bridge(QObject* target);
+    // Clears kAccess and kDIOMemSyncStatus in the memory (not sent).
+    void resetForceOffline();
+
+    // An incoming function message, with the API lock held: offered to the
+    // registered reply handler, then applied to the libraries.
+    void handleFunctionMessage(const NS_SyncUtil::TMessageView& view);
+    // Offers an incoming parameter change to the registered reply handler
+    // (API lock held).
+    void offerToResponseHandler(short element, short parameter, short channel);
+    // Ends a registered reply handler's wait with 0x80000007 and clears the slot.
+    void abortResponseHandler() const;
+    // Looks the function up in the function-name table and applies it;
+    // always 0x80000008.
+    static HResult process_otherdata(CorvoIMemAPI* api, const NS_SyncUtil::TMessageView& view);
+    // Applies a function from the console (its fields already checked) with
+    // the API lock held; what the console changed is shown, not sent back.
+    static void fn_lib(const NS_SyncUtil::TFunctionMsg& message, CorvoIMemAPI* api, int code);
+    // The function-message state (null after destruction).
+    TFunctionLink* functionLink() const { return m_functionLink; }
+    // Runs an operation on the library of a kind; -3 when there is none.
+    std::int32_t libraryOperation(int kind, const std::function<std::int32_t(TFunctionLibrary&)>& operation);
+    // The element-change callback's work for this memory API.
+    void elementChanged(const CallbackParams& params);
+    // Has the companion emit libAttrChanged(kind, entry, attribute) on the GUI thread.
+    void libraryAttributeChanged(int kind, int entry, int attribute);
+    // Whether the console's window-control messages are obeyed (preference 10).
+    bool windowControlFromConsole() const;
+    // Sets a library's user read-only maximum (kinds 0 to 11); unless quiet,
+    // reports the attribute change (kind, 0, 0).
+    HResult setLibUserReadOnlyMax(int kind, int maximum, bool quiet);
+    bool ignoreLibUserReadOnlyMaxMsg() const;
+
+    // Undo and redo (corvoimemapi_undo.cpp): the two lists, the most recent
+    // record first.
+    const UndoStack& undoData() const { return m_undo; }
+    const UndoStack& redoData() const { return m_redo; }
+    // An undo record of the values (up to the count or the first null
+    // entry): each writes its copy/paste records. Empty and unopened for no
+    // values. The caller owns it.
+    static QBuffer* buildUndoRecord(TMemProxy* const* values, int count);
+
+    // A console message was read: the companion restarts its watchdog
+    // (corvoimemapi_companion.cpp). Any thread.
+    void companionIncomingMidiData();
+    // A software version from the console: the companion keeps the text of
+    // units 0 to 11; false for another unit (corvoimemapi_companion.cpp).
+    bool storeSoftwareVersion(unsigned int unit, const QString& text);
+
 private:
     CorvoIMemAPI();
     ~CorvoIMemAPI() override;
@@ -165,6 +306,65 @@ private:
     void Init_CorvoIMemAPI();
     void Destroy_CorvoIMemAPI();
     void fillMeterTables();
+
+    // One pass of the window binding over an object tree, children first:
+    // mode 0 blocks each bound value's signals, 1 unblocks and refreshes
+    // them, 2 assigns the position, 3 only refreshes. Each value is silent
+    // for its action. Nothing while closing down.
+    void assignServerChannel(int mode, QObject* object, int position) const;
+    // The forced refresh on the GUI thread: every window of the workspace
+    // without a widget, else the widget's children and then its tree.
+    void perform_forceRecursiveUpdate(QWidget* widget);
+    // The variant of a value table for the memory's pairing mode or sampling
+    // frequency (corvoimemapi_display.cpp).
+    int tableVariantFor(int tableId) const;
+
+    // Parameter access (paramaccess.cpp, paramwrite.cpp, paramlink.cpp).
+    // The element of a valid element number (1 to the element count less 1),
+    // null otherwise or without a memory.
+    CElement* paramElement(int element) const;
+    bool validAddress(int element, int parameter, int channel) const;
+    // Marks the session document as modified.
+    void markSessionModified() const;
+    // Takes the API lock with try-lock and 1 ms retries; gives up (false)
+    // only when the calling thread is the worker and it is asked to end.
+    bool lockForWorker() const;
+    // The observer refresh of one parameter, in the calling thread.
+    void refreshParameter(int element, int parameter, int channel) const;
+    // One incoming message of the send class with the API lock held.
+    void dispatchSendClass(const NS_SyncUtil::TMessageView& view);
+    // An incoming parameter change: 1 when stored or skipped by rule, 0 when refused.
+    int processParamChngMsg(const NS_SyncUtil::TMessageView& view);
+    // An incoming software version: the result of storing it, 0 when refused.
+    int processSoftwareVersionMsg(const NS_SyncUtil::TMessageView& view);
+    // Every accepted console message ends here: the console is answering.
+    void incomingMidiData();
+    // Asks the worker to end, waits for it and deletes it (nothing without one).
+    void stopWorker();
+
+    // After the mixer memory is built: registers the change callback and a
+    // reference to the function-name table; before it is disposed: drops
+    // the reference (functionlink.cpp).
+    void attachConsoleLink();
+    void detachConsoleLink();
+    // Call points of the neighbouring parts (selective reception, effect-unit
+    // windows, window control, plug-in card data).
+    void pushSelectiveRecall(int kind, int index);
+    void activateEffectUnitEditor(int unit);
+
+    // Undo and redo (corvoimemapi_undo.cpp).
+    // Puts a record at the front of the undo list (toUndo) or the redo list,
+    // after emptying the redo list when clearRedo; false when the record
+    // replaced an equal latest undo record.
+    bool pushUndoObject(QBuffer* record, bool toUndo, bool clearRedo, bool unused);
+    // A snapshot from a window; takes the record over.
+    HResult pushUserSnapshot(QBuffer* record);
+    // Empties the redo list when a value of the pending snapshot has changed.
+    void resolvePendingEdit();
+    // Has the companion emit editMenuChanged() (nothing while closing down).
+    void postEditMenuChanged();
+    // Deletes the sampling-frequency notifier (corvoimemapi_companion.cpp).
+    void deleteFsNotifier();
 
     long m_useCount = 1;
     // Whether this memory API counts as a user of the symbolic-name lookup.
@@ -189,13 +389,20 @@ private:
     QMap<unsigned int, QObject*> m_libEntries;
     TTotalRecallTask* m_recallTask = nullptr;
     QRecursiveMutex* m_recallTaskLock = nullptr;
-    QList<QBuffer*> m_undo;
-    QList<QBuffer*> m_redo;
+    UndoStack m_undo;
+    UndoStack m_redo;
+    // The latest snapshot from a window, until it is known whether an edit
+    // followed it.
+    QByteArray m_pendingSnapshot;
     QPointer<QObject> m_eventFilterWatch;
-    QElapsedTimer m_lastSend;
-    int m_quickSends = 0;
+    // Pacing of MAPI_writeMIDI, guarded by m_sendLock (senders run on
+    // several threads).
+    mutable std::mutex m_sendLock;
+    mutable QElapsedTimer m_lastSend;
+    mutable int m_quickSends = 0;
     QMap<long, QByteArray>* m_errorTexts = nullptr;
     int m_updateDepth = 0;
     WarningStatus* m_warnings = nullptr;
     int m_hardState[2] = {0, 0};
+    TFunctionLink* m_functionLink = nullptr;
 };

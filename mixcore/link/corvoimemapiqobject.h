@@ -1,32 +1,153 @@
 #pragma once
-// The memory API's toolkit companion: the object that owns the slots to
-// which the memory API's timers are connected, and through whose signals the
-// windows learn of state changes.
+// The memory API's toolkit companion. The memory API is no toolkit object;
+// everything that needs signals, slots, timers or the document framework
+// lives here: the signals through which the windows learn of the link state,
+// library attributes, software versions, synchronisation, edit-menu changes
+// and the host's service tick (always emitted on the GUI thread), the console
+// watchdog, the software-version texts of the console's units, the session
+// document, and the slots of the blink timer, the sampling-frequency notifier
+// and the selective-recall timer.
+//
+// Windows connect to the signals by name through MAPI_signalSlot.
 
+#include "platform/deskutil/tdocusaveload.h"
+
+#include <QMap>
 #include <QObject>
+#include <QString>
+
+#include <atomic>
 
 class CorvoIMemAPI;
+class QTimer;
 
-class CorvoIMemAPIQObject : public QObject {
+class CorvoIMemAPIQObject : public QObject, public NS_Utilities::TDocuSaveLoad {
     Q_OBJECT
 public:
+    // Without a console message for this long the console counts as not
+    // responding; the watch then repeats at the same interval.
+    static constexpr int kWatchdogMs = 5000;
+    // The console's units with a software version: 0 to 11.
+    static constexpr unsigned int kSoftwareUnits = 12;
+    // The version text of a unit the console has not reported.
+    static inline const QString kUnknownVersion = QStringLiteral("--------");
+
+    // Made by the memory API while it is constructed. Runs the console-message
+    // handler once (which starts the watchdog and marks the console as
+    // answering), registers the two document kinds and fills the version
+    // texts of units 0 to 11 with "--------".
     explicit CorvoIMemAPIQObject(CorvoIMemAPI* api);
     ~CorvoIMemAPIQObject() override;
 
     // The owning memory API; null after terminate.
-    CorvoIMemAPI* api() const { return m_api; }
+    CorvoIMemAPI* api() const { return m_api.load(); }
 
-    // Detaches the companion from its memory API. Acts once and only on the
-    // GUI thread; afterwards every slot does nothing.
+    // Detaches the companion from its memory API and deletes the watchdog.
+    // Acts once and only on the GUI thread; afterwards every slot and every
+    // emit_ function does nothing.
     void terminate();
+
+    // A console message was read; any thread. On the GUI thread it restarts
+    // the watchdog and emits onlineChanged with the current online state;
+    // from another thread that is posted to the GUI thread (at most one such
+    // call is queued at a time).
+    void incomingMidiData();
+
+    // Each emits its signal, from any thread: directly on the GUI thread,
+    // otherwise through a call posted to the GUI thread. Nothing without a
+    // memory API. emit_mixerOnline emits onlineChanged(true) exactly when
+    // bits 0 and 1 of the online word are both set. emit_mixerOnline and
+    // emit_frequentServiceEvent hold the API lock while they emit, so that
+    // receivers may call the memory API at once.
+    void emit_mixerOnline();
+    void emit_frequentServiceEvent();
+    void emit_synchronized();
+    void emit_softVersionChanged();
+    void emit_editMenuChanged();
+    // libAttrChanged(kind, entry, attribute): directly on the GUI thread,
+    // else through a posted call.
+    void emit_libAttrChanged(int kind, int entry, int attribute);
+
+    // Stores the version text of a unit (0 to 11) and has softVersionChanged
+    // emitted on the GUI thread by a posted call (also when the caller is the
+    // GUI thread). False, and nothing stored, for a unit above 11.
+    bool setSoftwareVersion(unsigned int unit, const QString& text);
+    // The version text of a unit (looked up by the unit's low byte): false
+    // when there is none; else true, with the text copied when asked for.
+    bool getSoftwareVersion(unsigned int unit, QString* text = nullptr) const;
+
+    // (Re)starts the memory API's selective-recall timer as a single shot of
+    // 1500 ms. Nothing without a memory API or off the GUI thread.
+    void restart_selRecallTimer();
+    static constexpr int kSelectiveRecallMs = 1500;
+
+    // Installed on every bound widget: the memory API's event filter decides
+    // (undo snapshots on presses, Control-click resets). False without a
+    // memory API.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The watchdog's interval (5000 ms unless changed); a change takes effect
+    // at the next restart. Intervals below 1 ms are ignored.
+    void setWatchdogInterval(int milliseconds);
+    int watchdogInterval() const { return m_watchdogMs; }
+    // Whether the watchdog is running (false after terminate).
+    bool watchdogActive() const;
+
+    // The posted forms of the functions above (target: the companion).
+    static void incomingMidiData_bridge(QObject* target);
+    static void emit_mixerOnline_bridge(QObject* target);
+    static void emit_frequentServiceEvent_bridge(QObject* target);
+    static void emit_synchronized_bridge(QObject* target);
+    static void emit_softVersionChanged_bridge(QObject* target);
+    static void emit_editMenuChanged_bridge(QObject* target);
+    static void emit_libAttrChanged_bridge(QObject* target, int kind, int entry, int attribute);
 
 public slots:
     // The blink timer's tick: inverts the memory API's blink phase.
     void toggleBlinkOnOffState();
+    // The watchdog's time-out: the console no longer answers. Clears bit 1
+    // of the online word, clears the console's busy states in the memory and
+    // emits onlineChanged(false). The watchdog keeps running, so this repeats
+    // while the console stays silent.
+    void consoleNotResponding();
+    // The sampling frequency changed: the undo history cannot restore across
+    // it and is flushed. The argument is not used.
+    void doKillUndo(int);
+    // The sampling frequency changed: every bound value is refreshed. The
+    // argument is not used.
+    void doFrequencyChangedNotifications(int);
+    // Releases the memory API once.
+    void doReleaseSelf();
     // The selective-recall timer's handler.
     void startSelectiveBulkReception();
+    // The memory API's confirmation that the console asks to synchronise again.
+    void confirmSync();
+
+signals:
+    void effectChanged();
+    void onlineChanged(bool online);
+    void frequentServiceEvent();
+    void synchronized();
+    void libAttrChanged(int kind, int entry, int attribute);
+    void softVersionChanged();
+    void editMenuChanged();
 
 private:
-    CorvoIMemAPI* m_api;
-    int m_terminated = 0;
+    bool onGuiThread() const;
+    // Posts a call of the bridge with the companion as target.
+    void post(void (*bridge)(QObject*));
+    void restartWatchdog();
+
+    std::atomic<CorvoIMemAPI*> m_api;
+    QTimer* m_watchdog = nullptr;
+    std::atomic<int> m_terminated {0};
+    // Software versions by unit, under the API lock.
+    QMap<unsigned char, QString> m_softwareVersions;
+    int m_watchdogMs = kWatchdogMs;
+    // A watchdog restart posted from another thread and not yet run.
+    std::atomic<bool> m_restartPending {false};
+    // Counts the console messages seen; the count at the watchdog's last
+    // (re)start tells a silent console from one whose restart is on its way.
+    std::atomic<unsigned int> m_messageSerial {0};
+    unsigned int m_serialAtRestart = 0;
 };

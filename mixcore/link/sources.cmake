@@ -10,5 +10,42 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapiqobject.h
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapiqobject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvocmixermemory.h
-  ${CMAKE_CURRENT_LIST_DIR}/corvocmixermemory.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/corvocmixermemory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paramrules.h
+  ${CMAKE_CURRENT_LIST_DIR}/paramrules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paramaccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paramwrite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paramlink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/namedaddress.h
+  ${CMAKE_CURRENT_LIST_DIR}/namedaddress.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/faderlaw.h
+  ${CMAKE_CURRENT_LIST_DIR}/faderlaw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/valuedisplay.h
+  ${CMAKE_CURRENT_LIST_DIR}/valuedisplay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_binding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_display.cpp)
 target_link_libraries(mixcore PUBLIC deskutil)
+# Undo and redo, and the memory API's operations carried out by its companion.
+target_sources(mixcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/undostack.h
+  ${CMAKE_CURRENT_LIST_DIR}/undostack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_undo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_companion.cpp)
+# Function messages and their reply handlers, the element-change callback
+# and the online state.
+target_sources(mixcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/functiontables.h
+  ${CMAKE_CURRENT_LIST_DIR}/functiontables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/functionlibrary.h
+  ${CMAKE_CURRENT_LIST_DIR}/functionlibrary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/functionreplies.h
+  ${CMAKE_CURRENT_LIST_DIR}/functionreplies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/functionsend.h
+  ${CMAKE_CURRENT_LIST_DIR}/functionsend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/functionlink.h
+  ${CMAKE_CURRENT_LIST_DIR}/functionlink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/functionincoming.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/elementcallback.h
+  ${CMAKE_CURRENT_LIST_DIR}/elementcallback.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/onlinestate.h
+  ${CMAKE_CURRENT_LIST_DIR}/onlinestate.cpp)

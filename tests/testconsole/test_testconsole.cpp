@@ -106,6 +106,7 @@ TEST(TestConsoleDelivery, RepliesReachTheEditorOnTheConsolesThread)
 {
     AnsweringConsole console;
     Editor editor;
+    console.setSignOfLifeInterval(0);
     console.setSink(editor.sink());
     send(console, kRequest);
     ASSERT_TRUE(console.waitUntilDelivered(5000));
@@ -118,6 +119,7 @@ TEST(TestConsoleDelivery, InjectedMessagesArriveInOrder)
 {
     TestConsole console;
     Editor editor;
+    console.setSignOfLifeInterval(0);
     console.setSink(editor.sink());
     QList<QByteArray> sent;
     for (int i = 0; i < 50; ++i) {
@@ -132,6 +134,7 @@ TEST(TestConsoleFaults, SilenceDropAndChecksum)
 {
     AnsweringConsole console;
     Editor editor;
+    console.setSignOfLifeInterval(0);
     console.setSink(editor.sink());
 
     // Silent: still logs, neither handles nor answers; injections still go.
@@ -170,6 +173,7 @@ TEST(TestConsoleDelivery, WithoutASinkNothingIsDelivered)
 {
     TestConsole console;
     Editor editor;
+    console.setSignOfLifeInterval(0);
     console.setSink(editor.sink());
     console.setSink(nullptr);
     console.inject(kReply);
@@ -183,6 +187,7 @@ TEST(TestConsoleDelivery, ClearingTheSinkWaitsForADeliveryInProgress)
     TestConsole console;
     std::atomic<bool> inside {false};
     std::atomic<bool> finished {false};
+    console.setSignOfLifeInterval(0);
     console.setSink([&](const QByteArray&) {
         inside = true;
         QThread::msleep(50);

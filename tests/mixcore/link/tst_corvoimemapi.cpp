@@ -61,12 +61,10 @@ TEST_F(CorvoIMemAPITest, ConstructedReady)
     EXPECT_FALSE(anyElementDirty(0x22));
 
     // No worker runs until one is asked for.
-    long code = kOk;
-    EXPECT_EQ(api->MAPI_memApiTaskObject(&code), nullptr);
-    EXPECT_EQ(code, kFailure);
+    EXPECT_EQ(api->existingWorker(), nullptr);
 
     EXPECT_EQ(api->MAPI_xtndInterface(nullptr), api);
-    code = -1;
+    long code = -1;
     EXPECT_EQ(api->MAPI_xtndInterface(&code), api);
     EXPECT_EQ(code, kOk);
 }

@@ -1,0 +1,155 @@
+#include "mixcore/link/functionlink.h"
+
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/elementcallback.h"
+#include "mixcore/link/functiontables.h"
+
+#include <chrono>
+
+using ConsoleFunctions::TFunctionRequest;
+
+TFunctionLink::TFunctionLink(CorvoIMemAPI& api)
+    : m_api(api)
+{
+}
+
+TFunctionLink::~TFunctionLink()
+{
+    stop();
+}
+
+int TFunctionLink::replyLimitMs() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_replyLimitMs;
+}
+
+void TFunctionLink::setReplyLimitMs(int milliseconds)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (milliseconds >= 1)
+        m_replyLimitMs = milliseconds;
+}
+
+std::int32_t TFunctionLink::post(TFunctionRequest request)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_stopped || request.bytes.isEmpty())
+        return static_cast<std::int32_t>(0x80000008u);
+    if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_busy) {
+        // Nothing before it: it leaves at once. What is posted meanwhile
+        // (also from inside the send) queues behind it.
+        m_busy = true;
+        lock.unlock();
+        const std::int32_t result =
+            m_api.MAPI_writeMIDI(request.bytes.constData(), static_cast<int>(request.bytes.size()));
+        lock.lock();
+        m_busy = false;
+        lock.unlock();
+        m_changed.notify_all();
+        return result;
+    }
+    m_queue.push_back(std::move(request));
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    lock.unlock();
+    m_changed.notify_all();
+    return 0;
+}
+
+void TFunctionLink::run()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        // One message at a time, also with a direct send.
+        m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_busy); });
+        if (m_stopped)
+            return;
+        TFunctionRequest request = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        ConsoleFunctions::performFunctionRequest(&m_api, request);
+        lock.lock();
+        m_busy = false;
+        m_changed.notify_all();
+    }
+}
+
+void TFunctionLink::stop()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_stopped = true;
+    m_queue.clear();
+    m_changed.notify_all();
+    // A reply wait in progress ends at once; the wait may still be about to
+    // begin, so the abort is repeated until the sender is done.
+    while (m_busy) {
+        lock.unlock();
+        m_api.abortResponseHandler();
+        lock.lock();
+        m_changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return !m_busy; });
+    }
+    lock.unlock();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool TFunctionLink::waitUntilIdle(int timeoutMs) const
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
+                              [&] { return m_queue.empty() && !m_busy; });
+}
+
+void TFunctionLink::setLibraryProvider(LibraryProvider provider)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_provider = std::move(provider);
+}
+
+TFunctionLibrary* TFunctionLink::providedLibrary(int kind) const
+{
+    LibraryProvider provider;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        provider = m_provider;
+    }
+    return provider ? provider(kind) : nullptr;
+}
+
+TFunctionLink::Neighbours TFunctionLink::neighbours() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_neighbours;
+}
+
+void TFunctionLink::setNeighbours(Neighbours neighbours)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_neighbours = std::move(neighbours);
+}
+
+// ---------------------------------------------------------------------------
+// The memory API's side
+
+void CorvoIMemAPI::attachConsoleLink()
+{
+    if (!m_memory)
+        return;
+    // Every change but the ones meant only for the console.
+    m_memory->SetCallbackProc(MAPI_dirtyAllFlags(nullptr) & ~MAPI_dkxFlags(nullptr), rx8c_callback);
+    if (m_functionLink && !m_functionLink->namesRegistered) {
+        ConsoleFunctions::register_function_handlers();
+        m_functionLink->namesRegistered = true;
+    }
+}
+
+void CorvoIMemAPI::detachConsoleLink()
+{
+    if (m_functionLink && m_functionLink->namesRegistered) {
+        ConsoleFunctions::unregister_function_handlers();
+        m_functionLink->namesRegistered = false;
+    }
+}

@@ -1,0 +1,103 @@
+#pragma once
+// TFunctionLink: the memory API's state for the console's function messages
+// and the online word.
+//
+// - The ordered function sender: messages that the element-change callback
+//   hands over (it runs under the API lock and must never wait for the
+//   console there) leave in the order they were handed over; a message that
+//   waits for a reply holds back the ones behind it until its reply came or
+//   its limit passed. The waits run on the sender's own thread, which holds
+//   no lock. A message without a reply leaves at once, in the caller's
+//   thread, when nothing is queued before it.
+// - The reply limit of the library functions (5000 ms; tests shorten it).
+// - The library operations the link uses: the mixer memory's libraries,
+//   or a library that a test puts in their place.
+// - Call points of neighbouring parts that the link triggers (selective
+//   reception, effect-unit windows, window control, plug-in card data):
+//   empty until those parts connect to them; tests may observe them.
+// - The lock that makes every change of the online word one step.
+
+#include "mixcore/link/functionsend.h"
+
+#include <QByteArray>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+class CorvoIMemAPI;
+class TFunctionLibrary;
+
+class TFunctionLink {
+public:
+    static constexpr int kReplyLimitMs = 5000;
+
+    explicit TFunctionLink(CorvoIMemAPI& api);
+    // Stops the sender.
+    ~TFunctionLink();
+
+    TFunctionLink(const TFunctionLink&) = delete;
+    TFunctionLink& operator=(const TFunctionLink&) = delete;
+
+    int replyLimitMs() const;
+    // Limits below 1 ms are ignored.
+    void setReplyLimitMs(int milliseconds);
+
+    // Hands a message to the ordered sender. 0 when accepted (or sent at
+    // once: then the send's result); 0x80000008 after stop.
+    std::int32_t post(ConsoleFunctions::TFunctionRequest request);
+    // Drops what is queued, ends a reply wait of the sender at once and
+    // joins its thread; later posts are refused. Call without the API lock.
+    void stop();
+    // Waits until nothing is queued or being sent (tests).
+    bool waitUntilIdle(int timeoutMs) const;
+
+    // The library operations of a library kind in place of the mixer
+    // memory's (tests); an empty provider restores the memory's libraries.
+    using LibraryProvider = std::function<TFunctionLibrary*(int kind)>;
+    void setLibraryProvider(LibraryProvider provider);
+    // The provided library of the kind; null without a provider or when it
+    // has none for the kind.
+    TFunctionLibrary* providedLibrary(int kind) const;
+
+    // Call points of the neighbouring parts.
+    struct Neighbours {
+        // An entry to be fetched from the console by selective reception.
+        std::function<void(int kind, int index)> pushSelectiveRecall;
+        // The effect-unit window of a unit to be shown.
+        std::function<void(int unit)> activateEffectUnitEditor;
+        // The console's window-control message (code in the kind field, number).
+        std::function<void(const QByteArray& code, int number)> windowControl;
+        // The plug-in card data stored with a scene to be cleared.
+        std::function<void(int scene)> pluginEditClear;
+    };
+    Neighbours neighbours() const;
+    void setNeighbours(Neighbours neighbours);
+
+    // Serialises the changes of the online word.
+    std::mutex& onlineLock() { return m_onlineLock; }
+
+    // Whether this memory API's mixer memory holds a reference to the
+    // function-name table (under the API lock).
+    bool namesRegistered = false;
+
+private:
+    void run();
+
+    CorvoIMemAPI& m_api;
+
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    std::deque<ConsoleFunctions::TFunctionRequest> m_queue;
+    bool m_busy = false;
+    bool m_stopped = false;
+    std::thread m_thread;
+    int m_replyLimitMs = kReplyLimitMs;
+    LibraryProvider m_provider;
+    Neighbours m_neighbours;
+
+    std::mutex m_onlineLock;
+};

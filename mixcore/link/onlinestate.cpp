@@ -1,0 +1,280 @@
+#include "mixcore/link/onlinestate.h"
+
+#include "guiserver/cmarshalldispatcher.h"
+#include "guiserver/tmarshallevent.h"
+#include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/functionlink.h"
+#include "mixcore/link/functionsend.h"
+#include "platform/deskutil/nsutilities.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QRecursiveMutex>
+
+using namespace OnlineState;
+
+namespace {
+
+// Console states in the memory.
+constexpr short kSetupDIOCascade = 197;
+constexpr short kDIOCascadeOn = 6;
+constexpr short kDIOMemSyncStatus = 10;
+constexpr short kBackupFileAccess = 366;
+constexpr short kAccess = 0;
+constexpr short kBackupOperationLock = 328;
+constexpr short kLoadLock = 16;
+constexpr short kBackupCurrentFs = 312;
+constexpr short kBackupBattery = 329;
+constexpr short kBattery = 0;
+// Its all-channel requests cover four channels more than the memory has.
+constexpr short kSetupCueInput = 207;
+constexpr int kSetupCueInputExtra = 4;
+
+constexpr std::int16_t kEndOfList = static_cast<std::int16_t>(0x8000);
+
+constexpr TPrePostParams kInitialSync[] = {
+    {kBackupOperationLock, kLoadLock, 0},
+    {kBackupCurrentFs, kAll, 0},
+    {kBackupBattery, kBattery, 0},
+    {kBackupFileAccess, kAccess, kAll},
+    {kSetupDIOCascade, kDIOCascadeOn, 0},
+    {kSetupDIOCascade, kDIOMemSyncStatus, 0},
+    {kEndOfList, 0, 0},
+};
+
+// Hard-state flags of the memory API (under the API lock).
+constexpr int kHardBusy = 0;
+constexpr int kConfirmPending = 1;
+
+bool fullyOnline(unsigned int word)
+{
+    return (word & kFullyOnline) == kFullyOnline;
+}
+
+// Before the function-message state exists (early in construction) the
+// word changes under this lock.
+std::mutex& fallbackOnlineLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+// What a change of the online word from old to now sets off.
+static void onlineTransitions(CorvoIMemAPI& api, unsigned int old, unsigned int now)
+{
+    if (!fullyOnline(old) && fullyOnline(now)) {
+        api.initialSync();
+        api.checkConfirmSync();
+    }
+    if (fullyOnline(old) && !fullyOnline(now)) {
+        // The console's protection of its lowest user scenes and its loading
+        // lock end with the link.
+        api.setLibUserReadOnlyMax(0, 0, false);
+        api.MAPI_setIndParam(kBackupOperationLock, kLoadLock, 0, 0, api.MAPI_dirtyAllFlags(nullptr),
+                             IMemAPI::ePostNone);
+    }
+    if ((old & kLinkEnabled) && !(now & kLinkEnabled))
+        api.resetForceOffline();
+}
+
+const TPrePostParams* OnlineState::initialSyncList()
+{
+    return kInitialSync;
+}
+
+// ---------------------------------------------------------------------------
+// The online word
+
+HResult CorvoIMemAPI::MAPI_setOnline(unsigned int online)
+{
+    unsigned int old = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_functionLink ? m_functionLink->onlineLock() : fallbackOnlineLock());
+        old = MAPI_online();
+        StdIMemAPI::MAPI_setOnline(online);
+    }
+    onlineTransitions(*this, old, online);
+    return kOk;
+}
+
+void CorvoIMemAPI::changeOnlineBits(unsigned int set, unsigned int clear)
+{
+    unsigned int old = 0;
+    unsigned int word = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_functionLink ? m_functionLink->onlineLock() : fallbackOnlineLock());
+        old = MAPI_online();
+        word = (old & ~clear) | set;
+        StdIMemAPI::MAPI_setOnline(word);
+    }
+    onlineTransitions(*this, old, word);
+}
+
+void CorvoIMemAPI::consoleAnswered()
+{
+    if (isOfflineByHardState())
+        changeOnlineBits(0, kConsoleAnswers);
+    else
+        changeOnlineBits(kConsoleAnswers, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Initial synchronisation
+
+HResult CorvoIMemAPI::initialSync()
+{
+    Locker locker(*this);
+    if (!m_memory)
+        return kFailure;
+    HResult result = query_params(initialSyncList());
+    if (result == kOk)
+        result = ConsoleFunctions::sendLibReadOnlyMaxRequest(this, false);
+    if (result == kOk)
+        result = ConsoleFunctions::sendSoftwareVersionRequest(this);
+    if (result == kOk)
+        result = ConsoleFunctions::sendWarningMessageRequest(this);
+    return result;
+}
+
+void CorvoIMemAPI::doInitialSync_bridge(QObject* target)
+{
+    auto* qself = qobject_cast<CorvoIMemAPIQObject*>(target);
+    if (CorvoIMemAPI* api = qself ? qself->api() : nullptr)
+        api->initialSync();
+}
+
+HResult CorvoIMemAPI::MAPI_sysSetupChanged()
+{
+    if (QObject* qself = MAPI_qself())
+        CMarshallDispatcher::post(new TMarshallEvent(qself, &CorvoIMemAPI::doInitialSync_bridge));
+    return kOk;
+}
+
+HResult CorvoIMemAPI::query_params(const TPrePostParams* list)
+{
+    if (!list)
+        return kOk;
+    for (const TPrePostParams* record = list; record->element >= 0; ++record) {
+        const short element = record->element;
+        int firstParam = record->parameter;
+        int lastParam = record->parameter;
+        if (record->parameter == kAll) {
+            firstParam = 0;
+            lastParam = MAPI_getNumParams(element, nullptr) - 1;
+        }
+        int firstChannel = record->channel;
+        int lastChannel = record->channel;
+        if (record->channel == kAll) {
+            firstChannel = 0;
+            lastChannel = MAPI_getNumChannels(element, nullptr) - 1;
+            if (element == kSetupCueInput)
+                lastChannel += kSetupCueInputExtra;
+        }
+        for (int p = firstParam; p <= lastParam; ++p) {
+            for (int c = firstChannel; c <= lastChannel; ++c) {
+                const HResult result = postParamRequestMIDImsg(element, static_cast<short>(p), static_cast<short>(c));
+                if (result != kOk)
+                    return result;
+            }
+        }
+    }
+    return kOk;
+}
+
+// ---------------------------------------------------------------------------
+// Hard states and the confirmation
+
+bool CorvoIMemAPI::isOfflineByHardState()
+{
+    Locker locker(*this);
+    if (!m_memory)
+        return false;
+    const bool hard = MAPI_getIndParam(kSetupDIOCascade, kDIOMemSyncStatus, 0, false, nullptr) != 0
+                      || MAPI_getIndParam(kBackupFileAccess, kAccess, 0, false, nullptr) != 0;
+    if (hard)
+        m_hardState[kHardBusy] = 1;
+    return hard;
+}
+
+bool CorvoIMemAPI::hardWasBusy() const
+{
+    Locker locker(*this);
+    return m_hardState[kHardBusy] != 0;
+}
+
+void CorvoIMemAPI::clearHardWasBusyFlag()
+{
+    Locker locker(*this);
+    m_hardState[kHardBusy] = 0;
+}
+
+void CorvoIMemAPI::checkConfirmSync()
+{
+    Locker locker(*this);
+    if (m_hardState[kConfirmPending])
+        return;
+    QObject* qself = MAPI_qself();
+    if (!qself)
+        return;
+    m_hardState[kConfirmPending] = 1;
+    CMarshallDispatcher::post(new TMarshallEvent(qself, &CorvoIMemAPI::confirmSync_bridge));
+}
+
+void CorvoIMemAPI::confirmSync_bridge(QObject* target)
+{
+    auto* qself = qobject_cast<CorvoIMemAPIQObject*>(target);
+    if (CorvoIMemAPI* api = qself ? qself->api() : nullptr)
+        api->confirmSync();
+}
+
+void CorvoIMemAPI::confirmSync()
+{
+    auto done = [this](bool clearBusy) {
+        Locker locker(*this);
+        if (clearBusy)
+            m_hardState[kHardBusy] = 0;
+        m_hardState[kConfirmPending] = 0;
+    };
+    {
+        Locker locker(*this);
+        if (!m_hardState[kHardBusy] || MAPI_closingDown(false) == kOk) {
+            m_hardState[kConfirmPending] = 0;
+            return;
+        }
+    }
+    if (!NS_Utilities::mainThreadRunning()) {
+        if (QObject* qself = MAPI_qself())
+            CMarshallDispatcher::post(new TMarshallEvent(qself, &CorvoIMemAPI::confirmSync_bridge));
+        return;
+    }
+    if (!NS_Utilities::cancelPopupWidgets()) {
+        done(false);
+        return;
+    }
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) {
+        QMdiArea* workspace = MAPI_workspace(nullptr);
+        if (workspace && workspace->isVisible())
+            parent = workspace;
+    }
+    if (!parent) {
+        // Nobody to ask now: the hard-busy flag stays, and the next time the
+        // link becomes fully online asks again.
+        done(false);
+        return;
+    }
+    // The API lock is not held while the user reads the message.
+    QMessageBox::warning(parent, QString::fromLatin1(kConfirmCaption), QString::fromLatin1(kConfirmText));
+    done(true);
+}
+
+void CorvoIMemAPI::resetForceOffline()
+{
+    const unsigned int all = MAPI_dirtyAllFlags(nullptr);
+    MAPI_setIndParam(kBackupFileAccess, kAccess, 0, 0, all, ePostNone);
+    MAPI_setIndParam(kSetupDIOCascade, kDIOMemSyncStatus, 0, 0, all, ePostNone);
+}

@@ -1,0 +1,366 @@
+// Parameter reads, limits, defaults, dirty queries, counts and the small
+// queries of the memory API.
+
+#include "mixcore/link/corvoimemapi.h"
+
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/paramrules.h"
+#include "mixcore/memory/element.h"
+#include "mixcore/memory/librarybase.h"
+#include "platform/deskutil/tdocusaveload.h"
+
+#include <QRecursiveMutex>
+#include <QThread>
+
+#include <algorithm>
+
+using namespace paramrules;
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+CElement* CorvoIMemAPI::paramElement(int element) const
+{
+    if (!m_memory || element < 1 || element >= static_cast<int>(m_memory->GetElementCount()))
+        return nullptr;
+    return m_memory->GetElement(static_cast<std::uint32_t>(element));
+}
+
+bool CorvoIMemAPI::validAddress(int element, int parameter, int channel) const
+{
+    // Element 0 is never reachable, and neither is an element past the
+    // memory's last one.
+    return element >= 1 && parameter >= 0 && channel >= 0 && m_memory
+        && element < static_cast<int>(m_memory->GetElementCount());
+}
+
+void CorvoIMemAPI::markSessionModified() const
+{
+    // The session document is the companion's document framework.
+    if (auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(MAPI_qself()))
+        document->DSL_setDocumentDirty(true);
+}
+
+// ---------------------------------------------------------------------------
+// Counts and masks
+
+int CorvoIMemAPI::MAPI_getNumElements(long* result) const
+{
+    setResult(result, kOk);
+    return m_memory ? static_cast<int>(m_memory->GetElementCount()) : 0;
+}
+
+int CorvoIMemAPI::MAPI_getNumParams(short element, long* result) const
+{
+    const CElement* e = paramElement(element);
+    if (!e) {
+        setResult(result, kFailure);
+        return 0;
+    }
+    setResult(result, kOk);
+    return static_cast<int>(e->GetNumParams());
+}
+
+int CorvoIMemAPI::MAPI_getNumChannels(short element, long* result) const
+{
+    const CElement* e = paramElement(element);
+    if (!e) {
+        setResult(result, kFailure);
+        return 0;
+    }
+    setResult(result, kOk);
+    if (element == kSetupCueInput)
+        return kSetupCueInputChannels;
+    return static_cast<int>(e->GetChannels());
+}
+
+int CorvoIMemAPI::MAPI_maxAllChannels(long* result) const
+{
+    setResult(result, kOk);
+    return kMaxAllChannels;
+}
+
+bool CorvoIMemAPI::MAPI_identicalElements(short element, short a, short b, long* result) const
+{
+    setResult(result, kOk);
+    if (a == b)
+        return true;
+    return element == kGEQ && a >= kGEQGain1 && a <= kGEQGain31 && b >= kGEQGain1 && b <= kGEQGain31;
+}
+
+// ---------------------------------------------------------------------------
+// Values, limits and defaults
+
+int CorvoIMemAPI::MAPI_getIndParam(short element, short parameter, short channel, bool direct, long* result) const
+{
+    if (!validAddress(element, parameter, channel))
+        return 0;
+    Locker locker(*this);
+    const CElement* e = paramElement(element);
+    if (!e)
+        return 0;
+    setResult(result, kOk);
+    // The effect display answers for the effect element's display positions
+    // here once it exists; until then the effect element reads like any other.
+    return e->GetIndParam(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), direct,
+                          kPreviewStateAuto);
+}
+
+int CorvoIMemAPI::MAPI_getIndParamMin(short element, short parameter, short channel, long* result) const
+{
+    if (channel < 0)
+        channel = static_cast<short>(~channel); // a value from the console
+    if (!validAddress(element, parameter, channel))
+        return 0;
+    const CElement* e = paramElement(element);
+    if (!e)
+        return 0;
+    setResult(result, kOk);
+    return e->GetIndParamMin(static_cast<std::uint32_t>(parameter), static_cast<std::uint32_t>(channel));
+}
+
+int CorvoIMemAPI::MAPI_getIndParamMax(short element, short parameter, short channel, long* result) const
+{
+    if (channel < 0)
+        channel = static_cast<short>(~channel); // a value from the console
+    if (!validAddress(element, parameter, channel))
+        return 0;
+    const CElement* e = paramElement(element);
+    if (!e)
+        return 0;
+    setResult(result, kOk);
+    if (const auto maximum = maximumOverride(element, parameter))
+        return *maximum;
+    if (hasLimitedKnee(element, parameter)) {
+        // The knee of a compressor of type 0 or 1 goes up to 5 only.
+        Locker locker(*this);
+        const std::int32_t type = e->GetIndParam(static_cast<std::uint32_t>(channel), kCompType, false,
+                                                 kPreviewStateAuto);
+        if (type <= 1)
+            return 5;
+    }
+    return e->GetIndParamMax(static_cast<std::uint32_t>(parameter), static_cast<std::uint32_t>(channel));
+}
+
+int CorvoIMemAPI::MAPI_getIndParamDefault(short element, short parameter, short channel, bool alternative,
+                                          long* result) const
+{
+    if (!validAddress(element, parameter, channel)) {
+        setResult(result, kFailure);
+        return 0;
+    }
+    Locker locker(*this);
+    const CElement* e = paramElement(element);
+    if (!e) {
+        setResult(result, kFailure);
+        return 0;
+    }
+    if (alternative) {
+        const auto value = alternativeDefault(element, parameter);
+        setResult(result, value ? kOk : kFailure);
+        return value.value_or(0);
+    }
+    setResult(result, kOk);
+    if (const auto value = defaultOverride(element, parameter))
+        return *value;
+    return e->GetIndParamDefault(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter));
+}
+
+HResult CorvoIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, short parameter, short channel) const
+{
+    if (!validAddress(element, parameter, channel))
+        return kOk;
+    Locker locker(*this);
+    const CElement* e = paramElement(element);
+    if (!e)
+        return kOk;
+    const std::int32_t stored = e->GetIndParam(static_cast<std::uint32_t>(channel),
+                                                static_cast<std::uint32_t>(parameter), false, kPreviewStateAuto);
+    // A trigger goes to the console as its negation.
+    value = isTriggerParameter(element, parameter) ? (stored == 0 ? 1 : 0) : stored;
+    return kOk;
+}
+
+int CorvoIMemAPI::MAPI_frequency(long* result) const
+{
+    return frequencyOfCode(MAPI_getIndParam(kBackupCurrentFs, kCurrentFs, 0, false, result));
+}
+
+// ---------------------------------------------------------------------------
+// Dirty states
+
+HResult CorvoIMemAPI::MAPI_getIndParamDirty(short element, short parameter, short channel, unsigned int flags,
+                                            bool clear)
+{
+    if (channel < 0)
+        channel = static_cast<short>(~channel); // a value from the console
+    if (!validAddress(element, parameter, channel))
+        return kFailure;
+    Locker locker(*this);
+    CElement* e = paramElement(element);
+    if (!e)
+        return kFailure;
+    return e->GetIndParamDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), flags,
+                               clear)
+        ? kOk
+        : 1;
+}
+
+HResult CorvoIMemAPI::MAPI_getElementDirty(short element, unsigned int flags)
+{
+    if (element < 1)
+        return kFailure;
+    Locker locker(*this);
+    const CElement* e = paramElement(element);
+    return e && e->GetElementDirty(flags) ? kOk : kFailure;
+}
+
+// ---------------------------------------------------------------------------
+// Effect units and types
+
+int CorvoIMemAPI::MAPI_selectedEffectUnit(long* result) const
+{
+    const int unit = MAPI_getIndParam(kBackupKeySelect, kKeySelectEff, 0, false, nullptr);
+    setResult(result, kOk);
+    return std::clamp(unit, 0, kEffectUnits - 1);
+}
+
+HResult CorvoIMemAPI::MAPI_setCurrentEffectUnit(int unit, EPostAction post)
+{
+    return MAPI_setIndParam(kBackupKeySelect, kKeySelectEff, 0, std::clamp(unit, 0, kEffectUnits - 1),
+                            MAPI_dirtyAllFlags(nullptr), post);
+}
+
+HResult CorvoIMemAPI::MAPI_recallEffect(int number, int unit)
+{
+    Locker locker(*this);
+    if (unit < 0)
+        unit = MAPI_selectedEffectUnit(nullptr);
+    unit = std::clamp(unit, 0, kEffectUnits - 1);
+    CLibraryBase** libraries = library();
+    constexpr int kEffectLibrary = 10;
+    CLibraryBase* effects = libraries ? libraries[kEffectLibrary] : nullptr;
+    if (!effects || number < 0 || number > 0xFFFF)
+        return kFailure;
+    if (effects->Recall(0, static_cast<std::uint16_t>(unit), static_cast<std::uint16_t>(number),
+                        MAPI_dirtyAllFlags(nullptr), false, false)
+        != 0)
+        return kFailure;
+    trigerMemAPITask(kEffect, kEffectType, static_cast<short>(unit));
+    return kOk;
+}
+
+int CorvoIMemAPI::MAPI_fxTypeName2Index(const char* name, int* type, long* result) const
+{
+    setResult(result, kOk);
+    if (name) {
+        // The effect module's type table is searched for the name (a
+        // 16-character blank-padded field) here once it exists; until then
+        // no name is found.
+        return -1;
+    }
+    const std::span<const int> types = selectableEffectTypes();
+    const int wanted = type ? *type : 0;
+    const auto it = std::find(types.begin(), types.end(), wanted);
+    const int position = static_cast<int>(it - types.begin()); // the list length when absent
+    if (type)
+        *type = position;
+    return position;
+}
+
+HResult CorvoIMemAPI::MAPI_effectTypeName(int unit, QString* name) const
+{
+    // The type names come from the effect module; without it the name is empty.
+    (void)unit;
+    if (name)
+        name->clear();
+    return kOk;
+}
+
+HResult CorvoIMemAPI::MAPI_effectTypeName(QString* name, int) const
+{
+    // The type names come from the effect module; without it the name is empty.
+    if (name)
+        name->clear();
+    return kOk;
+}
+
+HResult CorvoIMemAPI::MAPI_effectIOtype(QString* text, int) const
+{
+    if (!text)
+        return kFailure;
+    // The input/output kinds come from the effect module; without it the text is empty.
+    text->clear();
+    return kOk;
+}
+
+// ---------------------------------------------------------------------------
+// External A/D units behind a patch
+
+namespace {
+
+// The unit and port behind a patch source. The memory's look-up
+// (mem_FindKA316FromInpatch) answers here once it exists; until then no
+// external unit is found.
+bool findKA316(CElement** elements, std::uint16_t source, std::uint16_t& unit, std::uint16_t& port)
+{
+    (void)elements;
+    (void)source;
+    unit = 0;
+    port = 0;
+    return false;
+}
+
+} // namespace
+
+int CorvoIMemAPI::MAPI_getKA316FromPatch(int source, short element, short parameter, short, bool* notFound,
+                                         TSingleBaseAddress* out, long* result)
+{
+    setResult(result, kOk);
+    std::uint16_t unit = 0;
+    std::uint16_t port = 0;
+    bool found = false;
+    {
+        Locker locker(*this);
+        found = findKA316(elements(), static_cast<std::uint16_t>(source & 0xFFFF), unit, port);
+    }
+    if (notFound)
+        *notFound = !found;
+    TSingleBaseAddress address;
+    if (found) {
+        if (element == kKA316 && parameter >= 1 && parameter <= 4)
+            port = static_cast<std::uint16_t>(port / 2); // the ganged gains cover two ports each
+        address.element = element;
+        address.channel = static_cast<std::int16_t>(unit);
+        address.parameter = static_cast<std::int16_t>(parameter + port);
+    } else {
+        address.element = address.channel = address.parameter = -1;
+    }
+    if (out)
+        *out = address;
+    return found ? MAPI_getIndParam(address.element, address.parameter, address.channel, false, nullptr) : 0;
+}
+
+int CorvoIMemAPI::MAPI_getKA316FromInpatch(short element, short parameter, short channel, bool* notFound,
+                                           TSingleBaseAddress* out, long* result)
+{
+    const int source = MAPI_getIndParam(kPatchInInput, kPatchIn, channel, false, nullptr);
+    return MAPI_getKA316FromPatch(source, element, parameter, channel, notFound, out, result);
+}
+
+HResult CorvoIMemAPI::MAPI_setKA316FromPatch(int source, short element, short parameter, short channel, int value)
+{
+    bool notFound = true;
+    TSingleBaseAddress address;
+    MAPI_getKA316FromPatch(source, element, parameter, channel, &notFound, &address, nullptr);
+    if (notFound)
+        return kFailure;
+    return MAPI_setIndParam(address.element, address.parameter, address.channel, value, MAPI_dirtyAllFlags(nullptr),
+                            ePostToConsole);
+}
+
+HResult CorvoIMemAPI::MAPI_setKA316FromInpatch(short element, short parameter, short channel, int value)
+{
+    const int source = MAPI_getIndParam(kPatchInInput, kPatchIn, channel, false, nullptr);
+    return MAPI_setKA316FromPatch(source, element, parameter, channel, value);
+}

@@ -1,0 +1,298 @@
+// The console link's byte path: every message leaves through MAPI_writeMIDI
+// (online check and pacing), every console message enters through
+// MAPI_readMIDI (frame check, dispatch, parameter changes stored without
+// echo, sign of life).
+
+#include "mixcore/link/corvoimemapi.h"
+
+#include "mixcore/link/coding/consolecoding.h"
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/paramrules.h"
+#include "mixcore/memory/element.h"
+#include "parambind/observerkey.h"
+#include "parambind/tobserverproxy.h"
+#include "parambind/tresponsehandler.h"
+#include "platform/deskutil/nsutilities.h"
+
+#include <QRecursiveMutex>
+
+#include <span>
+#include <vector>
+
+using namespace NS_SyncUtil;
+
+namespace {
+
+// Quicker sends than this count towards a pause.
+constexpr qint64 kQuickSendMs = 30;
+// After this many quick sends in a row the sender pauses once.
+constexpr int kQuickSendsBeforePause = 48;
+constexpr unsigned long kPauseMs = 30;
+
+// Parameter 127 of a whole-element message: every parameter, one value each.
+constexpr short kAllParameters = 127;
+
+// The memory's shape, as the reader of a console message needs it.
+class ApiCounts : public IElementCounts {
+public:
+    explicit ApiCounts(const CorvoIMemAPI& api) : m_api(api) {}
+    int numElements() const override { return m_api.MAPI_getNumElements(nullptr); }
+    int numParams(int element) const override
+    {
+        return inShort(element) ? m_api.MAPI_getNumParams(static_cast<short>(element), nullptr) : 0;
+    }
+    int numChannels(int element) const override
+    {
+        return inShort(element) ? m_api.MAPI_getNumChannels(static_cast<short>(element), nullptr) : 0;
+    }
+
+private:
+    static bool inShort(int v) { return v >= 0 && v <= 0x7FFF; }
+    const CorvoIMemAPI& m_api;
+};
+
+// An encoder's answer as the memory API gives it: nothing to send is
+// success; a refusal is a failure.
+HResult sendEncoded(const CorvoIMemAPI& api, std::int32_t encoded, const QByteArray& bytes)
+{
+    if (encoded == kLinkNothingToSend)
+        return kOk;
+    if (encoded != kLinkOk)
+        return kFailure;
+    return api.MAPI_writeMIDI(bytes.constData(), static_cast<int>(bytes.size()));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Out
+
+HResult CorvoIMemAPI::MAPI_writeMIDI(const void* bytes, int length) const
+{
+    if (!bytes || length < 1)
+        return kFailure;
+    TMIDIProxyInOut* proxy = MAPI_ioProxy(0);
+    if (!proxy || (MAPI_online() & 3u) != 3u)
+        return kFailure;
+
+    // Senders on several threads share the pacing state, and their messages
+    // leave one after the other.
+    std::lock_guard<std::mutex> guard(m_sendLock);
+    if (!m_lastSend.isValid()) {
+        m_quickSends = 0;
+        m_lastSend.start();
+    } else {
+        // A slower send leaves the count as it is: the pause comes with the
+        // 49th quick send since the last pause.
+        if (m_lastSend.elapsed() < kQuickSendMs && ++m_quickSends > kQuickSendsBeforePause) {
+            m_quickSends = 0;
+            NS_Utilities::milisecondDelay(kPauseMs);
+        }
+        m_lastSend.restart();
+    }
+    return proxy->MP_send(length, bytes) ? kOk : kFailure;
+}
+
+HResult CorvoIMemAPI::MAPI_postParamChangeMIDImsg(short element, short parameter, short channel, int value) const
+{
+    QByteArray bytes;
+    const std::int32_t encoded = encodeParamChange(bytes, deviceNumber(), element, parameter, channel, value);
+    return sendEncoded(*this, encoded, bytes);
+}
+
+HResult CorvoIMemAPI::postParamRequestMIDImsg(short element, short parameter, short channel) const
+{
+    QByteArray bytes;
+    const std::int32_t encoded = encodeParamRequest(bytes, deviceNumber(), element, parameter, channel);
+    return sendEncoded(*this, encoded, bytes);
+}
+
+HResult CorvoIMemAPI::MAPI_isPostAllIndexParam(short element) const
+{
+    return element == paramrules::kEffect ? kOk : kFailure;
+}
+
+HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short parameter, short channel) const
+{
+    std::uint8_t type = 0;
+    int base = 0;
+    if (!paramMessageType(element, type, base))
+        return kOk; // no message group: nothing to send
+    if (element < 1 || parameter < 0 || channel < 0)
+        return kFailure;
+
+    // The values are read under the lock and leave without it.
+    std::vector<std::int32_t> values;
+    if (!lockForWorker())
+        return kFailure;
+    const int count = parameter == kAllParameters ? MAPI_getNumParams(element, nullptr) : 1;
+    values.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (int i = 0; i < count; ++i) {
+        int value = 0;
+        const short p = parameter == kAllParameters ? static_cast<short>(i) : parameter;
+        MAPI_getIndParamDirectMemAPI(value, element, p, channel);
+        values.push_back(value);
+    }
+    apiLock()->unlock();
+
+    QByteArray bytes;
+    std::int32_t encoded = kLinkRefused;
+    if (parameter == kAllParameters) {
+        if (!values.empty())
+            encoded = encodeParamChangeAllParams(bytes, deviceNumber(), element, channel, values);
+    } else {
+        encoded = encodeParamChange(bytes, deviceNumber(), element, parameter, channel, values.front());
+    }
+    return sendEncoded(*this, encoded, bytes);
+}
+
+// ---------------------------------------------------------------------------
+// The reply-handler slot
+
+HResult CorvoIMemAPI::MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler* handler) const
+{
+    Locker locker(*this);
+    const_cast<CorvoIMemAPI*>(this)->m_incomingHandler = handler;
+    return kOk;
+}
+
+// ---------------------------------------------------------------------------
+// In
+
+HResult CorvoIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool beginsAfterF0, bool ignore)
+{
+    if (ignore || !bytes || length < 1)
+        return kOk;
+    // Header, device number, every byte and the closing F7 are checked
+    // before anything is read; anything else is not from our console.
+    TMessageView view;
+    const std::span<const std::uint8_t> message(static_cast<const std::uint8_t*>(bytes),
+                                                static_cast<std::size_t>(length));
+    if (parseMessage(message, beginsAfterF0, deviceNumber(), view) != kLinkOk)
+        return kOk;
+
+    Locker locker(*this);
+    // The empty message is a sign of life, also while the link is disabled.
+    if (isSignOfLife(view)) {
+        incomingMidiData();
+        return kOk;
+    }
+    if ((MAPI_online() & 1u) == 0)
+        return kOk;
+
+    switch (view.msgClass) {
+    case kClassSend:
+        dispatchSendClass(view);
+        incomingMidiData();
+        break;
+    case kClassBulkBlock:
+        // The registered reply handler gets the whole block, from the maker
+        // byte to the closing F7 (the bulk transfer reads its fields).
+        if (m_incomingHandler)
+            m_incomingHandler->match(view.body.data() - 3, static_cast<int>(view.body.size()) + 4);
+        if (view.body.size() > 2 && view.body[2] == kModelByte)
+            incomingMidiData();
+        break;
+    default:
+        // Requests are the editor's kinds of message, not the console's.
+        break;
+    }
+    return kOk;
+}
+
+void CorvoIMemAPI::dispatchSendClass(const TMessageView& view)
+{
+    switch (view.type) {
+    case kTypeFunction:
+        // Offered to the registered reply handler, then applied.
+        handleFunctionMessage(view);
+        break;
+    case 0x01:
+    case 0x03:
+    case 0x04:
+    case 0x05:
+    case 0x06:
+    case 0x07:
+    case 0x08:
+        processParamChngMsg(view);
+        break;
+    case kTypeMeter: {
+        // The meter observer reads the message from the maker byte on; only
+        // a message whose level data has the length its selector asks for
+        // reaches it.
+        TMeterData meters;
+        if (decodeMeterData(view, meters) == kLinkOk) {
+            const std::uint8_t* from = view.body.data() - 5; // 7D status 2A 0B type
+            TObserverProxy::activateKey(this, kMeterObserverKey, from);
+        }
+        break;
+    }
+    case kTypeTimeCode: {
+        TTimeCode timeCode;
+        if (decodeTimeCode(view, timeCode) == kLinkOk)
+            TObserverProxy::activateKey(this, kTimeCodeObserverKey, view.body.data());
+        break;
+    }
+    case kTypeWarning:
+        // Console warnings are queued here once the warning queue exists.
+        break;
+    case kTypeSoftwareVersion:
+        processSoftwareVersionMsg(view);
+        break;
+    default:
+        break;
+    }
+}
+
+int CorvoIMemAPI::processParamChngMsg(const TMessageView& view)
+{
+    TParamChange change;
+    if (decodeParamChange(view, ApiCounts(*this), TSender::Console, change) != kLinkOk || change.allParameters)
+        return 0;
+    CElement* element = paramElement(change.element);
+    if (!element)
+        return 0;
+
+    const auto e = static_cast<short>(change.element);
+    const auto p = static_cast<short>(change.parameter);
+    // The console's key-select preview is never stored; the reply handler
+    // still learns of it (below).
+    if (!(change.element == paramrules::kBackupKeySelect && change.parameter == paramrules::kKeySelectPreview)) {
+        const unsigned int flags = MAPI_dirtyAllFlags(nullptr) & ~MAPI_dkxFlags(nullptr);
+        // Related changes run only for the console's VSC switch; the
+        // console has made the others itself.
+        const bool groupPair = element->GetGroupPairEnable();
+        element->SetGroupPairEnable(change.element == paramrules::kSetupVSCOn && change.parameter == paramrules::kVSCOn);
+        if (change.allChannels) {
+            for (std::size_t i = 0; i < change.values.size(); ++i) {
+                const auto channelField = static_cast<int>(i) + 1;
+                MAPI_setIndParamAndDirty(e, p, static_cast<short>(-channelField), change.values[i], flags);
+            }
+        } else {
+            MAPI_setIndParamAndDirty(e, p, static_cast<short>(-(change.channel + 1)), change.values.front(), flags);
+        }
+        element->SetGroupPairEnable(groupPair);
+    }
+    // A reply wait for this address ends (for an all-channel message the
+    // channel is 126 or 16509).
+    offerToResponseHandler(e, p, static_cast<short>(change.channelField - 1));
+    return 1;
+}
+
+int CorvoIMemAPI::processSoftwareVersionMsg(const TMessageView& view)
+{
+    TSoftwareVersion version;
+    if (decodeVersion(view, version) != kLinkOk)
+        return 0;
+    return storeSoftwareVersion(version.unit, QString::fromLatin1(version.text)) ? 1 : 0;
+}
+
+void CorvoIMemAPI::incomingMidiData()
+{
+    // The console answers: bit 1 of the online word is set, unless the
+    // console reports a cascade synchronisation or a file access in progress
+    // (then its answers cannot be trusted and bit 1 is cleared). Then the
+    // companion's not-responding watch is restarted.
+    consoleAnswered();
+    companionIncomingMidiData();
+}

@@ -1,0 +1,263 @@
+// Parameter writes of the memory API, the wake-up of the background worker
+// and the refresh of observers.
+
+#include "mixcore/link/corvoimemapi.h"
+
+#include "guiserver/cmarshalldispatcher.h"
+#include "guiserver/tmarshallevent.h"
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/paramrules.h"
+#include "mixcore/memory/element.h"
+#include "parambind/memapitask.h"
+
+#include <QRecursiveMutex>
+#include <QThread>
+#include <QtGlobal>
+
+using namespace paramrules;
+
+namespace {
+
+// Parameters that the editor writes only to notify (the effect recorder's
+// play and record keys): nothing is stored or marked.
+bool isNotifyOnly(int element, int parameter)
+{
+    return element == kBackupEffect && (parameter == kEffectPlayFlag || parameter == kEffectRecFlag);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The worker
+
+MemAPITask* CorvoIMemAPI::MAPI_memApiTaskObject(long* result) const
+{
+    Locker locker(*this);
+    if (!m_task && apiLock() && m_memory) {
+        auto* self = const_cast<CorvoIMemAPI*>(this);
+        self->m_task = new MemAPITask(self);
+        self->m_task->start();
+    }
+    setResult(result, m_task ? kOk : kFailure);
+    return m_task;
+}
+
+void CorvoIMemAPI::stopWorker()
+{
+    if (!m_task)
+        return;
+    m_task->requestTermination();
+    // Every loop of the worker and every lock attempt looks at the request,
+    // so it ends within one parameter's work. It is never killed: that could
+    // leave the API lock held.
+    if (!m_task->wait(10000)) {
+        qWarning("The memory API's worker did not end within 10 s; still waiting.");
+        m_task->wait();
+    }
+    delete m_task;
+    m_task = nullptr;
+}
+
+bool CorvoIMemAPI::lockForWorker() const
+{
+    QRecursiveMutex* lock = apiLock();
+    if (!lock)
+        return false;
+    const bool onWorker = m_task && QThread::currentThread() == m_task;
+    while (!lock->tryLock()) {
+        if (onWorker && m_task->terminationRequested())
+            return false;
+        QThread::msleep(MemAPITask::kLockRetryMs);
+    }
+    return true;
+}
+
+void CorvoIMemAPI::refreshParameter(int element, int parameter, int channel) const
+{
+    MemAPITask::refreshObservers(const_cast<CorvoIMemAPI*>(this), element, parameter, channel);
+}
+
+void CorvoIMemAPI::notifyTaskObject(short element, bool direct)
+{
+    Locker locker(*this);
+    if (MAPI_closingDown(false) == kOk)
+        return;
+    if (m_task) {
+        m_task->alert(false);
+        return;
+    }
+    if (direct) {
+        notifyTaskObject_bridge(MAPI_qself(), element);
+        if (m_task)
+            m_task->alert(false);
+        return;
+    }
+    CMarshallDispatcher::post(new TMarshallEvent(MAPI_qself(), &CorvoIMemAPI::notifyTaskObject_bridge, element));
+}
+
+void CorvoIMemAPI::notifyTaskObject_bridge(QObject* target, int)
+{
+    auto* companion = qobject_cast<CorvoIMemAPIQObject*>(target);
+    CorvoIMemAPI* api = companion ? companion->api() : nullptr;
+    if (!api)
+        return;
+    if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr))
+        task->alert(false);
+}
+
+void CorvoIMemAPI::trigerMemAPITask(short element, short parameter, short channel)
+{
+    if (MAPI_closingDown(false) == kOk)
+        return;
+    // The worker is made at once in the writing thread: a creation posted to
+    // the GUI thread would leave this first change unsent until that thread
+    // runs its events. The observers are refreshed first and the worker is
+    // woken last, so that it finds the API lock free.
+    if (MAPI_memApiTaskObject(nullptr))
+        refreshParameter(element, parameter, channel);
+    notifyTaskObject(element, true);
+}
+
+void CorvoIMemAPI::triggerMemAPITask_bridge(QObject* target, int element, int parameter, int channel)
+{
+    auto* companion = qobject_cast<CorvoIMemAPIQObject*>(target);
+    if (CorvoIMemAPI* api = companion ? companion->api() : nullptr)
+        api->trigerMemAPITask(static_cast<short>(element), static_cast<short>(parameter),
+                              static_cast<short>(channel));
+}
+
+// ---------------------------------------------------------------------------
+// Writes
+
+HResult CorvoIMemAPI::MAPI_setIndParam(short element, short parameter, short channel, int value, unsigned int dirty,
+                                       EPostAction post)
+{
+    if (!validAddress(element, parameter, channel))
+        return kFailure;
+    // Only the addressed parameter goes to the console, and only when asked.
+    dirty &= ~MAPI_dkxFlags(nullptr);
+    if (flushesUndo(element, parameter))
+        MAPI_flushUndoBuffers();
+
+    HResult result = kOk;
+    {
+        Locker locker(*this);
+        CElement* e = paramElement(element);
+        if (!e)
+            return kFailure;
+        const auto c = static_cast<std::uint32_t>(channel);
+        const auto p = static_cast<std::uint32_t>(parameter);
+
+        // A trigger (a flat or reset key) acts every time it is pressed, also
+        // when its stored value does not change.
+        const bool trigger = isTriggerParameter(element, parameter);
+        if (!trigger
+            && MAPI_getIndParam(element, parameter, channel, isComparedWithOriginal(element), nullptr) == value)
+            return kOk;
+
+        if (element != kBackupKeySelect && element != kConsoleInfo)
+            markSessionModified();
+
+        if (!isNotifyOnly(element, parameter)) {
+            // The effect display stores the effect element's display
+            // positions here once it exists.
+            result = e->SetIndParamAndDirty(c, p, value, dirty, kPreviewStateAuto);
+            if (trigger && result == MemResult::kSameParam)
+                result = kOk;
+            if (post == ePostToConsole)
+                e->SetIndParamDirty(c, p, dirty | MAPI_dkxFlags(nullptr));
+        }
+    }
+
+    // Notified after the lock is given back, so that the worker can take it
+    // at once (unless the caller holds it).
+    if (MAPI_ignoreIntermediateChanges() != kOk) {
+        if (MAPI_suspended() == kOk) {
+            CMarshallDispatcher::post(new TMarshallEvent(MAPI_qself(), &CorvoIMemAPI::triggerMemAPITask_bridge,
+                                                         element, parameter, channel));
+        } else {
+            trigerMemAPITask(element, parameter, channel);
+        }
+    }
+    return result;
+}
+
+HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, short channel, int value,
+                                               unsigned int dirty)
+{
+    // A negative channel marks a value from the console.
+    if (channel < 0)
+        channel = static_cast<short>(~channel);
+    if (!validAddress(element, parameter, channel))
+        return kFailure;
+    if (flushesUndo(element, parameter))
+        MAPI_flushUndoBuffers();
+
+    Locker locker(*this);
+    CElement* e = paramElement(element);
+    if (!e)
+        return kFailure;
+    if (element != kBackupKeySelect && element != kCodec)
+        markSessionModified();
+
+    // The effect display stores an editor's value of an effect display
+    // position here once it exists (-108 for a position it does not map).
+    const HResult result = e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel),
+                                                  static_cast<std::uint32_t>(parameter), value, dirty,
+                                                  kPreviewStateAuto);
+    if (result != kOk && result != MemResult::kSameParam)
+        return result;
+
+    MAPI_memApiTaskObject(nullptr);
+    const bool relatedRan = e->GetGroupPairEnable();
+    if (!relatedRan) {
+        // The library edit indicator is refreshed at once.
+        const unsigned int editor = MAPI_lcdFlags(nullptr);
+        if (MAPI_getIndParamDirty(kBackupLibrary, kLibEditFlag, 0, editor, false) == kOk) {
+            MAPI_getIndParamDirty(kBackupLibrary, kLibEditFlag, 0, editor, true);
+            refreshParameter(kBackupLibrary, kLibEditFlag, 0);
+        }
+    }
+    refreshParameter(element, parameter, channel);
+    if (relatedRan) {
+        // Related changes ran: the worker finds and sends them.
+        notifyTaskObject(element, true);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Pairs
+
+HResult CorvoIMemAPI::MAPI_pairCopy(short element, int a, int b, bool reset)
+{
+    HResult result = kFailure;
+    {
+        Locker locker(*this);
+        CElement* e = paramElement(element);
+        if (!e || a < 0 || b < 0)
+            return kFailure;
+        result = e->PairCopy(static_cast<std::uint32_t>(element), static_cast<std::uint32_t>(a),
+                             static_cast<std::uint32_t>(b), reset, MAPI_dirtyAllFlags(nullptr));
+        if (m_task)
+            m_task->alert(true);
+    }
+    return result;
+}
+
+HResult CorvoIMemAPI::MAPI_pairBreak(short element, int a, int b)
+{
+    HResult result = kFailure;
+    {
+        Locker locker(*this);
+        CElement* e = paramElement(element);
+        if (!e || a < 0 || b < 0)
+            return kFailure;
+        result = e->PairBreak(static_cast<std::uint32_t>(element), static_cast<std::uint32_t>(a),
+                              static_cast<std::uint32_t>(b), MAPI_dirtyAllFlags(nullptr));
+        if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
+            task->alert(true);
+    }
+    return result;
+}

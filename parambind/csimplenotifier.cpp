@@ -1,0 +1,336 @@
+#include "parambind/csimplenotifier.h"
+
+#include "parambind/tmemsilenthelper.h"
+#include "parambind/tobserverproxy.h"
+#include "parambind/tparaminfo.h"
+
+#include <QDataStream>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Connects the notifier's signal that suits the slot's signature.
+void connectToSlot(CSimpleNotifier* notifier, QObject* receiver, const char* slot)
+{
+    if (!slot || !*slot)
+        return;
+    if (std::strstr(slot, "CSimpleNotifier"))
+        QObject::connect(notifier, SIGNAL(valueChangedObj(int,CSimpleNotifier*)), receiver, slot);
+    else
+        QObject::connect(notifier, SIGNAL(valueChanged(int)), receiver, slot);
+}
+
+// The notifier to use: the given one, or a new child of the receiver.
+CSimpleNotifier* notifierFor(QObject* receiver, CSimpleNotifier* notifier)
+{
+    if (!notifier) {
+        if (!receiver)
+            return nullptr;
+        notifier = new CSimpleNotifier(receiver);
+    }
+    return notifier;
+}
+
+} // namespace
+
+CSimpleNotifier::CSimpleNotifier(QObject* parent, const char* name)
+    : QObject(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+}
+
+CSimpleNotifier::~CSimpleNotifier()
+{
+    leaveOwnKey();
+}
+
+CSimpleNotifier* CSimpleNotifier::Create(IMemAPI& api, QObject* receiver, const QString& namedAddress, int position,
+                                         const char* slot, CSimpleNotifier* notifier, void* userData)
+{
+    notifier = notifierFor(receiver, notifier);
+    if (!notifier)
+        return nullptr;
+    if (!receiver)
+        receiver = notifier->parent();
+    if (receiver) {
+        notifier->setUserData(userData);
+        connectToSlot(notifier, receiver, slot);
+        notifier->setNamedAddress(namedAddress);
+        if (position >= 0)
+            api.MAPI_assignServer(notifier, position);
+    }
+    return notifier;
+}
+
+CSimpleNotifier* CSimpleNotifier::Create(IMemAPI& api, QObject* receiver, const IMemAPI::TSingleAddress* address,
+                                         int position, const char* slot, CSimpleNotifier* notifier, void* userData)
+{
+    notifier = notifierFor(receiver, notifier);
+    if (!notifier)
+        return nullptr;
+    if (!receiver)
+        receiver = notifier->parent();
+    if (receiver) {
+        notifier->setUserData(userData);
+        connectToSlot(notifier, receiver, slot);
+    }
+    if (address)
+        notifier->setMemAPIaddress(address->element, address->parameter, address->channel);
+    if (position >= 0)
+        api.MAPI_assignServer(notifier, position);
+    return notifier;
+}
+
+void CSimpleNotifier::connectMemAPI()
+{
+    IMemAPI* api = memAPI();
+    if (!memAPIReady() || !api)
+        return;
+    TMemSilentHelper silent(silentCounter(), 0);
+    api->MAPI_registerObserver(this, proxyKey(), nullptr);
+}
+
+QString CSimpleNotifier::namedAddress() const
+{
+    return TMemProxy::namedAddress();
+}
+
+bool CSimpleNotifier::isUndoEnable() const
+{
+    return TMemProxy::isUndoEnable();
+}
+
+int CSimpleNotifier::numDefaultKind() const
+{
+    return TMemProxy::numDefaultKind();
+}
+
+void CSimpleNotifier::setNamedAddress(const QString& text)
+{
+    TMemProxy::setNamedAddress(text);
+}
+
+void CSimpleNotifier::setUndoEnable(bool enable)
+{
+    TMemProxy::setUndoEnable(enable);
+}
+
+void CSimpleNotifier::setNumDefaultKind(int kind)
+{
+    TMemProxy::setNumDefaultKind(kind);
+}
+
+void CSimpleNotifier::applyConnection(int position)
+{
+    if (!isConnected() && parsedAddress().count == 0 && TMemProxy::namedAddress().isEmpty() && memAPIReady()
+        && memAPI())
+        setConnected(true);
+    TMemProxy::applyConnection(position);
+}
+
+void CSimpleNotifier::process(const quint8* data, int operation, quint32)
+{
+    IMemAPI* api = memAPI();
+    if (!memAPIReady() || !api)
+        return;
+    if (!onGuiThread()) {
+        MAPI_postObserverEvent(api, this);
+        return;
+    }
+    if (!inActiveMode())
+        return;
+    int value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
+    switch (operation) {
+    case eResetDefault:
+        value = api->MAPI_getIndParamDefault(element, parameter, channel, false, nullptr);
+        break;
+    case ePaste:
+        if (QDataStream* stream = streamFromData(data)) {
+            const TParamInfoReader record(stream);
+            if (record.isValid() && api->MAPI_identicalElements(element, parameter, record.parameter, nullptr))
+                value = record.value;
+        }
+        break;
+    case eCopy:
+        if (QDataStream* stream = streamFromData(data))
+            TParamInfoWriter(*this, value, stream, -1);
+        break;
+    default:
+        // A notifier has no alternative default: operation 4 keeps the value.
+        break;
+    }
+    TMemSilentHelper silent(silentCounter(), operation);
+    setValue(clipWithinRange(value));
+}
+
+void CSimpleNotifier::setValue(int value)
+{
+    if (!onGuiThread())
+        return;
+    if (value != m_value || m_forceSetValue) {
+        m_value = value;
+        IMemAPI* api = memAPI();
+        if (inActiveMode() && api && memAPIReady() && !isSilent())
+            api->MAPI_setIndParam(element, parameter, channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                                  IMemAPI::ePostToConsole);
+        triggerValueChanged();
+    } else if (visibilityChanged() || m_alwaysUpdate) {
+        triggerValueChanged();
+    }
+}
+
+int CSimpleNotifier::getValue() const
+{
+    IMemAPI* api = memAPI();
+    if (inActiveMode() && memAPIReady() && api)
+        m_value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
+    return m_value;
+}
+
+void CSimpleNotifier::triggerValueChanged()
+{
+    const int value = m_value;
+    emit valueChanged(value);
+    emit valueChangedObj(value, this);
+}
+
+int CSimpleNotifier::clipWithinRange(int value) const
+{
+    return value;
+}
+
+bool CSimpleNotifier::inActiveMode() const
+{
+    return true;
+}
+
+bool CSimpleNotifier::visibilityChanged()
+{
+    IMemAPI* api = memAPI();
+    if (!inActiveMode() || !api || !memAPIReady() || isSilent())
+        return false;
+    bool enabled = true;
+    bool shown = true;
+    if (api->MAPI_getIndParamEditState(element, parameter, channel, enabled, shown) != kOk)
+        return false;
+    const qint32 newEnabled = enabled ? 1 : 0;
+    const qint32 newShown = shown ? 1 : 0;
+    if (newEnabled == m_lastEnabled && newShown == m_lastShown)
+        return false;
+    m_lastEnabled = newEnabled;
+    m_lastShown = newShown;
+    return true;
+}
+
+// CValueRangeProxy
+
+CValueRangeProxy::CValueRangeProxy(QObject* parent, const char* name)
+    : CSimpleNotifier(parent, name)
+{
+}
+
+CValueRangeProxy::~CValueRangeProxy()
+{
+    leaveOwnKey();
+}
+
+void CValueRangeProxy::connectMemAPI()
+{
+    CSimpleNotifier::connectMemAPI();
+    IMemAPI* api = memAPI();
+    if (memAPIReady() && api && !m_rangeSet) {
+        m_minimum = api->MAPI_getIndParamMin(element, parameter, 0, nullptr);
+        m_maximum = api->MAPI_getIndParamMax(element, parameter, 0, nullptr);
+    }
+}
+
+int CValueRangeProxy::clipWithinRange(int value) const
+{
+    return std::min(std::max(value, m_minimum), m_maximum);
+}
+
+bool CValueRangeProxy::inActiveMode() const
+{
+    return m_activeMode != 0;
+}
+
+void CValueRangeProxy::incValue()
+{
+    // Steps from the value held within the range, so that a proxy that has
+    // seen no value yet starts at an end of the range.
+    const int value = clipWithinRange(getValue());
+    if (value < m_maximum)
+        setValue(value + 1);
+    else if (m_loop)
+        setValue(m_minimum);
+}
+
+void CValueRangeProxy::decValue()
+{
+    const int value = clipWithinRange(getValue());
+    if (value > m_minimum)
+        setValue(value - 1);
+    else if (m_loop)
+        setValue(m_maximum);
+}
+
+void CValueRangeProxy::setRange(int l, int r)
+{
+    m_rangeSet = 1;
+    m_minimum = l;
+    m_maximum = r - 1;
+}
+
+// CSimpleNotifierRange
+
+CSimpleNotifierRange::CSimpleNotifierRange(QObject* parent, const char* name, int channelCount)
+    : CSimpleNotifier(parent, name)
+    , m_channelCount(channelCount)
+{
+}
+
+CSimpleNotifierRange::~CSimpleNotifierRange()
+{
+    leaveRegisteredKeys();
+    leaveOwnKey();
+}
+
+void CSimpleNotifierRange::connectMemAPI()
+{
+    IMemAPI* api = memAPI();
+    if (!memAPIReady() || !api)
+        return;
+    TMemSilentHelper silent(silentCounter(), 0);
+    // A connection replaces the registrations of the one before.
+    leaveRegisteredKeys();
+    for (int c = channel + m_channelCount - 1; c >= channel; --c) {
+        if (!observerKeyFits(element, parameter, c))
+            continue;
+        const quint32 key = observerKey(static_cast<quint32>(element), static_cast<quint32>(parameter),
+                                        static_cast<quint32>(c));
+        api->MAPI_registerObserver(this, key, nullptr);
+        m_registeredKeys.append(key);
+    }
+}
+
+void CSimpleNotifierRange::disconnectMemAPI()
+{
+    if (isConnected() && memAPIReady() && memAPI()) {
+        TMemSilentHelper silent(silentCounter(), 0);
+        leaveRegisteredKeys();
+    }
+    setConnected(false);
+}
+
+void CSimpleNotifierRange::leaveRegisteredKeys()
+{
+    IMemAPI* api = memAPI();
+    if (api) {
+        for (quint32 key : std::as_const(m_registeredKeys))
+            api->MAPI_unregisterObserver(this, key);
+    }
+    m_registeredKeys.clear();
+}

@@ -1,0 +1,162 @@
+#include "parambind/memapitask.h"
+
+#include "parambind/imemapi.h"
+#include "parambind/tobserverproxy.h"
+
+#include <QMutexLocker>
+
+MemAPITask::MemAPITask(IMemAPI* api)
+    : m_api(api)
+{
+}
+
+MemAPITask::~MemAPITask() = default;
+
+void MemAPITask::alert(bool force) const
+{
+    m_wakeCount.fetch_add(1);
+    if (force)
+        m_forceWakeCount.fetch_add(1);
+    // The counters are raised before the lock is taken, and the worker looks
+    // at them under the lock before it waits, so no request is lost.
+    QMutexLocker locker(&m_waitLock);
+    if (force || m_sleeping)
+        m_wake.wakeAll();
+}
+
+void MemAPITask::requestTermination()
+{
+    m_terminate.store(1);
+    alert(true);
+    alert(true);
+}
+
+bool MemAPITask::waitForRequest()
+{
+    QMutexLocker locker(&m_waitLock);
+    if (terminationRequested())
+        return false;
+    if (m_forceWakeCount.load() == 0) {
+        if (m_idle) {
+            // Nothing happened in the last slice: sleep until someone
+            // alerts (a request that came meanwhile is taken at once).
+            if (m_wakeCount.load() == 0) {
+                m_sleeping = true;
+                m_wake.wait(&m_waitLock);
+                m_sleeping = false;
+            }
+        } else {
+            // Changes keep coming: let them gather for one slice.
+            m_wake.wait(&m_waitLock, kSliceMs);
+        }
+    }
+    return !terminationRequested();
+}
+
+void MemAPITask::run()
+{
+    if (!m_api)
+        return;
+    const int elements = m_api->MAPI_getNumElements(nullptr);
+    while (waitForRequest()) {
+        if (!wakeRequest() && !forceWakeRequest()) {
+            m_idle = true;
+            continue;
+        }
+        m_idle = false;
+        // Requests that arrive during the scan are seen by the next one.
+        m_wakeCount.fetch_sub(m_wakeCount.load());
+        m_forceWakeCount.fetch_sub(m_forceWakeCount.load());
+        m_scans.fetch_add(1);
+        for (int pass = 0; pass < 2 && !terminationRequested(); ++pass) {
+            for (int element = 0; element < elements && !terminationRequested(); ++element)
+                processSingleElement(element);
+        }
+    }
+}
+
+bool MemAPITask::lockApi() const
+{
+    while (m_api->MAPI_tryLock() != kOk) {
+        if (terminationRequested())
+            return false;
+        QThread::msleep(kLockRetryMs);
+    }
+    if (terminationRequested()) {
+        m_api->MAPI_lock(false);
+        return false;
+    }
+    return true;
+}
+
+void MemAPITask::processSingleElement(int element)
+{
+    if (!m_api || terminationRequested())
+        return;
+    const unsigned int editorFlag = m_api->MAPI_lcdFlags(nullptr);
+    const unsigned int consoleFlag = m_api->MAPI_dkxFlags(nullptr);
+
+    if (!lockApi())
+        return;
+    const bool dirty = m_api->MAPI_getElementDirty(static_cast<short>(element), editorFlag | consoleFlag) == kOk;
+    m_api->MAPI_lock(false);
+    if (!dirty)
+        return;
+
+    // The shape of the element is fixed while the memory exists: no lock.
+    const int parameters = m_api->MAPI_getNumParams(static_cast<short>(element), nullptr);
+    const int channels = m_api->MAPI_getNumChannels(static_cast<short>(element), nullptr);
+    const bool wholeChannel = m_api->MAPI_isPostAllIndexParam(static_cast<short>(element)) == kOk;
+
+    for (int channel = 0; channel < channels && !terminationRequested(); ++channel) {
+        bool channelToSend = false;
+        for (int parameter = 0; parameter < parameters && !terminationRequested(); ++parameter) {
+            if (!lockApi())
+                return;
+            const auto e = static_cast<short>(element);
+            const auto p = static_cast<short>(parameter);
+            const auto c = static_cast<short>(channel);
+            const bool toConsole = m_api->MAPI_getIndParamDirty(e, p, c, consoleFlag, true) == kOk;
+            const bool toEditor = m_api->MAPI_getIndParamDirty(e, p, c, editorFlag, true) == kOk;
+            if (toConsole || toEditor)
+                alertProxy(element, parameter, channel);
+            bool sendOne = false;
+            int value = 0;
+            if (toConsole && !terminationRequested()) {
+                if (wholeChannel) {
+                    channelToSend = true;
+                } else {
+                    m_api->MAPI_getIndParamDirectMemAPI(value, e, p, c);
+                    sendOne = true;
+                }
+            }
+            m_api->MAPI_lock(false);
+            // The value was read under the lock; it leaves without it.
+            if (sendOne)
+                m_api->MAPI_postParamChangeMIDImsg(e, p, c, value);
+        }
+        if (channelToSend && !terminationRequested()) {
+            // Reads the whole channel under the lock and sends it afterwards.
+            m_api->MAPI_postCurrentParamChangeMIDImsg(static_cast<short>(element), 127, static_cast<short>(channel));
+        }
+    }
+}
+
+bool MemAPITask::alertProxy(int element, int parameter, int channel)
+{
+    return refreshObservers(m_api, element, parameter, channel);
+}
+
+bool MemAPITask::refreshObservers(IMemAPI* api, int element, int parameter, int channel)
+{
+    if (!api)
+        return false;
+    if (api->MAPI_lock(true) != kOk)
+        return false;
+    bool activated = false;
+    // MAPI_blocked answers 0 while notifications are suspended.
+    if (api->MAPI_blocked() != kOk)
+        activated = TObserverProxy::activateParameter(api, element, parameter, channel);
+    api->MAPI_lock(false);
+    return activated;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// MemAPITask: the memory API's background worker. Writers mark parameters
+// dirty and alert the worker; it finds the marked parameters, refreshes their
+// observers and sends the console-side changes to the console, so that no
+// writer ever waits for the MIDI output.
+//
+// The worker takes the API lock only with MAPI_tryLock (retrying after 1 ms)
+// and holds it for one element check or one parameter at a time. It reads the
+// value to send under the lock and sends after releasing it.
+//
+// Waking: a forced alert wakes the worker at once. A plain alert wakes an
+// idle worker at once; while the worker is busy with a run of changes, plain
+// alerts are merged and seen at the end of the current 80 ms slice at the
+// latest. An idle worker sleeps without any time limit.
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <atomic>
+
+class IMemAPI;
+
+class MemAPITask : public QThread {
+    Q_OBJECT
+
+public:
+    // The longest the worker waits before it looks at plain alerts again.
+    static constexpr int kSliceMs = 80;
+    // The pause between two attempts to take the API lock.
+    static constexpr int kLockRetryMs = 1;
+
+    // All counters and the termination flag 0; the thread is not started.
+    explicit MemAPITask(IMemAPI* api);
+    // The thread must have ended before.
+    ~MemAPITask() override;
+
+    MemAPITask(const MemAPITask&) = delete;
+    MemAPITask& operator=(const MemAPITask&) = delete;
+
+    // Sets the termination flag and wakes the worker; every loop and every
+    // lock retry checks the flag, so the thread ends within one parameter's
+    // work.
+    virtual void requestTermination();
+    // Refreshes and sends what is dirty in one element (any thread, but the
+    // worker is the one that calls it).
+    virtual void processSingleElement(int element);
+
+    // Asks for a scan; force wakes the worker at once.
+    void alert(bool force) const;
+    // Refreshes the observers of one parameter at once, in the calling
+    // thread, unless notifications are suspended. Answers whether an
+    // observer was activated.
+    bool alertProxy(int element, int parameter, int channel);
+    // A plain or forced scan request is pending.
+    bool wakeRequest() const { return m_wakeCount.load() > 0; }
+    bool forceWakeRequest() const { return m_forceWakeCount.load() > 0; }
+    bool terminationRequested() const { return m_terminate.load() != 0; }
+
+    // The observer refresh of alertProxy for any memory API: under the API
+    // lock (taken recursively), unless notifications are suspended, the
+    // observer of (element, parameter, channel) is activated without message
+    // bytes. False for a null memory API, a suspended one or an address
+    // without an observer.
+    static bool refreshObservers(IMemAPI* api, int element, int parameter, int channel);
+
+    // Scans done so far (for tests and traces).
+    int scanCount() const { return m_scans.load(); }
+
+protected:
+    void run() override;
+
+private:
+    // Takes the API lock with MAPI_tryLock, sleeping 1 ms between attempts;
+    // false when termination was requested meanwhile (the lock is not held).
+    bool lockApi() const;
+    // Waits for the next scan request; false when the worker is to end.
+    bool waitForRequest();
+
+    IMemAPI* m_api;
+    mutable QMutex m_waitLock;
+    mutable QWaitCondition m_wake;
+    // Under m_waitLock: the worker waits without a time limit.
+    mutable bool m_sleeping = false;
+    // Whether the last slice brought no request (the worker then sleeps).
+    bool m_idle = true;
+    std::atomic<int> m_terminate {0};
+    mutable std::atomic<int> m_wakeCount {0};
+    mutable std::atomic<int> m_forceWakeCount {0};
+    std::atomic<int> m_scans {0};
+};

@@ -1,0 +1,425 @@
+// Named addresses through the memory API: parsing with the console's name
+// table, binding windows to positions, the forced refresh, symbolic-name
+// queries and the Control-click resets of the event filter.
+
+#include "tests/mixcore/addresses/boundwidget.h"
+
+#include "guiserver/cmarshalldispatcher.h"
+#include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/namedaddress.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+constexpr short kInputFader = 39;
+constexpr short kMixFader = 62;
+constexpr short kPatchInInput = 125;
+constexpr short kBackupKeySelect = 287;
+constexpr short kKeySelectSelCh = 15;
+
+class BindingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(api, nullptr);
+        CMarshallDispatcher::ensureInstance();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        if (api)
+            EXPECT_EQ(api->Release(), 0);
+    }
+
+    // The ranges of an address, freed after the test.
+    std::vector<IMemAPI::TSingleAddress> parse(const QString& text)
+    {
+        IMemAPI::TCompleteAddress out;
+        out.count = 99;
+        EXPECT_EQ(api->MAPI_parse(out, &text), kOk);
+        std::vector<IMemAPI::TSingleAddress> ranges(out.addresses, out.addresses + out.count);
+        delete[] out.addresses;
+        return ranges;
+    }
+
+    // The resolved address of an address bound at a position.
+    IMemAPI::TSingleBaseAddress bind(const QString& text, int position, bool* connected = nullptr)
+    {
+        BoundWidget value(nullptr, text);
+        EXPECT_EQ(api->MAPI_assignServerChannel(&value, position), kOk);
+        if (connected)
+            *connected = value.isConnected();
+        return value.address();
+    }
+
+    int inputChannels() const { return api->MAPI_getNumChannels(kInputFader, nullptr); }
+
+    static void pumpEvents()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    CorvoIMemAPI* api = CorvoIMemAPI::Create();
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+};
+
+const QString kFourRangeFader
+    = "FEkInputFader/kFader;18FEkMixFader/kFader;08FEkMatrixFader/kFader;04FEkStereoFader/kFader";
+
+void expectAddress(const IMemAPI::TSingleBaseAddress& a, int element, int parameter, int channel)
+{
+    EXPECT_EQ(a.element, element);
+    EXPECT_EQ(a.parameter, parameter);
+    EXPECT_EQ(a.channel, channel);
+}
+
+} // namespace
+
+TEST_F(BindingTest, FourRangeFaderAddress)
+{
+    const auto ranges = parse(kFourRangeFader);
+    ASSERT_EQ(ranges.size(), 4u);
+    const int inputs = inputChannels();
+    ASSERT_GT(inputs, 0);
+    EXPECT_EQ(ranges[0].element, kInputFader);
+    EXPECT_EQ(ranges[0].start, 0);
+    EXPECT_EQ(ranges[0].count, inputs);
+    EXPECT_EQ(ranges[1].element, kMixFader);
+    EXPECT_EQ(ranges[1].channel, -2);
+    EXPECT_EQ(ranges[1].parameter, 0);
+    EXPECT_EQ(ranges[1].start, inputs);
+    EXPECT_EQ(ranges[1].count, 24);
+    EXPECT_EQ(ranges[2].start, inputs + 24);
+    EXPECT_EQ(ranges[3].start, inputs + 32);
+    EXPECT_EQ(ranges[3].count, 4);
+
+    expectAddress(bind(kFourRangeFader, inputs + 2), kMixFader, 0, 2);
+    expectAddress(bind(kFourRangeFader, 5), kInputFader, 0, 5);
+    bool connected = true;
+    bind(kFourRangeFader, inputs + 36, &connected);
+    EXPECT_FALSE(connected);
+}
+
+TEST_F(BindingTest, FixedAndOffsetChannels)
+{
+    for (int position : {0, 7, 300})
+        expectAddress(bind("00kBackupKeySelect/kKeySelectSelCh", position), kBackupKeySelect, kKeySelectSelCh, 0);
+    expectAddress(bind("FBkPatchInInput/kPatchIn", 0), kPatchInInput, parse("FBkPatchInInput/kPatchIn")[0].parameter,
+                  49);
+}
+
+TEST_F(BindingTest, RelativeParameters)
+{
+    const auto plain = parse("FEkMixToMatrixLevel/kToMatrix1Level");
+    ASSERT_EQ(plain.size(), 1u);
+    const int base = plain[0].parameter;
+    expectAddress(bind("FEkMixToMatrixLevel/@kToMatrix1Level", 3), plain[0].element, base + 3, 3);
+    // "#" fits every position, also past the element's channels.
+    const int beyond = plain[0].count + 10;
+    bool connected = false;
+    expectAddress(bind("FEkMixToMatrixLevel/#kToMatrix1Level", beyond, &connected), plain[0].element, base + beyond,
+                  beyond);
+    EXPECT_TRUE(connected);
+    bind("FEkMixToMatrixLevel/@kToMatrix1Level", beyond, &connected);
+    EXPECT_FALSE(connected);
+}
+
+TEST_F(BindingTest, ShortUnknownAndNullTexts)
+{
+    EXPECT_TRUE(parse("F").empty());
+    EXPECT_TRUE(parse("").empty());
+    IMemAPI::TCompleteAddress out;
+    out.count = 3;
+    EXPECT_EQ(api->MAPI_parse(out, nullptr), kOk);
+    EXPECT_EQ(out.count, 0);
+    EXPECT_EQ(out.addresses, nullptr);
+
+    const auto unknown = parse("FEkNoSuchElement/kNoSuchParameter");
+    ASSERT_EQ(unknown.size(), 1u);
+    EXPECT_EQ(unknown[0].element, 0);
+    EXPECT_EQ(unknown[0].parameter, 0);
+    EXPECT_EQ(unknown[0].count, 48);
+    const auto unknownParameter = parse("FEkInputFader/kNoSuchParameter");
+    ASSERT_EQ(unknownParameter.size(), 1u);
+    EXPECT_EQ(unknownParameter[0].element, 0);
+    EXPECT_EQ(unknownParameter[0].parameter, 0);
+}
+
+TEST_F(BindingTest, EveryAddressOfTheWindowsParses)
+{
+    QFile file(QStringLiteral(RX8C_TEST_DATA_DIR "/named-addresses.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    int addresses = 0;
+    for (QString line : QString::fromUtf8(file.readAll()).split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        ++addresses;
+        // The windows fill the templates in.
+        line.replace("%1", "1").replace("%d", "1").replace("%s", "HPF");
+        SCOPED_TRACE(line.toStdString());
+        const auto ranges = parse(line);
+        const QStringList parts = line.split(';', Qt::SkipEmptyParts);
+        ASSERT_EQ(ranges.size(), static_cast<std::size_t>(parts.size()));
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            // Parts without a name ("18FE") and the stem "kInput" name no
+            // element by design.
+            const QString names = parts[static_cast<int>(i)].mid(i == 0 ? 2 : 4);
+            if (names.isEmpty() || names == "kInput")
+                continue;
+            EXPECT_GT(ranges[i].element, 0) << names.toStdString();
+        }
+        EXPECT_GE(ranges[0].count, 0);
+    }
+    EXPECT_EQ(addresses, 344);
+}
+
+TEST_F(BindingTest, WindowBindingAssignsShowsAndHides)
+{
+    auto* fader = new BoundWidget(window.get(), kFourRangeFader);
+    auto* keySelect = new BoundWidget(window.get(), "00kBackupKeySelect/kKeySelectSelCh");
+    auto* group = new QWidget(window.get());
+    auto* nested = new BoundWidget(group, "FEkInputFader/kFader");
+    auto* unknown = new BoundWidget(window.get(), "FEkNoSuchElement/kX");
+    auto* malformed = new BoundWidget(window.get(), "00kInputFader;0");
+    auto* unnamed = new BoundWidget(window.get());
+    new QObject(window.get()); // not a bound value
+    window->show();
+
+    const int inputs = inputChannels();
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), inputs + 2), kOk);
+
+    expectAddress(fader->address(), kMixFader, 0, 2);
+    EXPECT_TRUE(fader->isConnected());
+    EXPECT_FALSE(fader->isHidden());
+    EXPECT_EQ(fader->namedAddress(), "VOID");
+    EXPECT_EQ(fader->memAPI(), api);
+    EXPECT_TRUE(fader->eventFilterInstalled());
+    // Assigned and refreshed silently, then refreshed once more after the
+    // signals were unblocked.
+    EXPECT_EQ(fader->connects, 1);
+    EXPECT_EQ(fader->refreshes, 2);
+    EXPECT_EQ(fader->lastExtra, 1u);
+    EXPECT_TRUE(fader->silentDuringLastCall);
+    EXPECT_FALSE(fader->signalsBlocked());
+    EXPECT_FALSE(fader->isSilent());
+
+    expectAddress(keySelect->address(), kBackupKeySelect, kKeySelectSelCh, 0);
+    EXPECT_FALSE(keySelect->isHidden());
+
+    // An input strip address at a mix position: no range fits, so it is hidden.
+    EXPECT_FALSE(nested->isConnected());
+    EXPECT_TRUE(nested->isHidden());
+    EXPECT_EQ(nested->namedAddress(), "VOID");
+
+    // An unknown name fits positions 0 to 47 only: hidden here.
+    EXPECT_EQ(unknown->isHidden(), inputs + 2 >= 48);
+    // A malformed address has no ranges and hides its widget.
+    EXPECT_TRUE(malformed->isHidden());
+    EXPECT_EQ(malformed->parsedAddress().count, 0);
+    // Without a named address a widget is neither shown nor hidden.
+    EXPECT_FALSE(unnamed->isHidden());
+    EXPECT_FALSE(unnamed->isConnected());
+    EXPECT_FALSE(api->companion()->signalsBlocked());
+
+    // Re-assigning to an input position re-chooses from the kept ranges.
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 4), kOk);
+    expectAddress(fader->address(), kInputFader, 0, 4);
+    expectAddress(nested->address(), kInputFader, 0, 4);
+    EXPECT_FALSE(nested->isHidden());
+    EXPECT_FALSE(unknown->isHidden());
+    EXPECT_EQ(unknown->address().element, 0);
+    // "VOID" is not parsed again as an address: the malformed one stays hidden.
+    EXPECT_TRUE(malformed->isHidden());
+    EXPECT_EQ(malformed->parsedAddress().count, 0);
+}
+
+TEST_F(BindingTest, NewNamedAddressIsParsedAgain)
+{
+    BoundWidget value(window.get(), "00kBackupKeySelect/kKeySelectSelCh");
+    ASSERT_EQ(api->MAPI_assignServerChannel(&value, 0), kOk);
+    value.setNamedAddress("FEkInputFader/kFader");
+    ASSERT_EQ(value.parsedAddress().count, 1);
+    ASSERT_EQ(api->MAPI_assignServerChannel(&value, 6), kOk);
+    expectAddress(value.address(), kInputFader, 0, 6);
+}
+
+TEST_F(BindingTest, AssignmentRefusals)
+{
+    BoundWidget value(window.get(), "FEkInputFader/kFader");
+    EXPECT_EQ(api->MAPI_assignServerChannel(&value, -1), kFailure);
+    EXPECT_EQ(value.memAPI(), nullptr);
+    EXPECT_EQ(api->MAPI_assignServerChannel(nullptr, 0), kFailure);
+    EXPECT_EQ(api->MAPI_assignServer(nullptr, 0), kOk);
+
+    api->MAPI_closingDown(true);
+    EXPECT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
+    EXPECT_EQ(value.memAPI(), nullptr);
+}
+
+TEST_F(BindingTest, ForcedRefreshesCoalesce)
+{
+    auto* value = new BoundWidget(window.get(), "FEkInputFader/kFader");
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
+    const int before = value->refreshes;
+
+    std::thread worker([this] {
+        api->MAPI_forceRecursiveUpdate(window.get());
+        api->MAPI_forceRecursiveUpdate(window.get());
+    });
+    worker.join();
+    pumpEvents();
+    // One refresh ran: the value is refreshed once for itself and once for
+    // the window above it.
+    EXPECT_EQ(value->refreshes - before, 2);
+
+    // Once it has run, the next request posts again.
+    api->MAPI_forceRecursiveUpdate(window.get());
+    pumpEvents();
+    EXPECT_EQ(value->refreshes - before, 4);
+}
+
+TEST_F(BindingTest, ForcedRefreshOfTheWorkspace)
+{
+    QMdiArea area;
+    auto* content = new QWidget;
+    auto* value = new BoundWidget(content, "FEkInputFader/kFader");
+    area.addSubWindow(content);
+    api->MAPI_setWorkspace(&area);
+    ASSERT_EQ(api->MAPI_assignServer(content, 0), kOk);
+    const int before = value->refreshes;
+
+    api->MAPI_forceRecursiveUpdate(nullptr);
+    pumpEvents();
+    EXPECT_GT(value->refreshes, before);
+    api->MAPI_setWorkspace(nullptr);
+}
+
+TEST_F(BindingTest, SymbolicNameQueries)
+{
+    const auto plain = parse("00kMixToMatrixLevel/kToMatrix1Level");
+    IMemAPI::TSymbolQuery query[] = {
+        {"kInputFader/kFader", -1, -1},
+        {"kMixToMatrixLevel/kToMatrix1Level;ignored", -1, -1},
+        {"kBackupKeySelect/kKeySelectSelCh", -1, -1},
+        {"kNoSuchElement", -1, -1},
+        {"kInputFader/kFader", 7, 7}, // ends the query: its element is not -1
+    };
+    ASSERT_EQ(api->MAPI_translateSymbolicNames(query), kOk);
+    EXPECT_EQ(query[0].element, kInputFader);
+    EXPECT_EQ(query[0].parameter, 0);
+    EXPECT_EQ(query[1].element, plain[0].element);
+    EXPECT_EQ(query[1].parameter, plain[0].parameter);
+    EXPECT_EQ(query[2].element, kBackupKeySelect);
+    EXPECT_EQ(query[2].parameter, kKeySelectSelCh);
+    EXPECT_EQ(query[3].element, 0);
+    EXPECT_EQ(query[3].parameter, 0);
+    EXPECT_EQ(query[4].element, 7);
+
+    IMemAPI::TSymbolQuery stopsAtNull[] = {{nullptr, -1, -1}};
+    EXPECT_EQ(api->MAPI_translateSymbolicNames(stopsAtNull), kOk);
+    EXPECT_EQ(stopsAtNull[0].element, -1);
+    EXPECT_EQ(api->MAPI_translateSymbolicNames(nullptr), kFailure);
+}
+
+TEST_F(BindingTest, ControlClickResetsToDefaults)
+{
+    auto* fader = new BoundWidget(window.get(), "FEkInputFader/kFader");
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 2), kOk);
+    const int standard = api->MAPI_getIndParamDefault(kInputFader, 0, 2, false, nullptr);
+    long code = kFailure;
+    const int alternative = api->MAPI_getIndParamDefault(kInputFader, 0, 2, true, &code);
+    ASSERT_EQ(code, kOk);
+    EXPECT_EQ(alternative, 823);
+
+    const auto current = [&] { return api->MAPI_getIndParam(kInputFader, 0, 2, false, nullptr); };
+    const auto setValue = [&](int v) {
+        api->MAPI_setIndParam(kInputFader, 0, 2, v, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+    };
+    const auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, QPointF(1, 1), QPointF(1, 1), button, button, modifiers);
+        return api->eventFilter(fader, &event);
+    };
+    const int moved = standard == 500 ? 501 : 500;
+
+    struct Case {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::KeyboardModifiers modifiers;
+        bool consumed;
+        int result; // -1: unchanged
+    };
+    const Case cases[] = {
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier, true, standard},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, true, alternative},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::ControlModifier, false, -1},
+        {QEvent::MouseButtonPress, Qt::LeftButton, Qt::NoModifier, false, -1},
+        {QEvent::MouseButtonPress, Qt::RightButton, Qt::ControlModifier, false, -1},
+        {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::ControlModifier, false, -1},
+        {QEvent::MouseMove, Qt::NoButton, Qt::ControlModifier, false, -1},
+    };
+    for (const Case& c : cases) {
+        setValue(moved);
+        EXPECT_EQ(send(c.type, c.button, c.modifiers), c.consumed) << int(c.type);
+        EXPECT_EQ(current(), c.result < 0 ? moved : c.result) << int(c.type);
+    }
+
+    // Without a default kind, or with its UI disabled, nothing is reset.
+    fader->setNumDefaultKind(0);
+    setValue(moved);
+    EXPECT_FALSE(send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier));
+    EXPECT_EQ(current(), moved);
+    fader->setNumDefaultKind(1);
+    fader->setDisabledUI(true);
+    EXPECT_FALSE(send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::ControlModifier));
+    EXPECT_EQ(current(), moved);
+
+    // Objects that are no bound values are left alone.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ControlModifier);
+    EXPECT_FALSE(api->eventFilter(window.get(), &press));
+    EXPECT_FALSE(api->eventFilter(nullptr, &press));
+}
+
+TEST_F(BindingTest, PressesThroughTheInstalledFilterTakeUndoSnapshots)
+{
+    auto* fader = new BoundWidget(window.get(), "FEkInputFader/kFader");
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 1), kOk);
+    window->show();
+    const auto setValue = [&](int v) {
+        api->MAPI_setIndParam(kInputFader, 0, 1, v, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+    };
+    const auto press = [&](Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                          modifiers);
+        QCoreApplication::sendEvent(fader, &event);
+    };
+
+    // A Control-click through the widget's own event path: one snapshot,
+    // then the default.
+    setValue(600);
+    press(Qt::ControlModifier);
+    EXPECT_EQ(api->undoData().size(), 1);
+    EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 1, false, nullptr),
+              api->MAPI_getIndParamDefault(kInputFader, 0, 1, false, nullptr));
+
+    // Without undo a press takes no snapshot; with it, a plain press does.
+    fader->setUndoEnable(false);
+    setValue(601);
+    press(Qt::NoModifier);
+    EXPECT_EQ(api->undoData().size(), 1);
+    fader->setUndoEnable(true);
+    press(Qt::NoModifier);
+    EXPECT_EQ(api->undoData().size(), 2);
+    EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 1, false, nullptr), 601);
+}

@@ -1,0 +1,228 @@
+// The console link's byte path: sending with its online check and pacing,
+// and reading console messages into the memory.
+
+#include "tests/mixcore/paramlink/paramlinkfixture.h"
+
+namespace {
+
+using ParamLinkOut = ParamLinkTest;
+using ParamLinkIn = ParamLinkTest;
+
+bool read(CorvoIMemAPI* api, const QByteArray& m, bool beginsAfterF0 = false, bool ignore = false)
+{
+    return api->MAPI_readMIDI(m.constData(), int(m.size()), beginsAfterF0, ignore) == kOk;
+}
+
+// Indices of messages sent at least 25 ms after their predecessor.
+std::vector<int> pauses(const std::vector<TimedMidiProxy::Sent>& sent)
+{
+    std::vector<int> at;
+    for (std::size_t i = 1; i < sent.size(); ++i)
+        if (sent[i].atMs - sent[i - 1].atMs >= 25)
+            at.push_back(int(i));
+    return at;
+}
+
+HResult write(CorvoIMemAPI* api, const QByteArray& m)
+{
+    return api->MAPI_writeMIDI(m.constData(), int(m.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Out
+
+TEST_F(ParamLinkOut, ParameterChangeAndRequestBytes)
+{
+    EXPECT_EQ(api->MAPI_postParamChangeMIDImsg(39, 0, 0, 823), kOk);
+    EXPECT_EQ(api->postParamRequestMIDImsg(328, 16, 0), kOk);
+    EXPECT_EQ(api->postParamRequestMIDImsg(197, 6, 0), kOk);
+    const QList<QByteArray> sent = proxy.messages();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[0], QByteArray::fromHex("f07d102a0b01280101000000 0637f7"));
+    EXPECT_EQ(sent[1], QByteArray::fromHex("f07d302a0b04321101f7"));
+    EXPECT_EQ(sent[2], QByteArray::fromHex("f07d302a0b03340701f7"));
+}
+
+TEST_F(ParamLinkOut, TheDeviceNumberIsInTheStatusByte)
+{
+    prefs.values.insert(0, 5);
+    ASSERT_EQ(api->MAPI_associate(&proxy, &prefs, 0, &services), kOk);
+    api->MAPI_postParamChangeMIDImsg(39, 0, 0, 823);
+    ASSERT_EQ(proxy.count(), 1);
+    EXPECT_EQ(proxy.messages()[0], QByteArray::fromHex("f07d152a0b01280101000000 0637f7"));
+}
+
+TEST_F(ParamLinkOut, ElementsWithoutMessagesSendNothingAndSucceed)
+{
+    for (short e : {short(400), short(401)}) {
+        EXPECT_EQ(api->MAPI_postParamChangeMIDImsg(e, 0, 0, 1), kOk) << e;
+        EXPECT_EQ(api->postParamRequestMIDImsg(e, 0, 0), kOk) << e;
+        EXPECT_EQ(api->MAPI_postCurrentParamChangeMIDImsg(e, 127, 0), kOk) << e;
+    }
+    EXPECT_EQ(proxy.count(), 0);
+}
+
+TEST_F(ParamLinkOut, NothingLeavesUnlessFullyOnline)
+{
+    const QByteArray m = QByteArray::fromHex("f07d102a0b7ff7");
+    for (unsigned int word : {0u, 1u, 2u}) {
+        setOnlineWord(word);
+        EXPECT_EQ(write(api, m), kFailure) << word;
+    }
+    EXPECT_EQ(proxy.count(), 0);
+    setOnlineWord(3);
+    EXPECT_EQ(api->MAPI_writeMIDI(nullptr, 3), kFailure);
+    EXPECT_EQ(api->MAPI_writeMIDI(m.constData(), 0), kFailure);
+    EXPECT_EQ(proxy.count(), 0);
+    proxy.accept = false;
+    EXPECT_EQ(write(api, m), kFailure);
+    proxy.accept = true;
+    EXPECT_EQ(write(api, m), kOk);
+    api->MAPI_associate(nullptr, &prefs, 0, &services);
+    EXPECT_EQ(write(api, m), kFailure);
+}
+
+TEST_F(ParamLinkOut, QuickSendsPauseOnceBeforeThe49thQuickOne)
+{
+    // The first send of a burst is not a quick one: the pause comes before
+    // the 50th message.
+    const QByteArray m = QByteArray::fromHex("f07d102a0b7ff7");
+    for (int i = 0; i < 60; ++i)
+        ASSERT_EQ(write(api, m), kOk);
+    EXPECT_EQ(pauses(proxy.sent()), std::vector<int> {49});
+}
+
+TEST_F(ParamLinkOut, ASlowSendDoesNotResetTheCount)
+{
+    const QByteArray m = QByteArray::fromHex("f07d102a0b7ff7");
+    for (int i = 0; i < 30; ++i)
+        write(api, m);
+    QThread::msleep(40);
+    for (int i = 0; i < 30; ++i)
+        write(api, m);
+    // 29 quick sends, a slow one, then the 20th quick one after it pauses.
+    EXPECT_EQ(pauses(proxy.sent()), (std::vector<int> {30, 50}));
+}
+
+// ---------------------------------------------------------------------------
+// In
+
+TEST_F(ParamLinkIn, AConsoleChangeIsStoredRefreshedAndNotSentBack)
+{
+    CountingValue value;
+    registerValue(value, 39, 0, 3);
+    setOnlineWord(1);
+    ASSERT_TRUE(read(api, changeMessage("f07d102a0b01280104", {900})));
+    EXPECT_EQ(api->MAPI_getIndParam(39, 0, 3, false, nullptr), 900);
+    EXPECT_EQ(value.refreshes(), 1);
+    EXPECT_FALSE(dirtyForAny(39, 0, 3, 0x20));
+    EXPECT_EQ(api->MAPI_online(), 3u); // the console answers
+    EXPECT_TRUE(element(39)->GetGroupPairEnable());
+    QThread::msleep(150);
+    // (The link came up, so the initial synchronisation sent its requests.)
+    EXPECT_TRUE(changesSent().isEmpty());
+}
+
+TEST_F(ParamLinkIn, AllChannelMessages)
+{
+    // Channel field 127 on an element of at most 126 channels: every channel.
+    std::vector<std::int32_t> values;
+    for (int c = 0; c < 64; ++c)
+        values.push_back(100 + c);
+    read(api, changeMessage("f07d102a0b0128017f", values));
+    for (int c = 0; c < 64; ++c)
+        ASSERT_EQ(api->MAPI_getIndParam(39, 0, c, false, nullptr), 100 + c) << c;
+
+    // 00 7F 7F on an element of 128 channels: every channel.
+    values.clear();
+    for (int c = 0; c < 128; ++c)
+        values.push_back(c + 1);
+    read(api, changeMessage("f07d102a0b035f01007f7f", values));
+    for (int c = 0; c < 128; ++c)
+        ASSERT_EQ(api->MAPI_getIndParam(240, 0, c, false, nullptr), c + 1) << c;
+
+    // Field 127 on that element is its channel 126 only.
+    read(api, changeMessage("f07d102a0b035f017f", {7}));
+    EXPECT_EQ(api->MAPI_getIndParam(240, 0, 126, false, nullptr), 7);
+    EXPECT_EQ(api->MAPI_getIndParam(240, 0, 125, false, nullptr), 126);
+    EXPECT_EQ(api->MAPI_getIndParam(240, 0, 127, false, nullptr), 128);
+
+    // The cue inputs carry four channels more than they report.
+    values.assign(68, 1);
+    read(api, changeMessage("f07d102a0b033e017f", values));
+    EXPECT_EQ(element(207)->GetIndParam(67, 0, false, kPreviewStateAuto), 1);
+    EXPECT_EQ(element(207)->GetIndParam(0, 0, false, kPreviewStateAuto), 1);
+}
+
+TEST_F(ParamLinkIn, MalformedMessagesChangeNothing)
+{
+    element(39)->SetIndParamCore(3, 0, 111, kPreviewStateAuto);
+    const QByteArray good = changeMessage("f07d102a0b01280104", {900});
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool fromOurConsole; // well framed, for this device: the console is alive
+    };
+    QByteArray highByte = good;
+    highByte[10] = char(0x81);
+    const Case cases[] = {
+        {"no F7", good.left(good.size() - 1), false},
+        {"F7 one byte early", good.left(good.size() - 2) + QByteArray::fromHex("f7"), true},
+        {"a byte too many", good.left(good.size() - 1) + QByteArray::fromHex("00f7"), true},
+        {"another device", changeMessage("f07d112a0b01280104", {900}), false},
+        {"another maker", changeMessage("f07e102a0b01280104", {900}), false},
+        {"another model", changeMessage("f07d102a0c01280104", {900}), false},
+        {"a status byte inside", highByte, false},
+        {"type 02", changeMessage("f07d102a0b02280104", {900}), true},
+        {"element past the memory", changeMessage("f07d102a0b047c0101", {900}), true},
+        {"parameter past the element", changeMessage("f07d102a0b01280204", {900}), true},
+        {"channel past the element", changeMessage("f07d102a0b01280141", {900}), true},
+        {"a request", QByteArray::fromHex("f07d302a0b01280104f7"), false},
+        {"only the frame", QByteArray::fromHex("f0f7"), false},
+        {"two messages", good + good, false},
+        {"nothing but F0", QByteArray::fromHex("f0"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setOnlineWord(1);
+        EXPECT_TRUE(read(api, c.bytes));
+        EXPECT_EQ(api->MAPI_getIndParam(39, 0, 3, false, nullptr), 111);
+        EXPECT_EQ(api->MAPI_online(), c.fromOurConsole ? 3u : 1u);
+    }
+    EXPECT_FALSE(dirtyForAny(39, 0, 3, 0x22));
+}
+
+TEST_F(ParamLinkIn, DisabledLinkIgnoresAllButTheSignOfLife)
+{
+    setOnlineWord(0);
+    read(api, changeMessage("f07d102a0b01280104", {900}));
+    EXPECT_NE(api->MAPI_getIndParam(39, 0, 3, false, nullptr), 900);
+    EXPECT_EQ(api->MAPI_online(), 0u);
+    read(api, QByteArray::fromHex("f07d102a0b7ff7"));
+    EXPECT_EQ(api->MAPI_online(), 2u);
+    // Another device's sign of life is not ours.
+    setOnlineWord(1);
+    read(api, QByteArray::fromHex("f07d172a0b7ff7"));
+    EXPECT_EQ(api->MAPI_online(), 1u);
+}
+
+TEST_F(ParamLinkIn, ReadingFlags)
+{
+    const QByteArray m = changeMessage("f07d102a0b01280104", {900});
+    read(api, m, false, true); // to be ignored
+    EXPECT_NE(api->MAPI_getIndParam(39, 0, 3, false, nullptr), 900);
+    read(api, m.mid(1), true); // begins after F0
+    EXPECT_EQ(api->MAPI_getIndParam(39, 0, 3, false, nullptr), 900);
+    read(api, changeMessage("f07d102a0b01280104", {901}), true); // F0 where 7D belongs
+    EXPECT_EQ(api->MAPI_getIndParam(39, 0, 3, false, nullptr), 900);
+    EXPECT_EQ(api->MAPI_readMIDI(nullptr, 10, false, false), kOk);
+}
+
+TEST_F(ParamLinkIn, KeySelectPreviewIsNeverStored)
+{
+    element(287)->SetIndParamCore(0, 42, 0, kPreviewStateAuto);
+    read(api, changeMessage("f07d102a0b04092b01", {1}));
+    EXPECT_EQ(element(287)->GetIndParam(0, 42, false, kPreviewStateAuto), 0);
+}
+
+} // namespace

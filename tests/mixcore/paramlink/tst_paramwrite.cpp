@@ -1,0 +1,228 @@
+// Editor writes and console writes through the memory API, and what the
+// background worker makes of them.
+
+#include "tests/mixcore/paramlink/paramlinkfixture.h"
+
+#include "guiserver/cmarshalldispatcher.h"
+
+#include <QCoreApplication>
+
+#include <thread>
+
+namespace {
+
+using ParamWrite = ParamLinkTest;
+
+void spinEvents(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+TEST_F(ParamWrite, WritingTheStoredValueDoesNothing)
+{
+    CountingValue value;
+    registerValue(value, 39, 0, 3);
+    const int stored = api->MAPI_getIndParam(39, 0, 3, false, nullptr);
+    EXPECT_EQ(api->MAPI_setIndParam(39, 0, 3, stored, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    EXPECT_FALSE(dirtyForAny(39, 0, 3, 0x22));
+    EXPECT_EQ(api->existingWorker(), nullptr); // nobody was woken
+    EXPECT_EQ(value.refreshes(), 0);
+    QThread::msleep(100);
+    EXPECT_EQ(proxy.count(), 0);
+}
+
+TEST_F(ParamWrite, EditorWriteMarksTheAddressedParameterForTheConsoleOnly)
+{
+    // Input fader: the addressed parameter gets every flag, nothing else
+    // gets the console's.
+    api->MAPI_lock(true); // keep the worker from clearing the flags
+    EXPECT_EQ(api->MAPI_setIndParam(39, 0, 4, 700, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    EXPECT_EQ(api->MAPI_getIndParam(39, 0, 4, false, nullptr), 700);
+    EXPECT_TRUE(dirtyFor(39, 0, 4, 0x3B)); // every set the element keeps: 0, 1, 3, 4, 5
+    // Post action 0: stored and marked for the editors, not for the console.
+    EXPECT_EQ(api->MAPI_setIndParam(39, 0, 5, 701, 0x1FFF, IMemAPI::ePostNone), kOk);
+    EXPECT_TRUE(dirtyFor(39, 0, 5, 0x02));
+    EXPECT_FALSE(dirtyForAny(39, 0, 5, 0x20));
+    // The flags given never carry the console's set by themselves.
+    api->MAPI_lock(false);
+}
+
+TEST_F(ParamWrite, RelatedParametersCarryTheWritersFlagsWithoutTheConsoles)
+{
+    // A ganged pair of converter gains: writing gain 1 moves gain 2.
+    element(145)->SetIndParamCore(0, 1, 1, kPreviewStateAuto); // kKA316GainGang12 of unit 0
+    element(145)->SetIndParamCore(0, 5, 10, kPreviewStateAuto);
+    element(145)->SetIndParamCore(0, 6, 10, kPreviewStateAuto);
+    element(145)->ResetAllParamDirty(0x1FFF);
+    api->MAPI_lock(true);
+    ASSERT_EQ(api->MAPI_setIndParam(145, 5, 0, 16, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    EXPECT_EQ(api->MAPI_getIndParam(145, 5, 0, false, nullptr), 16);
+    EXPECT_EQ(api->MAPI_getIndParam(145, 6, 0, false, nullptr), 16);
+    EXPECT_TRUE(dirtyFor(145, 5, 0, 0x3B)); // every set the element keeps: 0, 1, 3, 4, 5
+    EXPECT_TRUE(dirtyFor(145, 6, 0, 0x1B));
+    EXPECT_FALSE(dirtyForAny(145, 6, 0, 0x20));
+    api->MAPI_lock(false);
+}
+
+TEST_F(ParamWrite, AWriteReachesTheConsoleOnceWithTheLastValue)
+{
+    CountingValue value;
+    registerValue(value, 39, 0, 0);
+    // Two writes inside one round: the worker finds the parameter once.
+    api->MAPI_lock(true);
+    api->MAPI_setIndParam(39, 0, 0, 100, 0x1FFF, IMemAPI::ePostToConsole);
+    api->MAPI_setIndParam(39, 0, 0, 823, 0x1FFF, IMemAPI::ePostToConsole);
+    QThread::msleep(50); // the worker waits for the lock meanwhile
+    EXPECT_EQ(proxy.count(), 0);
+    api->MAPI_lock(false);
+    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
+    QThread::msleep(150);
+    // (The scene's edit indicator may follow; it is another parameter.)
+    const QList<QByteArray> sent = sentFor("f07d102a0b0128");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0], QByteArray::fromHex("f07d102a0b01280101000000 0637f7"));
+    EXPECT_FALSE(dirtyForAny(39, 0, 0, 0x22));
+    // Both writes refreshed the value at once, the worker once more.
+    EXPECT_GE(value.refreshes(), 2);
+}
+
+TEST_F(ParamWrite, AnIdleWorkerSendsAtOnce)
+{
+    ASSERT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
+    QThread::msleep(200); // the worker is asleep now
+    QElapsedTimer t;
+    t.start();
+    api->MAPI_setIndParam(39, 0, 1, 500, 0x1FFF, IMemAPI::ePostToConsole);
+    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1, 1000));
+    EXPECT_LT(t.elapsed(), 80);
+}
+
+TEST_F(ParamWrite, EditorOnlyChangesRefreshAndSendNothing)
+{
+    CountingValue value;
+    registerValue(value, 39, 0, 7);
+    api->MAPI_setIndParam(39, 0, 7, 300, 0x1FFF, IMemAPI::ePostNone);
+    QThread::msleep(200);
+    EXPECT_TRUE(sentFor("f07d102a0b0128").isEmpty());
+    EXPECT_FALSE(dirtyForAny(39, 0, 7, 0x02)); // the worker cleared it
+    EXPECT_GE(value.refreshes(), 2);           // at the write and by the worker
+}
+
+TEST_F(ParamWrite, AForeignLockDelaysTheWorkerAndLosesNothing)
+{
+    ASSERT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
+    std::atomic<bool> holding {false};
+    std::thread other([&] {
+        api->MAPI_lock(true);
+        holding = true;
+        QThread::msleep(50);
+        api->MAPI_lock(false);
+    });
+    while (!holding)
+        QThread::msleep(1);
+    QElapsedTimer t;
+    t.start();
+    // The write itself waits for the lock; the worker finds it afterwards.
+    api->MAPI_setIndParam(39, 0, 9, 400, 0x1FFF, IMemAPI::ePostToConsole);
+    other.join();
+    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
+    EXPECT_GE(t.elapsed(), 40);
+    EXPECT_EQ(sentFor("f07d102a0b0128").value(0), QByteArray::fromHex("f07d102a0b0128010a0000000310f7"));
+}
+
+TEST_F(ParamWrite, AWholeChannelElementGoesAsOneMessagePerChannel)
+{
+    // The effect element: three parameters of unit 2 make one message with
+    // every parameter of that unit.
+    api->MAPI_lock(true);
+    element(118)->SetIndParamCore(2, 9, 50, kPreviewStateAuto);
+    element(118)->SetIndParamDirty(2, 9, 0x22);
+    element(118)->SetIndParamCore(2, 6, 1, kPreviewStateAuto);
+    element(118)->SetIndParamDirty(2, 6, 0x22);
+    element(118)->SetIndParamCore(2, 4, 130, kPreviewStateAuto);
+    element(118)->SetIndParamDirty(2, 4, 0x22);
+    api->MAPI_lock(false);
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    task->alert(true);
+    ASSERT_TRUE(waitForSent("f07d102a0b0177", 1));
+    QThread::msleep(150);
+    const QList<QByteArray> sent = sentFor("f07d102a0b0177");
+    ASSERT_EQ(sent.size(), 1);
+    const int params = api->MAPI_getNumParams(118, nullptr);
+    // F0 7D 10 2A 0B 01 <119> 7F <3> values F7
+    ASSERT_EQ(sent[0].size(), 8 + 1 + 5 * params + 1);
+    EXPECT_EQ(sent[0].left(9), QByteArray::fromHex("f07d102a0b01777f03"));
+    EXPECT_EQ(sent[0].mid(9 + 5 * 9, 5), QByteArray::fromHex("0000000032")); // parameter 9 = 50
+}
+
+TEST_F(ParamWrite, SuspendedNotificationsStillSendButRefreshNoObserver)
+{
+    CMarshallDispatcher::ensureInstance();
+    CountingValue value;
+    registerValue(value, 39, 0, 11);
+    api->MAPI_suspendNotifications(true);
+    api->MAPI_setIndParam(39, 0, 11, 222, 0x1FFF, IMemAPI::ePostToConsole);
+    // The wake-up goes through the GUI thread.
+    spinEvents(50);
+    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
+    QThread::msleep(100);
+    EXPECT_EQ(value.refreshes(), 0);
+    EXPECT_FALSE(dirtyForAny(39, 0, 11, 0x22));
+    api->MAPI_suspendNotifications(false);
+}
+
+TEST_F(ParamWrite, ConsoleWritesAreStoredRefreshedAndNeverSentBack)
+{
+    CountingValue value;
+    registerValue(value, 39, 0, 0);
+    element(39)->SetGroupPairEnable(false); // as while a console message is read
+    // Channel -1 is channel 0, from the console.
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(39, 0, -1, 612, 0x1FDF), kOk);
+    element(39)->SetGroupPairEnable(true);
+    EXPECT_EQ(api->MAPI_getIndParam(39, 0, 0, false, nullptr), 612);
+    EXPECT_EQ(value.refreshes(), 1);
+    EXPECT_FALSE(dirtyForAny(39, 0, 0, 0x20));
+    // The worker exists but was not woken.
+    MemAPITask* task = api->existingWorker();
+    ASSERT_NE(task, nullptr);
+    QThread::msleep(150);
+    EXPECT_EQ(task->scanCount(), 0);
+    EXPECT_TRUE(changesSent().isEmpty());
+}
+
+TEST_F(ParamWrite, TerminationWhileWaitingEndsWithoutAnotherScan)
+{
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    api->MAPI_setIndParam(39, 0, 2, 10, 0x1FFF, IMemAPI::ePostToConsole);
+    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
+    QThread::msleep(200); // idle again
+    const int scans = task->scanCount();
+    task->requestTermination();
+    ASSERT_TRUE(task->wait(2000));
+    EXPECT_EQ(task->scanCount(), scans);
+    // The memory API deletes the ended worker with the memory.
+    api->reset2defaults(true);
+    EXPECT_EQ(api->existingWorker(), nullptr);
+}
+
+TEST_F(ParamWrite, TriggersActEveryTimeTheyArePressed)
+{
+    // A flat key stored as 0 goes to the console as 1, also when pressed twice.
+    for (int press = 1; press <= 2; ++press) {
+        EXPECT_EQ(api->MAPI_setIndParam(115, 2, 0, 0, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+        EXPECT_TRUE(waitForSent("f07d102a0b0174", press)) << press;
+    }
+    const QList<QByteArray> sent = sentFor("f07d102a0b0174");
+    ASSERT_EQ(sent.size(), 2);
+    for (const QByteArray& m : sent)
+        EXPECT_EQ(m, QByteArray::fromHex("f07d102a0b0174030100000000 01f7"));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "mixwidgets/controls/cfader.h"
+#include "tests/mixwidgets/controls/controlstestapi.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+// A plain, unbound slider.
+class PlainSlider : public CSlider {
+public:
+    using CSlider::CSlider;
+    int applyFlipedTransformation(int v, int, int) const override { return v; }
+    int tableId() const override { return 0; }
+};
+
+void wheel(QWidget* w, int delta)
+{
+    const QPointF at(w->width() / 2, w->height() / 2);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+}
+
+class FaderTest : public ::testing::Test {
+protected:
+    ControlsTestAPI api;
+    QWidget window;
+    CFader* fader = new CFader(&window, "f");
+
+    void bind(int stored)
+    {
+        api.store(61, 0, 0, stored);
+        api.maximums.insert({61, 0, 0}, 1023);
+        fader->setNamedAddress(QStringLiteral("00kTestFader/kFader"));
+        fader->setGeometry(0, 0, 20, 200);
+        window.resize(100, 220);
+        window.show();
+        api.MAPI_assignServer(&window, 0);
+        api.writes.clear();
+    }
+};
+} // namespace
+
+TEST(Slider, WheelStepsByWholeAccumulatedSteps)
+{
+    struct Case {
+        int line, page, delta, moved;
+    };
+    const Case cases[] = {{1, 1, 40, 0}, {1, 1, 120, -1}, {1, 10, 120, -10}, {1, 10, 40, -3}, {1, 1, -120, 1}};
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* slider = new PlainSlider(&window);
+        slider->setRange(0, 100);
+        slider->setSingleStep(c.line);
+        slider->setPageStep(c.page);
+        slider->setValue(50);
+        slider->setGeometry(0, 0, 20, 200);
+        window.show();
+        wheel(slider, c.delta);
+        EXPECT_EQ(slider->value(), 50 + c.moved) << c.page << " " << c.delta;
+    }
+}
+
+TEST(Slider, PressBesideTheHandlePagesAndRepeats)
+{
+    QWidget window;
+    auto* slider = new PlainSlider(&window);
+    slider->setRange(0, 100);
+    slider->setValue(0);
+    slider->setGeometry(0, 0, 20, 200);
+    window.show();
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(10, 190));
+    EXPECT_EQ(slider->value(), 10);
+    QTest::qWait(350);
+    EXPECT_EQ(slider->value(), 20);
+    QTest::qWait(120);
+    EXPECT_GE(slider->value(), 30);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(10, 190));
+    const int stopped = slider->value();
+    QTest::qWait(150);
+    EXPECT_EQ(slider->value(), stopped);
+}
+
+TEST_F(FaderTest, FlippedMaximumIsTheTopOfAVerticalFader)
+{
+    fader->setFlipValues(true);
+    fader->setGeometry(0, 0, 20, 200);
+    EXPECT_EQ(fader->positionFromValue(1023), 0);
+    EXPECT_EQ(fader->positionFromValue(0), fader->available());
+    EXPECT_EQ(fader->valueFromPosition(0), 1023);
+    EXPECT_EQ(fader->applyFlipedTransformation(5, -10, 10), -5);
+    EXPECT_EQ(fader->applyFlipedTransformation(5, -10, 0), -15);
+}
+
+TEST_F(FaderTest, WheelMovesAFlippedFaderUpInTheFlippedDomain)
+{
+    fader->setFlipValues(true);
+    fader->setSingleStep(1);
+    fader->setPageStep(1);
+    bind(500);
+    wheel(fader, 40);
+    EXPECT_EQ(api.stored(61, 0, 0), 500);
+    wheel(fader, 120);
+    EXPECT_EQ(api.stored(61, 0, 0), 501);
+    fader->setPageStep(10);
+    wheel(fader, 120);
+    EXPECT_EQ(api.stored(61, 0, 0), 511);
+}
+
+TEST_F(FaderTest, PressBesideTheCapChangesNothingButResendsTheText)
+{
+    bind(0);
+    QSignalSpy texts(fader, &CFader::textualValueChange);
+    QSignalSpy begins(fader, &CSlider::alternativeDisplayBegin);
+    const int handle = fader->handlePosition();
+    const QPoint beside(10, handle < 100 ? 190 : 5);
+    QTest::mousePress(fader, Qt::LeftButton, {}, beside);
+    QTest::qWait(400);
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, beside);
+    EXPECT_EQ(fader->value(), 0);
+    EXPECT_TRUE(api.writes.empty());
+    EXPECT_EQ(begins.size(), 1);
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("T5:0"));
+}
+
+TEST_F(FaderTest, DraggingTheCapWritesThroughTheFaderLaw)
+{
+    api.faderLaw = true;
+    bind(0);
+    const QRect cap = fader->sliderRect();
+    QTest::mousePress(fader, Qt::LeftButton, {}, cap.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(cap.center() + QPoint(0, 20)),
+                     fader->mapToGlobal(QPointF(cap.center() + QPoint(0, 20))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(fader, &move);
+    QTest::mouseRelease(fader, Qt::LeftButton, {}, cap.center() + QPoint(0, 20));
+    EXPECT_EQ(api.stored(61, 0, 0), (cap.top() + 20) * 4);
+}
+
+TEST_F(FaderTest, BlockedFaderSendsItsTextLater)
+{
+    bind(0);
+    QSignalSpy texts(fader, &CFader::textualValueChange);
+    fader->blockSignals(true);
+    fader->setValue(12);
+    fader->blockSignals(false);
+    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_TRUE(texts.wait(200));
+    EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("T5:12"));
+}

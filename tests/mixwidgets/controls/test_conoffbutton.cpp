@@ -1,0 +1,162 @@
+#include "mixwidgets/controls/conoffbutton.h"
+#include "tests/mixwidgets/controls/controlstestapi.h"
+
+#include <QPainter>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kElement = 61; // kTestFader
+constexpr int kParameter = 2; // kOn
+
+class OnOffButtonTest : public ::testing::Test {
+protected:
+    ControlsTestAPI api;
+    QWidget window;
+    COnOffButton* button = new COnOffButton(&window, "b");
+
+    void bind(int stored)
+    {
+        api.store(kElement, kParameter, 0, stored);
+        button->setNamedAddress(QStringLiteral("00kTestFader/kOn"));
+        button->resize(40, 20);
+        window.resize(100, 100);
+        window.show();
+        api.MAPI_assignServer(&window, 0);
+        api.writes.clear();
+    }
+    void click() { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10)); }
+    int stored() const { return api.stored(kElement, kParameter, 0); }
+};
+
+QPixmap rowsStrip(int rows)
+{
+    QPixmap pixmap(10, 10 * rows);
+    QPainter painter(&pixmap);
+    for (int r = 0; r < rows; ++r)
+        painter.fillRect(0, r * 10, 10, 10, QColor::fromHsv(r * 70, 255, 255));
+    return pixmap;
+}
+} // namespace
+
+TEST_F(OnOffButtonTest, ClipValueWithoutOffStateOnlySwitchesOn)
+{
+    button->setBoolClipValue(3);
+    bind(0);
+    EXPECT_FALSE(button->isChecked());
+    click();
+    EXPECT_TRUE(button->isChecked());
+    ASSERT_EQ(api.writes.size(), 1u);
+    EXPECT_EQ(api.writes[0].value, 2);
+    EXPECT_EQ(api.writes[0].flags, 0x1FFFu);
+    EXPECT_EQ(api.writes[0].post, 1);
+    // While the parameter holds 2 the button cannot be clicked off.
+    click();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(api.writes.size(), 1u);
+    // Switched off in another way, it writes nothing.
+    button->setChecked(false);
+    EXPECT_EQ(api.writes.size(), 1u);
+    EXPECT_EQ(stored(), 2);
+}
+
+TEST_F(OnOffButtonTest, InvertedLogicWritesZeroForOnAndOneForOff)
+{
+    button->setInvertedLogic(true);
+    bind(1);
+    EXPECT_FALSE(button->isChecked()); // 1 shows off
+    click();
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(stored(), 0);
+    click();
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_EQ(stored(), 1);
+}
+
+TEST_F(OnOffButtonTest, PushTriggerChangesOnPressAndRefreshNeverWrites)
+{
+    button->setOnStateTrigger(COnOffButton::buttonPush);
+    bind(0);
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(stored(), 1);
+    EXPECT_FALSE(button->isClicked()); // the tracking look ended at once
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(button->isChecked());
+
+    api.writes.clear();
+    api.consoleChange(kElement, kParameter, 0, 0);
+    EXPECT_FALSE(button->isChecked());
+    EXPECT_TRUE(api.writes.empty());
+}
+
+TEST_F(OnOffButtonTest, PropertiesAndSlotsAreReachableByName)
+{
+    EXPECT_TRUE(button->setProperty("boolClipValue", 3));
+    EXPECT_TRUE(button->setProperty("onStateTrigger", int(COnOffButton::buttonPush)));
+    EXPECT_EQ(button->onStateTrigger(), COnOffButton::buttonPush);
+    EXPECT_TRUE(QMetaObject::invokeMethod(button, "setnSubImages", Q_ARG(int, 4)));
+    EXPECT_EQ(button->nSubImages(), 4);
+    EXPECT_TRUE(QMetaObject::invokeMethod(button, "setimagesSwapped", Q_ARG(bool, true)));
+    EXPECT_FALSE(button->property("focusColor").value<QColor>().isValid());
+    EXPECT_GE(button->metaObject()->indexOfSlot("process(const quint8*,int,quint32)"), 0);
+}
+
+TEST_F(OnOffButtonTest, TwoRowStripTracksWithTheOnImageOrTheOffImageWhenSwapped)
+{
+    for (bool swapped : {false, true}) {
+        COnOffButton b;
+        b.setnSubImages(2);
+        b.setimagesSwapped(swapped);
+        b.setCombinedImage(rowsStrip(2));
+        b.ensurePolished();
+        const auto* pd = b.privateRecord();
+        EXPECT_EQ(pd->trackingImage.toImage(), (swapped ? pd->offImage : pd->onImage).toImage()) << swapped;
+        EXPECT_EQ(b.size(), QSize(10, 10));
+    }
+}
+
+TEST_F(OnOffButtonTest, DisabledButtonWithoutDisableImageShowsItsStateGreyed)
+{
+    COnOffButton b;
+    b.setnSubImages(2);
+    b.setCombinedImage(rowsStrip(2));
+    b.ensurePolished();
+    b.setEnabled(false);
+    const QImage shown = b.backgroundPixmap().toImage();
+    const QRgb pixel = shown.pixel(5, 5);
+    EXPECT_EQ(qRed(pixel), qGreen(pixel));
+    EXPECT_EQ(qGreen(pixel), qBlue(pixel));
+}
+
+#include "mixwidgets/controls/cradiobutton.h"
+
+#include <QButtonGroup>
+
+TEST(RadioButton, TheButtonOfTheCurrentValueIsOnAndAClickWritesItsValue)
+{
+    ControlsTestAPI api;
+    QWidget window;
+    QButtonGroup group;
+    CRadioButton* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = new CRadioButton(&window, "r");
+        buttons[i]->setOnValue(i);
+        buttons[i]->setNamedAddress(QStringLiteral("00kTestFader/kPan"));
+        buttons[i]->setGeometry(0, i * 20, 20, 20);
+        group.addButton(buttons[i]);
+    }
+    EXPECT_TRUE(buttons[0]->objectName().isEmpty());
+    api.store(61, 1, 0, 1);
+    window.show();
+    api.MAPI_assignServer(&window, 0);
+    EXPECT_TRUE(buttons[1]->isChecked());
+    EXPECT_FALSE(buttons[0]->isChecked());
+    EXPECT_TRUE(api.writes.empty());
+    QTest::mouseClick(buttons[2], Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(api.stored(61, 1, 0), 2);
+    EXPECT_TRUE(buttons[2]->isChecked());
+    api.consoleChange(61, 1, 0, 0);
+    EXPECT_TRUE(buttons[0]->isChecked());
+}

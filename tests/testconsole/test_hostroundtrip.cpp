@@ -1,0 +1,84 @@
+// The host's wiring of the test console (--console test): the console-model
+// library loaded at run time, the test console as its MIDI proxy, console
+// messages delivered on the console's own thread. Edits reach the console's
+// memory and console changes come back into the editor's memory and its
+// bound values.
+
+#include "tests/parambind/fakehost.h"
+
+#include "host/memapihost.h"
+#include "host/mixcoreloader.h"
+#include "parambind/observerkey.h"
+#include "parambind/tmemproxybasic.h"
+#include "testconsole/testconsole.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+class BoundValue : public QObject, public TMemProxyBasic {
+    Q_OBJECT
+public:
+    std::atomic<int> refreshes {0};
+
+public slots:
+    void process(const quint8*, int, quint32) override { refreshes.fetch_add(1); }
+};
+
+template <typename Predicate>
+bool waitUntil(Predicate done, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+TEST(HostWithTestConsole, EditsAndConsoleChangesMakeTheRoundTrip)
+{
+    MemApiHost host;
+    ASSERT_TRUE(host.create(MixcoreLoader::libraryPath(QCoreApplication::applicationDirPath())))
+        << host.errorString().toStdString();
+    TestConsole console;
+    console.setSignOfLifeInterval(20);
+    MapPrefs prefs;
+    NullClientServices services;
+    ASSERT_EQ(host.associate(&console, &prefs, &services, nullptr), kOk);
+    console.setSink([&host](const QByteArray& m) { host.deliverMIDI(m); });
+    IMemAPI* api = host.memApi();
+
+    // The console's sign of life brings the link fully online.
+    ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3u; }));
+
+    // An edit reaches the console's memory.
+    ASSERT_EQ(api->MAPI_setIndParam(39, 0, 5, 700, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole), kOk);
+    EXPECT_TRUE(waitUntil([&] { return console.consoleValue(39, 0, 5) == 700; }));
+
+    // A change on the console reaches the editor's memory and bound values.
+    BoundValue value;
+    ASSERT_EQ(api->MAPI_registerObserver(&value, observerKey(39, 0, 6), nullptr), kOk);
+    ASSERT_TRUE(console.changeOnConsole(39, 0, 6, 300));
+    EXPECT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(39, 0, 6, false, nullptr) == 300; }));
+    EXPECT_TRUE(waitUntil([&] { return value.refreshes.load() >= 1; }));
+
+    api->MAPI_unregisterObserver(&value, observerKey(39, 0, 6));
+    console.setSink(nullptr);
+    host.closingDown();
+    host.release();
+}
+
+} // namespace
+
+#include "test_hostroundtrip.moc"
