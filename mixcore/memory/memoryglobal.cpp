@@ -49,11 +49,11 @@ constexpr Layout makeLayout()
     for (unsigned n : kPointerAreas) {
         while ((offset + 4) % alignof(void*) != 0)
             offset += 4;
-        AreaSpec& spec = layout.areas[n];
-        spec.headerOffset = static_cast<std::uint32_t>(offset);
-        spec.dataOffset = static_cast<std::uint32_t>(offset + 4);
-        spec.size = kConsoleAreas[n].size * kPointerScale;
-        offset = spec.dataOffset + spec.size;
+        AreaSpec& area = layout.areas[n];
+        area.headerOffset = static_cast<std::uint32_t>(offset);
+        area.dataOffset = static_cast<std::uint32_t>(offset + 4);
+        area.size = kConsoleAreas[n].size * kPointerScale;
+        offset = area.dataOffset + area.size;
     }
     layout.blockSizes[2] = offset;
     return layout;

@@ -6,13 +6,13 @@
 void CMixerMemory::AllocateMemoryInit()
 {
     for (unsigned n = 0; n < MemoryLayout::kAreaCount; ++n) {
-        const MemoryLayout::AreaSpec& spec = MemoryLayout::area(n);
-        std::uint8_t* block = m_blocks[spec.block];
+        const MemoryLayout::AreaSpec& area = MemoryLayout::area(n);
+        std::uint8_t* block = m_blocks[area.block];
         AreaRecord& record = m_areas[n];
-        record.header = reinterpret_cast<std::uint32_t*>(block + spec.headerOffset);
-        record.data = block + spec.dataOffset;
-        record.size = spec.size;
-        record.counter = reinterpret_cast<std::uint32_t*>(m_blocks[3]) + spec.counterWord;
+        record.header = reinterpret_cast<std::uint32_t*>(block + area.headerOffset);
+        record.data = block + area.dataOffset;
+        record.size = area.size;
+        record.counter = reinterpret_cast<std::uint32_t*>(m_blocks[3]) + area.counterWord;
         *record.header = 0;
         *record.counter = 0;
     }

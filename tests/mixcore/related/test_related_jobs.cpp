@@ -194,10 +194,10 @@ struct GangTables {
     {
         const auto mode = builder.addParam(testtables::param(0, 3, 0, 1));
         const auto level = builder.addParam(testtables::param(0, 100, 0, 1));
-        testtables::ElementSpec spec;
-        spec.channels = 2;
-        spec.records = {mode, level};
-        builder.addElement(spec);
+        testtables::ElementSpec shape;
+        shape.channels = 2;
+        shape.records = {mode, level};
+        builder.addElement(shape);
     }
     testtables::TableBuilder builder;
 };
