@@ -1,0 +1,162 @@
+#include "mixwidgets/controls/clabeldisplay.h"
+
+#include "mixwidgets/controls/widgetutilities.h"
+#include "parambind/tmemproxy.h"
+#include "platform/deskutil/nsutilities.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+CLabelDisplay::CLabelDisplay(QWidget* parent, const char* name) : QLabel(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setAlignment((alignment() & ~Qt::AlignHorizontal_Mask) | Qt::AlignHCenter);
+    setFocusPolicy(Qt::ClickFocus);
+    setTextFormat(Qt::PlainText);
+}
+
+CLabelDisplay::~CLabelDisplay() { delete m_preprocessor; }
+
+void CLabelDisplay::setEditTextPreprocessor(CEditTextPreprocessor* preprocessor)
+{
+    // The label owns its preprocessor: a replaced one is freed here rather
+    // than leaked.
+    if (preprocessor == m_preprocessor)
+        return;
+    delete m_preprocessor;
+    m_preprocessor = preprocessor;
+}
+
+void CLabelDisplay::setText(const QString& text)
+{
+    QString& slot = currentSlot();
+    if (m_textSet && slot == text)
+        return;
+    m_textSet = true;
+    slot = text;
+    QLabel::setText(text);
+    render();
+}
+
+void CLabelDisplay::setTextNoUnit(const QString& text) { setText(text.left(qMax(0, text.size() - 2))); }
+
+void CLabelDisplay::altDisplayBegin()
+{
+    if (!TMemProxy::onGuiThread())
+        return;
+    ++m_altCount;
+    QLabel::setText(m_alternative);
+    render();
+}
+
+void CLabelDisplay::altDisplayEnd()
+{
+    if (!TMemProxy::onGuiThread())
+        return;
+    if (m_altCount > 0)
+        QTimer::singleShot(kAltDisplayDelayMs, this, &CLabelDisplay::handle_altDisplayEnd);
+}
+
+void CLabelDisplay::handle_altDisplayEnd()
+{
+    if (m_altCount <= 0)
+        return;
+    --m_altCount;
+    QString& slot = currentSlot();
+    const QString taken = slot;
+    slot.clear();
+    setText(taken);
+}
+
+void CLabelDisplay::setFocusColor(const QColor&) { setFocusPolicy(Qt::StrongFocus); }
+
+void CLabelDisplay::acceptNum(double number)
+{
+    setFocus();
+    emit valueChanged(number);
+}
+
+void CLabelDisplay::updateErasePixmap(QPixmap* pixmap)
+{
+    if (pixmap) {
+        m_fixedBackground = true;
+        m_background = *pixmap;
+        update();
+        return;
+    }
+    m_fixedBackground = false;
+    const QSize size = this->size();
+    if (size.isEmpty()) {
+        m_background = QPixmap();
+        return;
+    }
+    QPixmap look(size);
+    look.fill(Qt::transparent);
+    QPainter painter(&look);
+    const bool enabled = isEnabled();
+    if (m_strip.isNull() || m_rows < 1 || (m_rows <= 1 && !enabled)) {
+        painter.fillRect(look.rect(), enabled ? palette().color(backgroundRole()) : QColor(52, 54, 63));
+    } else {
+        NS_Utilities::drawPartialPixmap(painter, QPoint(0, enabled ? 0 : m_rows - 1), m_strip, QSize(1, m_rows));
+    }
+    if (enabled || m_greyOnDisable) {
+        painter.setFont(font());
+        painter.setPen(enabled ? palette().color(foregroundRole()) : QColor(128, 128, 128));
+        painter.drawText(look.rect(), static_cast<int>(alignment()), QLabel::text());
+    }
+    painter.end();
+    m_background = look;
+    update();
+}
+
+void CLabelDisplay::render()
+{
+    if (!m_fixedBackground)
+        updateErasePixmap(nullptr);
+}
+
+void CLabelDisplay::paintEvent(QPaintEvent*)
+{
+    if (m_background.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+void CLabelDisplay::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::EnabledChange)
+        render();
+}
+
+void CLabelDisplay::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    render();
+}
+
+void CLabelDisplay::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!m_editable) {
+        QLabel::mouseDoubleClickEvent(event);
+        return;
+    }
+    openNumberEntry();
+}
+
+void CLabelDisplay::openNumberEntry()
+{
+    if (!m_numEdit) {
+        m_numEdit = new NS_Utilities::CNumEdit(this);
+        connect(m_numEdit, &NS_Utilities::CNumEdit::numberProposed, this, &CLabelDisplay::acceptNum);
+    }
+    QString text = QLabel::text();
+    QString format = m_editFormat;
+    if (m_preprocessor)
+        m_preprocessor->preprocess(text, format);
+    m_numEdit->doEdit(text, format.isNull() ? QStringLiteral("%.1f") : format);
+}
