@@ -1,0 +1,21 @@
+# Runs the gallery with --grab and checks the picture: a PNG of the window's
+# laid-out size (480 x 240).
+file(REMOVE ${OUTPUT})
+execute_process(COMMAND ${GALLERY} --grab ${OUTPUT} RESULT_VARIABLE rc TIMEOUT 50)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "rx8c-gallery --grab failed: ${rc}")
+endif()
+if(NOT EXISTS ${OUTPUT})
+  message(FATAL_ERROR "no picture written to ${OUTPUT}")
+endif()
+file(READ ${OUTPUT} header LIMIT 24 HEX)
+string(SUBSTRING "${header}" 0 16 signature)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "not a PNG: ${signature}")
+endif()
+# The IHDR chunk: width and height, big-endian, at bytes 16 and 20.
+string(SUBSTRING "${header}" 32 8 width)
+string(SUBSTRING "${header}" 40 8 height)
+if(NOT width STREQUAL "000001e0" OR NOT height STREQUAL "000000f0")
+  message(FATAL_ERROR "unexpected size: 0x${width} x 0x${height}")
+endif()

@@ -1,0 +1,32 @@
+#include "tools/gallery/consolesession.h"
+
+#include "host/mixcoreloader.h"
+
+ConsoleSession::~ConsoleSession()
+{
+    m_console.setSink(nullptr);
+    if (m_host.memApi()) {
+        m_host.closingDown();
+        m_host.release();
+    }
+}
+
+bool ConsoleSession::open(const QString& directory, int timeoutMs)
+{
+    if (!m_host.create(MixcoreLoader::libraryPath(directory))) {
+        m_error = m_host.errorString();
+        return false;
+    }
+    m_console.setSignOfLifeInterval(50);
+    if (m_host.associate(&m_console, &m_prefs, &m_services, nullptr) != kOk) {
+        m_error = QStringLiteral("the memory API refused the host's services");
+        return false;
+    }
+    m_console.setSink([this](const QByteArray& m) { m_host.deliverMIDI(m); });
+    IMemAPI* memory = api();
+    if (!waitUntil([memory] { return memory->MAPI_online() == 3u; }, timeoutMs)) {
+        m_error = QStringLiteral("the test console did not come online");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The real memory API, loaded from the console-model library next to the
+// program, with the in-process test console as its MIDI proxy: what the
+// gallery and its tests bind their controls to.
+
+#include "host/memapihost.h"
+#include "testconsole/testconsole.h"
+#include "tests/parambind/fakehost.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+
+class ConsoleSession {
+public:
+    ConsoleSession() = default;
+    ~ConsoleSession();
+    ConsoleSession(const ConsoleSession&) = delete;
+    ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+    // Loads the memory API, attaches the test console and waits (up to
+    // timeoutMs, processing events) until the link is online. False with
+    // errorString() on any failure.
+    bool open(const QString& directory, int timeoutMs = 3000);
+    QString errorString() const { return m_error; }
+
+    IMemAPI* api() const { return m_host.memApi(); }
+    TestConsole& console() { return m_console; }
+
+    // Processes events until done() holds or timeoutMs passes.
+    template <typename Predicate>
+    static bool waitUntil(Predicate done, int timeoutMs);
+
+private:
+    MemApiHost m_host;
+    TestConsole m_console;
+    MapPrefs m_prefs;
+    NullClientServices m_services;
+    QString m_error;
+    bool m_open = false;
+};
+
+template <typename Predicate>
+bool ConsoleSession::waitUntil(Predicate done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}

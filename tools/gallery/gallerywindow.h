@@ -1,0 +1,20 @@
+#pragma once
+// A dark window with every family of bound control in its states, each bound
+// by a real named address.
+
+#include <QStringList>
+#include <QWidget>
+
+class GalleryWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit GalleryWindow(QWidget* parent = nullptr);
+    // The size the window is laid out for.
+    static QSize fixedLayoutSize() { return {480, 240}; }
+};
+
+class TestConsole;
+
+// After the window is bound: has the console set the values that show each
+// family in its states. Answers the named addresses that did not resolve.
+QStringList showGalleryStates(GalleryWindow& window, TestConsole& console);

@@ -1,0 +1,53 @@
+// rx8c-gallery: every family of bound control on one dark window, bound to
+// the real memory API with the test console attached, so a change made on
+// the console shows. --grab <file.png> writes the bound window to a picture
+// and quits.
+
+#include "tools/gallery/consolesession.h"
+#include "tools/gallery/gallerywindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QPixmap>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Bound-control gallery"));
+    parser.addHelpOption();
+    const QCommandLineOption grab(QStringLiteral("grab"), QStringLiteral("Write the window to <file.png> and quit."),
+                                  QStringLiteral("file.png"));
+    parser.addOption(grab);
+    parser.process(app);
+
+    ConsoleSession session;
+    if (!session.open(QCoreApplication::applicationDirPath())) {
+        std::fprintf(stderr, "rx8c-gallery: %s\n", qPrintable(session.errorString()));
+        return 1;
+    }
+    GalleryWindow window;
+    window.show();
+    if (session.api()->MAPI_assignServer(&window, 0) != kOk) {
+        std::fprintf(stderr, "rx8c-gallery: the memory API did not bind the window\n");
+        return 1;
+    }
+    const QStringList unresolved = showGalleryStates(window, session.console());
+    if (!unresolved.isEmpty())
+        std::fprintf(stderr, "rx8c-gallery: not bound: %s\n", qPrintable(unresolved.join(QLatin1Char(' '))));
+    // Let the console's changes and the refreshes land.
+    session.console().waitUntilDelivered(1000);
+    ConsoleSession::waitUntil([] { return false; }, 300);
+
+    if (parser.isSet(grab)) {
+        const QString file = parser.value(grab);
+        if (!window.grab().save(file, "PNG")) {
+            std::fprintf(stderr, "rx8c-gallery: cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        return 0;
+    }
+    return app.exec();
+}
