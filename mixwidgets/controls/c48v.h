@@ -7,35 +7,27 @@
 
 #include "mixwidgets/controls/conoffbutton.h"
 
-#include <QPointer>
-
-class CSimpleNotifier;
+#include "mixwidgets/controls/tconverterpatch.h"
 
 class C48V : public COnOffButton {
     Q_OBJECT
     Q_PROPERTY(QString xtraInfo READ xtraInfo WRITE setXtraInfo)
 
 public:
-    // The two insert-patch elements, whose patch follower watches both
-    // insert ranges.
-    static constexpr int kInsertInElement = 126;
-    static constexpr int kInsertOutElement = 133;
-
     explicit C48V(QWidget* parent = nullptr, const char* name = nullptr);
     ~C48V() override;
 
     void connectMemAPI() override;
     void disconnectMemAPI() override;
 
-    QString xtraInfo() const { return m_xtraInfo; }
+    QString xtraInfo() const { return m_patch.xtraInfo(); }
     // The element and parameter numbers of the extra information; -1 until
     // the memory API translated it (tried again at every request).
-    short baseElement();
-    short baseIndex();
-    void parseXtraInfo();
+    short baseElement() { return m_patch.baseElement(memAPI()); }
+    short baseIndex() { return m_patch.baseIndex(memAPI()); }
 
-    bool isPatched() const { return !m_notPatched; }
-    const IMemAPI::TSingleBaseAddress& converterAddress() const { return m_converter; }
+    bool isPatched() const { return m_patch.isPatched(); }
+    const IMemAPI::TSingleBaseAddress& converterAddress() const { return m_patch.converter(); }
 
 public slots:
     void process(const quint8* data, int operation, quint32 extra) override;
@@ -44,10 +36,5 @@ public slots:
     void handle_patchInChange(int unused);
 
 private:
-    QString m_xtraInfo;
-    short m_baseElement = -1;
-    short m_baseIndex = -1;
-    IMemAPI::TSingleBaseAddress m_converter;
-    bool m_notPatched = true;
-    QPointer<CSimpleNotifier> m_patchFollower;
+    TConverterPatch m_patch;
 };

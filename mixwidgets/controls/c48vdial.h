@@ -6,9 +6,7 @@
 
 #include "mixwidgets/controls/cdial.h"
 
-#include <QPointer>
-
-class CSimpleNotifier;
+#include "mixwidgets/controls/tconverterpatch.h"
 
 class C48VDial : public CDial {
     Q_OBJECT
@@ -25,13 +23,12 @@ public:
     // patch; nothing before the first connection or without a converter port.
     int changeMemApiValue() override;
 
-    QString xtraInfo() const { return m_xtraInfo; }
-    short baseElement();
-    short baseIndex();
-    void parseXtraInfo();
+    QString xtraInfo() const { return m_patch.xtraInfo(); }
+    short baseElement() { return m_patch.baseElement(memAPI()); }
+    short baseIndex() { return m_patch.baseIndex(memAPI()); }
 
-    bool isPatched() const { return !m_notPatched; }
-    const IMemAPI::TSingleBaseAddress& converterAddress() const { return m_converter; }
+    bool isPatched() const { return m_patch.isPatched(); }
+    const IMemAPI::TSingleBaseAddress& converterAddress() const { return m_patch.converter(); }
 
 public slots:
     void process(const quint8* data, int operation, quint32 extra) override;
@@ -47,10 +44,5 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QString m_xtraInfo;
-    short m_baseElement = -1;
-    short m_baseIndex = -1;
-    IMemAPI::TSingleBaseAddress m_converter;
-    bool m_notPatched = true;
-    QPointer<CSimpleNotifier> m_patchFollower;
+    TConverterPatch m_patch;
 };

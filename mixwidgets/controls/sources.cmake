@@ -4,6 +4,8 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/c48v.cpp
   ${CMAKE_CURRENT_LIST_DIR}/c48vdial.h
   ${CMAKE_CURRENT_LIST_DIR}/c48vdial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tconverterpatch.h
+  ${CMAKE_CURRENT_LIST_DIR}/tconverterpatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cselectbutton.h
   ${CMAKE_CURRENT_LIST_DIR}/cselectbutton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cnameeditor.h
