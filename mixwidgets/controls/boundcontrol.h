@@ -28,4 +28,19 @@ int readBack(const TMemProxy& proxy, int fallback);
 QString displayText(const TMemProxy& proxy, int tableId, int value, QPixmap* picture, int flag, short element,
                     short parameter);
 
+// The first steps of a range control's refresh on the GUI thread: shows or
+// hides the control by its address, takes the parameter's limits as its range
+// (silently) and works out the value the operation shows. False when there is
+// nothing to show.
+template <class RangeControl>
+bool refreshRangeAndValue(RangeControl& control, IMemAPI& api, const quint8* data, int operation, int& value)
+{
+    control.setWidgetShowState(&control);
+    ++control.silentCounter();
+    control.setRange(api.MAPI_getIndParamMin(control.element, control.parameter, control.channel, nullptr),
+                     api.MAPI_getIndParamMax(control.element, control.parameter, control.channel, nullptr));
+    --control.silentCounter();
+    return control.processValue(data, operation, value);
+}
+
 } // namespace NS_Controls

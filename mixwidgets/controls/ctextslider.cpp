@@ -109,15 +109,8 @@ void CTextSlider::process(const quint8* data, int op, quint32)
         MAPI_postObserverEvent(api, this);
         return;
     }
-    setWidgetShowState(this);
-    {
-        ++silentCounter();
-        setRange(api->MAPI_getIndParamMin(element, parameter, channel, nullptr),
-                 api->MAPI_getIndParamMax(element, parameter, channel, nullptr));
-        --silentCounter();
-    }
     int v = 0;
-    if (!processValue(data, op, v))
+    if (!NS_Controls::refreshRangeAndValue(*this, *api, data, op, v))
         return;
     TMemSilentHelper silent(silentCounter(), op);
     setValue(v);
