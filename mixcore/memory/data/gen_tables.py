@@ -12,6 +12,7 @@ Outputs (into --out, a directory of the build tree):
   nametable_data.cpp    element and parameter names
   valuetables_data.cpp  the value tables
   include/mixcore/memory/data/procedureindex.h   procedure table indexes by name
+  include/mixcore/memory/data/elementids.h       element numbers by name
 
 The script stops with a message when a sheet is inconsistent (wrong counts,
 a value outside its kind, an unknown procedure name, a malformed line).
@@ -484,6 +485,16 @@ def emit_value_tables(texts, numbers, outdir):
 
 # ---------------------------------------------------------------- main
 
+def emit_element_ids(elements, outdir):
+    out = ['// Generated from elements.tsv by gen_tables.py. Do not edit.',
+           '// The number of every element, by element name.', '#pragma once', '', '#include <cstdint>', '',
+           'namespace ElementId {']
+    for el in elements:
+        out.append(f'inline constexpr std::uint32_t {el["name"]} = {el["number"]};')
+    out += ['} // namespace ElementId', '']
+    write(os.path.join(outdir, 'include', 'mixcore', 'memory', 'data'), 'elementids.h', out)
+
+
 def write(directory, name, lines):
     os.makedirs(directory, exist_ok=True)
     path = os.path.join(directory, name)
@@ -505,6 +516,7 @@ def main():
         elements, families = load_descriptors(args.indir)
         words, records = emit_descriptors(elements, args.out)
         emit_procedure_index(families, args.out)
+        emit_element_ids(elements, args.out)
         emit_names(elements, args.out)
         texts, numbers = parse_value_tables(os.path.join(args.indir, 'valuetables.txt'))
         emit_value_tables(texts, numbers, args.out)

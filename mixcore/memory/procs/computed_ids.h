@@ -2,115 +2,14 @@
 // Element and parameter numbers that the computed-value, limit, factory and
 // initial procedures work on (the numbering of the built-in descriptors).
 
+#include <mixcore/memory/data/elementids.h>
+
 #include <cstdint>
 
 namespace procid {
 
-// Elements.
-inline constexpr std::uint32_t kSceneDateTime = 2;
-inline constexpr std::uint32_t kSceneRecallSafeIn = 6;
-inline constexpr std::uint32_t kSceneRecallSafeMix = 7;
-inline constexpr std::uint32_t kSceneRecallSafeMatrix = 8;
-inline constexpr std::uint32_t kSceneRecallSafeStereo = 9;
-inline constexpr std::uint32_t kInputLCR = 32;
-inline constexpr std::uint32_t kInputOn = 37;
-inline constexpr std::uint32_t kInputPan = 38;
-inline constexpr std::uint32_t kInputFader = 39;
-inline constexpr std::uint32_t kInputGate = 42;
-inline constexpr std::uint32_t kInputComp = 45;
-inline constexpr std::uint32_t kMixLCR = 57;
-inline constexpr std::uint32_t kMixOn = 60;
-inline constexpr std::uint32_t kMixFader = 62;
-inline constexpr std::uint32_t kMixComp = 65;
-inline constexpr std::uint32_t kMatrixOn = 79;
-inline constexpr std::uint32_t kMatrixFader = 81;
-inline constexpr std::uint32_t kMatrixComp = 84;
-inline constexpr std::uint32_t kStereoOn = 93;
-inline constexpr std::uint32_t kStereoFader = 95;
-inline constexpr std::uint32_t kStereoComp = 98;
-inline constexpr std::uint32_t kDCAFader = 111;
-inline constexpr std::uint32_t kGEQ = 115;
-inline constexpr std::uint32_t kEffect = 118;
-inline constexpr std::uint32_t kPatchInInput = 125;
-inline constexpr std::uint32_t kPatchInInsertInput = 126;
-inline constexpr std::uint32_t kPatchInOMNIOutSrc = 127;
-inline constexpr std::uint32_t kPatchInSlotOutSrc = 128;
-inline constexpr std::uint32_t kPatchInEffectSrc = 129;
-inline constexpr std::uint32_t kPatchInGEQSrc = 130;
-inline constexpr std::uint32_t kPatchInD2trSrc = 131;
-inline constexpr std::uint32_t kPatchOutInsertInput = 133;
-inline constexpr std::uint32_t kPatchMonitorInsertInput = 134;
-inline constexpr std::uint32_t kPatchOutOMNIOutSrc = 135;
-inline constexpr std::uint32_t kPatchOutSlotOutSrc = 136;
-inline constexpr std::uint32_t kPatchOutEffectSrc = 137;
-inline constexpr std::uint32_t kPatchOutGEQSrc = 138;
-inline constexpr std::uint32_t kPatchOutD2trSrc = 139;
-inline constexpr std::uint32_t kKA316Host = 143;
-inline constexpr std::uint32_t kKA316Setup = 144;
-inline constexpr std::uint32_t kKA316 = 145;
-inline constexpr std::uint32_t kSetupPreference = 146;
-inline constexpr std::uint32_t kSetupPreferenceByte = 147;
-inline constexpr std::uint32_t kSetupPasteFilterIn = 150;
-inline constexpr std::uint32_t kSetupPasteFilterOut = 151;
-inline constexpr std::uint32_t kSetupGlobalPasteFilterIn = 152;
-inline constexpr std::uint32_t kSetupGlobalPasteFilterOut = 153;
-inline constexpr std::uint32_t kSetupGPIInput = 160;
-inline constexpr std::uint32_t kSetupGPIOutput = 161;
-inline constexpr std::uint32_t kSetupFaderStart = 164;
-inline constexpr std::uint32_t kSetupUserDefine = 166;
-inline constexpr std::uint32_t kSetupKA316 = 167;
-inline constexpr std::uint32_t kSetupKA316Type = 168;
-inline constexpr std::uint32_t kSetupRemoteFunc = 169;
-inline constexpr std::uint32_t kSetupLocTime422 = 176;
-inline constexpr std::uint32_t kSetupPortNameAD = 186;
-inline constexpr std::uint32_t kSetupPortNameSlotIn = 187;
-inline constexpr std::uint32_t kSetupPortNameD2TrIn = 188;
-inline constexpr std::uint32_t kSetupPortNameA2Tr = 189;
-inline constexpr std::uint32_t kSetupPortNameSlotOut = 190;
-inline constexpr std::uint32_t kSetupPortNameD2TrOut = 191;
-inline constexpr std::uint32_t kSetupSlotParam = 193;
-inline constexpr std::uint32_t kSetupDIOCascade = 197;
-inline constexpr std::uint32_t kSetupDIOCascadeIO = 198;
-inline constexpr std::uint32_t kSetupTCEventParams = 242;
-inline constexpr std::uint32_t kSetupTCEventSetting = 243;
-inline constexpr std::uint32_t kSetupSurrBusAssign = 247;
-inline constexpr std::uint32_t kSetupRecallSafeHA = 250;
-inline constexpr std::uint32_t kSetupRecallSafeIn = 251;
-inline constexpr std::uint32_t kSetupRecallSafeMix = 252;
-inline constexpr std::uint32_t kSetupRecallSafeMatrix = 253;
-inline constexpr std::uint32_t kSetupRecallSafeStereo = 254;
-inline constexpr std::uint32_t kSetupVSCTable = 272;
-inline constexpr std::uint32_t kSetupOutputIsolateMix = 275;
-inline constexpr std::uint32_t kSetupOutputIsolateMatrix = 276;
-inline constexpr std::uint32_t kSetupOutputIsolateStereo = 277;
-inline constexpr std::uint32_t kBackupLCD = 279;
-inline constexpr std::uint32_t kBackupKeySelect = 287;
-inline constexpr std::uint32_t kBackupLibraryTitle = 291;
-inline constexpr std::uint32_t kBackupLibraryVersion = 292;
-inline constexpr std::uint32_t kBackupLibrary = 302;
-inline constexpr std::uint32_t kBackupDIOSlot = 307;
-inline constexpr std::uint32_t kBackupOperationLock = 328;
-inline constexpr std::uint32_t kBackupPhantomMaster = 332;
-inline constexpr std::uint32_t kBackupInputFader = 333;
-inline constexpr std::uint32_t kBackupMixFader = 334;
-inline constexpr std::uint32_t kBackupMatrixFader = 335;
-inline constexpr std::uint32_t kBackupStereoFader = 336;
-inline constexpr std::uint32_t kBackupDCAFader = 337;
-inline constexpr std::uint32_t kBackupInputPan = 338;
-inline constexpr std::uint32_t kBackupActiveInputOn = 339;
-inline constexpr std::uint32_t kBackupActiveMixOn = 340;
-inline constexpr std::uint32_t kBackupActiveMatrixOn = 341;
-inline constexpr std::uint32_t kBackupActiveStereoOn = 342;
-inline constexpr std::uint32_t kBackupPatchAssignIn = 343;
-inline constexpr std::uint32_t kBackupPatchAssignOut = 344;
-inline constexpr std::uint32_t kBackupNumSelectiveRecall = 347;
-inline constexpr std::uint32_t kBackupNumRecallSafe = 348;
-inline constexpr std::uint32_t kBackupNumIsolate = 349;
-inline constexpr std::uint32_t kBackupIndicator = 350;
-inline constexpr std::uint32_t kBackupPCCard = 351;
-inline constexpr std::uint32_t kNXBSetup = 354;
-inline constexpr std::uint32_t kNXBSetup2 = 393;
-inline constexpr std::uint32_t kNXBMonSetup = 395;
+// Elements, by name (generated from the descriptor sheet).
+using namespace ElementId;
 
 // Parameters, by element.
 inline constexpr std::uint32_t kChannelOn = 0;          // of the on elements and their backups
