@@ -67,7 +67,10 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
     auto* phantom = new C48V(this);
     phantom->setCombinedImage(CPictureKit::picture(QStringLiteral("rx8c_slch_nsw_on_purple.png")));
     phantom->setnSubImages(4);
-    phantom->setNamedAddress(QStringLiteral("00kInputPhase/kPhase"));
+    // Bound to channel 1's input patch: it enables itself only while the
+    // patch reaches a converter unit's port, so here it shows disabled.
+    phantom->setXtraInfo(QStringLiteral("kKA316/kKA316Phantom1"));
+    phantom->setNamedAddress(QStringLiteral("00kPatchInInput/kPatchIn"));
     phantom->setGeometry(180, 26, 41, 11);
     phantom->setObjectName(QStringLiteral("phantom"));
     auto* select = new CSelectButton(this);
