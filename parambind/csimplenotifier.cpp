@@ -2,9 +2,7 @@
 
 #include "parambind/tmemsilenthelper.h"
 #include "parambind/tobserverproxy.h"
-#include "parambind/tparaminfo.h"
 
-#include <QDataStream>
 
 #include <algorithm>
 #include <cstring>
@@ -136,32 +134,13 @@ void CSimpleNotifier::process(const quint8* data, int operation, quint32)
     IMemAPI* api = memAPI();
     if (!memAPIReady() || !api)
         return;
-    if (!onGuiThread()) {
-        MAPI_postObserverEvent(api, this);
+    if (onGuiThread() && !inActiveMode())
         return;
-    }
-    if (!inActiveMode())
+    // A notifier has no alternative default: operation 4 keeps the value.
+    const int shown = operation == eResetAltDefault ? eRefresh : operation;
+    int value = 0;
+    if (!processValue(data, shown, value))
         return;
-    int value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    switch (operation) {
-    case eResetDefault:
-        value = api->MAPI_getIndParamDefault(element, parameter, channel, false, nullptr);
-        break;
-    case ePaste:
-        if (QDataStream* stream = streamFromData(data)) {
-            const TParamInfoReader record(stream);
-            if (record.isValid() && api->MAPI_identicalElements(element, parameter, record.parameter, nullptr))
-                value = record.value;
-        }
-        break;
-    case eCopy:
-        if (QDataStream* stream = streamFromData(data))
-            TParamInfoWriter(*this, value, stream, -1);
-        break;
-    default:
-        // A notifier has no alternative default: operation 4 keeps the value.
-        break;
-    }
     TMemSilentHelper silent(silentCounter(), operation);
     setValue(clipWithinRange(value));
 }
