@@ -1,4 +1,23 @@
 #include "tools/gallery/gallerywindow.h"
+#include "tools/gallery/morecontrolspanel.h"
+
+// The later families each bring one page; a page shows once its file exists.
+#if __has_include("tools/gallery/page_popup.h")
+#include "tools/gallery/page_popup.h"
+#define RX8C_GALLERY_POPUP 1
+#endif
+#if __has_include("tools/gallery/page_list.h")
+#include "tools/gallery/page_list.h"
+#define RX8C_GALLERY_LIST 1
+#endif
+#if __has_include("tools/gallery/page_grid.h")
+#include "tools/gallery/page_grid.h"
+#define RX8C_GALLERY_GRID 1
+#endif
+#if __has_include("tools/gallery/page_tabs.h")
+#include "tools/gallery/page_tabs.h"
+#define RX8C_GALLERY_TABS 1
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -13,6 +32,7 @@
 
 #include "testconsole/testconsole.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
 namespace {
@@ -37,19 +57,9 @@ COnOffButton* onButton(QWidget* parent, const QString& address, const QString& p
 
 } // namespace
 
-GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
+ControlsPanel::ControlsPanel(QWidget* parent) : QWidget(parent)
 {
-    setWindowTitle(QStringLiteral("Control gallery"));
     setFixedSize(fixedLayoutSize());
-    setAutoFillBackground(true);
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
-    dark.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
-    dark.setColor(QPalette::Base, QColor(0x18, 0x19, 0x1b));
-    dark.setColor(QPalette::Text, QColor(0x9c, 0xe0, 0x8a));
-    dark.setColor(QPalette::Button, QColor(0x3a, 0x3c, 0x40));
-    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
-    setPalette(dark);
 
     // Buttons: channel on for channels 1 to 3; channel 3 disabled.
     caption(this, QStringLiteral("On buttons (on / off / disabled)"), 10, 8);
@@ -131,6 +141,41 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
     name->setGeometry(150, 198, 120, 20);
 }
 
+GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Control gallery"));
+    setAutoFillBackground(true);
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x19, 0x1b));
+    dark.setColor(QPalette::Text, QColor(0x9c, 0xe0, 0x8a));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3c, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xe0, 0xe0, 0xe0));
+    setPalette(dark);
+
+    // Two panels to a row, each page below the controls.
+    QList<QWidget*> panels{new ControlsPanel(this), new MoreControlsPanel(this)};
+#ifdef RX8C_GALLERY_POPUP
+    panels << makePopupGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_LIST
+    panels << makeListGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_GRID
+    panels << makeGridGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_TABS
+    panels << makeTabsGalleryPage(this);
+#endif
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < panels.size(); ++i)
+        layout->addWidget(panels[i], i / 2, i % 2, Qt::AlignLeft | Qt::AlignTop);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 {
     // Object name and the console value it shows.
@@ -138,7 +183,7 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         const char* name;
         int value;
     } states[] = {{"on0", 1}, {"on1", 0}, {"on2", 1}, {"phantom", 1}, {"select", 0}, {"dial0", 40},
-                  {"dial1", 90}, {"fader0", 823}, {"fader1", 400}, {"fader2", 600}, {"text", 120}};
+                  {"dial1", 90}, {"radio1", 1}, {"fader0", 823}, {"fader1", 400}, {"fader2", 600}, {"text", 120}};
     QStringList unresolved;
     for (const auto& s : states) {
         QWidget* widget = window.findChild<QWidget*>(QLatin1String(s.name));

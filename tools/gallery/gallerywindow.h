@@ -9,7 +9,14 @@ class GalleryWindow : public QWidget {
     Q_OBJECT
 public:
     explicit GalleryWindow(QWidget* parent = nullptr);
-    // The size the window is laid out for.
+};
+
+// The main families: buttons, dials, faders, text slider, labels.
+class ControlsPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ControlsPanel(QWidget* parent = nullptr);
+    // The size the panel is laid out for.
     static QSize fixedLayoutSize() { return {480, 240}; }
 };
 
