@@ -31,7 +31,9 @@ void TConverterPatch::parseXtraInfo(IMemAPI* api)
     const QByteArray text = m_xtraInfo.toLatin1();
     IMemAPI::TSymbolQuery query[2];
     query[0].text = text.constData();
-    if (api->MAPI_translateSymbolicNames(query) == kOk) {
+    // An unknown name translates to element 0, which no converter parameter
+    // lives in: such a control stays not patched.
+    if (api->MAPI_translateSymbolicNames(query) == kOk && query[0].element > 0) {
         m_baseElement = query[0].element;
         m_baseIndex = query[0].parameter;
     }
@@ -74,7 +76,7 @@ void TConverterPatch::bind(IMemAPI& api, QObject* owner, TMemProxyBasic* proxy, 
     const short index = baseIndex(&api);
     // Without the extended interface or with an untranslatable parameter the
     // control stays not patched.
-    if (xtnd && m_patchFollower && base >= 0 && index >= 0) {
+    if (xtnd && m_patchFollower && base > 0 && index >= 0) {
         bool notPatched = true;
         IMemAPI::TSingleBaseAddress address;
         clear(address);

@@ -1,22 +1,19 @@
 #include "tools/gallery/gallerywindow.h"
 #include "tools/gallery/morecontrolspanel.h"
 
-// The later families each bring one page; a page shows once its file exists.
-#if __has_include("tools/gallery/page_popup.h")
+// The later families each bring one page; the build defines RX8C_GALLERY_<FAMILY>
+// for each page file present.
+#ifdef RX8C_GALLERY_POPUP
 #include "tools/gallery/page_popup.h"
-#define RX8C_GALLERY_POPUP 1
 #endif
-#if __has_include("tools/gallery/page_list.h")
+#ifdef RX8C_GALLERY_LIST
 #include "tools/gallery/page_list.h"
-#define RX8C_GALLERY_LIST 1
 #endif
-#if __has_include("tools/gallery/page_grid.h")
+#ifdef RX8C_GALLERY_GRID
 #include "tools/gallery/page_grid.h"
-#define RX8C_GALLERY_GRID 1
 #endif
-#if __has_include("tools/gallery/page_tabs.h")
+#ifdef RX8C_GALLERY_TABS
 #include "tools/gallery/page_tabs.h"
-#define RX8C_GALLERY_TABS 1
 #endif
 
 #include "mixwidgets/controls/c48v.h"
@@ -195,6 +192,12 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         const IMemAPI::TSingleAddress& a = proxy->ownAddress();
         if (!console.changeOnConsole(a.element, a.parameter, a.channel, s.value))
             unresolved << QLatin1String(s.name);
+    }
+    // The assign grid: a few groups on each of its channels.
+    if (auto* grid = dynamic_cast<TMemProxy*>(window.findChild<QWidget*>(QStringLiteral("grid")))) {
+        const IMemAPI::TSingleAddress& a = grid->ownAddress();
+        for (int channel = 0; channel < 16; ++channel)
+            console.changeOnConsole(a.element, a.parameter, short(channel), (0xA5 >> (channel % 4)) & 0xFF);
     }
     return unresolved;
 }

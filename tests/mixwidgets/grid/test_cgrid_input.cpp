@@ -1,0 +1,155 @@
+// Mouse and keyboard input on a bound grid, and repaints after changes made
+// on the console.
+
+#include "gridsession.h"
+
+#include "mixwidgets/grid/cgrid.h"
+
+#include <QEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    // Waits until no paint came for quietMs (at most 5 s).
+    void settle(int quietMs = 200)
+    {
+        int seen = -1;
+        for (int round = 0; round < 5000 / quietMs && seen != count; ++round) {
+            seen = count;
+            ConsoleSession::waitUntil([] { return false; }, quietMs);
+        }
+    }
+};
+
+TEST_F(GridOnConsole, OnlyALeftClickOnOneEnabledCellToggles)
+{
+    const struct {
+        const char* name;
+        QPoint press;   // (column, row)
+        QPoint release;
+        Qt::MouseButton button;
+        int word; // channel 4's word afterwards, from 0
+    } cases[] = {
+        {"left click", {4, 2}, {4, 2}, Qt::LeftButton, 0b100},
+        {"released on another cell", {4, 2}, {4, 3}, Qt::LeftButton, 0},
+        {"released on another channel", {4, 2}, {5, 2}, Qt::LeftButton, 0},
+        {"right click", {4, 2}, {4, 2}, Qt::RightButton, 0},
+        {"disabled cell", {4, 6}, {4, 6}, Qt::LeftButton, 0},
+    };
+    for (const auto& c : cases) {
+        window = std::make_unique<QWidget>();
+        CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
+                            [](CGrid& grid) { grid.setDisabledRects(QStringLiteral("(0,6,16,1)")); });
+        write(kInputMute, kMuteAssign, 4, 0);
+        write(kInputMute, kMuteAssign, 5, 0);
+        QSignalSpy updated(g, &CGrid::patchUpdated);
+        QTest::mousePress(g, c.button, {}, centre(*g, c.press.x(), c.press.y()));
+        QTest::mouseRelease(g, c.button, {}, centre(*g, c.release.x(), c.release.y()));
+        EXPECT_EQ(read(kInputMute, kMuteAssign, 4), c.word) << c.name;
+        EXPECT_EQ(read(kInputMute, kMuteAssign, 5), 0) << c.name;
+        EXPECT_EQ(updated.count(), c.word ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(GridOnConsole, AReleaseWithoutItsPressTogglesNothing)
+{
+    CGrid* g = makeMuteGrid();
+    write(kInputMute, kMuteAssign, 0, 0);
+    QTest::mouseClick(g, Qt::LeftButton, {}, centre(*g, 0, 0));
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 0), 1);
+    QTest::mouseRelease(g, Qt::LeftButton, {}, centre(*g, 0, 0)); // a second release alone
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 0), 1);
+}
+
+TEST_F(GridOnConsole, KeysMoveTheCursorAndToggleItsCell)
+{
+    CGrid* g = makeMuteGrid();
+    write(kInputMute, kMuteAssign, 2, 0);
+    QSignalSpy kb(g, &CGrid::kbCursorMoved);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+        QTest::keyClick(g, k);
+    ASSERT_EQ(kb.count(), 3);
+    EXPECT_EQ(kb.last().at(0).toInt(), 2);
+    EXPECT_EQ(kb.last().at(1).toInt(), 1);
+    const struct {
+        Qt::Key key;
+        int word;
+    } toggles[] = {{Qt::Key_Space, 0b10}, {Qt::Key_Return, 0}, {Qt::Key_Enter, 0b10}};
+    for (const auto& t : toggles) {
+        QTest::keyClick(g, t.key);
+        EXPECT_EQ(read(kInputMute, kMuteAssign, 2), t.word) << t.key;
+    }
+}
+
+TEST_F(GridOnConsole, TheMouseMovesTheCursorAndLeavingHidesIt)
+{
+    CGrid* g = makeMuteGrid();
+    QSignalSpy moved(g, &CGrid::cursorMoved);
+    QSignalSpy off(g, &CGrid::cursorOff);
+    QTest::mouseMove(g, centre(*g, 6, 3));
+    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return moved.count() > 0; }, 1000));
+    EXPECT_EQ(g->cursorCell(), QPoint(6, 3));
+    EXPECT_EQ(moved.last().at(0).toInt(), 6);
+    EXPECT_EQ(moved.last().at(1).toInt(), 3);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(g, &leave);
+    EXPECT_FALSE(g->isCursorVisible());
+    EXPECT_EQ(off.count(), 1);
+}
+
+TEST_F(GridOnConsole, AConsoleChangeRepaintsWithinOneRefresh)
+{
+    const struct {
+        const char* name;
+        bool autoUpdates;
+        short channel; // changed on the console
+    } cases[] = {
+        {"the grid's own channel", false, 0},
+        {"another channel with change notifiers", true, 9},
+    };
+    for (const auto& c : cases) {
+        window = std::make_unique<QWidget>();
+        write(kInputMute, kMuteAssign, c.channel, 0);
+        CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
+                            [&](CGrid& grid) { grid.setAutoUpdates(c.autoUpdates); });
+        PaintCounter paints(g);
+        ASSERT_TRUE(ConsoleSession::waitUntil([&] { return paints.count > 0; }, 2000)) << c.name;
+        paints.settle(); // the binding's own refreshes
+        const int before = paints.count;
+        ASSERT_EQ(g->valueAt(3, c.channel), 0);
+        ASSERT_TRUE(s_session->console().changeOnConsole(kInputMute, kMuteAssign, c.channel, 0b1000)) << c.name;
+        EXPECT_TRUE(ConsoleSession::waitUntil([&] { return paints.count > before; }, 2000))
+            << c.name << ": no repaint after the console's change";
+        EXPECT_EQ(g->valueAt(3, c.channel), 1) << c.name;
+    }
+}
+
+TEST_F(GridOnConsole, ChangeNotifiersCoalesceIntoOneRepaint)
+{
+    CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
+                        [](CGrid& grid) { grid.setAutoUpdates(true); });
+    PaintCounter paints(g);
+    paints.settle(); // the binding's own refreshes
+    const int before = paints.count;
+    for (int i = 0; i < 5; ++i)
+        g->onAutoUpdate();
+    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return paints.count > before; }, 2000));
+    paints.settle();
+    EXPECT_EQ(paints.count, before + 1);
+}
+
+} // namespace
