@@ -100,7 +100,8 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
     window->setProperty(kEditorProperty, QVariant::fromValue(editor));
     window->setProperty(kSubIdProperty, subId);
     m_windows.removeAll(QPointer<QWidget>());
-    m_windows.append(window);
+    if (!m_windows.contains(window))
+        m_windows.append(window);
     // Editor windows come without a parent and go into the workspace;
     // dialogs keep their own parent.
     if (!window->parentWidget() && window->windowType() != Qt::Dialog)
@@ -128,11 +129,16 @@ HResult HostClientServices::CS_startWidget(const QUuid* editor, int subId, QWidg
         return kFailure;
     QWidget* found = nullptr;
     if (CS_findWidget(editor, subId, &found) == kOk) {
+        // An open window is raised, never made twice.
         if (flag == 1) {
             QWidget* frame = frameOf(found);
             frame->show();
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
                 m_window->workspace()->setActiveSubWindow(sub);
+            } else {
+                frame->raise();
+                frame->activateWindow();
+            }
         }
         if (window)
             *window = found;
@@ -144,6 +150,16 @@ HResult HostClientServices::CS_startWidget(const QUuid* editor, int subId, QWidg
     const HResult result = m_opener(*editor, subId, &made);
     if (result != kOk || !made)
         return result != kOk ? result : kFailure;
+    if (flag == 1 && m_executor) {
+        place(made, *editor, subId, false);
+        // A modal dialog runs here and may be gone when it returns.
+        QPointer<QWidget> guard(made);
+        if (m_executor(made) == kNotImplemented && guard)
+            place(made, *editor, subId, true);
+        if (window)
+            *window = guard.data();
+        return kOk;
+    }
     place(made, *editor, subId, flag == 1);
     if (window)
         *window = made;

@@ -19,6 +19,10 @@ class HostClientServices : public IClientServices {
 public:
     // Makes the window of an editor; filled in by the plug-in loading.
     using EditorOpener = std::function<HResult(const QUuid& editor, int subId, QWidget** window)>;
+    // Runs a newly made window that the host is to show (EX_execute): a modal
+    // dialog runs and answers its result, a modeless window answers
+    // 0x80000001 and is then shown in the workspace.
+    using EditorExecutor = std::function<HResult(QWidget* window)>;
 
     // Properties that mark a window with its editor and sub-identifier.
     static constexpr const char* kEditorProperty = "rx8cEditorId";
@@ -32,6 +36,7 @@ public:
     HostClientServices& operator=(const HostClientServices&) = delete;
 
     void setEditorOpener(EditorOpener opener) { m_opener = std::move(opener); }
+    void setEditorExecutor(EditorExecutor executor) { m_executor = std::move(executor); }
 
     // IClientServices. Window operations answer 0x80000008 off the GUI thread;
     // the link state and status may be set from any thread.
@@ -64,6 +69,7 @@ private:
 
     QPointer<MainWindow> m_window;
     EditorOpener m_opener;
+    EditorExecutor m_executor;
     QList<QPointer<QWidget>> m_windows;
     SyncContext* m_syncContext = nullptr;
 };

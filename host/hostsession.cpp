@@ -1,6 +1,8 @@
 #include "host/hostsession.h"
 
 #include "host/clientservices.h"
+#include "host/editormenus.h"
+#include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
 #include "host/memapihost.h"
 #include "host/mixcoreloader.h"
@@ -76,6 +78,7 @@ void HostSession::start()
     } else {
         reportLine(QStringLiteral("%1; running without the console model").arg(m_memApi->errorString()));
     }
+    loadEditorPlugins();
     updateLinkState(m_memApi->onlineWord());
     updateEditMenu();
 
@@ -104,6 +107,18 @@ void HostSession::connectConsole()
         }
         break;
     }
+}
+
+void HostSession::loadEditorPlugins()
+{
+    m_plugins = std::make_unique<EditorPluginHost>(reportLine);
+    m_plugins->setContext(m_memApi->memApi(), m_services.get());
+    m_plugins->attach(*m_services);
+    m_plugins->loadDirectory(EditorPluginHost::defaultDirectory(QCoreApplication::applicationDirPath()));
+    EditorPluginHost* plugins = m_plugins.get();
+    m_menus = std::make_unique<EditorMenus>(
+        m_window.get(), [plugins](const QUuid& editor, int subId) { plugins->openEditor(editor, subId); });
+    m_menus->build(m_plugins->editors());
 }
 
 void HostSession::serviceTick()
@@ -172,6 +187,17 @@ void HostSession::shutdown()
     if (m_window)
         m_window->closeAllEditors();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // The plug-ins go before the memory API that their windows used.
+    m_menus.reset();
+    if (m_services) {
+        m_services->setEditorOpener({});
+        m_services->setEditorExecutor({});
+    }
+    if (m_plugins) {
+        m_plugins->shutdown();
+        m_plugins.reset();
+    }
 
     if (m_memApi) {
         m_memApi->release();

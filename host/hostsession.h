@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class EditorMenus;
+class EditorPluginHost;
 class HostClientServices;
 class MainWindow;
 class MemApiHost;
@@ -41,12 +43,16 @@ public:
     // The hold on the memory API; null before start and after shutdown.
     MemApiHost* memApiHost() const { return m_memApi.get(); }
     TestConsole* testConsole() const { return m_testConsole.get(); }
+    // The editor plug-ins; null before start and after shutdown.
+    EditorPluginHost* editorPlugins() const { return m_plugins.get(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void connectConsole();
+    // Loads the editor plug-ins from the plug-in folder and builds their menus.
+    void loadEditorPlugins();
     void serviceTick();
     void updateLinkState(unsigned int onlineWord);
     // Enables Undo and Redo from the memory API's undo history.
@@ -61,6 +67,8 @@ private:
     std::unique_ptr<RtMidiProxy> m_rtMidi;
     TMIDIProxyInOut* m_proxy = nullptr;
     std::unique_ptr<MemApiHost> m_memApi;
+    std::unique_ptr<EditorPluginHost> m_plugins;
+    std::unique_ptr<EditorMenus> m_menus;
     QTimer m_serviceTimer;
     LinkState m_derivedLinkState = LinkState::Offline;
     bool m_linkStateKnown = false;

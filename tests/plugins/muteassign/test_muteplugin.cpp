@@ -1,0 +1,482 @@
+// The mute-group assign plug-in as the host sees it: the built module is
+// loaded and driven through its exported factory, its add-on and its
+// window's editor interface; windows are bound to the real memory API with
+// the test console attached.
+
+#include "tests/plugins/muteassign/mutetestsupport.h"
+
+#include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/controls/statedisplaywidget.h"
+#include "parambind/csimplenotifier.h"
+#include "platform/host/editorplugin.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLibrary>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariant>
+
+
+namespace {
+
+using namespace MuteTest;
+
+const QUuid kMuteEditor(0xECBC421C, 0xA96B, 0x47A8, 0x86, 0x0F, 0xC6, 0xDB, 0x13, 0x31, 0x31, 0x40);
+
+// The module stays loaded for the whole program: windows and add-ons of
+// every test run its code.
+Rx8c2FactoryFunction factory()
+{
+    static QLibrary* library = [] {
+        auto* l = new QLibrary(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
+        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
+        return l;
+    }();
+    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+}
+
+// The add-on's use count, read without changing it.
+long useCount(IUnknown* unknown)
+{
+    unknown->AddRef();
+    return unknown->Release();
+}
+
+class MutePluginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(factory(), nullptr);
+        IUnknown* unknown = factory()();
+        ASSERT_NE(unknown, nullptr);
+        void* out = nullptr;
+        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
+        unknown->Release();
+        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (addOn)
+            EXPECT_EQ(addOn->Release(), 0);
+    }
+
+    // Editor 1's window; bound to the session's memory API when asked.
+    QWidget* open(bool bind)
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        if (window && bind) {
+            EXPECT_NE(session().api(), nullptr);
+            clearMuteMemory();
+            EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
+        }
+        return window;
+    }
+    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
+
+    template <class T>
+    T* child(const char* name)
+    {
+        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    CGrid* inputGrid() { return child<CGrid>("mutg_in_cGrid"); }
+    CGrid* outputGrid() { return child<CGrid>("mutg_out_cGrid"); }
+    int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
+
+    IGenericEditorPluginInterface* addOn = nullptr;
+    QPointer<QWidget> window;
+};
+
+// Answers the next modal question box and records what it asked: No by the
+// Escape key, Yes by its button.
+struct QuestionAnswer {
+    QString caption;
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    bool asked = false;
+    QTimer poll;
+
+    void answerNext(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            asked = true;
+            caption = box->windowTitle();
+            text = box->text();
+            defaultButton = box->standardButton(box->defaultButton());
+            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
+            if (answer == QMessageBox::No)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (QAbstractButton* button = box->button(answer))
+                button->click();
+        });
+        poll.start(10);
+    }
+};
+
+TEST(MutePluginFactory, CountsItsUsesAndIsDestroyedByTheLastRelease)
+{
+    ASSERT_NE(factory(), nullptr);
+    IUnknown* unknown = factory()();
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(useCount(unknown), 1);
+    EXPECT_EQ(unknown->AddRef(), 2);
+    EXPECT_EQ(unknown->Release(), 1);
+    // The add-on is deleted here, once; a second delete or none at all is
+    // reported by the address sanitizer.
+    EXPECT_EQ(unknown->Release(), 0);
+}
+
+TEST_F(MutePluginTest, QueryInterfaceAnswersTheTwoInterfacesOnly)
+{
+    const struct {
+        QUuid iid;
+        HResult result;
+    } cases[] = {
+        {IID_IUnknown, kOk},
+        {IID_IGenericEditorPluginInterface, kOk},
+        {kMuteEditor, kNoInterface},
+        {QUuid(0x12345678, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10), kNoInterface},
+    };
+    for (const auto& c : cases) {
+        void* out = reinterpret_cast<void*>(1);
+        const long before = useCount(addOn);
+        EXPECT_EQ(addOn->QueryInterface(CFUUIDBytes::fromUuid(c.iid), &out), c.result) << c.iid.toString().toStdString();
+        if (c.result == kOk) {
+            EXPECT_EQ(out, static_cast<void*>(addOn));
+            EXPECT_EQ(useCount(addOn), before + 1);
+            addOn->Release();
+        } else {
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(useCount(addOn), before);
+        }
+    }
+}
+
+TEST_F(MutePluginTest, DescribesOneEditorWithTheRecordDefaults)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
+    EXPECT_EQ(error, kOk);
+
+    for (auto describe : {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
+        error = -1;
+        TGP_Information* info = (addOn->*describe)(1, &error);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(error, kOk);
+        EXPECT_EQ(info->editorId(), kMuteEditor);
+        ASSERT_NE(info->title, nullptr);
+        EXPECT_EQ(*info->title, QStringLiteral("Mute Assign"));
+        EXPECT_EQ(info->shortcut, nullptr);
+        EXPECT_EQ(info->menuPath, nullptr);
+        EXPECT_EQ(info->menuGroup, 2900);
+        EXPECT_EQ(info->menuOrder, 2900);
+        // The record's default flag bit (the 16-bit field's 0x8000).
+        EXPECT_EQ(info->flags, 0x8000);
+        EXPECT_EQ(info->winCtrlName[0], '\0');
+        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+    }
+
+    for (int editor : {0, 2, -1}) {
+        error = kOk;
+        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+    }
+    EXPECT_EQ(addOn->GP_inforamtion(2, nullptr), nullptr);
+    EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
+}
+
+TEST_F(MutePluginTest, CreatesTheModelessWindowThatDeletesItselfOnClose)
+{
+    long error = kOk;
+    EXPECT_EQ(addOn->GP_create(2, &error), nullptr);
+    EXPECT_EQ(error, kFailure);
+    EXPECT_EQ(addOn->GP_create(0, &error), nullptr);
+    EXPECT_EQ(error, kFailure);
+
+    ASSERT_NE(open(false), nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("MuteGroupAssign"));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Mute Group"));
+    EXPECT_EQ(window->minimumSize(), QSize(530, 550));
+    EXPECT_EQ(window->maximumSize(), QSize(1117, 550));
+    EXPECT_EQ(window->size(), QSize(682, 550));
+
+    IEditorExtensions* ext = extensions();
+    ASSERT_NE(ext, nullptr);
+    QVariant state(42);
+    EXPECT_EQ(ext->ppd_save(&state), kNotImplemented);
+    EXPECT_EQ(ext->ppd_load(&state), kNotImplemented);
+    EXPECT_EQ(state, QVariant(42));
+    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
+    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(ext->EX_module(&module), kOk);
+    EXPECT_EQ(module, addOn);
+
+    window->show();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(MutePluginTest, ScrollViewsHoldTheGridsAndTheMinimumWidthScrollsBoth)
+{
+    ASSERT_NE(open(false), nullptr);
+    auto* inView = child<QScrollArea>("mutg_in_grid_view");
+    auto* outView = child<QScrollArea>("mutg_out_grid_view");
+    ASSERT_TRUE(inView && outView);
+    EXPECT_EQ(inView->widget(), child<QWidget>("mutg_in_grid"));
+    EXPECT_EQ(outView->widget(), child<QWidget>("mutg_out_grid"));
+    EXPECT_EQ(inView->widget()->size(), QSize(928, 167));
+    EXPECT_EQ(outView->widget()->size(), QSize(492, 167));
+    EXPECT_EQ(inView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(inView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    window->show();
+    // At the widest window both grids are seen whole.
+    window->resize(1117, 550);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 1117);
+    EXPECT_EQ(inView->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(outView->horizontalScrollBar()->maximum(), 0);
+    // At the narrowest each is reached through its own scroll bar.
+    window->resize(300, 550);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->width(), 530);
+    EXPECT_GT(inView->horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(outView->horizontalScrollBar()->maximum(), 0);
+    // Switches, grid rows and clear buttons share the same rows.
+    auto* grid = inputGrid();
+    for (const char* name : {"mutg_in_mute4_2", "mutg_in_clear4"}) {
+        auto* button = child<QWidget>(name);
+        const QPoint cell = grid->mapTo(window, cellCentre(*grid, 0, 3));
+        EXPECT_NEAR(button->mapTo(window, button->rect().center()).y(), cell.y(), 1) << name;
+    }
+}
+
+TEST_F(MutePluginTest, BindingTwiceWithTheSameMemoryApiMakesTheNotifiersOnce)
+{
+    ASSERT_NE(open(false), nullptr);
+    EXPECT_EQ(notifiers(), 0);
+    ASSERT_EQ(extensions()->EX_postInitialize(&api()), kOk);
+    EXPECT_EQ(notifiers(), 100);
+    EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
+    EXPECT_EQ(notifiers(), 100);
+    // A null memory API binds nothing and keeps the binding.
+    EXPECT_EQ(extensions()->EX_postInitialize(nullptr), kFailure);
+    EXPECT_EQ(notifiers(), 100);
+    EXPECT_TRUE(inputGrid()->memAPIReady());
+}
+
+TEST_F(MutePluginTest, InputMuteSafeButtonsShowTheChannelOfTheirIdentifier)
+{
+    ASSERT_NE(open(false), nullptr);
+    const struct {
+        const char* name;
+        const char* address;
+        short channel;
+    } cases[] = {
+        {"mutg_in_safe_1", " 0kMuteSafeInput/kMuteSafeOn", 0},
+        {"mutg_in_safe_10", " 9kMuteSafeInput/kMuteSafeOn", 9},
+        {"mutg_in_safe_17", "10kMuteSafeInput/kMuteSafeOn", 16},
+        {"mutg_in_safe_1L", "30kMuteSafeInput/kMuteSafeOn", 48},
+        {"mutg_in_safe_F4R", "3fkMuteSafeInput/kMuteSafeOn", 63},
+    };
+    // The addresses as the form gives them (binding parses them).
+    for (const auto& c : cases) {
+        auto* button = child<COnOffButton>(c.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->namedAddress(), QString::fromLatin1(c.address)) << c.name;
+    }
+    clearMuteMemory();
+    ASSERT_EQ(extensions()->EX_postInitialize(&api()), kOk);
+    for (const auto& c : cases) {
+        auto* button = child<COnOffButton>(c.name);
+        write(kMuteSafeInput, c.channel, 1);
+        EXPECT_TRUE(button->isChecked()) << c.name;
+        write(kMuteSafeInput, c.channel, 0);
+        EXPECT_FALSE(button->isChecked()) << c.name;
+    }
+    // The stereo-B output button shows stereo channel 2.
+    auto* stereoB = child<COnOffButton>("mutg_out_safe_STB");
+    write(kMuteSafeStereo, 1, 1);
+    EXPECT_FALSE(stereoB->isChecked());
+    write(kMuteSafeStereo, 2, 1);
+    EXPECT_TRUE(stereoB->isChecked());
+}
+
+TEST_F(MutePluginTest, MuteMasterSwitchesOfBothSectionsShowOneMaster)
+{
+    ASSERT_NE(open(true), nullptr);
+    window->show();
+    auto* in3 = child<COnOffButton>("mutg_in_mute3_2");
+    auto* out3 = child<COnOffButton>("mutg_out_mute3");
+    QTest::mouseClick(in3, Qt::LeftButton);
+    EXPECT_EQ(value(kSceneMuteMaster, 2), 1);
+    EXPECT_TRUE(in3->isChecked());
+    EXPECT_TRUE(out3->isChecked());
+    EXPECT_FALSE(child<COnOffButton>("mutg_out_mute2")->isChecked());
+    QTest::mouseClick(out3, Qt::LeftButton);
+    EXPECT_EQ(value(kSceneMuteMaster, 2), 0);
+    EXPECT_FALSE(in3->isChecked());
+}
+
+TEST_F(MutePluginTest, ClickingAnInputCellSetsTheBitAndTheConsoleGetsIt)
+{
+    ASSERT_NE(open(true), nullptr);
+    window->show();
+    clickCell(*inputGrid(), 5, 2);
+    EXPECT_EQ(value(kInputMute, 5), 0x04);
+    EXPECT_TRUE(consoleHolds(kInputMute, 5, 0x04));
+    EXPECT_EQ(value(kInputMute, 4), 0);
+    EXPECT_EQ(value(kInputMute, 6), 0);
+    clickCell(*inputGrid(), 5, 2);
+    EXPECT_EQ(value(kInputMute, 5), 0);
+    EXPECT_TRUE(consoleHolds(kInputMute, 5, 0));
+}
+
+TEST_F(MutePluginTest, AConsoleChangeOfAnyChannelRepaintsTheGrid)
+{
+    ASSERT_NE(open(true), nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CGrid* grid = inputGrid();
+
+    // Counts the grid's paint events.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } counter;
+    QCoreApplication::processEvents();
+    grid->installEventFilter(&counter);
+
+    // Channel 40 is not the channel the grid's own address names.
+    ASSERT_TRUE(session().console().changeOnConsole(kInputMute, 0, 40, 0x81));
+    EXPECT_TRUE(ConsoleSession::waitUntil([] { return value(kInputMute, 40) == 0x81; }, 3000));
+    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return counter.paints > 0; }, 3000));
+    EXPECT_EQ(grid->valueAt(0, 40), 1);
+    EXPECT_EQ(grid->valueAt(7, 40), 1);
+    EXPECT_EQ(grid->valueAt(1, 40), 0);
+    grid->removeEventFilter(&counter);
+}
+
+TEST_F(MutePluginTest, TheLastOutputColumnIsStereoChannelTwo)
+{
+    ASSERT_NE(open(true), nullptr);
+    window->show();
+    write(kStereoGroup, 1, 0x10);
+    write(kStereoGroup, 3, 0x20);
+    clickCell(*outputGrid(), 33, 4);
+    EXPECT_EQ(value(kStereoGroup, 2), 0x10);
+    EXPECT_TRUE(consoleHolds(kStereoGroup, 2, 0x10));
+    clickCell(*outputGrid(), 32, 1);
+    EXPECT_EQ(value(kStereoGroup, 0), 0x02);
+    EXPECT_EQ(value(kStereoGroup, 1), 0x10);
+    EXPECT_EQ(value(kStereoGroup, 3), 0x20);
+    // The matrix and mix columns before them.
+    clickCell(*outputGrid(), 31, 0);
+    EXPECT_EQ(value(kMatrixGroup, 7), 0x01);
+    clickCell(*outputGrid(), 23, 7);
+    EXPECT_EQ(value(kMixGroup, 23), 0x80);
+}
+
+TEST_F(MutePluginTest, OutputClearAsksFirstAndYesClearsTheMastersBitInOneUndoStep)
+{
+    ASSERT_NE(open(true), nullptr);
+    window->show();
+    const struct {
+        short element;
+        short channel;
+        int before;
+        int afterYes;
+    } words[] = {
+        {kMixGroup, 0, 0x05, 0x01},    {kMixGroup, 23, 0x04, 0x00},  {kMixGroup, 9, 0x02, 0x02},
+        {kMatrixGroup, 3, 0xFF, 0xFB}, {kStereoGroup, 0, 0x04, 0x00}, {kStereoGroup, 2, 0x0C, 0x08},
+        // Not shown in this grid: never changed from this window.
+        {kStereoGroup, 1, 0x04, 0x04}, {kStereoGroup, 3, 0x04, 0x04}, {kInputMute, 7, 0x04, 0x04},
+    };
+    for (const auto& w : words)
+        write(w.element, w.channel, w.before);
+    auto* clear3 = child<QAbstractButton>("mutg_out_clear3");
+
+    // Escape answers No: nothing changes.
+    QuestionAnswer no;
+    no.answerNext(QMessageBox::No);
+    QTest::mouseClick(clear3, Qt::LeftButton);
+    ASSERT_TRUE(no.asked);
+    EXPECT_EQ(no.caption, QStringLiteral("CONFIRMATION"));
+    EXPECT_EQ(no.text, QStringLiteral("Clear MUTE MASTER 3 Assigns?"));
+    EXPECT_EQ(no.defaultButton, QMessageBox::No);
+    EXPECT_EQ(no.escapeButton, QMessageBox::No);
+    for (const auto& w : words)
+        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
+    // The clear button does not stay lit.
+    EXPECT_FALSE(clear3->isChecked());
+
+    // The button takes no second click within its tracking time.
+    QTest::qWait(200);
+    QuestionAnswer yes;
+    yes.answerNext(QMessageBox::Yes);
+    QTest::mouseClick(clear3, Qt::LeftButton);
+    ASSERT_TRUE(yes.asked);
+    for (const auto& w : words)
+        EXPECT_EQ(value(w.element, w.channel), w.afterYes) << w.element << "/" << w.channel;
+    EXPECT_TRUE(consoleHolds(kMatrixGroup, 3, 0xFB));
+
+    ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
+    for (const auto& w : words)
+        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
+}
+
+TEST_F(MutePluginTest, ArrowKeysScrollOnlyTheViewOfTheirGrid)
+{
+    ASSERT_NE(open(true), nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* inBar = child<QScrollArea>("mutg_in_grid_view")->horizontalScrollBar();
+    auto* outBar = child<QScrollArea>("mutg_out_grid_view")->horizontalScrollBar();
+    ASSERT_GT(inBar->maximum(), 0);
+    ASSERT_EQ(inBar->value(), 0);
+    CGrid* grid = inputGrid();
+    grid->setFocus();
+    for (int i = 0; i < 63; ++i)
+        QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->cursorCell(), QPoint(63, 0));
+    EXPECT_EQ(inBar->value(), inBar->maximum());
+    EXPECT_EQ(outBar->value(), 0);
+    for (int i = 0; i < 63; ++i)
+        QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(inBar->value(), 0);
+}
+
+TEST_F(MutePluginTest, TheChannelHeaderFollowsThePairingMode)
+{
+    ASSERT_NE(open(true), nullptr);
+    auto* header = child<StateDisplayWidget>("mutg_in_label");
+    EXPECT_EQ(header->value(), 0);
+    write(kSetupPairMode, 0, 1);
+    EXPECT_EQ(header->value(), 1);
+    write(kSetupPairMode, 0, 0);
+    EXPECT_EQ(header->value(), 0);
+}
+
+} // namespace
