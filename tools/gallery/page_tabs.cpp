@@ -57,7 +57,7 @@ QWidget* makeTabsGalleryPage(QWidget* parent)
 {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("tabsPage"));
-    page->resize(480, 240);
+    page->setFixedSize(480, 240);
     page->setAutoFillBackground(true);
     QPalette dark = page->palette();
     dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));

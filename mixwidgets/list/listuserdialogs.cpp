@@ -1,0 +1,38 @@
+#include "mixwidgets/list/listuserdialogs.h"
+
+#include <QMessageBox>
+
+namespace {
+
+CListUserDialogs& defaultDialogs()
+{
+    static CListUserDialogs dialogs = CListUserDialogs::standard();
+    return dialogs;
+}
+
+} // namespace
+
+CListUserDialogs CListUserDialogs::standard()
+{
+    CListUserDialogs dialogs;
+    dialogs.question = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    dialogs.critical = [](QWidget* parent, const QString& title, const QString& text) {
+        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
+    };
+    return dialogs;
+}
+
+CListUserDialogs CListUserDialogs::defaults()
+{
+    return defaultDialogs();
+}
+
+void CListUserDialogs::setDefaults(const CListUserDialogs& dialogs)
+{
+    defaultDialogs() = dialogs;
+}
