@@ -1,0 +1,75 @@
+// The running host, offline: it loads the plug-ins built next to it, lists
+// the mute-group assign editor under Windows > All Editors (it has no menu
+// path of its own), opens it from there, and a click on the window edits the
+// editor's own copy of the console memory.
+
+#include "host/commandline.h"
+#include "host/editorpluginhost.h"
+#include "host/hostsession.h"
+#include "host/mainwindow.h"
+#include "host/memapihost.h"
+#include "mixwidgets/grid/cgrid.h"
+#include "parambind/imemapi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr short kInputMute = 51;
+constexpr short kMuteAssign = 0;
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+TEST(MuteFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    {
+        HostSession session(HostOptions {});
+        session.start();
+        ASSERT_NE(session.memApiHost(), nullptr);
+        IMemAPI* api = session.memApiHost()->memApi();
+        ASSERT_NE(api, nullptr);
+        ASSERT_NE(session.editorPlugins(), nullptr);
+
+        QAction* entry = nullptr;
+        for (QAction* a : session.mainWindow()->allEditorsMenu()->actions())
+            if (a->text().remove(QLatin1Char('&')) == QLatin1String("Mute Assign"))
+                entry = a;
+        ASSERT_NE(entry, nullptr) << "no Mute Assign under Windows > All Editors";
+        entry->trigger();
+        QWidget* window = openWindow(QStringLiteral("MuteGroupAssign"));
+        ASSERT_NE(window, nullptr);
+        // A second choice raises the same window.
+        entry->trigger();
+        int count = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            count += w->objectName() == QLatin1String("MuteGroupAssign");
+        EXPECT_EQ(count, 1);
+
+        auto* grid = window->findChild<CGrid*>(QStringLiteral("mutg_in_cGrid"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const int before = api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr);
+        const QPoint centre((grid->cellLeft(5) + grid->cellRight(5)) / 2, (grid->cellTop(2) + grid->cellBottom(2)) / 2);
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, centre);
+        EXPECT_EQ(api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr), before ^ 0x4);
+        session.shutdown();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace
