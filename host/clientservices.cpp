@@ -3,6 +3,7 @@
 #include "host/linkstate.h"
 #include "host/mainwindow.h"
 #include "host/synccontext.h"
+#include "platform/host/editorplugin.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -13,7 +14,8 @@
 #include <cstdlib>
 
 namespace {
-constexpr quint32 kSectionVersion = 1;
+// Version 2 adds each window's own state; version 1 sections still load.
+constexpr quint32 kSectionVersion = 2;
 // More editor windows than this are not a session's layout.
 constexpr quint32 kMaxWindows = 256;
 constexpr qint32 kMaxCoordinate = 100000;
@@ -224,13 +226,16 @@ HResult HostClientServices::CS_saveViaStream(QDataStream& stream)
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub || sub->isHidden())
             continue;
+        QVariant state;
+        if (IEditorExtensions* extensions = m_extensions ? m_extensions(w.data()) : nullptr)
+            extensions->ppd_save(&state);
         records.append({w->property(kEditorProperty).value<QUuid>(), w->property(kSubIdProperty).toInt(),
-                        sub->geometry()});
+                        sub->geometry(), state});
     }
     stream << kSectionVersion << quint32(records.size());
     for (const WindowRecord& r : std::as_const(records)) {
         stream << r.editor.toString() << qint32(r.subId) << qint32(r.geometry.x()) << qint32(r.geometry.y())
-               << qint32(r.geometry.width()) << qint32(r.geometry.height());
+               << qint32(r.geometry.width()) << qint32(r.geometry.height()) << r.state;
     }
     return stream.status() == QDataStream::Ok ? kOk : kFailure;
 }
@@ -240,20 +245,23 @@ HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
     quint32 version = 0;
     quint32 count = 0;
     stream >> version >> count;
-    if (stream.status() != QDataStream::Ok || version != kSectionVersion || count > kMaxWindows)
+    if (stream.status() != QDataStream::Ok || version < 1 || version > kSectionVersion || count > kMaxWindows)
         return kFailure;
     QList<WindowRecord> records;
     for (quint32 i = 0; i < count; ++i) {
         QString editor;
         qint32 subId = 0, x = 0, y = 0, w = 0, h = 0;
+        QVariant state;
         stream >> editor >> subId >> x >> y >> w >> h;
+        if (version >= 2)
+            stream >> state;
         if (stream.status() != QDataStream::Ok || editor.size() > 64)
             return kFailure;
         const QUuid id = QUuid::fromString(editor);
         if (id.isNull() || std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate || w < 0
             || w > kMaxCoordinate || h < 0 || h > kMaxCoordinate)
             return kFailure;
-        records.append({id, subId, QRect(x, y, w, h)});
+        records.append({id, subId, QRect(x, y, w, h), state});
     }
     // The section is good; windows whose editor is not available are left out.
     if (!onGuiThread())
@@ -265,6 +273,9 @@ HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
             continue;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && r.geometry.isValid())
             sub->setGeometry(r.geometry);
+        // The window is bound by now; it takes what it can use of its state.
+        if (IEditorExtensions* extensions = r.state.isValid() && m_extensions ? m_extensions(window) : nullptr)
+            extensions->ppd_load(&r.state);
     }
     return kOk;
 }

@@ -8,10 +8,12 @@
 #include <QPointer>
 #include <QRect>
 #include <QUuid>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 
+class IEditorExtensions;
 class MainWindow;
 class SyncContext;
 
@@ -23,6 +25,8 @@ public:
     // dialog runs and answers its result, a modeless window answers
     // 0x80000001 and is then shown in the workspace.
     using EditorExecutor = std::function<HResult(QWidget* window)>;
+    // The IEditorExtensions part of an editor window, or null.
+    using EditorExtensionsFinder = std::function<IEditorExtensions*(QWidget* window)>;
 
     // Properties that mark a window with its editor and sub-identifier.
     static constexpr const char* kEditorProperty = "rx8cEditorId";
@@ -37,6 +41,7 @@ public:
 
     void setEditorOpener(EditorOpener opener) { m_opener = std::move(opener); }
     void setEditorExecutor(EditorExecutor executor) { m_executor = std::move(executor); }
+    void setEditorExtensionsFinder(EditorExtensionsFinder finder) { m_extensions = std::move(finder); }
 
     // IClientServices. Window operations answer 0x80000008 off the GUI thread;
     // the link state and status may be set from any thread.
@@ -50,7 +55,9 @@ public:
     HResult CS_resetWidgets(int reserved) override;
     HResult CS_showLinkState(int state) override;
     HResult CS_showStatus(const QString& text) override;
-    // The editor windows in the workspace: editor, sub-identifier, place.
+    // The editor windows in the workspace: editor, sub-identifier, place and
+    // the window's own state (ppd_save); loading reopens them and hands each
+    // its state back (ppd_load) once it is bound.
     HResult CS_saveViaStream(QDataStream& stream) override;
     HResult CS_loadViaStream(QDataStream& stream) override;
     IUnknown* CS_syncContext() override;
@@ -61,6 +68,7 @@ private:
         QUuid editor;
         int subId = 0;
         QRect geometry;
+        QVariant state;
     };
     bool onGuiThread() const;
     // The editor window, or the workspace frame around it.
@@ -70,6 +78,7 @@ private:
     QPointer<MainWindow> m_window;
     EditorOpener m_opener;
     EditorExecutor m_executor;
+    EditorExtensionsFinder m_extensions;
     QList<QPointer<QWidget>> m_windows;
     SyncContext* m_syncContext = nullptr;
 };

@@ -253,17 +253,22 @@ HResult EditorPluginHost::createWindow(const QUuid& editor, int subId, QWidget**
     return kOk;
 }
 
+IEditorExtensions* EditorPluginHost::extensionsOf(QWidget* window) const
+{
+    if (!window)
+        return nullptr;
+    for (const Window& w : std::as_const(m_windows))
+        if (w.window == window)
+            return w.plugin->addOn->GP_extension(window, nullptr);
+    return nullptr;
+}
+
 HResult EditorPluginHost::executeWindow(QWidget* window)
 {
     if (!window)
         return kNullPointer;
-    for (const Window& w : std::as_const(m_windows)) {
-        if (w.window != window)
-            continue;
-        IEditorExtensions* extensions = w.plugin->addOn->GP_extension(window, nullptr);
-        return extensions ? extensions->EX_execute() : kFailure;
-    }
-    return kFailure;
+    IEditorExtensions* extensions = extensionsOf(window);
+    return extensions ? extensions->EX_execute() : kFailure;
 }
 
 void EditorPluginHost::attach(HostClientServices& services)
@@ -271,6 +276,7 @@ void EditorPluginHost::attach(HostClientServices& services)
     services.setEditorOpener(
         [this](const QUuid& editor, int subId, QWidget** window) { return createWindow(editor, subId, window); });
     services.setEditorExecutor([this](QWidget* window) { return executeWindow(window); });
+    services.setEditorExtensionsFinder([this](QWidget* window) { return extensionsOf(window); });
 }
 
 HResult EditorPluginHost::openEditor(const QUuid& editor, int subId, QWidget** window)

@@ -59,6 +59,8 @@ public:
     // EX_execute of a window made here: a modal dialog runs; a modeless
     // window answers 0x80000001 and is then shown by the host.
     HResult executeWindow(QWidget* window);
+    // The IEditorExtensions part of a window this host opened, or null.
+    IEditorExtensions* extensionsOf(QWidget* window) const;
     // Makes the client services open and run editors through this host.
     void attach(HostClientServices& services);
     // Opens an editor through the client services, as a menu does.

@@ -1,6 +1,7 @@
 #include "host/clientservices.h"
 #include "host/linkstateindicator.h"
 #include "host/mainwindow.h"
+#include "platform/host/editorplugin.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -182,6 +183,83 @@ TEST_F(HostClientServicesTest, HostSectionRoundTrip)
     ASSERT_EQ(reopened.size(), 2);
     EXPECT_EQ(reopened[0], qMakePair(editorA, 3));
     EXPECT_EQ(reopened[1], qMakePair(editorB, 4));
+}
+
+// An editor window with state of its own: ppd_save gives its number,
+// ppd_load records what it was given.
+class StatefulWindow : public QLabel, public IEditorExtensions {
+public:
+    explicit StatefulWindow(int number) : m_number(number) {}
+    HResult ppd_save(QVariant* state) override
+    {
+        if (m_number >= 0)
+            *state = m_number;
+        return kOk;
+    }
+    HResult ppd_load(const QVariant* state) override
+    {
+        loaded.append(*state);
+        return kOk;
+    }
+    HResult EX_postInitialize(IMemAPI*) override { return kOk; }
+    HResult EX_execute() override { return kNotImplemented; }
+    HResult EX_module(IGenericEditorPluginInterface**) override { return kFailure; }
+
+    QVariantList loaded;
+
+private:
+    int m_number;
+};
+
+TEST_F(HostClientServicesTest, HostSectionCarriesEachWindowsOwnState)
+{
+    // subId 3 has state 30; subId 4 has none.
+    const auto open = [](HostClientServices& s, QList<StatefulWindow*>& made) {
+        s.setEditorOpener([&made](const QUuid&, int subId, QWidget** out) {
+            auto* w = new StatefulWindow(subId == 3 ? 30 : -1);
+            made.append(w);
+            *out = w;
+            return kOk;
+        });
+        s.setEditorExtensionsFinder([](QWidget* w) { return static_cast<IEditorExtensions*>(dynamic_cast<StatefulWindow*>(w)); });
+    };
+    QList<StatefulWindow*> first;
+    open(*services, first);
+    QWidget* w = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&editorA, 3, &w, 0, 1), kOk);
+    ASSERT_EQ(services->CS_startWidget(&editorB, 4, &w, 0, 1), kOk);
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+    }
+
+    MainWindow otherWindow;
+    HostClientServices other(&otherWindow);
+    QList<StatefulWindow*> reopened;
+    open(other, reopened);
+    QDataStream in(bytes);
+    ASSERT_EQ(other.CS_loadViaStream(in), kOk);
+    ASSERT_EQ(reopened.size(), 2);
+    EXPECT_EQ(reopened[0]->loaded, QVariantList{QVariant(30)});
+    // A window that saved nothing is given nothing to load.
+    EXPECT_TRUE(reopened[1]->loaded.isEmpty());
+
+    // A section of the first version (no window state) still opens its windows.
+    QByteArray older;
+    {
+        QDataStream out(&older, QIODevice::WriteOnly);
+        out << quint32(1) << quint32(1) << editorA.toString() << qint32(3) << qint32(0) << qint32(0) << qint32(300)
+            << qint32(200);
+    }
+    MainWindow thirdWindow;
+    HostClientServices third(&thirdWindow);
+    QList<StatefulWindow*> fromOlder;
+    open(third, fromOlder);
+    QDataStream olderIn(older);
+    ASSERT_EQ(third.CS_loadViaStream(olderIn), kOk);
+    ASSERT_EQ(fromOlder.size(), 1);
+    EXPECT_TRUE(fromOlder[0]->loaded.isEmpty());
 }
 
 TEST_F(HostClientServicesTest, SyncContextIsReferenceCounted)

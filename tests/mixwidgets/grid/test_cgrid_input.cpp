@@ -132,7 +132,7 @@ TEST_F(GridOnConsole, AConsoleChangeRepaintsWithinOneRefresh)
         const int before = paints.count;
         ASSERT_EQ(g->valueAt(3, c.channel), 0);
         ASSERT_TRUE(s_session->console().changeOnConsole(kInputMute, kMuteAssign, c.channel, 0b1000)) << c.name;
-        EXPECT_TRUE(ConsoleSession::waitUntil([&] { return paints.count > before; }, 2000))
+        EXPECT_TRUE(ConsoleSession::waitUntil([&] { return g->valueAt(3, c.channel) == 1 && paints.count > before; }, 2000))
             << c.name << ": no repaint after the console's change";
         EXPECT_EQ(g->valueAt(3, c.channel), 1) << c.name;
     }

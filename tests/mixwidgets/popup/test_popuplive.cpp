@@ -55,6 +55,10 @@ protected:
         const IMemAPI::TSingleAddress& a = p->ownAddress();
         if (!session.console().changeOnConsole(a.element, a.parameter, a.channel, value))
             return false;
+        // Delivered first: a value the memory holds already must not let a
+        // late console message overwrite what the test writes next.
+        if (!session.console().waitUntilDelivered(2000))
+            return false;
         return ConsoleSession::waitUntil([&] { return memory(p) == value; }, 2000);
     }
     // Opens the grid and clicks the cell of a position.
