@@ -7,11 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QIODevice>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QThread>
 
-#include <cstdlib>
 
 namespace {
 // Version 2 adds each window's own state; version 1 sections still load.
@@ -19,6 +19,59 @@ constexpr quint32 kSectionVersion = 2;
 // More editor windows than this are not a session's layout.
 constexpr quint32 kMaxWindows = 256;
 constexpr qint32 kMaxCoordinate = 100000;
+// A window's own state: a small value (a channel, a unit, a page, a mask or
+// a short text), kept as a blob so that reading it cannot ask for more than
+// the blob holds.
+constexpr qsizetype kMaxStateBytes = 64 * 1024;
+
+bool isWindowStateType(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The blob of a state; empty for no state or one of another type.
+QByteArray stateBlob(const QVariant& state, int version)
+{
+    QByteArray blob;
+    if (!state.isValid() || !isWindowStateType(state.metaType().id()))
+        return blob;
+    QDataStream out(&blob, QIODevice::WriteOnly);
+    out.setVersion(version);
+    out << state;
+    return blob.size() <= kMaxStateBytes ? blob : QByteArray();
+}
+
+// The state a blob holds; false for a blob no window wrote.
+bool stateFromBlob(const QByteArray& blob, int version, QVariant& state)
+{
+    state = QVariant();
+    if (blob.isEmpty())
+        return true;
+    if (blob.size() > kMaxStateBytes || blob.size() < 4)
+        return false;
+    QDataStream in(blob);
+    in.setVersion(version);
+    quint32 type = 0;
+    in >> type;
+    if (!isWindowStateType(int(type)))
+        return false;
+    QDataStream value(blob);
+    value.setVersion(version);
+    value >> state;
+    return value.status() == QDataStream::Ok && value.atEnd();
+}
 } // namespace
 
 HostClientServices::HostClientServices(MainWindow* window)
@@ -235,7 +288,7 @@ HResult HostClientServices::CS_saveViaStream(QDataStream& stream)
     stream << kSectionVersion << quint32(records.size());
     for (const WindowRecord& r : std::as_const(records)) {
         stream << r.editor.toString() << qint32(r.subId) << qint32(r.geometry.x()) << qint32(r.geometry.y())
-               << qint32(r.geometry.width()) << qint32(r.geometry.height()) << r.state;
+               << qint32(r.geometry.width()) << qint32(r.geometry.height()) << stateBlob(r.state, stream.version());
     }
     return stream.status() == QDataStream::Ok ? kOk : kFailure;
 }
@@ -251,15 +304,17 @@ HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
     for (quint32 i = 0; i < count; ++i) {
         QString editor;
         qint32 subId = 0, x = 0, y = 0, w = 0, h = 0;
-        QVariant state;
+        QByteArray blob;
         stream >> editor >> subId >> x >> y >> w >> h;
         if (version >= 2)
-            stream >> state;
-        if (stream.status() != QDataStream::Ok || editor.size() > 64)
+            stream >> blob;
+        QVariant state;
+        if (stream.status() != QDataStream::Ok || editor.size() > 64 || !stateFromBlob(blob, stream.version(), state))
             return kFailure;
         const QUuid id = QUuid::fromString(editor);
-        if (id.isNull() || std::abs(x) > kMaxCoordinate || std::abs(y) > kMaxCoordinate || w < 0
-            || w > kMaxCoordinate || h < 0 || h > kMaxCoordinate)
+        const auto within = [](qint32 v, qint32 low) { return v >= low && v <= kMaxCoordinate; };
+        if (id.isNull() || !within(x, -kMaxCoordinate) || !within(y, -kMaxCoordinate) || !within(w, 0)
+            || !within(h, 0))
             return kFailure;
         records.append({id, subId, QRect(x, y, w, h), state});
     }
