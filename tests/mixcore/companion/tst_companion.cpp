@@ -110,9 +110,10 @@ TEST_F(Companion, ASilentConsoleIsReportedEveryIntervalUntilItAnswers)
             silent.push_back(e.atMs - answered);
     ASSERT_GE(silent.size(), 3u);
     EXPECT_LE(silent.size(), 5u);
-    EXPECT_GE(silent[0], kInterval * 9 / 10); // timers may be a little early
-    for (std::size_t i = 1; i < silent.size(); ++i)
-        EXPECT_GE(silent[i] - silent[i - 1], kInterval * 9 / 10);
+    // Each report falls one interval after the last (timers may be a little
+    // early, and one late report does not move the ones after it).
+    for (std::size_t i = 0; i < silent.size(); ++i)
+        EXPECT_GE(silent[i], qint64(i + 1) * kInterval * 9 / 10) << i;
     EXPECT_EQ(api->MAPI_online(), 1u); // the link stays enabled
 
     // The next message brings the console back.

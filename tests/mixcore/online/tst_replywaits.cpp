@@ -154,6 +154,9 @@ TEST_F(ReplyWait, AStoreUnderANestedApiLockWaitsWithoutTheLock)
     ASSERT_TRUE(api->functionLink()->waitUntilIdle(4000));
     // The store's wait ended with the reply, well before its limit.
     EXPECT_LT(t.elapsed(), 2000);
+    // The console's thread counts the reply once the editor has taken it.
+    for (int i = 0; i < 1000 && replies.load() == 0; ++i)
+        QThread::msleep(1);
     EXPECT_EQ(replies.load(), 1);
     EXPECT_EQ(console.sentStartingWith(QByteArray::fromHex("F07D102A0B004C69625374725F5F")), QList<QByteArray> {kStoreScene7});
 }
