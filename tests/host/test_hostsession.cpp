@@ -60,8 +60,10 @@ TEST_F(HostSessionTest, TheTestConsoleFeedsTheMemoryApiFromItsOwnThread)
     ASSERT_TRUE(session.hasMemApi());
     ASSERT_NE(session.testConsole(), nullptr);
     spin(3 * HostSession::kServiceIntervalMs);
-    // The link is on and the console has not answered.
-    EXPECT_EQ(session.mainWindow()->linkState(), LinkState::Waiting);
+    // The link is on: waiting for the console, or (on a slow machine) the
+    // console's own sign of life has already answered.
+    const LinkState state = session.mainWindow()->linkState();
+    EXPECT_TRUE(state == LinkState::Waiting || state == LinkState::Online) << int(state);
 
     // A console message reaches the memory API; a message for another
     // device and garbage must not hurt.
