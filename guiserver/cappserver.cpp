@@ -3,12 +3,12 @@
 #include "guiserver/capplication.h"
 #include "guiserver/cmarshalldispatcher.h"
 #include "guiserver/tmarshallevent.h"
+#include "platform/deskutil/nsutilities.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QRecursiveMutex>
-#include <QThread>
 
 namespace {
 
@@ -33,12 +33,6 @@ int s_timerActivated = 0;
 int s_argc = 0;
 
 std::atomic<IHostTimer*> s_hostTimer {nullptr};
-
-bool onGuiThread()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
 
 // The stock toolkit has no call that fires its due timers once; processing
 // the pending events does so, together with window-system events. Objects
@@ -129,7 +123,7 @@ void CAppServer::release()
     if (before <= 0)
         return;
     before = m_usage.fetch_sub(1);
-    if (before == 1 && onGuiThread()) {
+    if (before == 1 && NS_Utilities::mainThreadRunning()) {
         if (s_singleton == this)
             s_singleton = nullptr;
         delete this;
@@ -153,7 +147,7 @@ QApplication* CAppServer::app() const
 
 void CAppServer::PrepareForBusyAction()
 {
-    if (!onGuiThread() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+    if (!NS_Utilities::mainThreadRunning() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())
         || QCoreApplication::closingDown() || !s_marshallDispatcher)
         return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -176,7 +170,7 @@ void TimerAction(void*, void*)
 {
     // Posted events are delivered, and the application deleted, only on the
     // thread that the application belongs to.
-    if (!onGuiThread())
+    if (!NS_Utilities::mainThreadRunning())
         return;
     QCoreApplication* app = QCoreApplication::instance();
     if (QAbstractEventDispatcher::instance(app->thread())) {
@@ -194,6 +188,5 @@ void TimerAction(void*, void*)
 
 void milisecondDelay(long milliseconds)
 {
-    if (milliseconds > 0)
-        QThread::msleep(static_cast<unsigned long>(milliseconds));
+    NS_Utilities::milisecondDelay(milliseconds);
 }

@@ -3,6 +3,7 @@
 #include "host/linkstate.h"
 #include "host/mainwindow.h"
 #include "host/synccontext.h"
+#include "platform/deskutil/nsutilities.h"
 #include "platform/host/editorplugin.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QIODevice>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QThread>
 
 
 namespace {
@@ -87,7 +87,7 @@ HostClientServices::~HostClientServices()
 
 bool HostClientServices::onGuiThread() const
 {
-    return m_window && QThread::currentThread() == m_window->thread();
+    return m_window && NS_Utilities::mainThreadRunning();
 }
 
 QWidget* HostClientServices::frameOf(QWidget* window)

@@ -1,8 +1,6 @@
 #include "parambind/csimplenotifier.h"
 
 #include "parambind/tmemsilenthelper.h"
-#include "parambind/tobserverproxy.h"
-
 
 #include <algorithm>
 #include <cstring>
@@ -20,13 +18,21 @@ void connectToSlot(CSimpleNotifier* notifier, QObject* receiver, const char* slo
         QObject::connect(notifier, SIGNAL(valueChanged(int)), receiver, slot);
 }
 
-// The notifier to use: the given one, or a new child of the receiver.
-CSimpleNotifier* notifierFor(QObject* receiver, CSimpleNotifier* notifier)
+// The notifier to use: the given one, or a new child of the receiver. A
+// missing receiver becomes the notifier's parent; with a receiver, the user
+// data is stored and the slot connected.
+CSimpleNotifier* prepareNotifier(QObject*& receiver, CSimpleNotifier* notifier, const char* slot, void* userData)
 {
     if (!notifier) {
         if (!receiver)
             return nullptr;
         notifier = new CSimpleNotifier(receiver);
+    }
+    if (!receiver)
+        receiver = notifier->parent();
+    if (receiver) {
+        notifier->setUserData(userData);
+        connectToSlot(notifier, receiver, slot);
     }
     return notifier;
 }
@@ -48,14 +54,10 @@ CSimpleNotifier::~CSimpleNotifier()
 CSimpleNotifier* CSimpleNotifier::Create(IMemAPI& api, QObject* receiver, const QString& namedAddress, int position,
                                          const char* slot, CSimpleNotifier* notifier, void* userData)
 {
-    notifier = notifierFor(receiver, notifier);
+    notifier = prepareNotifier(receiver, notifier, slot, userData);
     if (!notifier)
         return nullptr;
-    if (!receiver)
-        receiver = notifier->parent();
     if (receiver) {
-        notifier->setUserData(userData);
-        connectToSlot(notifier, receiver, slot);
         notifier->setNamedAddress(namedAddress);
         if (position >= 0)
             api.MAPI_assignServer(notifier, position);
@@ -66,15 +68,9 @@ CSimpleNotifier* CSimpleNotifier::Create(IMemAPI& api, QObject* receiver, const 
 CSimpleNotifier* CSimpleNotifier::Create(IMemAPI& api, QObject* receiver, const IMemAPI::TSingleAddress* address,
                                          int position, const char* slot, CSimpleNotifier* notifier, void* userData)
 {
-    notifier = notifierFor(receiver, notifier);
+    notifier = prepareNotifier(receiver, notifier, slot, userData);
     if (!notifier)
         return nullptr;
-    if (!receiver)
-        receiver = notifier->parent();
-    if (receiver) {
-        notifier->setUserData(userData);
-        connectToSlot(notifier, receiver, slot);
-    }
     if (address)
         notifier->setMemAPIaddress(address->element, address->parameter, address->channel);
     if (position >= 0)
@@ -273,7 +269,7 @@ CSimpleNotifierRange::CSimpleNotifierRange(QObject* parent, const char* name, in
 
 CSimpleNotifierRange::~CSimpleNotifierRange()
 {
-    leaveRegisteredKeys();
+    m_registeredKeys.leave(this);
     leaveOwnKey();
 }
 
@@ -284,32 +280,16 @@ void CSimpleNotifierRange::connectMemAPI()
         return;
     TMemSilentHelper silent(silentCounter(), 0);
     // A connection replaces the registrations of the one before.
-    leaveRegisteredKeys();
-    for (int c = channel + m_channelCount - 1; c >= channel; --c) {
-        if (!observerKeyFits(element, parameter, c))
-            continue;
-        const quint32 key = observerKey(static_cast<quint32>(element), static_cast<quint32>(parameter),
-                                        static_cast<quint32>(c));
-        api->MAPI_registerObserver(this, key, nullptr);
-        m_registeredKeys.append(key);
-    }
+    m_registeredKeys.leave(this);
+    for (int c = channel + m_channelCount - 1; c >= channel; --c)
+        m_registeredKeys.enter(this, element, parameter, c);
 }
 
 void CSimpleNotifierRange::disconnectMemAPI()
 {
     if (isConnected() && memAPIReady() && memAPI()) {
         TMemSilentHelper silent(silentCounter(), 0);
-        leaveRegisteredKeys();
+        m_registeredKeys.leave(this);
     }
     setConnected(false);
-}
-
-void CSimpleNotifierRange::leaveRegisteredKeys()
-{
-    IMemAPI* api = memAPI();
-    if (api) {
-        for (quint32 key : std::as_const(m_registeredKeys))
-            api->MAPI_unregisterObserver(this, key);
-    }
-    m_registeredKeys.clear();
 }

@@ -11,8 +11,8 @@
 // on another thread is posted there first.
 
 #include "parambind/tmemproxy.h"
+#include "parambind/tobserverkeys.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -175,11 +175,9 @@ public slots:
     void setChannelCount(int count) { m_channelCount = count; }
 
 private:
-    void leaveRegisteredKeys();
-
     int m_channelCount = 1;
     // The keys registered by the last connection.
-    QList<quint32> m_registeredKeys;
+    TObserverKeys m_registeredKeys;
 };
 
 // A range notifier by another name; nothing in the system makes one.

@@ -2,6 +2,7 @@
 
 #include "parambind/imemapi.h"
 #include "parambind/tobserverproxy.h"
+#include "platform/deskutil/nsutilities.h"
 
 #include <QMutexLocker>
 
@@ -80,7 +81,7 @@ bool MemAPITask::lockApi() const
     while (m_api->MAPI_tryLock() != kOk) {
         if (terminationRequested())
             return false;
-        QThread::msleep(kLockRetryMs);
+        NS_Utilities::milisecondDelay(kLockRetryMs);
     }
     if (terminationRequested()) {
         m_api->MAPI_lock(false);

@@ -19,6 +19,15 @@ QString associationKey(short element, short parameter, short channel, int value)
     return QStringLiteral("%1;%2;%3;%4").arg(element).arg(parameter).arg(channel).arg(value);
 }
 
+// Connects (or disconnects) a signal and a slot given in the toolkit's
+// SIGNAL()/SLOT() form.
+HResult connectOrDisconnect(QObject* sender, const char* signal, QObject* receiver, const char* slot, bool connect)
+{
+    const bool ok = connect ? static_cast<bool>(QObject::connect(sender, signal, receiver, slot))
+                            : QObject::disconnect(sender, signal, receiver, slot);
+    return ok ? kOk : kFailure;
+}
+
 } // namespace
 
 StdIMemAPI::Locker::Locker(const StdIMemAPI& api)
@@ -337,11 +346,7 @@ HResult StdIMemAPI::MAPI_signalSlot(const char* signal, QObject* receiver, const
     if (!signal || !receiver || !slot)
         return kFailure;
     Locker locker(*this);
-    if (!m_qself)
-        return kFailure;
-    const bool ok = connect ? static_cast<bool>(QObject::connect(m_qself, signal, receiver, slot))
-                            : QObject::disconnect(m_qself, signal, receiver, slot);
-    return ok ? kOk : kFailure;
+    return m_qself ? connectOrDisconnect(m_qself, signal, receiver, slot, connect) : kFailure;
 }
 
 HResult StdIMemAPI::MAPI_slotSignal(const char* slot, QObject* sender, const char* signal, bool connect) const
@@ -349,11 +354,7 @@ HResult StdIMemAPI::MAPI_slotSignal(const char* slot, QObject* sender, const cha
     if (!slot || !sender || !signal)
         return kFailure;
     Locker locker(*this);
-    if (!m_qself)
-        return kFailure;
-    const bool ok = connect ? static_cast<bool>(QObject::connect(sender, signal, m_qself, slot))
-                            : QObject::disconnect(sender, signal, m_qself, slot);
-    return ok ? kOk : kFailure;
+    return m_qself ? connectOrDisconnect(sender, signal, m_qself, slot, connect) : kFailure;
 }
 
 HResult StdIMemAPI::MAPI_serviceFrequentTasks()

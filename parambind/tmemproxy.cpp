@@ -2,10 +2,9 @@
 
 #include "parambind/tobserverproxy.h"
 #include "parambind/tparaminfo.h"
+#include "platform/deskutil/nsutilities.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
-#include <QThread>
 #include <QWidget>
 
 #include <cmath>
@@ -97,7 +96,6 @@ void TMemProxy::applyConnection(int)
 {
     QWidget* widget = disableAutoHide() ? nullptr : dynamic_cast<QWidget*>(this);
     if (isConnected()) {
-        setConnected(true);
         if (widget)
             widget->show();
         connectMemAPI();
@@ -207,8 +205,7 @@ const quint8* TMemProxy::dataFromStream(const QDataStream& stream)
 
 bool TMemProxy::onGuiThread()
 {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    return NS_Utilities::mainThreadRunning();
 }
 
 bool TMemProxy::processValue(const quint8* data, int operation, int& value)

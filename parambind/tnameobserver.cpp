@@ -4,7 +4,6 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "guiserver/tmarshallevent.h"
 #include "parambind/memapitask.h"
-#include "parambind/observerkey.h"
 
 #include <QLineEdit>
 #include <QMetaObject>
@@ -40,7 +39,7 @@ TNameObserver::TNameObserver(QObject* parent, const QString& namedAddress, int f
 
 TNameObserver::~TNameObserver()
 {
-    leaveRegisteredKeys();
+    m_registeredKeys.leave(this);
     setConnected(false);
 }
 
@@ -68,15 +67,9 @@ void TNameObserver::connectMemAPI()
         return;
     // The name's own parameters, from the address's parameter on: a change
     // of any of them refreshes the name, and nothing else does.
-    leaveRegisteredKeys();
-    for (int p = parameter + m_first; p < parameter + m_second; ++p) {
-        if (!observerKeyFits(element, p, channel))
-            continue;
-        const quint32 key = observerKey(static_cast<quint32>(element), static_cast<quint32>(p),
-                                        static_cast<quint32>(channel));
-        api->MAPI_registerObserver(this, key, nullptr);
-        m_registeredKeys.append(key);
-    }
+    m_registeredKeys.leave(this);
+    for (int p = parameter + m_first; p < parameter + m_second; ++p)
+        m_registeredKeys.enter(this, element, p, channel);
     readName(true);
     queueEmission();
 }
@@ -84,17 +77,8 @@ void TNameObserver::connectMemAPI()
 void TNameObserver::disconnectMemAPI()
 {
     if (memAPIReady() && isConnected() && memAPI())
-        leaveRegisteredKeys();
+        m_registeredKeys.leave(this);
     setConnected(false);
-}
-
-void TNameObserver::leaveRegisteredKeys()
-{
-    if (IMemAPI* api = memAPI()) {
-        for (quint32 key : std::as_const(m_registeredKeys))
-            api->MAPI_unregisterObserver(this, key);
-    }
-    m_registeredKeys.clear();
 }
 
 void TNameObserver::readName(bool queue)

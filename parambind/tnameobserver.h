@@ -11,8 +11,8 @@
 // posts one emission to the GUI thread, which reads the name and emits.
 
 #include "parambind/tmemproxy.h"
+#include "parambind/tobserverkeys.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -83,12 +83,11 @@ private:
     // with queueEmission, queues an emission then.
     void readName(bool queueEmission);
     void queueEmission();
-    void leaveRegisteredKeys();
     bool shortFlag() const { return m_second <= 1; }
 
     quint8 m_first = 0;
     quint8 m_second = 0;
     std::atomic<qint32> m_pendingEmission {0};
     QString m_name;
-    QList<quint32> m_registeredKeys;
+    TObserverKeys m_registeredKeys;
 };

@@ -8,7 +8,6 @@
 #include "parambind/vx_guard.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 TObserverProxy::TObserverProxy() = default;
 

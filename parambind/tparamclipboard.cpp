@@ -17,6 +17,12 @@ void pinStream(QDataStream& stream)
     stream.setByteOrder(QDataStream::BigEndian);
 }
 
+// A record block is whole records only, at least one.
+bool wellFormed(const QByteArray& records)
+{
+    return !records.isEmpty() && records.size() % TParamInfo::kStreamSize == 0;
+}
+
 // Pushes the current values of the targets as one undo step.
 void pushUndoStep(const QList<TMemProxy*>& values)
 {
@@ -76,9 +82,7 @@ HResult TParamClipboard::copyToClipboard(const QList<TMemProxy*>& values)
     if (!clipboard)
         return kFailure;
     const QByteArray records = copyRecords(values);
-    bool ok = false;
-    decodeRecords(records, &ok);
-    if (!ok)
+    if (!wellFormed(records))
         return kFailure;
     clipboard->setMimeData(mimeData(records));
     return kOk;
@@ -87,10 +91,10 @@ HResult TParamClipboard::copyToClipboard(const QList<TMemProxy*>& values)
 QList<TParamInfo> TParamClipboard::decodeRecords(const QByteArray& bytes, bool* ok)
 {
     QList<TParamInfo> records;
-    const bool wellFormed = !bytes.isEmpty() && bytes.size() % TParamInfo::kStreamSize == 0;
+    const bool whole = wellFormed(bytes);
     if (ok)
-        *ok = wellFormed;
-    if (!wellFormed)
+        *ok = whole;
+    if (!whole)
         return records;
     QDataStream stream(bytes);
     pinStream(stream);
@@ -129,9 +133,7 @@ QByteArray TParamClipboard::clipboardRecords()
     if (!data || !data->hasFormat(QString::fromLatin1(kMimeType)))
         return {};
     const QByteArray records = data->data(QString::fromLatin1(kMimeType));
-    bool ok = false;
-    decodeRecords(records, &ok);
-    return ok ? records : QByteArray();
+    return wellFormed(records) ? records : QByteArray();
 }
 
 bool TParamClipboard::canPaste()
@@ -143,9 +145,7 @@ HResult TParamClipboard::pasteRecords(const QByteArray& records, const QList<TMe
 {
     if (!TMemProxy::onGuiThread())
         return kFailure;
-    bool ok = false;
-    decodeRecords(records, &ok);
-    if (!ok)
+    if (!wellFormed(records))
         return kInvalidArg;
     if (values.isEmpty())
         return kFailure;

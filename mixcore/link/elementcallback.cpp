@@ -49,9 +49,6 @@ enum : std::uint32_t {
 // selective reception.
 constexpr std::uint32_t kFromFileFlag = 0x2000;
 
-constexpr int kSceneKind = 0;
-constexpr int kEffectKind = 10;
-constexpr int kPluginKind = 1965;
 // The plug-in card data of a scene in the four slots.
 constexpr std::array<int, 4> kPluginSlotOffsets {0, 512, 1024, 1536};
 
@@ -91,12 +88,6 @@ bool handledKind(std::uint32_t kind)
     default:
         return false;
     }
-}
-
-QByteArray kindNameOf(int kind)
-{
-    const char* name = libKindName(kind);
-    return name ? QByteArray(name) : QByteArray();
 }
 
 } // namespace
@@ -184,7 +175,7 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
         [[fallthrough]];
     case kEntryCleared:
         if (forConsole)
-            sendLibEditCommand(this, eLibClear, static_cast<std::uint16_t>(number), 0, 0, kindNameOf(kind), post);
+            sendLibEditCommand(this, eLibClear, static_cast<std::uint16_t>(number), 0, 0, libKindNameBytes(kind), post);
         break;
     case kEntryUndo:
         if (forConsole && w4 != 0)
@@ -202,7 +193,7 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
         break;
     case kEntryCopied:
         if (forConsole)
-            sendLibEditCommand(this, eLibCopy, static_cast<std::uint16_t>(number), 0, 0, kindNameOf(kind), post);
+            sendLibEditCommand(this, eLibCopy, static_cast<std::uint16_t>(number), 0, 0, libKindNameBytes(kind), post);
         break;
     case kInPatchLinkSet:
     case kOutPatchLinkSet:

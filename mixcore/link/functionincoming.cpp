@@ -24,9 +24,6 @@ using namespace ConsoleFunctions;
 
 namespace {
 
-constexpr int kSceneKind = 0;
-constexpr int kPluginKind = 1965;
-constexpr int kLibraryKinds = 12;
 constexpr HResult kAborted = static_cast<HResult>(0x80000007u);
 
 // Function-handler codes.

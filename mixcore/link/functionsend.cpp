@@ -13,21 +13,17 @@ using namespace NS_SyncUtil;
 namespace ConsoleFunctions {
 namespace {
 
-constexpr std::int32_t kRefused = static_cast<std::int32_t>(0x80000008u);
-constexpr int kMaxNumber = 16383;
+constexpr std::int32_t kRefused = kLinkRefused;
 
 bool validNumber(int n)
 {
-    return n >= 0 && n <= kMaxNumber;
+    return n >= 0 && n <= kMaxPair;
 }
 
 bool kindNameOf(int kind, QByteArray& out)
 {
-    const char* name = libKindName(kind);
-    if (!name)
-        return false;
-    out = QByteArray(name, kNameWidth);
-    return true;
+    out = libKindNameBytes(kind);
+    return !out.isEmpty();
 }
 
 // Encodes the message as the editor sends it; false (nothing to send) when

@@ -64,6 +64,12 @@ const char* libKindName(int kind)
     return nullptr;
 }
 
+QByteArray libKindNameBytes(int kind)
+{
+    const char* name = libKindName(kind);
+    return name ? QByteArray(name, NS_SyncUtil::kNameWidth) : QByteArray();
+}
+
 bool libKindOfName(const QByteArray& name, int& kind)
 {
     if (name.size() != NS_SyncUtil::kNameWidth)

@@ -10,9 +10,18 @@
 
 namespace ConsoleFunctions {
 
+// The library kinds the console link treats apart. Kinds 0 to 11 are
+// libraries; the other kinds of the kind table are data blocks without one.
+inline constexpr int kSceneKind = 0;
+inline constexpr int kEffectKind = 10;
+inline constexpr int kPluginKind = 1965;
+inline constexpr int kLibraryKinds = 12;
+
 // The eight-character name of a library kind (the first row of the
 // library-kind table for the kind); null for a kind without a row.
 const char* libKindName(int kind);
+// The same as eight bytes; empty for a kind without a row.
+QByteArray libKindNameBytes(int kind);
 // The library kind of an eight-character kind name (the first row with
 // that name); false for a name without a row.
 bool libKindOfName(const QByteArray& name, int& kind);

@@ -3,9 +3,11 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "guiserver/tmarshallevent.h"
 #include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/coding/paramcoding.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/functionlink.h"
 #include "mixcore/link/functionsend.h"
+#include "mixcore/link/paramrules.h"
 #include "platform/deskutil/nsutilities.h"
 
 #include <QApplication>
@@ -25,18 +27,14 @@ constexpr short kBackupFileAccess = 366;
 constexpr short kAccess = 0;
 constexpr short kBackupOperationLock = 328;
 constexpr short kLoadLock = 16;
-constexpr short kBackupCurrentFs = 312;
 constexpr short kBackupBattery = 329;
 constexpr short kBattery = 0;
-// Its all-channel requests cover four channels more than the memory has.
-constexpr short kSetupCueInput = 207;
-constexpr int kSetupCueInputExtra = 4;
 
 constexpr std::int16_t kEndOfList = static_cast<std::int16_t>(0x8000);
 
 constexpr TPrePostParams kInitialSync[] = {
     {kBackupOperationLock, kLoadLock, 0},
-    {kBackupCurrentFs, kAll, 0},
+    {paramrules::kBackupCurrentFs, kAll, 0},
     {kBackupBattery, kBattery, 0},
     {kBackupFileAccess, kAccess, kAll},
     {kSetupDIOCascade, kDIOCascadeOn, 0},
@@ -171,8 +169,9 @@ HResult CorvoIMemAPI::query_params(const TPrePostParams* list)
         if (record->channel == kAll) {
             firstChannel = 0;
             lastChannel = MAPI_getNumChannels(element, nullptr) - 1;
-            if (element == kSetupCueInput)
-                lastChannel += kSetupCueInputExtra;
+            // Its all-channel requests cover four channels more than the memory has.
+            if (element == NS_SyncUtil::kExtraChannelsElement)
+                lastChannel += NS_SyncUtil::kExtraChannels;
         }
         for (int p = firstParam; p <= lastParam; ++p) {
             for (int c = firstChannel; c <= lastChannel; ++c) {

@@ -29,9 +29,6 @@ constexpr qint64 kQuickSendMs = 30;
 constexpr int kQuickSendsBeforePause = 48;
 constexpr unsigned long kPauseMs = 30;
 
-// Parameter 127 of a whole-element message: every parameter, one value each.
-constexpr short kAllParameters = 127;
-
 // The memory's shape, as the reader of a console message needs it.
 class ApiCounts : public IElementCounts {
 public:
@@ -125,11 +122,11 @@ HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short pa
     std::vector<std::int32_t> values;
     if (!lockForWorker())
         return kFailure;
-    const int count = parameter == kAllParameters ? MAPI_getNumParams(element, nullptr) : 1;
+    const int count = parameter == kAllParametersField ? MAPI_getNumParams(element, nullptr) : 1;
     values.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) {
         int value = 0;
-        const short p = parameter == kAllParameters ? static_cast<short>(i) : parameter;
+        const short p = parameter == kAllParametersField ? static_cast<short>(i) : parameter;
         MAPI_getIndParamDirectMemAPI(value, element, p, channel);
         values.push_back(value);
     }
@@ -137,7 +134,7 @@ HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short pa
 
     QByteArray bytes;
     std::int32_t encoded = kLinkRefused;
-    if (parameter == kAllParameters) {
+    if (parameter == kAllParametersField) {
         if (!values.empty())
             encoded = encodeParamChangeAllParams(bytes, deviceNumber(), element, channel, values);
     } else {
@@ -207,15 +204,6 @@ void CorvoIMemAPI::dispatchSendClass(const TMessageView& view)
         // Offered to the registered reply handler, then applied.
         handleFunctionMessage(view);
         break;
-    case 0x01:
-    case 0x03:
-    case 0x04:
-    case 0x05:
-    case 0x06:
-    case 0x07:
-    case 0x08:
-        processParamChngMsg(view);
-        break;
     case kTypeMeter: {
         // The meter observer reads the message from the maker byte on; only
         // a message whose level data has the length its selector asks for
@@ -240,6 +228,9 @@ void CorvoIMemAPI::dispatchSendClass(const TMessageView& view)
         processSoftwareVersionMsg(view);
         break;
     default:
+        // The type bytes of the parameter-message groups.
+        if (int base = 0; paramTypeBase(view.type, base))
+            processParamChngMsg(view);
         break;
     }
 }

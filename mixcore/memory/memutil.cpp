@@ -6,6 +6,9 @@
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/related_patch.h"
+#include "mixcore/memory/valuecodec.h"
+
+#include <mixcore/memory/data/elementids.h>
 
 #include <cctype>
 #include <cstdio>
@@ -15,31 +18,20 @@ namespace {
 
 LcdPopupCancelProc gPopupHook = nullptr;
 
-std::uint32_t readBE32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
 } // namespace
 
 void mem_Fill16(void* block, unsigned long size, unsigned short value)
 {
     auto* p = static_cast<std::uint8_t*>(block);
-    for (unsigned long i = 0; i < size / 2; ++i) {
-        p[2 * i] = static_cast<std::uint8_t>(value >> 8);
-        p[2 * i + 1] = static_cast<std::uint8_t>(value);
-    }
+    for (unsigned long i = 0; i < size / 2; ++i)
+        valuecodec::write(p, 0x02, static_cast<std::uint32_t>(i), value);
 }
 
 void mem_Fill32(void* block, unsigned long size, unsigned long value)
 {
     auto* p = static_cast<std::uint8_t*>(block);
-    for (unsigned long i = 0; i < size / 4; ++i) {
-        p[4 * i] = static_cast<std::uint8_t>(value >> 24);
-        p[4 * i + 1] = static_cast<std::uint8_t>(value >> 16);
-        p[4 * i + 2] = static_cast<std::uint8_t>(value >> 8);
-        p[4 * i + 3] = static_cast<std::uint8_t>(value);
-    }
+    for (unsigned long i = 0; i < size / 4; ++i)
+        valuecodec::write(p, 0x04, static_cast<std::uint32_t>(i), static_cast<std::int32_t>(value));
 }
 
 void mem_Exchange(void* a, void* b, unsigned long size)
@@ -75,7 +67,7 @@ std::uint16_t mem_CalcCheckSum(const void* image, unsigned long size)
     const unsigned long n = size / 2;
     std::uint16_t sum = 0;
     for (unsigned long i = 0; i + 1 < n; ++i)
-        sum = static_cast<std::uint16_t>(sum + ((p[2 * i] << 8) | p[2 * i + 1]));
+        sum = static_cast<std::uint16_t>(sum + valuecodec::read(p, 0x02, static_cast<std::uint32_t>(i)));
     return static_cast<std::uint16_t>(~sum);
 }
 
@@ -85,7 +77,7 @@ std::uint32_t mem_CalcCheckSumLong(const void* image, unsigned long size)
     const unsigned long n = size / 4;
     std::uint32_t sum = 0;
     for (unsigned long i = 0; i + 1 < n; ++i)
-        sum += readBE32(p + 4 * i);
+        sum += static_cast<std::uint32_t>(valuecodec::read(p, 0x04, static_cast<std::uint32_t>(i)));
     return ~sum;
 }
 
@@ -162,12 +154,6 @@ std::int32_t mem_GetChannelName(unsigned short channel, signed char* name, bool 
 
 namespace {
 
-constexpr std::uint32_t pack(char a, char b, char c, char d)
-{
-    return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16)
-        | (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
-}
-
 constexpr char digit(unsigned n)
 {
     return static_cast<char>('0' + n % 10);
@@ -176,38 +162,28 @@ constexpr char digit(unsigned n)
 // A two-letter prefix with a number 1-99 right-aligned in two places ("CH 1", "CH10").
 constexpr std::uint32_t twoPlace(char a, char b, unsigned n)
 {
-    return pack(a, b, n < 10 ? ' ' : digit(n / 10), digit(n));
+    return mem_PackName(a, b, n < 10 ? ' ' : digit(n / 10), digit(n));
 }
 
 // A stereo pair label: prefix, pair number, L or R ("ST1L").
 constexpr std::uint32_t pairLabel(char a, char b, unsigned index)
 {
-    return pack(a, b, digit(index / 2 + 1), index % 2 ? 'R' : 'L');
+    return mem_PackName(a, b, digit(index / 2 + 1), index % 2 ? 'R' : 'L');
 }
 
 // "GEQ1" to "GEQ9", then letters: "GEQA" is the tenth.
 constexpr std::uint32_t geqLabel(unsigned n)
 {
-    return pack('G', 'E', 'Q', n < 10 ? digit(n) : static_cast<char>('A' + (n - 10)));
+    return mem_PackName('G', 'E', 'Q', n < 10 ? digit(n) : static_cast<char>('A' + (n - 10)));
 }
 
 constexpr std::uint32_t kBlankName = 0x20202020;
 
-// Element and parameter numbers of the console memory used below.
-constexpr std::uint32_t kSceneMuteMaster = 27;
-constexpr std::uint32_t kInputOn = 37;
-constexpr std::uint32_t kDCAAssignNum = 112; // kDCAAssignIn 0, kDCAAssignOut 1
-constexpr std::uint32_t kDCAName = 113;
-constexpr std::uint32_t kPatchInInput = 125;
-constexpr std::uint32_t kNameInputChannel = 132;
-constexpr std::uint32_t kNameMixModule = 140;
-constexpr std::uint32_t kNameMatrixModule = 141;
-constexpr std::uint32_t kNameStereoOutModule = 142;
-constexpr std::uint32_t kSetupPreferenceByte = 147;
+// Element numbers of the console memory, and the parameters used below.
+using namespace ElementId;
 constexpr std::uint32_t kNamingModeChannel = 4; // of kSetupPreferenceByte
-constexpr std::uint32_t kSetupCue = 206;        // kSoloOn 1, kCueActive 4
-constexpr std::uint32_t kSetupCueDCA = 211;
-constexpr std::uint32_t kBackupSolo = 319;      // kSoloLocal 0, kSoloGlobal 1
+// kSetupCue: kSoloOn 1, kCueActive 4; kBackupSolo: kSoloLocal 0, kSoloGlobal 1;
+// kDCAAssignNum: kDCAAssignIn 0, kDCAAssignOut 1.
 constexpr std::uint32_t kElementCountNeeded = kBackupSolo + 1;
 
 // True when the array is a memory's element array that holds every element
@@ -316,8 +292,8 @@ std::uint32_t mem_InputChannelLabel(unsigned channel)
 
 std::uint32_t mem_OutputChannelLabel(unsigned output)
 {
-    static constexpr std::uint32_t kStereo[] = {pack('S', 'T', 'A', 'L'), pack('S', 'T', 'A', 'R'),
-                                                pack('S', 'T', 'B', 'L'), pack('S', 'T', 'B', 'R')};
+    static constexpr std::uint32_t kStereo[] = {mem_PackName('S', 'T', 'A', 'L'), mem_PackName('S', 'T', 'A', 'R'),
+                                                mem_PackName('S', 'T', 'B', 'L'), mem_PackName('S', 'T', 'B', 'R')};
     if (output < 24)
         return twoPlace('M', 'X', output + 1);
     if (output < 32)
@@ -330,7 +306,7 @@ std::uint32_t mem_OutputChannelLabel(unsigned output)
 std::uint32_t mem_InputPatchSourceLabel(unsigned source)
 {
     if (source == 0)
-        return pack('N', 'O', 'N', 'E');
+        return mem_PackName('N', 'O', 'N', 'E');
     if (source <= 48)
         return twoPlace('A', 'D', source);
     if (source <= 56)
@@ -367,7 +343,7 @@ std::int32_t mem_GetChannelDisplayName(CElement** elements, unsigned short chann
             return mem_InputChannelLabel(channel);
         if (channel < 100)
             return mem_OutputChannelLabel(channel - 64u);
-        return pack('D', 'C', 'A', digit(channel - 99u));
+        return mem_PackName('D', 'C', 'A', digit(channel - 99u));
     };
 
     switch (read(elements, kSetupPreferenceByte, kNamingModeChannel, 0)) {

@@ -34,6 +34,14 @@ std::int32_t mem_GetModuleCh(unsigned short channel, unsigned short* module, uns
 // case, with a terminating zero when asked; -1 and an empty name above 110.
 std::int32_t mem_GetChannelName(unsigned short channel, signed char* name, bool upper, bool terminate);
 
+// Four characters packed as a name parameter holds them, the first
+// character in the top byte.
+constexpr std::uint32_t mem_PackName(char a, char b, char c, char d)
+{
+    return (std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16)
+        | (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d));
+}
+
 // Four-character labels packed as a name parameter holds them (first
 // character in the top byte); 0 for a number outside the list.
 // Inputs 0-63: "CH 1" to "CH48", "ST1L" to "ST4R", "FX1L" to "FX4R".

@@ -7,7 +7,6 @@
 
 namespace valuecodec {
 
-inline bool isBit(std::uint8_t kind) { return kind == 0; }
 inline bool isSigned(std::uint8_t kind) { return (kind & 0x80) != 0; }
 
 // Bytes one channel's value takes (0 for bits).

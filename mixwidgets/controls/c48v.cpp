@@ -53,10 +53,7 @@ void C48V::process(const quint8* data, int op, quint32)
         MAPI_postObserverEvent(api, this);
         return;
     }
-    // Not patched: there is no converter parameter to read.
-    int value = !m_patch.isPatched()
-        ? 0
-        : api->MAPI_getIndParam(m_patch.converter().element, m_patch.converter().parameter, m_patch.converter().channel, false, nullptr);
+    int value = m_patch.value(*api);
     const bool enable = m_patch.isPatched();
     if (isEnabled() != enable) {
         setEnabled(enable);
@@ -76,14 +73,8 @@ void C48V::process(const quint8* data, int op, quint32)
         }
         break;
     case eCopy:
-        if (QDataStream* stream = streamFromData(data)) {
-            TParamInfo record;
-            record.element = m_patch.converter().element;
-            record.parameter = m_patch.converter().parameter;
-            record.channel = m_patch.converter().channel;
-            record.value = value;
-            TParamInfoWriter(record, stream);
-        }
+        if (QDataStream* stream = streamFromData(data))
+            m_patch.writeCopy(*stream, value);
         return;
     default:
         return;

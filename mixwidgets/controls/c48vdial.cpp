@@ -71,9 +71,7 @@ void C48VDial::process(const quint8* data, int op, quint32)
         }
     }
     setEnabled(m_patch.isPatched());
-    int value = !m_patch.isPatched()
-        ? 0
-        : api->MAPI_getIndParam(m_patch.converter().element, m_patch.converter().parameter, m_patch.converter().channel, false, nullptr);
+    int value = m_patch.value(*api);
     switch (op) {
     case eRefresh:
         break;
@@ -88,14 +86,8 @@ void C48VDial::process(const quint8* data, int op, quint32)
         }
         break;
     case eCopy:
-        if (QDataStream* stream = streamFromData(data)) {
-            TParamInfo record;
-            record.element = m_patch.converter().element;
-            record.parameter = m_patch.converter().parameter;
-            record.channel = m_patch.converter().channel;
-            record.value = value;
-            TParamInfoWriter(record, stream);
-        }
+        if (QDataStream* stream = streamFromData(data))
+            m_patch.writeCopy(*stream, value);
         return;
     default:
         return;

@@ -14,7 +14,6 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
@@ -36,18 +35,6 @@ bool intersect(QPointF p1, QPointF p2, QPointF p3, QPointF p4, QPointF& at)
         return false;
     at = p1 + (l / (l - m)) * (p2 - p1);
     return true;
-}
-
-// One cell of a strip cut into a grid, at the strip's device-pixel ratio.
-QPixmap cell(const QPixmap& strip, int column, int row, int columns, int rows)
-{
-    if (strip.isNull() || columns < 1 || rows < 1)
-        return {};
-    const int w = strip.width() / columns;
-    const int h = strip.height() / rows;
-    QPixmap piece = strip.copy(column * w, row * h, w, h);
-    piece.setDevicePixelRatio(strip.devicePixelRatio());
-    return piece;
 }
 
 } // namespace
@@ -211,17 +198,7 @@ void CDial::acceptNum(double number)
 
 int CDial::timeStep(int value, int step, double frequency)
 {
-    const long long perTenMs = static_cast<long long>(std::trunc(frequency * 10));
-    if (perTenMs <= 0)
-        return value;
-    const long long t = (static_cast<long long>(value) * 10000) / perTenMs;
-    const long long q = (t + 50) / 100;
-    const long long result = ((q + step) * static_cast<long long>(std::trunc(frequency * 1000))) / 10000;
-    if (result > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (result < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(result);
+    return NS_Utilities::timeStep(value, step, frequency);
 }
 
 void CDial::step(int amount)
@@ -287,7 +264,8 @@ void CDial::paintEvent(QPaintEvent* event)
     if (i < 0 || i >= m_rows)
         return;
     if (!isEnabled()) {
-        painter.drawImage(0, 0, NS_Utilities::applyGreyTransformation(cell(m_strip, 0, i, m_columns, m_rows)));
+        const QPixmap frame = NS_Utilities::stripCell(m_strip, QPoint(0, i), grid);
+        painter.drawImage(0, 0, NS_Utilities::applyGreyTransformation(frame));
         return;
     }
     NS_Utilities::drawPartialPixmap(painter, QPoint(column, i), m_strip, grid, nullptr);

@@ -21,14 +21,7 @@ void CHotspotLabel::mousePressEvent(QMouseEvent* event)
 void CHotspotLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && strictlyInside(event->position().toPoint())) {
-        int state = 0;
-        const Qt::KeyboardModifiers m = event->modifiers();
-        if (m & Qt::ShiftModifier)
-            state |= NS_Utilities::kShiftButton;
-        if (m & Qt::ControlModifier)
-            state |= NS_Utilities::kControlButton;
-        if (m & Qt::AltModifier)
-            state |= NS_Utilities::kAltButton;
+        const int state = NS_Utilities::buttonState(event->modifiers());
         emit hotspotDoubleClicked();
         emit hotspotDoubleClicked(state);
     }

@@ -219,14 +219,12 @@ int COnOffButton::currentParameterValue() const
 {
     if (m_selection)
         return m_selection->getValue();
-    if (memAPIReady() && memAPI())
-        return memAPI()->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    return isChecked() ? onValue() : 0;
+    return NS_Controls::readBack(*this, isChecked() ? onValue() : 0);
 }
 
 bool COnOffButton::hitButton(const QPoint& pos) const
 {
-    if (m_pd->clipValue != 0 && !m_pd->hasOffState && (m_selection || (memAPIReady() && memAPI()))
+    if (m_pd->clipValue != 0 && !m_pd->hasOffState && (m_selection || NS_Controls::canReach(*this))
         && currentParameterValue() == onValue())
         return false;
     return QPushButton::hitButton(pos);

@@ -139,9 +139,7 @@ void CRadioButton::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (!m_strip.isNull() && m_rows > 2) {
         const int row = m_trackingFlag ? 2 : (isChecked() ? 0 : 1);
-        const int h = m_strip.height() / m_rows;
-        QPixmap cell = m_strip.copy(0, row * h, m_strip.width(), h);
-        cell.setDevicePixelRatio(m_strip.devicePixelRatio());
+        const QPixmap cell = NS_Utilities::stripCell(m_strip, QPoint(0, row), QSize(1, m_rows));
         if (isEnabled())
             painter.drawPixmap(0, 0, cell);
         else

@@ -1,5 +1,7 @@
 #include "mixwidgets/controls/cselectbutton.h"
 
+#include "mixwidgets/controls/boundcontrol.h"
+
 #include "parambind/csimplenotifier.h"
 #include "parambind/tmemsilenthelper.h"
 #include "parambind/tobserverproxy.h"
@@ -53,7 +55,7 @@ void CSelectButton::disconnectMemAPI()
 {
     delete m_pairFollower.data();
     m_pairFollower = nullptr;
-    if (isConnected() && memAPIReady() && memAPI())
+    if (isConnected() && NS_Controls::canReach(*this))
         memAPI()->MAPI_unregisterObserver(this, proxyKey());
     setConnected(false);
 }

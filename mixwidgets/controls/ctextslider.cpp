@@ -225,18 +225,11 @@ QString CTextSlider::stringForValue(int v) const
 int CTextSlider::pagedValue(int sign) const
 {
     const int s = sign * m_pageStep;
-    if (!memAPI())
+    // Without a sampling frequency the page is counted in plain values.
+    const double samplesPerMs = memAPI() ? frequency() / 1000.0 : 0.0;
+    if (std::trunc(samplesPerMs * 10) == 0)
         return m_value + s;
-    const double f = frequency() / 1000.0;
-    const std::int64_t tenths = static_cast<std::int64_t>(std::trunc(f * 10));
-    if (tenths == 0)
-        return m_value + s;
-    // 64-bit: a value counted in samples times 10000 leaves 32 bits after a
-    // few seconds.
-    const std::int64_t t = (static_cast<std::int64_t>(m_value) * 10000) / tenths;
-    const std::int64_t q = (t + 50) / 100;
-    const std::int64_t result = ((q + s) * static_cast<std::int64_t>(std::trunc(f * 1000))) / 10000;
-    return static_cast<int>(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
+    return NS_Utilities::timeStep(m_value, s, samplesPerMs);
 }
 
 void CTextSlider::acceptNum(double x)

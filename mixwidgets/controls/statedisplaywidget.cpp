@@ -1,5 +1,7 @@
 #include "mixwidgets/controls/statedisplaywidget.h"
 
+#include "mixwidgets/controls/boundcontrol.h"
+
 #include "parambind/tobserverproxy.h"
 #include "platform/deskutil/nsutilities.h"
 
@@ -69,11 +71,7 @@ void StateDisplayWidget::setValue(int v)
 
 void StateDisplayWidget::setValueFromData(int v)
 {
-    IMemAPI* api = memAPI();
-    if (!api || !memAPIReady())
-        return;
-    api->MAPI_setIndParam(element, parameter, channel, v, api->MAPI_dirtyAllFlags(nullptr),
-                          IMemAPI::ePostToConsole);
+    NS_Controls::writeValue(*this, v);
 }
 
 void StateDisplayWidget::render()

@@ -3,6 +3,7 @@
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapixtnd.h"
 #include "parambind/observerkey.h"
+#include "parambind/tparaminfo.h"
 
 namespace {
 constexpr const char* kPatchSlot = "1handle_patchInChange(int)";
@@ -96,4 +97,21 @@ void TConverterPatch::unbind(IMemAPI* api, TMemProxyBasic* proxy)
     if (!m_notPatched && api)
         api->MAPI_unregisterObserver(proxy, keyOf(m_converter));
     m_notPatched = true;
+}
+
+int TConverterPatch::value(IMemAPI& api) const
+{
+    if (!isPatched())
+        return 0;
+    return api.MAPI_getIndParam(m_converter.element, m_converter.parameter, m_converter.channel, false, nullptr);
+}
+
+void TConverterPatch::writeCopy(QDataStream& stream, int value) const
+{
+    TParamInfo record;
+    record.element = m_converter.element;
+    record.parameter = m_converter.parameter;
+    record.channel = m_converter.channel;
+    record.value = value;
+    TParamInfoWriter(record, &stream);
 }

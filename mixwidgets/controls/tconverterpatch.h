@@ -10,6 +10,7 @@
 #include <QString>
 
 class CSimpleNotifier;
+class QDataStream;
 class QObject;
 class TMemProxyBasic;
 
@@ -42,6 +43,10 @@ public:
     int patchSource() const;
     bool isPatched() const { return !m_notPatched; }
     const IMemAPI::TSingleBaseAddress& converter() const { return m_converter; }
+    // The converter parameter's stored value; 0 while nothing is patched.
+    int value(IMemAPI& api) const;
+    // Copies the value as a record of the converter parameter to the stream.
+    void writeCopy(QDataStream& stream, int value) const;
 
 private:
     QString m_xtraInfo;

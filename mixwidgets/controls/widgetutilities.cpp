@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace NS_Utilities {
 
 QImage applyGreyTransformation(const QPixmap& pixmap)
@@ -23,9 +27,32 @@ QImage applyGreyTransformation(const QPixmap& pixmap)
     return image;
 }
 
-int modifierState()
+QPixmap stripCell(const QPixmap& strip, const QPoint& cell, const QSize& grid)
 {
-    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    if (strip.isNull() || grid.width() < 1 || grid.height() < 1)
+        return {};
+    const int w = strip.width() / grid.width();
+    const int h = strip.height() / grid.height();
+    QPixmap piece = strip.copy(cell.x() * w, cell.y() * h, w, h);
+    piece.setDevicePixelRatio(strip.devicePixelRatio());
+    return piece;
+}
+
+int timeStep(int value, int step, double samplesPerUnit)
+{
+    const std::int64_t perTenth = static_cast<std::int64_t>(std::trunc(samplesPerUnit * 10));
+    if (perTenth <= 0)
+        return value;
+    // 64-bit: a value counted in samples times 10000 leaves 32 bits after a
+    // few seconds.
+    const std::int64_t t = (static_cast<std::int64_t>(value) * 10000) / perTenth;
+    const std::int64_t q = (t + 50) / 100;
+    const std::int64_t result = ((q + step) * static_cast<std::int64_t>(std::trunc(samplesPerUnit * 1000))) / 10000;
+    return static_cast<int>(std::clamp<std::int64_t>(result, INT32_MIN, INT32_MAX));
+}
+
+int buttonState(Qt::KeyboardModifiers mods)
+{
     int state = 0;
     if (mods & Qt::ShiftModifier)
         state |= kShiftButton;
@@ -34,8 +61,13 @@ int modifierState()
     if (mods & Qt::AltModifier)
         state |= kAltButton;
     if (mods & Qt::MetaModifier)
-        state |= 0x800;
+        state |= kMetaButton;
     return state;
+}
+
+int modifierState()
+{
+    return buttonState(QApplication::keyboardModifiers());
 }
 
 int adjustFontSizeForMac(int pointSize)

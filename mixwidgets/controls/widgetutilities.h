@@ -1,6 +1,7 @@
 #pragma once
 // Utility services the controls need beside those of deskutil's
-// nsutilities.h: grey transformation of disabled looks, the modifier state,
+// nsutilities.h: grey transformation of disabled looks, cutting a cell from a
+// picture strip, time steps counted in samples, the modifier state,
 // the repaint-when-visible template, the platform font correction, the
 // user-confirmation interface and the number-entry field.
 
@@ -16,12 +17,26 @@ namespace NS_Utilities {
 // for a null pixmap.
 QImage applyGreyTransformation(const QPixmap& pixmap);
 
-// The current keyboard modifiers in the old button-state bits: Shift 0x100,
-// Control 0x200, Alt 0x400, Meta 0x800.
-int modifierState();
+// One cell (column, row) of a strip cut into a grid of columns x rows, at
+// the strip's device-pixel ratio; a null pixmap for a null strip or an empty
+// grid.
+QPixmap stripCell(const QPixmap& strip, const QPoint& cell, const QSize& grid);
+
+// The time step of a value counted in samples, at samplesPerUnit samples a
+// unit of time: the value rounded to tenths of the unit, moved by step
+// tenths, kept within int. The value itself when there are not even 0.1
+// samples a unit.
+int timeStep(int value, int step, double samplesPerUnit);
+
+// Keyboard modifiers in the old button-state bits: Shift 0x100, Control
+// 0x200, Alt 0x400, Meta 0x800.
 constexpr int kShiftButton = 0x100;
 constexpr int kControlButton = 0x200;
 constexpr int kAltButton = 0x400;
+constexpr int kMetaButton = 0x800;
+int buttonState(Qt::KeyboardModifiers modifiers);
+// The current keyboard modifiers in those bits.
+int modifierState();
 
 // The point size to use on this platform (unchanged here).
 int adjustFontSizeForMac(int pointSize);

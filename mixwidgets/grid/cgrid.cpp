@@ -126,16 +126,7 @@ void CGrid::process(const quint8* data, int operation, quint32 extra)
             TParamInfoReader record;
             // Only a whole record of a parameter this grid shows is taken.
             if (record.read(*stream) && servesParameter(record)) {
-                if (d->useParamBuffer) {
-                    IMemAPI::TSingleBaseAddress key;
-                    key.element = record.element;
-                    key.channel = record.channel;
-                    key.parameter = record.parameter;
-                    d->paramBuffer[key] = record.value;
-                } else {
-                    api->MAPI_setIndParam(record.element, record.parameter, record.channel, record.value,
-                                          api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
-                }
+                writeParam(record.element, record.parameter, record.channel, record.value);
             }
         }
         update();
@@ -326,15 +317,25 @@ quint32 CGrid::getMemApiBitMask(int channel, int field) const
     return bitOfNumber(bit);
 }
 
+namespace {
+
+IMemAPI::TSingleBaseAddress bufferKey(short element, short parameter, short channel)
+{
+    IMemAPI::TSingleBaseAddress key;
+    key.element = element;
+    key.channel = channel;
+    key.parameter = parameter;
+    return key;
+}
+
+} // namespace
+
 int CGrid::readParam(short element, short parameter, short channel)
 {
     IMemAPI* api = memAPI();
     if (!d->useParamBuffer)
         return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    IMemAPI::TSingleBaseAddress key;
-    key.element = element;
-    key.channel = channel;
-    key.parameter = parameter;
+    const IMemAPI::TSingleBaseAddress key = bufferKey(element, parameter, channel);
     const auto it = d->paramBuffer.find(key);
     if (it != d->paramBuffer.end())
         return it->second;
@@ -367,8 +368,8 @@ HResult CGrid::setBitParam(short element, short parameter, short channel, int va
         return kFailure;
     if (d->preprocess)
         value = d->preprocess->preprocess(element, parameter, channel, getBitParam(element, parameter, channel), value);
-    const unsigned int flags = api->MAPI_dirtyAllFlags(nullptr);
     if (d->multiMode) {
+        const unsigned int flags = api->MAPI_dirtyAllFlags(nullptr);
         HResult result = kOk;
         quint32 bits = static_cast<quint32>(value);
         const int n = fields();
@@ -381,12 +382,19 @@ HResult CGrid::setBitParam(short element, short parameter, short channel, int va
         }
         return result;
     }
-    if (!d->useParamBuffer)
-        return api->MAPI_setIndParam(element, parameter, channel, value, flags, IMemAPI::ePostToConsole);
-    IMemAPI::TSingleBaseAddress key;
-    key.element = element;
-    key.channel = channel;
-    key.parameter = parameter;
+    return writeParam(element, parameter, channel, value);
+}
+
+HResult CGrid::writeParam(short element, short parameter, short channel, int value)
+{
+    IMemAPI* api = memAPI();
+    if (!d->useParamBuffer) {
+        if (!api)
+            return kFailure;
+        return api->MAPI_setIndParam(element, parameter, channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                                     IMemAPI::ePostToConsole);
+    }
+    const IMemAPI::TSingleBaseAddress key = bufferKey(element, parameter, channel);
     d->paramBuffer[key] = value;
     return kOk;
 }

@@ -249,6 +249,9 @@ private:
     void unregisterAll();
     // One parameter read, through the parameter buffer when it is in use.
     int readParam(short element, short parameter, short channel);
+    // One parameter written with all dirty flags and sent to the console,
+    // or kept in the parameter buffer when it is in use.
+    HResult writeParam(short element, short parameter, short channel, int value);
     // The state of a cell; found tells whether an address serves it, and the
     // record is filled only then.
     bool cellState(int row, int col, TParamInfo* info, bool& found);

@@ -4,11 +4,7 @@
 #include "mixwidgets/controls/widgetutilities.h"
 #include "mixwidgets/popup/cpopupitem.h"
 #include "parambind/tmemsilenthelper.h"
-#include "parambind/tobserverproxy.h"
-#include "parambind/tparaminfo.h"
-#include "platform/deskutil/nsutilities.h"
 
-#include <QDataStream>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -204,33 +200,12 @@ QString CPopup::tableText(int raw) const
 
 void CPopup::process(const quint8* data, int op, quint32)
 {
-    IMemAPI* api = memAPI();
-    if (!memAPIReady() || !api)
+    // The alternative default shows the current value (written back, as a
+    // reset writes what it selects).
+    int value = 0;
+    if (!processValue(data, op == eResetAltDefault ? eRefresh : op, value))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(api, this);
-        return;
-    }
     setWidgetShowState(this);
-    int value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    switch (op) {
-    case eResetDefault:
-        value = api->MAPI_getIndParamDefault(element, parameter, channel, false, nullptr);
-        break;
-    case ePaste:
-        if (QDataStream* stream = streamFromData(data)) {
-            const TParamInfoReader record(stream);
-            if (record.isValid() && api->MAPI_identicalElements(element, parameter, record.parameter, nullptr))
-                value = record.value;
-        }
-        break;
-    case eCopy:
-        if (QDataStream* stream = streamFromData(data))
-            TParamInfoWriter(*this, value, stream, -1);
-        break;
-    default:
-        break;
-    }
     // A refresh only shows; a reset or a paste writes what it selects.
     TMemSilentHelper silent(silentCounter(), op);
     double current = 0;

@@ -4,12 +4,8 @@
 #include "mixwidgets/controls/widgetutilities.h"
 #include "mixwidgets/popup/cmenuobject.h"
 #include "parambind/tmemsilenthelper.h"
-#include "parambind/tobserverproxy.h"
-#include "parambind/tparaminfo.h"
-#include "platform/deskutil/nsutilities.h"
 
 #include <QAction>
-#include <QDataStream>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -222,32 +218,10 @@ void CPullDownMenu::adjustParams()
 
 void CPullDownMenu::process(const quint8* data, int op, quint32)
 {
-    IMemAPI* api = memAPI();
-    if (!memAPIReady() || !api)
+    // The alternative default shows the current value.
+    int value = 0;
+    if (!processValue(data, op == eResetAltDefault ? eRefresh : op, value))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        MAPI_postObserverEvent(api, this);
-        return;
-    }
-    int value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    switch (op) {
-    case eResetDefault:
-        value = api->MAPI_getIndParamDefault(element, parameter, channel, false, nullptr);
-        break;
-    case ePaste:
-        if (QDataStream* stream = streamFromData(data)) {
-            const TParamInfoReader record(stream);
-            if (record.isValid() && api->MAPI_identicalElements(element, parameter, record.parameter, nullptr))
-                value = record.value;
-        }
-        break;
-    case eCopy:
-        if (QDataStream* stream = streamFromData(data))
-            TParamInfoWriter(*this, value, stream, -1);
-        break;
-    default:
-        break;
-    }
     TMemSilentHelper silent(silentCounter(), op);
     // The minimum is taken again here: entries set before the binding would
     // otherwise keep the minimum of no parameter.

@@ -35,12 +35,8 @@ HResult TDocuSaveLoad::DSL_save(QWidget* parent, int kind)
 {
     if (!validKind(kind))
         return kFailure;
-    if (m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty()) {
-        const HResult r = DSL_saveFile(kind, m_documentName);
-        if (r != kOk && !aborted(r))
-            DSL_reportFailure(parent, kind, m_documentName, true, r);
-        return r;
-    }
+    if (m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty())
+        return reportFailure(parent, kind, m_documentName, true, DSL_saveFile(kind, m_documentName));
     return DSL_saveAs(parent, kind);
 }
 
@@ -66,10 +62,7 @@ HResult TDocuSaveLoad::DSL_load(QWidget* parent, int kind)
     const QString path = DSL_chooseFile(parent, kind, false);
     if (path.isEmpty())
         return kCancelled;
-    r = DSL_loadFile(parent, kind, path);
-    if (r != kOk && !aborted(r))
-        DSL_reportFailure(parent, kind, path, false, r);
-    return r;
+    return reportFailure(parent, kind, path, false, DSL_loadFile(parent, kind, path));
 }
 
 HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
@@ -80,10 +73,7 @@ HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
     if (chosen.isEmpty())
         return kCancelled;
     const QString path = withExtension(kind, chosen);
-    const HResult r = DSL_saveFile(kind, path);
-    if (r != kOk && !aborted(r))
-        DSL_reportFailure(parent, kind, path, true, r);
-    return r;
+    return reportFailure(parent, kind, path, true, DSL_saveFile(kind, path));
 }
 
 bool TDocuSaveLoad::DSL_documentDirty() const
@@ -200,10 +190,7 @@ HResult TDocuSaveLoad::DSL_loadFile(QWidget* parent, int kind, const QString& pa
         r = kFailure; // the file ended early or holds a bad value
     if (r != kOk)
         return r;
-    QString name = QFileInfo(path).absoluteFilePath();
-    DSL_updateDocumentStatus(name);
-    m_documentKindOfName = kind;
-    m_workingFolder = QFileInfo(path).absolutePath();
+    adoptFile(kind, path);
     return kOk;
 }
 
@@ -225,10 +212,7 @@ HResult TDocuSaveLoad::DSL_saveFile(int kind, const QString& path)
     }
     if (!file.commit())
         return kFailure;
-    QString name = QFileInfo(path).absoluteFilePath();
-    DSL_updateDocumentStatus(name);
-    m_documentKindOfName = kind;
-    m_workingFolder = QFileInfo(path).absolutePath();
+    adoptFile(kind, path);
     return kOk;
 }
 
@@ -284,6 +268,22 @@ void TDocuSaveLoad::prepare(QDataStream& stream)
 {
     stream.setVersion(kStreamVersion);
     stream.setByteOrder(QDataStream::BigEndian);
+}
+
+void TDocuSaveLoad::adoptFile(int kind, const QString& path)
+{
+    const QFileInfo info(path);
+    QString name = info.absoluteFilePath();
+    DSL_updateDocumentStatus(name);
+    m_documentKindOfName = kind;
+    m_workingFolder = info.absolutePath();
+}
+
+HResult TDocuSaveLoad::reportFailure(QWidget* parent, int kind, const QString& path, bool saving, HResult result)
+{
+    if (result != kOk && !aborted(result))
+        DSL_reportFailure(parent, kind, path, saving, result);
+    return result;
 }
 
 } // namespace NS_Utilities

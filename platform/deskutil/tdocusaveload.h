@@ -103,6 +103,11 @@ private:
     bool validKind(int kind) const { return kind >= 0 && kind < DSL_kindCount(); }
     QString withExtension(int kind, const QString& path) const;
     static void prepare(QDataStream& stream);
+    // After a load or save of the file at path: the file is the document of
+    // the kind, and its folder the working folder.
+    void adoptFile(int kind, const QString& path);
+    // Reports a failed result that is not a user's abort; answers the result.
+    HResult reportFailure(QWidget* parent, int kind, const QString& path, bool saving, HResult result);
 
     QList<Kind> m_kinds;
     QString m_workingFolder;

@@ -14,26 +14,27 @@ namespace {
 // The namespace of the port identifiers.
 const QUuid kPortNamespace {0x5B1C0E2A, 0x74D3, 0x4F61, 0x9A, 0x2E, 0x6C, 0x31, 0x0B, 0x8D, 0x47, 0x15};
 
+// The ports of one direction (RtMidiIn or RtMidiOut).
+template <class Midi>
+QStringList portNames()
+{
+    // ALSA explicitly: an unspecified choice may end up with JACK, whose
+    // ports fail badly without a running server.
+    Midi midi(RtMidi::LINUX_ALSA, "RX8CV2 Editor ports");
+    QStringList names;
+    for (unsigned int i = 0, n = midi.getPortCount(); i < n; ++i)
+        names.append(QString::fromStdString(midi.getPortName(i)));
+    return names;
+}
+
 QStringList sequencerPorts(bool outputs)
 {
-    QStringList names;
     try {
-        // ALSA explicitly: an unspecified choice may end up with JACK, whose
-        // ports fail badly without a running server.
-        if (outputs) {
-            RtMidiOut midi(RtMidi::LINUX_ALSA, "RX8CV2 Editor ports");
-            for (unsigned int i = 0, n = midi.getPortCount(); i < n; ++i)
-                names.append(QString::fromStdString(midi.getPortName(i)));
-        } else {
-            RtMidiIn midi(RtMidi::LINUX_ALSA, "RX8CV2 Editor ports");
-            for (unsigned int i = 0, n = midi.getPortCount(); i < n; ++i)
-                names.append(QString::fromStdString(midi.getPortName(i)));
-        }
+        return outputs ? portNames<RtMidiOut>() : portNames<RtMidiIn>();
     } catch (const RtMidiError&) {
         // No sequencer on this machine: no ports.
-        names.clear();
+        return {};
     }
-    return names;
 }
 
 } // namespace

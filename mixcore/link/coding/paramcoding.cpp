@@ -151,7 +151,7 @@ std::int32_t decodeParamChange(const TMessageView& view, const IElementCounts& c
     if (!m.allChannels) {
         // A single channel of the extra-channel element may lie in its four extra channels.
         m.channel = channelField - 1;
-        if (m.channel >= allChannelCount(counts, m.element))
+        if (m.channel >= channelsAll)
             return kLinkBadField;
     }
     if (m.allParameters && m.allChannels)

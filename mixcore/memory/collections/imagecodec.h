@@ -4,6 +4,7 @@
 
 #include "mixcore/memory/collectiondesc.h"
 #include "mixcore/memory/element.h"
+#include "mixcore/memory/valuecodec.h"
 
 #include <cstdint>
 
@@ -39,56 +40,33 @@ inline std::uint32_t alignTo(std::uint32_t offset, int bytes)
     return bytes > 1 ? (offset + bytes - 1) / bytes * bytes : offset;
 }
 
-inline std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+inline std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(valuecodec::read(p, 0x02, 0)); }
 
-inline std::uint32_t readU32(const std::uint8_t* p)
-{
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
+inline std::uint32_t readU32(const std::uint8_t* p) { return static_cast<std::uint32_t>(valuecodec::read(p, 0x04, 0)); }
 
-inline void writeU32(std::uint8_t* p, std::uint32_t v)
-{
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
-}
+inline void writeU32(std::uint8_t* p, std::uint32_t v) { valuecodec::write(p, 0x04, 0, static_cast<std::int32_t>(v)); }
 
-// One value of a byte, 16-bit or 32-bit kind (signed kinds sign-extended).
+// One value of a byte, 16-bit or 32-bit kind (signed kinds sign-extended);
+// 0 for a kind without a value of its own.
 inline std::int32_t readValue(const std::uint8_t* p, std::uint32_t kind)
 {
-    switch (valueBytes(kind)) {
-    case 1: return isSigned(kind) ? static_cast<std::int8_t>(p[0]) : static_cast<std::int32_t>(p[0]);
-    case 2: {
-        const std::uint16_t v = readU16(p);
-        return isSigned(kind) ? static_cast<std::int16_t>(v) : static_cast<std::int32_t>(v);
-    }
-    case 4: return static_cast<std::int32_t>(readU32(p));
-    default: return 0;
-    }
+    return valueBytes(kind) > 0 ? valuecodec::read(p, static_cast<std::uint8_t>(kind), 0) : 0;
 }
 
 inline void writeValue(std::uint8_t* p, std::uint32_t kind, std::int32_t value)
 {
-    const auto v = static_cast<std::uint32_t>(value);
-    switch (valueBytes(kind)) {
-    case 1: p[0] = static_cast<std::uint8_t>(v); break;
-    case 2:
-        p[0] = static_cast<std::uint8_t>(v >> 8);
-        p[1] = static_cast<std::uint8_t>(v);
-        break;
-    case 4: writeU32(p, v); break;
-    default: break;
-    }
+    if (valueBytes(kind) > 0)
+        valuecodec::write(p, static_cast<std::uint8_t>(kind), 0, value);
 }
 
-inline bool readBit(const std::uint8_t* block, std::uint32_t index) { return (block[index / 8] >> (index % 8)) & 1; }
+inline bool readBit(const std::uint8_t* block, std::uint32_t index) { return valuecodec::testBit(block, index); }
 
 inline void writeBit(std::uint8_t* block, std::uint32_t index, bool on)
 {
-    const auto mask = static_cast<std::uint8_t>(1u << (index % 8));
-    block[index / 8] = on ? static_cast<std::uint8_t>(block[index / 8] | mask)
-                          : static_cast<std::uint8_t>(block[index / 8] & ~mask);
+    if (on)
+        valuecodec::setBit(block, index);
+    else
+        valuecodec::clearBit(block, index);
 }
 
 // The channels of one layout entry: the image holds `count` values per

@@ -3,6 +3,7 @@
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
+#include "mixcore/memory/procs/exception_access.h"
 #include "mixcore/memory/procs/proctables.h"
 
 #include <cstdint>
@@ -15,15 +16,10 @@ constexpr std::uint32_t kEffectLibrary = 10;
 constexpr std::uint32_t kCompType = 3;
 constexpr std::uint32_t kGateType = 7;
 
-CElement* elementAt(CElement** elements, std::uint32_t number)
-{
-    return elements && elements[0] ? elements[0]->GetMixer()->GetElement(number) : nullptr;
-}
-
 // The stored value of the automatic image, without computed reads.
 std::int32_t stored(CElement** elements, std::uint32_t element, std::uint32_t parameter, std::uint32_t channel)
 {
-    const CElement* e = elementAt(elements, element);
+    const CElement* e = exc::Element(elements, element);
     return e ? e->GetIndParam(channel, parameter, true, kPreviewStateAuto) : 0;
 }
 
@@ -48,7 +44,7 @@ std::int32_t CompDefaultProc(CElement** elements, CLibraryBase**, std::uint32_t 
 std::int32_t EffParamDefaultProc(CElement** elements, CLibraryBase** libraries, std::uint32_t element,
                                  std::uint32_t parameter, std::uint32_t channel)
 {
-    const CElement* e = elementAt(elements, element);
+    const CElement* e = exc::Element(elements, element);
     if (!e)
         return 0;
     const std::int32_t type = stored(elements, kEffect, kEffectType, channel);

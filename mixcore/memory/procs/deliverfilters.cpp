@@ -5,6 +5,7 @@
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
+#include "mixcore/memory/procs/exception_access.h"
 #include "mixcore/memory/procs/proctables.h"
 
 #include <cstdint>
@@ -57,14 +58,9 @@ constexpr std::uint32_t kCascadeLinkMute1 = 20;
 
 constexpr std::uint32_t kWholeChannel = 0x01;
 
-CElement* elementAt(CElement** elements, std::uint32_t number)
-{
-    return elements && elements[0] ? elements[0]->GetMixer()->GetElement(number) : nullptr;
-}
-
 std::int32_t read(CElement** elements, std::uint32_t element, std::uint32_t parameter, std::uint32_t channel)
 {
-    const CElement* e = elementAt(elements, element);
+    const CElement* e = exc::Element(elements, element);
     return e ? e->GetIndParam(channel, parameter) : 0;
 }
 
@@ -80,7 +76,7 @@ bool sceneLibraryRecalling(CElement** elements)
 // A DCA or mute master whose cascade link is on: the cascaded console recalls it.
 bool cascadeLinked(CElement** elements, std::uint32_t linkParameter)
 {
-    const CElement* e0 = elementAt(elements, 0);
+    const CElement* e0 = exc::Element(elements, 0);
     return e0 && !e0->IsPreviewState() && sceneLibraryRecalling(elements)
            && read(elements, kSetupDIOCascade, kDIOCascadeOn, 0) == 1
            && read(elements, kSetupDIOCascade, kDIOCascadeType, 0) <= 1
@@ -291,7 +287,7 @@ bool SceneDeliverFilterForDCAName(CElement** elements, std::uint32_t channel)
 bool SceneDeliverFilterForElement(CElement** elements, std::uint32_t element, std::uint32_t channel,
                                   std::uint32_t mode)
 {
-    const CElement* e = elementAt(elements, element);
+    const CElement* e = exc::Element(elements, element);
     if (!e || !e->IsSceneParam())
         return true;
     const bool wholeRecall = (mode & 0x01) != 0;
@@ -331,7 +327,7 @@ bool SceneDeliverFilterForElement(CElement** elements, std::uint32_t element, st
 bool SceneDeliverFilter(CElement** elements, unsigned long element, unsigned long parameter, unsigned long channel,
                         unsigned long mode)
 {
-    const CElement* e = elementAt(elements, static_cast<std::uint32_t>(element));
+    const CElement* e = exc::Element(elements, static_cast<std::uint32_t>(element));
     if (!e)
         return true;
     const auto ch = static_cast<std::uint32_t>(channel);

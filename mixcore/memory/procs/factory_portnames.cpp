@@ -3,6 +3,7 @@
 #include "mixcore/memory/procs/factory_procs.h"
 
 #include "mixcore/memory/memtypes.h"
+#include "mixcore/memory/memutil.h"
 #include "mixcore/memory/procs/computed_access.h"
 #include "mixcore/memory/procs/computed_ids.h"
 
@@ -12,8 +13,7 @@ namespace {
 
 constexpr std::int32_t name(char a, char b, char c, char d)
 {
-    return static_cast<std::int32_t>((std::uint32_t(std::uint8_t(a)) << 24) | (std::uint32_t(std::uint8_t(b)) << 16)
-                                     | (std::uint32_t(std::uint8_t(c)) << 8) | std::uint32_t(std::uint8_t(d)));
+    return static_cast<std::int32_t>(mem_PackName(a, b, c, d));
 }
 
 // Two characters of a number 1 to 99, right aligned: " 1" ... " 9", "10" ...

@@ -3,6 +3,7 @@
 #include "mixcore/memory/procs/proctables.h"
 
 #include "mixcore/memory/element.h"
+#include "mixcore/memory/memutil.h"
 #include "mixcore/memory/procs/computed_access.h"
 #include "mixcore/memory/procs/computed_ids.h"
 
@@ -81,7 +82,7 @@ std::int32_t BackupStereoFaderGetProc(CElement** elements, ElemParamRec* rec)
 // keeps it (auto-restore off).
 std::int32_t GEQFaderAssignGetProc(CElement** elements, ElemParamRec* rec)
 {
-    constexpr std::int32_t kGEQPage = ('G' << 24) | ('E' << 16) | ('Q' << 8) | 'P';
+    constexpr auto kGEQPage = static_cast<std::int32_t>(mem_PackName('G', 'E', 'Q', 'P'));
     if (procaccess::get(elements, kBackupLCD, 0, kLCDCurrentPage) == kGEQPage)
         return 0;
     if (procaccess::get(elements, kBackupKeySelect, 0, kKeySelectGEQAutoRestore) == 1)

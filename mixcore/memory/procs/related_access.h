@@ -2,31 +2,25 @@
 // Reaching the elements of the memory from the element array that every
 // procedure receives. The array carries no count: elements are looked up
 // through the memory, so that a number past the table gives no element.
+// The look-ups are the exception procedures' own (exception_access.h).
 
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
+#include "mixcore/memory/procs/exception_access.h"
 
 #include <cstdint>
 
 namespace relaccess {
 
-inline CMixerMemory* mixer(CElement** elements)
-{
-    return elements && elements[0] ? elements[0]->GetMixer() : nullptr;
-}
+inline CMixerMemory* mixer(CElement** elements) { return exc::Mixer(elements); }
 
-inline CElement* element(CElement** elements, std::uint32_t index)
-{
-    CMixerMemory* m = mixer(elements);
-    return m ? m->GetElement(index) : nullptr;
-}
+inline CElement* element(CElement** elements, std::uint32_t index) { return exc::Element(elements, index); }
 
 // The stored value of the automatic image; 0 for an element that does not exist.
 inline std::int32_t stored(CElement** elements, std::uint32_t index, std::uint32_t channel, std::uint32_t parameter)
 {
-    CElement* e = element(elements, index);
-    return e ? e->GetIndParamCore(channel, parameter, kPreviewStateAuto) : 0;
+    return exc::Value(elements, index, channel, parameter);
 }
 
 // The checked read of the automatic image; 0 for an element that does not exist.
@@ -46,11 +40,6 @@ inline std::int32_t relatedStore(CElement** elements, std::uint32_t index, std::
 }
 
 // True while library `kind` is delivering a recall into the memory.
-inline bool libraryRecalling(CElement** elements, std::uint32_t kind)
-{
-    CMixerMemory* m = mixer(elements);
-    CLibraryBase* library = m ? m->GetLibrary(kind) : nullptr;
-    return library && library->GetLibRecalling(nullptr) != 0;
-}
+inline bool libraryRecalling(CElement** elements, std::uint32_t kind) { return exc::LibRecalling(elements, kind); }
 
 } // namespace relaccess

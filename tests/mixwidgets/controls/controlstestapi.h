@@ -5,7 +5,9 @@
 
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
+#include <QMap>
 #include <QPixmap>
+#include <QStringList>
 
 class ControlsTestAPI : public BoundTestAPI {
 public:
@@ -46,6 +48,26 @@ public:
         if (!faderLaw)
             return kFailure;
         inout = position * 4;
+        return kOk;
+    }
+};
+
+// String tables by id on top of a test memory API (the choice lists of
+// pop-ups and in-place editors): an unknown id or a null list is refused.
+template <class Base>
+class WithStringTables : public Base {
+public:
+    QMap<int, QStringList> tables;
+
+    HResult MAPI_stringList(int tableId, QStringList* list) const override
+    {
+        if (!list)
+            return kInvalidArg;
+        list->clear();
+        const auto it = tables.constFind(tableId);
+        if (it == tables.constEnd())
+            return kInvalidArg;
+        *list = *it;
         return kOk;
     }
 };

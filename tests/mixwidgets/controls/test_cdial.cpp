@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -72,6 +73,27 @@ TEST(Dial, FrameOfAValue)
         EXPECT_EQ(dial.paintedRow(), c.row) << c.rows << " " << c.disabledIndex << " " << c.inverted << " "
                                             << c.value;
     }
+}
+
+TEST(Dial, PaintsItsFrameAndGreysItWhenDisabledWithoutADisabledFrame)
+{
+    QPixmap strip(20, 40);
+    strip.fill(Qt::red);
+    {
+        QPainter painter(&strip);
+        painter.fillRect(0, 20, 20, 20, Qt::green);
+    }
+    CDial dial;
+    dial.setCombinedImage(strip);
+    dial.setnSubImages(2);
+    dial.resize(20, 20);
+    dial.setRange(0, 1);
+    dial.setValue(1);
+    EXPECT_EQ(dial.grab().toImage().pixelColor(10, 10), QColor(Qt::green));
+    dial.setEnabled(false);
+    // The green frame's grey, lightened: (qGray + 128) / 2.
+    const int grey = (qGray(QColor(Qt::green).rgb()) + 128) / 2;
+    EXPECT_EQ(dial.grab().toImage().pixelColor(10, 10), QColor(grey, grey, grey));
 }
 
 TEST(Dial, AnglesOfAnEmptyRangeAreFinite)

@@ -231,6 +231,27 @@ TEST_F(HotspotTest, ClicksStrictlyInsideOnly)
     EXPECT_EQ(label->numEdit(), nullptr);
 }
 
+TEST_F(HotspotTest, DoubleClickAnnouncesTheModifiersAsButtonState)
+{
+    QSignalSpy doubled(label, qOverload<int>(&CHotspotLabel::hotspotDoubleClicked));
+    struct Case {
+        Qt::KeyboardModifiers modifiers;
+        int state;
+    };
+    const Case cases[] = {{Qt::NoModifier, 0},
+                          {Qt::ShiftModifier, 0x100},
+                          {Qt::ControlModifier, 0x200},
+                          {Qt::AltModifier, 0x400},
+                          {Qt::MetaModifier, 0x800},
+                          {Qt::ShiftModifier | Qt::AltModifier, 0x500}};
+    for (const Case& c : cases) {
+        doubled.clear();
+        QTest::mouseDClick(label, Qt::LeftButton, c.modifiers, QPoint(20, 10));
+        ASSERT_EQ(doubled.count(), 1) << c.state;
+        EXPECT_EQ(doubled.at(0).at(0).toInt(), c.state);
+    }
+}
+
 TEST_F(HotspotTest, EditorOpensOnceWithTheChannel)
 {
     CountingServices services;

@@ -6,6 +6,7 @@
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/list/listuserdialogs.h"
 #include "tests/parambind/fakehost.h"
+#include "tests/mixwidgets/controls/controlstestapi.h"
 #include "tests/parambind/testmemapi.h"
 
 #include <QApplication>
@@ -46,18 +47,12 @@ struct FakeLibrary {
 
 // A memory API whose only part the list uses is its preference store; it
 // also answers one string table for in-place choices.
-class PrefsMemAPI : public TestMemAPI {
+class PrefsMemAPI : public WithStringTables<TestMemAPI> {
 public:
-    PrefsMemAPI() { MAPI_associate(nullptr, &prefs, 0, nullptr); }
-    HResult MAPI_stringList(int tableId, QStringList* list) const override
+    PrefsMemAPI()
     {
-        if (!list)
-            return kInvalidArg;
-        list->clear();
-        if (tableId != 77)
-            return kInvalidArg;
-        *list << QStringLiteral("A") << QStringLiteral("B") << QStringLiteral("C");
-        return kOk;
+        MAPI_associate(nullptr, &prefs, 0, nullptr);
+        tables.insert(77, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     }
     MapPrefs prefs;
 };

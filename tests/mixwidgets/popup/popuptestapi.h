@@ -1,35 +1,19 @@
 #pragma once
-// The controls' test memory API with string tables, and a pop-up bound to
-// one of its parameters in a shown window.
+// The controls' test memory API with string tables, a recording
+// confirmation hook, and a pop-up bound to one of its parameters in a shown
+// window.
 
 #include "mixwidgets/controls/widgetutilities.h"
 #include "mixwidgets/popup/cpopup.h"
 #include "tests/mixwidgets/controls/controlstestapi.h"
 
-#include <QMap>
-#include <QStringList>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-class PopupTestAPI : public ControlsTestAPI {
-public:
-    QMap<int, QStringList> tables;
-
-    HResult MAPI_stringList(int tableId, QStringList* list) const override
-    {
-        if (!list)
-            return kInvalidArg;
-        list->clear();
-        const auto it = tables.constFind(tableId);
-        if (it == tables.constEnd())
-            return kInvalidArg;
-        *list = *it;
-        return kOk;
-    }
-};
+using PopupTestAPI = WithStringTables<ControlsTestAPI>;
 
 // A confirmation hook that records what it was asked and answers as told.
 class RecordingConfirm : public NS_Utilities::IConfirmUserAction {
