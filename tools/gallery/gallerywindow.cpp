@@ -15,6 +15,9 @@
 #ifdef RX8C_GALLERY_TABS
 #include "tools/gallery/page_tabs.h"
 #endif
+#ifdef RX8C_GALLERY_PATCH
+#include "tools/gallery/page_patch.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -165,6 +168,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_TABS
     panels << makeTabsGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_PATCH
+    panels << makePatchGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -199,5 +205,19 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         for (int channel = 0; channel < 16; ++channel)
             console.changeOnConsole(a.element, a.parameter, short(channel), (0xA5 >> (channel % 4)) & 0xFF);
     }
+#ifdef RX8C_GALLERY_PATCH
+    showPatchGalleryStates(console);
+#endif
     return unresolved;
+}
+
+void connectGalleryPages(GalleryWindow& window, IMemAPI* api)
+{
+#ifdef RX8C_GALLERY_PATCH
+    for (QWidget* page : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        connectPatchGalleryPage(page, api);
+#else
+    (void)window;
+    (void)api;
+#endif
 }
