@@ -36,7 +36,7 @@ struct TPortKind {
     int paramsPerChannel;
     int count;
     int nameTable; // names the feeding source
-    int first[4];  // first value in the output-patch, direct-out, insert-out and insert-in lists
+    int first[4];  // first value in each list, by CSearchablePatchConfirmation::EPortList
 };
 
 constexpr TPortKind kPortKinds[] = {
@@ -114,32 +114,37 @@ bool CPatchConfirmation::takesOver(int current, int, int partner, int) const
     return current > 0 || (current == 0 && partner > 0);
 }
 
-CPatchConfirmation::TPartner CPatchConfirmation::portPartner(EPortList list, int value, int ch) const
-{
-    if (!m_api)
-        return {};
-    for (const TPortKind& kind : kPortKinds) {
-        const int first = kind.first[list];
-        if (first == 0 || value < first || value >= first + kind.count)
-            continue;
-        const int port = value - first;
-        const auto parameter = static_cast<short>(port % kind.paramsPerChannel);
-        const auto portChannel = static_cast<short>(port / kind.paramsPerChannel);
-        TPartner found;
-        found.source = m_api->MAPI_getIndParam(kind.inElement, parameter, portChannel, false, nullptr);
-        if (found.source == 0)
-            found.source = m_api->MAPI_getIndParam(kind.outElement, parameter, portChannel, false, nullptr);
-        found.name = tableText(ch, kind.nameTable, found.source);
-        return found;
-    }
-    return {};
-}
+// ---------------------------------------------------------------- between a channel and a port
 
-// ---------------------------------------------------------------- by the searchable pop-up
+namespace {
 
-CSearchablePatchConfirmation::CSearchablePatchConfirmation(IMemAPI* api, QWidget* parent, CSearchablePopup* popup)
+using TKind = CSearchablePatchConfirmation::TKind;
+
+// The questions keep their own wording: "Change patch?" against "Change
+// Patch?", and the insert-in sentence without its full stop.
+const TKind kOutputPatch {
+    25, CSearchablePatchConfirmation::eOutputPatch,
+    "Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5.\n\nYes to cancel the current %6 output patches.",
+    "Change patch?\n[%1] : %2 -> %3\n\nYes to cancel the current %4 output patches."};
+const TKind kDirectOut {
+    24, CSearchablePatchConfirmation::eDirectOut,
+    "Change patch?\n[DIR %1] : %2 -> %3\n\n%4 is already patched to %5.\n\nYes to cancel the current DIR %6 patches.",
+    "Change patch?\n[DIR %1] : %2 -> %3\n\nYes to cancel the current DIR %4 patches."};
+const TKind kInsertOut {
+    14, CSearchablePatchConfirmation::eInsertOut,
+    "Change patch?\n[INS %1] : %2 -> %3\n\n%4 is already patched to %5.\n\nYes to cancel the current INS %6 patches.",
+    "Change patch?\n[INS %1] : %2 -> %3\n\nYes to cancel the current INS %4 patches."};
+const TKind kInsertIn {151, CSearchablePatchConfirmation::eInsertIn,
+                       "Change Patch?\n[INS %1] : %2 -> %3\n\n%4 Already Patched to %5",
+                       "Change Patch?\n[INS %1] : %2 -> %3"};
+
+} // namespace
+
+CSearchablePatchConfirmation::CSearchablePatchConfirmation(IMemAPI* api, QWidget* parent, CSearchablePopup* popup,
+                                                           const TKind& kind)
     : CPatchConfirmation(api, parent)
     , m_popup(popup)
+    , m_kind(kind)
 {
 }
 
@@ -148,10 +153,38 @@ int CSearchablePatchConfirmation::channel() const
     return m_popup ? m_popup->currentChannel() : -1;
 }
 
-// ---------------------------------------------------------------- output patch
+CPatchConfirmation::TPartner CSearchablePatchConfirmation::partner(int requested) const
+{
+    IMemAPI* api = memAPI();
+    if (!api)
+        return {};
+    for (const TPortKind& port : kPortKinds) {
+        const int first = port.first[m_kind.ports];
+        if (first == 0 || requested < first || requested >= first + port.count)
+            continue;
+        const int index = requested - first;
+        const auto parameter = static_cast<short>(index % port.paramsPerChannel);
+        const auto portChannel = static_cast<short>(index / port.paramsPerChannel);
+        TPartner found;
+        found.source = api->MAPI_getIndParam(port.inElement, parameter, portChannel, false, nullptr);
+        if (found.source == 0)
+            found.source = api->MAPI_getIndParam(port.outElement, parameter, portChannel, false, nullptr);
+        found.name = tableText(channel(), port.nameTable, found.source);
+        return found;
+    }
+    return {};
+}
+
+QString CSearchablePatchConfirmation::message(const TNames& n, const TPartner& partner, int requested) const
+{
+    if (requested >= 1 && partner.source >= 1)
+        return QString::fromLatin1(m_kind.takeoverMessage)
+            .arg(n.channel, n.current, n.requested, partner.name, n.requested, n.channel);
+    return QString::fromLatin1(m_kind.message).arg(n.channel, n.current, n.requested, n.channel);
+}
 
 OutPatchIConfirmUserAction::OutPatchIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup)
-    : CSearchablePatchConfirmation(api, parent, popup)
+    : CSearchablePatchConfirmation(api, parent, popup, kOutputPatch)
 {
 }
 
@@ -164,75 +197,19 @@ QString OutPatchIConfirmUserAction::channelName(int ch) const
     return extra < int(std::size(extraChannels)) ? extraChannels[extra] : QString();
 }
 
-CPatchConfirmation::TPartner OutPatchIConfirmUserAction::partner(int requested) const
-{
-    return portPartner(eOutputPatch, requested, channel());
-}
-
-QString OutPatchIConfirmUserAction::message(const TNames& n, const TPartner& partner, int requested) const
-{
-    if (requested >= 1 && partner.source >= 1)
-        return QStringLiteral("Change patch?\n[%1] : %2 -> %3\n\n%4 is already patched to %5.\n\n"
-                              "Yes to cancel the current %6 output patches.")
-            .arg(n.channel, n.current, n.requested, partner.name, n.requested, n.channel);
-    return QStringLiteral("Change patch?\n[%1] : %2 -> %3\n\nYes to cancel the current %4 output patches.")
-        .arg(n.channel, n.current, n.requested, n.channel);
-}
-
-// ---------------------------------------------------------------- direct out
-
 DirectOutIConfirmUserAction::DirectOutIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup)
-    : CSearchablePatchConfirmation(api, parent, popup)
+    : CSearchablePatchConfirmation(api, parent, popup, kDirectOut)
 {
 }
-
-CPatchConfirmation::TPartner DirectOutIConfirmUserAction::partner(int requested) const
-{
-    return portPartner(eDirectOut, requested, channel());
-}
-
-QString DirectOutIConfirmUserAction::message(const TNames& n, const TPartner& partner, int requested) const
-{
-    if (requested >= 1 && partner.source >= 1)
-        return QStringLiteral("Change patch?\n[DIR %1] : %2 -> %3\n\n%4 is already patched to %5.\n\n"
-                              "Yes to cancel the current DIR %6 patches.")
-            .arg(n.channel, n.current, n.requested, partner.name, n.requested, n.channel);
-    return QStringLiteral("Change patch?\n[DIR %1] : %2 -> %3\n\nYes to cancel the current DIR %4 patches.")
-        .arg(n.channel, n.current, n.requested, n.channel);
-}
-
-// ---------------------------------------------------------------- insert out
 
 InsertOutIConfirmUserAction::InsertOutIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup)
-    : CSearchablePatchConfirmation(api, parent, popup)
+    : CSearchablePatchConfirmation(api, parent, popup, kInsertOut)
 {
 }
-
-CPatchConfirmation::TPartner InsertOutIConfirmUserAction::partner(int requested) const
-{
-    return portPartner(eInsertOut, requested, channel());
-}
-
-QString InsertOutIConfirmUserAction::message(const TNames& n, const TPartner& partner, int requested) const
-{
-    if (requested >= 1 && partner.source >= 1)
-        return QStringLiteral("Change patch?\n[INS %1] : %2 -> %3\n\n%4 is already patched to %5.\n\n"
-                              "Yes to cancel the current INS %6 patches.")
-            .arg(n.channel, n.current, n.requested, partner.name, n.requested, n.channel);
-    return QStringLiteral("Change patch?\n[INS %1] : %2 -> %3\n\nYes to cancel the current INS %4 patches.")
-        .arg(n.channel, n.current, n.requested, n.channel);
-}
-
-// ---------------------------------------------------------------- insert in
 
 InsertInIConfirmUserAction::InsertInIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup)
-    : CSearchablePatchConfirmation(api, parent, popup)
+    : CSearchablePatchConfirmation(api, parent, popup, kInsertIn)
 {
-}
-
-CPatchConfirmation::TPartner InsertInIConfirmUserAction::partner(int requested) const
-{
-    return portPartner(eInsertIn, requested, channel());
 }
 
 bool InsertInIConfirmUserAction::takesOver(int current, int requested, int partner, int) const
@@ -243,9 +220,9 @@ bool InsertInIConfirmUserAction::takesOver(int current, int requested, int partn
 QString InsertInIConfirmUserAction::message(const TNames& n, const TPartner& partner, int) const
 {
     if (partner.source >= 1)
-        return QStringLiteral("Change Patch?\n[INS %1] : %2 -> %3\n\n%4 Already Patched to %5")
+        return QString::fromLatin1(kind().takeoverMessage)
             .arg(n.channel, n.current, n.requested, n.requested, partner.name);
-    return QStringLiteral("Change Patch?\n[INS %1] : %2 -> %3").arg(n.channel, n.current, n.requested);
+    return QString::fromLatin1(kind().message).arg(n.channel, n.current, n.requested);
 }
 
 // ---------------------------------------------------------------- input patch

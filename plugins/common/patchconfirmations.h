@@ -79,28 +79,43 @@ protected:
 
     // A text of a display table, as the memory API gives it.
     QString tableText(int channel, int table, int value) const;
-    // The source that feeds a port of a patch list (partner 0 for a value
-    // outside the list's ports).
-    enum EPortList { eOutputPatch, eDirectOut, eInsertOut, eInsertIn };
-    TPartner portPartner(EPortList list, int value, int channel) const;
 
 private:
     IMemAPI* m_api;
 };
 
-// A channel taken from the searchable pop-up that the guarded pop-up serves.
+// A patch between a channel and a port, whose channel is taken from the
+// searchable pop-up that the guarded pop-up serves. The kinds differ in data:
+// the pop-up's value list and where the ports lie in it, and the two
+// questions (the first when another source feeds the requested port).
 class CSearchablePatchConfirmation : public CPatchConfirmation {
     Q_OBJECT
 
 public:
+    // The value lists of the guarded pop-ups.
+    enum EPortList { eOutputPatch, eDirectOut, eInsertOut, eInsertIn };
+    struct TKind {
+        int valueTable;
+        EPortList ports;
+        const char* takeoverMessage;
+        const char* message;
+    };
+
     CSearchablePopup* searchablePopup() const { return m_popup; }
 
 protected:
-    CSearchablePatchConfirmation(IMemAPI* api, QWidget* parent, CSearchablePopup* popup);
+    CSearchablePatchConfirmation(IMemAPI* api, QWidget* parent, CSearchablePopup* popup, const TKind& kind);
     int channel() const override;
+    int valueTable() const override { return m_kind.valueTable; }
+    TPartner partner(int requested) const override;
+    // With a partner: channel, current, requested, partner, requested,
+    // channel; without: channel, current, requested, channel.
+    QString message(const TNames& names, const TPartner& partner, int requested) const override;
+    const TKind& kind() const { return m_kind; }
 
 private:
     QPointer<CSearchablePopup> m_popup;
+    const TKind& m_kind;
 };
 
 // The output patch of an output channel (MIX, MATRIX, STEREO and the
@@ -112,10 +127,7 @@ public:
     OutPatchIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup);
 
 protected:
-    int valueTable() const override { return 25; }
     QString channelName(int channel) const override;
-    TPartner partner(int requested) const override;
-    QString message(const TNames& names, const TPartner& partner, int requested) const override;
 };
 
 // The direct-out destination of an input channel; values of table 24.
@@ -124,11 +136,6 @@ class DirectOutIConfirmUserAction : public CSearchablePatchConfirmation {
 
 public:
     DirectOutIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup);
-
-protected:
-    int valueTable() const override { return 24; }
-    TPartner partner(int requested) const override;
-    QString message(const TNames& names, const TPartner& partner, int requested) const override;
 };
 
 // The insert-out (send) destination of a channel; values of table 14.
@@ -137,14 +144,10 @@ class InsertOutIConfirmUserAction : public CSearchablePatchConfirmation {
 
 public:
     InsertOutIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup);
-
-protected:
-    int valueTable() const override { return 14; }
-    TPartner partner(int requested) const override;
-    QString message(const TNames& names, const TPartner& partner, int requested) const override;
 };
 
-// The insert-in (return) source of a channel; values of table 151.
+// The insert-in (return) source of a channel; values of table 151. Only a
+// graphic EQ's output has a partner (the source feeding that EQ).
 class InsertInIConfirmUserAction : public CSearchablePatchConfirmation {
     Q_OBJECT
 
@@ -152,9 +155,9 @@ public:
     InsertInIConfirmUserAction(IMemAPI* api, QWidget* parent, CSearchablePopup* popup);
 
 protected:
-    int valueTable() const override { return 151; }
-    TPartner partner(int requested) const override;
     bool takesOver(int current, int requested, int partner, int channel) const override;
+    // With a partner: channel, current, requested, requested, partner;
+    // without: channel, current, requested.
     QString message(const TNames& names, const TPartner& partner, int requested) const override;
 };
 
