@@ -14,7 +14,7 @@ public:
     QVector<CSearchablePopup::searchCriteria> rules;
     QPointer<CSimpleNotifier> channelServer;
     int channel = 0;
-    // Children of the popup object; deleted when the connections are made
+    // Children of this object; deleted when the connections are made
     // again and with the object.
     QList<CSimpleNotifier*> notifiers;
     int notifierBlock = 0;
