@@ -1,0 +1,7 @@
+# The graphs: compressor and gate curves, the parametric EQ graph and the EQ
+# gain calculation with its generated curve tables.
+target_sources(mixwidgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
+  ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/eqgain.h
+  ${CMAKE_CURRENT_LIST_DIR}/eqgain.cpp)
