@@ -4,4 +4,12 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eqgain.h
-  ${CMAKE_CURRENT_LIST_DIR}/eqgain.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/eqgain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cboundgraph.h
+  ${CMAKE_CURRENT_LIST_DIR}/cboundgraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dynamicscurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/dynamicscurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ccompcurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/ccompcurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.cpp)

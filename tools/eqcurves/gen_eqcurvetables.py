@@ -27,6 +27,9 @@ import argparse
 import os
 import sys
 
+# Nothing is left in the source tree by the imports below.
+sys.dont_write_bytecode = True
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
 sys.path.insert(0, HERE)
