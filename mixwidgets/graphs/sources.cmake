@@ -12,4 +12,9 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ccompcurve.h
   ${CMAKE_CURRENT_LIST_DIR}/ccompcurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.h
-  ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_p.h
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp)
