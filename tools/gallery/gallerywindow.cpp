@@ -15,6 +15,9 @@
 #ifdef RX8C_GALLERY_TABS
 #include "tools/gallery/page_tabs.h"
 #endif
+#ifdef RX8C_GALLERY_GRAPHS
+#include "tools/gallery/page_graphs.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -165,6 +168,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_TABS
     panels << makeTabsGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_GRAPHS
+    panels << makeGraphsGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -199,5 +205,9 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         for (int channel = 0; channel < 16; ++channel)
             console.changeOnConsole(a.element, a.parameter, short(channel), (0xA5 >> (channel % 4)) & 0xFF);
     }
+#ifdef RX8C_GALLERY_GRAPHS
+    for (const TGalleryConsoleValue& v : graphsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
     return unresolved;
 }
