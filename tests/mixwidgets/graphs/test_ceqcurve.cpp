@@ -23,6 +23,7 @@ namespace {
 constexpr int kInputEQ = 48;
 constexpr int kMixEQ = 67;
 constexpr int kMatrixEQ = 86;
+constexpr int kStereoEQ = 100;
 constexpr int kHPF = 47;
 constexpr int kKeySelect = 287;
 const QString kAddress = QStringLiteral("FEkInputEQ;18FEkMixEQ;08FEkMatrixEQ;04FEkStereoEQ");
@@ -31,6 +32,7 @@ const QString kAddress = QStringLiteral("FEkInputEQ;18FEkMixEQ;08FEkMatrixEQ;04F
 constexpr int kInputChannel = 5;
 constexpr int kMixPosition = 64 + 2;
 constexpr int kMatrixPosition = 88 + 1;
+constexpr int kStereoPosition = 96 + 2; // STEREO B left
 
 class EqCurveTest : public ::testing::Test {
 protected:
@@ -40,15 +42,15 @@ protected:
         api.elementNames.insert(QStringLiteral("kInputEQ"), kInputEQ);
         api.elementNames.insert(QStringLiteral("kMixEQ"), kMixEQ);
         api.elementNames.insert(QStringLiteral("kMatrixEQ"), kMatrixEQ);
-        api.elementNames.insert(QStringLiteral("kStereoEQ"), 100);
+        api.elementNames.insert(QStringLiteral("kStereoEQ"), kStereoEQ);
         api.channelCounts.insert(kInputEQ, 64);
         api.channelCounts.insert(kMixEQ, 24);
         api.channelCounts.insert(kMatrixEQ, 8);
-        api.channelCounts.insert(100, 4);
+        api.channelCounts.insert(kStereoEQ, 4);
         // Band parameters as the console starts them: Q 23 (row 34), 0 dB,
         // bands at 72, 144, 192 and 224 (frequency parameters 36 .. 112).
         const int frequencies[8] = {36, 72, 96, 112, 36, 72, 96, 112};
-        for (int element : {kInputEQ, kMixEQ, kMatrixEQ}) {
+        for (int element : {kInputEQ, kMixEQ, kMatrixEQ, kStereoEQ}) {
             for (int band = 1; band <= 8; ++band) {
                 api.defaults.insert({element, CEqCurve::bandParameter(band, 1)}, 23);
                 api.defaults.insert({element, CEqCurve::bandParameter(band, 2)}, frequencies[band - 1]);
@@ -56,7 +58,7 @@ protected:
             api.defaults.insert({element, 2}, 1);
         }
         for (int channel : {kInputChannel, 2, 1})
-            for (int element : {kInputEQ, kMixEQ, kMatrixEQ})
+            for (int element : {kInputEQ, kMixEQ, kMatrixEQ, kStereoEQ})
                 for (int p = 0; p <= 42; ++p)
                     api.store(element, p, channel, api.MAPI_getIndParamDefault(element, p, 0, false, nullptr));
         api.store(kHPF, 1, kInputChannel, 4);
@@ -295,28 +297,41 @@ TEST_F(EqCurveTest, DraggingABandWritesFrequencyAndGainUnlessItIsAPassFilter)
 
 TEST_F(EqCurveTest, PickingOnAnEightBandEqSelectsTheBandGroup)
 {
-    api.store(kMixEQ, CEqCurve::bandParameter(5, 2), 2, 60);
-    api.store(kKeySelect, 47, 0, 0);
-    CEqCurve* curve = make();
-    bind(kMixPosition);
-    paint(curve);
-    mouse(curve, QEvent::MouseButtonPress, handle(curve, 60, 0));
-    EXPECT_EQ(curve->selectedBand(), 4);
-    EXPECT_EQ(api.stored(kKeySelect, 47, 0), 1);
-    mouse(curve, QEvent::MouseButtonRelease, handle(curve, 60, 0));
-    mouse(curve, QEvent::MouseButtonPress, handle(curve, 72, 0));
-    EXPECT_EQ(curve->selectedBand(), 1);
-    EXPECT_EQ(api.stored(kKeySelect, 47, 0), 0);
-    mouse(curve, QEvent::MouseButtonRelease, handle(curve, 72, 0));
-    const auto before = api.writeAttempts;
-    mouse(curve, QEvent::MouseButtonPress, QPoint(150, 85));
-    EXPECT_EQ(api.writeAttempts, before);
-    // The band's own parameters on a drag: band 5 is parameters 29 and 30.
+    for (const auto& [element, position] : {std::pair {kMixEQ, kMixPosition}, {kStereoEQ, kStereoPosition}}) {
+        api.writes.clear();
+        api.store(element, CEqCurve::bandParameter(5, 2), 2, 60);
+        api.store(kKeySelect, 47, 0, 0);
+        CEqCurve* curve = make();
+        bind(position);
+        paint(curve);
+        ASSERT_EQ(curve->element, element);
+        mouse(curve, QEvent::MouseButtonPress, handle(curve, 60, 0));
+        EXPECT_EQ(curve->selectedBand(), 4);
+        EXPECT_EQ(api.stored(kKeySelect, 47, 0), 1) << element;
+        mouse(curve, QEvent::MouseButtonRelease, handle(curve, 60, 0));
+        mouse(curve, QEvent::MouseButtonPress, handle(curve, 72, 0));
+        EXPECT_EQ(curve->selectedBand(), 1); // a tie with band 6 keeps band 2
+        EXPECT_EQ(api.stored(kKeySelect, 47, 0), 0) << element;
+        mouse(curve, QEvent::MouseButtonRelease, handle(curve, 72, 0));
+        const auto before = api.writeAttempts;
+        mouse(curve, QEvent::MouseButtonPress, QPoint(150, 85));
+        EXPECT_EQ(api.writeAttempts, before) << element;
+        // The band's own parameters on a drag: band 5 is parameters 29 and 30.
+        api.writes.clear();
+        drag(curve, handle(curve, 60, 0), QPoint(40, 30));
+        EXPECT_EQ(written(), (std::vector<std::tuple<int, int, int>> {{kKeySelect, 47, 1},
+                                                                      {element, 29, curve->XPosToFreqMem(40) / 2},
+                                                                      {element, 30, curve->YPosToGainMem(30) / 10}}));
+        delete curve;
+    }
+    // A four-band EQ selects nothing.
+    CEqCurve* matrix = make();
+    bind(kMatrixPosition);
+    paint(matrix);
     api.writes.clear();
-    drag(curve, handle(curve, 60, 0), QPoint(40, 30));
-    EXPECT_EQ(written(), (std::vector<std::tuple<int, int, int>> {{kKeySelect, 47, 1},
-                                                                  {kMixEQ, 29, curve->XPosToFreqMem(40) / 2},
-                                                                  {kMixEQ, 30, curve->YPosToGainMem(30) / 10}}));
+    mouse(matrix, QEvent::MouseButtonPress, handle(matrix, 72, 0));
+    EXPECT_EQ(matrix->selectedBand(), 1);
+    EXPECT_TRUE(api.writes.empty());
 }
 
 TEST_F(EqCurveTest, BlendsTheResponseAreaIntoTheBackground)
