@@ -48,6 +48,13 @@ int CBoundGraph::read(int p) const
     return memAPI()->MAPI_getIndParam(element, static_cast<short>(p), channel, false, nullptr);
 }
 
+void CBoundGraph::readLimits(int p, qint16& low, qint16& high) const
+{
+    IMemAPI* api = memAPI();
+    low = static_cast<qint16>(api->MAPI_getIndParamMin(element, static_cast<short>(p), channel, nullptr));
+    high = static_cast<qint16>(api->MAPI_getIndParamMax(element, static_cast<short>(p), channel, nullptr));
+}
+
 void CFixedBackgroundGraph::updateErasePixmap(QPixmap* image)
 {
     if (image) {

@@ -46,6 +46,8 @@ protected:
     bool readyToDraw();
     // A parameter of the graph's element and channel.
     int read(int parameter) const;
+    // Its minimum and maximum, as 16 bits.
+    void readLimits(int parameter, qint16& low, qint16& high) const;
 
 private:
     TObserverKeys m_keys;

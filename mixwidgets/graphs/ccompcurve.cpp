@@ -41,16 +41,11 @@ void CCompCurve::process(const quint8*, int operation, quint32)
 {
     if (operation != eRefresh || !readyToDraw())
         return;
-    IMemAPI& api = *memAPI();
-    auto limits = [&](int p, qint16& low, qint16& high) {
-        low = static_cast<qint16>(api.MAPI_getIndParamMin(element, static_cast<short>(p), channel, nullptr));
-        high = static_cast<qint16>(api.MAPI_getIndParamMax(element, static_cast<short>(p), channel, nullptr));
-    };
     TCompressorSettings s;
-    limits(parameter, s.thresholdMin, s.thresholdMax);
-    limits(kCompGain, s.gainMin, s.gainMax);
-    limits(kCompKnee, s.kneeMin, s.kneeMax);
-    limits(kCompRatio, s.ratioMin, s.ratioMax);
+    readLimits(parameter, s.thresholdMin, s.thresholdMax);
+    readLimits(kCompGain, s.gainMin, s.gainMax);
+    readLimits(kCompKnee, s.kneeMin, s.kneeMax);
+    readLimits(kCompRatio, s.ratioMin, s.ratioMax);
     s.threshold = static_cast<qint16>(read(parameter));
     s.gain = static_cast<qint16>(read(kCompGain));
     s.knee = static_cast<qint16>(read(kCompKnee));

@@ -116,15 +116,28 @@ void assignGroups(T_EQ_DATASET& set, int firstHalf, bool typeTwo)
 
 } // namespace
 
+namespace {
+
+// The first four bands of an EQ into records 0 .. 3 (or 4); answers the count
+// and whether the EQ is of type II.
+int readFirstHalf(CEqCurve& graph, IMemAPI& api, T_EQ_DATASET* set, short element, short channel, bool& typeTwo,
+                  CEqCurve::T_EQ_4BAND_DATASET& s)
+{
+    typeTwo = api.MAPI_getIndParam(element, CEqCurve::kEQType, channel, false, nullptr) != 0;
+    s.typeCode = typeTwo ? eBandPassParallel : ePeaking;
+    readFourBands(api, element, channel, CEqCurve::kEQ1Type, 1, s);
+    return graph.disp_SetParam4Band(set, &s, 0);
+}
+
+} // namespace
+
 int CEqCurve::disp_GetParamINEQ(T_EQ_DATASET* set, unsigned ch)
 {
     IMemAPI& api = *memAPI();
     const short c = static_cast<short>(ch);
     T_EQ_4BAND_DATASET s;
-    const int type = api.MAPI_getIndParam(kInputEQ, kEQType, c, false, nullptr);
-    s.typeCode = type != 0 ? eBandPassParallel : ePeaking;
-    readFourBands(api, kInputEQ, c, kEQ1Type, 1, s);
-    int count = disp_SetParam4Band(set, &s, 0);
+    bool typeTwo = false;
+    int count = readFirstHalf(*this, api, set, kInputEQ, c, typeTwo, s);
     const int firstHalf = count;
     T_EQ_BAND& hpf = set->bands[count++];
     hpf = T_EQ_BAND {};
@@ -135,7 +148,7 @@ int CEqCurve::disp_GetParamINEQ(T_EQ_DATASET* set, unsigned ch)
     hpf.on = api.MAPI_getIndParam(kInputHPF, 0, c, false, nullptr) != 0 ? 1 : 0;
     set->count = static_cast<std::uint8_t>(count);
     set->absolute = 1;
-    assignGroups(*set, firstHalf, type != 0);
+    assignGroups(*set, firstHalf, typeTwo);
     return 0;
 }
 
@@ -145,18 +158,17 @@ int CEqCurve::disp_GetParamOUTEQ(T_EQ_DATASET* set, unsigned e, unsigned ch)
     const short el = static_cast<short>(e);
     const short c = static_cast<short>(ch);
     T_EQ_4BAND_DATASET s;
-    const int type = api.MAPI_getIndParam(el, kEQType, c, false, nullptr);
-    s.typeCode = type != 0 ? eBandPassParallel : ePeaking;
-    readFourBands(api, el, c, kEQ1Type, 1, s);
-    int count = disp_SetParam4Band(set, &s, 0);
+    bool typeTwo = false;
+    int count = readFirstHalf(*this, api, set, el, c, typeTwo, s);
     const int firstHalf = count;
+    // The second half keeps the first half's type code.
     if (e != kMatrixEQ) {
         readFourBands(api, el, c, kEQ5Type, 5, s);
         count += disp_SetParam4Band(set, &s, static_cast<unsigned char>(count));
     }
     set->count = static_cast<std::uint8_t>(count);
     set->absolute = 1;
-    assignGroups(*set, firstHalf, type != 0);
+    assignGroups(*set, firstHalf, typeTwo);
     return 0;
 }
 

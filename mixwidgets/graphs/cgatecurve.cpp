@@ -32,14 +32,9 @@ void CGateCurve::process(const quint8*, int operation, quint32)
 {
     if (operation != eRefresh || !readyToDraw())
         return;
-    IMemAPI& api = *memAPI();
-    auto limits = [&](int p, qint16& low, qint16& high) {
-        low = static_cast<qint16>(api.MAPI_getIndParamMin(element, static_cast<short>(p), channel, nullptr));
-        high = static_cast<qint16>(api.MAPI_getIndParamMax(element, static_cast<short>(p), channel, nullptr));
-    };
-    limits(parameter, m_settings.thresholdMin, m_settings.thresholdMax);
+    readLimits(parameter, m_settings.thresholdMin, m_settings.thresholdMax);
     m_settings.threshold = static_cast<qint16>(read(parameter));
-    limits(kGateRange, m_settings.rangeMin, m_settings.rangeMax);
+    readLimits(kGateRange, m_settings.rangeMin, m_settings.rangeMax);
     m_settings.range = static_cast<qint16>(read(kGateRange));
     m_settings.type = static_cast<qint16>(read(kGateType));
     updateErasePixmap(nullptr);
