@@ -18,6 +18,9 @@
 #ifdef RX8C_GALLERY_PATCH
 #include "tools/gallery/page_patch.h"
 #endif
+#ifdef RX8C_GALLERY_GRAPHS
+#include "tools/gallery/page_graphs.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -171,6 +174,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_PATCH
     panels << makePatchGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_GRAPHS
+    panels << makeGraphsGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -207,6 +213,10 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
     }
 #ifdef RX8C_GALLERY_PATCH
     showPatchGalleryStates(console);
+#endif
+#ifdef RX8C_GALLERY_GRAPHS
+    for (const TGalleryConsoleValue& v : graphsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
     return unresolved;
 }
