@@ -10,6 +10,9 @@ target_sources(mixcore_memory PRIVATE
   procs/related_linkinfo.h
   procs/related_patch.cpp
   procs/related_patch.h
+  procs/related_procs.h
   procs/related_services.cpp
   procs/related_services.h
+  procs/related_shared.cpp
+  procs/related_shared.h
   element_pairs.cpp)

@@ -6,6 +6,7 @@
 #include "mixcore/memory/data/procedureindex.h"
 #include "mixcore/memory/procs/related_jobs.h"
 #include "mixcore/memory/procs/related_ka316.h"
+#include "mixcore/memory/procs/related_procs.h"
 
 #include <cstddef>
 #include <iterator>
