@@ -1,6 +1,7 @@
 target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
   procs/related_access.h
+  procs/related_backup.cpp
   procs/related_ids.h
   procs/related_jobs.cpp
   procs/related_jobs.h

@@ -21,6 +21,20 @@ struct Binding {
 constexpr Binding kBindings[] = {
     {0, DummyRelatedProc},
     {RelatedProcIndex::KA316Proc, KA316Proc},
+    // Backup and panel state.
+    {RelatedProcIndex::BackupEffectDstProc, BackupEffectDstProc},
+    {RelatedProcIndex::BackupIndicatorProc, BackupIndicatorProc},
+    {RelatedProcIndex::BackupLCDProc, BackupLCDProc},
+    {RelatedProcIndex::BackupLibraryProc, BackupLibraryProc},
+    {RelatedProcIndex::BackupRecallMuteProc, BackupRecallMuteProc},
+    {RelatedProcIndex::BackupSoloProc, BackupSoloProc},
+    {RelatedProcIndex::BackupToMatrixProc, BackupToMatrixProc},
+    {RelatedProcIndex::BackupToMixProc, BackupToMixProc},
+    {RelatedProcIndex::CommentTitleProc, CommentTitleProc},
+    {RelatedProcIndex::CurrentFsProc, CurrentFsProc},
+    {RelatedProcIndex::DateTimeProc, DateTimeProc},
+    {RelatedProcIndex::EditTitleProc, EditTitleProc},
+    {RelatedProcIndex::FileAccessProc, FileAccessProc},
 };
 
 constexpr bool bindingsValid()
