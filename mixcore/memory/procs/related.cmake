@@ -2,7 +2,10 @@ target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
   procs/related_access.h
   procs/related_backup.cpp
+  procs/related_fader.cpp
   procs/related_ids.h
+  procs/related_input.cpp
+  procs/related_inputpan.cpp
   procs/related_jobs.cpp
   procs/related_jobs.h
   procs/related_ka316.cpp

@@ -35,6 +35,26 @@ constexpr Binding kBindings[] = {
     {RelatedProcIndex::DateTimeProc, DateTimeProc},
     {RelatedProcIndex::EditTitleProc, EditTitleProc},
     {RelatedProcIndex::FileAccessProc, FileAccessProc},
+    // Input channels, faders and delays.
+    {RelatedProcIndex::BalanceProc, BalanceProc},
+    {RelatedProcIndex::DelayProc, DelayProc},
+    {RelatedProcIndex::DCAFaderProc, DCAFaderProc},
+    {RelatedProcIndex::InputAttProc, InputAttProc},
+    {RelatedProcIndex::InputCompLinkProc, InputCompLinkProc},
+    {RelatedProcIndex::InputCompPairProc, InputCompPairProc},
+    {RelatedProcIndex::InputCompProc, InputCompProc},
+    {RelatedProcIndex::InputDCAProc, InputDCAProc},
+    {RelatedProcIndex::InputEQLinkProc, InputEQLinkProc},
+    {RelatedProcIndex::InputEQProc, InputEQProc},
+    {RelatedProcIndex::InputFaderProc, InputFaderProc},
+    {RelatedProcIndex::InputGatePairProc, InputGatePairProc},
+    {RelatedProcIndex::InputGateProc, InputGateProc},
+    {RelatedProcIndex::InputHPFProc, InputHPFProc},
+    {RelatedProcIndex::InputLCRProc, InputLCRProc},
+    {RelatedProcIndex::InputMuteProc, InputMuteProc},
+    {RelatedProcIndex::InputOnProc, InputOnProc},
+    {RelatedProcIndex::InputPairProc, InputPairProc},
+    {RelatedProcIndex::InputPanProc, InputPanProc},
 };
 
 constexpr bool bindingsValid()
