@@ -19,4 +19,6 @@ target_sources(mixcore_memory PRIVATE
   procs/related_services.h
   procs/related_shared.cpp
   procs/related_shared.h
+  procs/related_surround.cpp
+  procs/related_surround.h
   element_pairs.cpp)

@@ -55,6 +55,8 @@ constexpr Binding kBindings[] = {
     {RelatedProcIndex::InputOnProc, InputOnProc},
     {RelatedProcIndex::InputPairProc, InputPairProc},
     {RelatedProcIndex::InputPanProc, InputPanProc},
+    // Surround panning and the sends to the mixes.
+    {RelatedProcIndex::InputSurroundProc, InputSurroundProc},
 };
 
 constexpr bool bindingsValid()
