@@ -21,4 +21,5 @@ target_sources(mixcore_memory PRIVATE
   procs/related_shared.h
   procs/related_surround.cpp
   procs/related_surround.h
+  procs/related_tomix.cpp
   element_pairs.cpp)

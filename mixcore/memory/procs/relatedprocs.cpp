@@ -57,6 +57,10 @@ constexpr Binding kBindings[] = {
     {RelatedProcIndex::InputPanProc, InputPanProc},
     // Surround panning and the sends to the mixes.
     {RelatedProcIndex::InputSurroundProc, InputSurroundProc},
+    {RelatedProcIndex::InputToMixProc, InputToMixProc},
+    {RelatedProcIndex::InputToMixPanProc, InputToMixPanProc},
+    // Output channels, pairs and mix types.
+    // Key select, mix minus, monitor and cue.
 };
 
 constexpr bool bindingsValid()
