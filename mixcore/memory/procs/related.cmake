@@ -12,6 +12,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_ka316.h
   procs/related_linkinfo.cpp
   procs/related_linkinfo.h
+  procs/related_keyselect.cpp
   procs/related_output.cpp
   procs/related_pairing.cpp
   procs/related_patch.cpp

@@ -97,6 +97,8 @@ constexpr Binding kBindings[] = {
     {RelatedProcIndex::MixTypeProc, MixTypeProc},
     {RelatedProcIndex::PairProc, PairProc},
     // Key select, mix minus, monitor and cue.
+    {RelatedProcIndex::KeySelectProc, KeySelectProc},
+    {RelatedProcIndex::MixMinusProc, MixMinusProc},
 };
 
 constexpr bool bindingsValid()
