@@ -2,6 +2,7 @@ target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
   procs/related_access.h
   procs/related_backup.cpp
+  procs/related_cue.cpp
   procs/related_fader.cpp
   procs/related_ids.h
   procs/related_input.cpp
@@ -13,6 +14,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_linkinfo.cpp
   procs/related_linkinfo.h
   procs/related_keyselect.cpp
+  procs/related_monitor.cpp
   procs/related_output.cpp
   procs/related_pairing.cpp
   procs/related_patch.cpp

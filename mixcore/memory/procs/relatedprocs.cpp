@@ -99,6 +99,14 @@ constexpr Binding kBindings[] = {
     // Key select, mix minus, monitor and cue.
     {RelatedProcIndex::KeySelectProc, KeySelectProc},
     {RelatedProcIndex::MixMinusProc, MixMinusProc},
+    {RelatedProcIndex::SetupCueOnProc, SetupCueOnProc},
+    {RelatedProcIndex::SetupCueKeyInProc, SetupCueKeyInProc},
+    {RelatedProcIndex::SetupCueEffectProc, SetupCueEffectProc},
+    {RelatedProcIndex::SetupCueExternalProc, SetupCueExternalProc},
+    {RelatedProcIndex::SetupCueProc, SetupCueProc},
+    {RelatedProcIndex::UseCueProc, UseCueProc},
+    {RelatedProcIndex::MonitorProc, MonitorProc},
+    {RelatedProcIndex::MonCueDelayProc, MonCueDelayProc},
 };
 
 constexpr bool bindingsValid()
