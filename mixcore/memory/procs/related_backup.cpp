@@ -74,11 +74,28 @@ void markOtherPieces(CElement** elements, const ElemParamRec* rec, unsigned long
             mark(elements, rec->element, rec->channel, p, flags);
 }
 
-// kKeySelectMixLayer := v, with the key-select procedure run for the change.
-void setMixLayer(CElement** elements, std::int32_t v, unsigned long flags)
+// A layer shortcut key (kBackupToMix, kBackupToMatrix). Pressed, when it may
+// start, it switches the mix layer to `layer` and notes that it did; released,
+// it switches the layer back if it had switched it. The layer changes run the
+// key-select procedure.
+void layerShortcut(CElement** elements, const ElemParamRec* rec, unsigned long flags, bool mayStart,
+                   std::int32_t layer)
 {
-    const std::int32_t stored = runRelated(elements, kBackupKeySelect, 0, kKeySelectMixLayer, v, flags);
-    relatedStore(elements, kBackupKeySelect, 0, kKeySelectMixLayer, stored, flags);
+    const auto setMixLayer = [&](std::int32_t v) {
+        const std::int32_t stored = runRelated(elements, kBackupKeySelect, 0, kKeySelectMixLayer, v, flags);
+        relatedStore(elements, kBackupKeySelect, 0, kKeySelectMixLayer, stored, flags);
+    };
+    if (rec->parameter != kShortCut)
+        return;
+    if (rec->value == 1) {
+        if (mayStart) {
+            setMixLayer(layer);
+            relatedStore(elements, rec->element, 0, kLayerChanged, 1, flags);
+        }
+    } else if (stored(elements, rec->element, 0, kLayerChanged) == 1) {
+        setMixLayer(1 - layer);
+        relatedStore(elements, rec->element, 0, kLayerChanged, 0, flags);
+    }
 }
 
 } // namespace
@@ -222,34 +239,16 @@ std::int32_t BackupSoloProc(CElement** elements, ElemParamRec* rec, unsigned lon
 
 std::int32_t BackupToMatrixProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    if (rec->parameter != kShortCut)
-        return 1;
-    if (rec->value == 1) {
-        if (stored(elements, kBackupKeySelect, 0, kKeySelectSelCh) <= 95
-            && stored(elements, kBackupKeySelect, 0, kKeySelectMixLayer) == 0) {
-            setMixLayer(elements, 1, flags);
-            relatedStore(elements, kBackupToMatrix, 0, kLayerChanged, 1, flags);
-        }
-    } else if (stored(elements, kBackupToMatrix, 0, kLayerChanged) == 1) {
-        setMixLayer(elements, 0, flags);
-        relatedStore(elements, kBackupToMatrix, 0, kLayerChanged, 0, flags);
-    }
+    // Only while the mix layer shows and a channel below the stereo outputs is selected.
+    const bool mayStart = stored(elements, kBackupKeySelect, 0, kKeySelectSelCh) <= 95
+                          && stored(elements, kBackupKeySelect, 0, kKeySelectMixLayer) == 0;
+    layerShortcut(elements, rec, flags, mayStart, 1);
     return 1;
 }
 
 std::int32_t BackupToMixProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    if (rec->parameter != kShortCut)
-        return 1;
-    if (rec->value == 1) {
-        if (stored(elements, kBackupKeySelect, 0, kKeySelectMixLayer) == 1) {
-            setMixLayer(elements, 0, flags);
-            relatedStore(elements, kBackupToMix, 0, kLayerChanged, 1, flags);
-        }
-    } else if (stored(elements, kBackupToMix, 0, kLayerChanged) == 1) {
-        setMixLayer(elements, 1, flags);
-        relatedStore(elements, kBackupToMix, 0, kLayerChanged, 0, flags);
-    }
+    layerShortcut(elements, rec, flags, stored(elements, kBackupKeySelect, 0, kKeySelectMixLayer) == 1, 0);
     return 1;
 }
 

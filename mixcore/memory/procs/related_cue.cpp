@@ -81,7 +81,6 @@ public:
                 return true;
         return false;
     }
-    bool anyOn(std::uint32_t e) const { return anyOn(e, 0, count(e)); }
     bool cascade() const { return stored(m_elements, kSetupDIOCascade, 0, kDIOCascadeType) >= kFirstCascadeType; }
     // This console's machine channel of an exclusive cue element: the first
     // after the regular channels (the memory is machine 0).
@@ -107,11 +106,27 @@ public:
     void selectionLink(ElemParamRec* rec) const;
     void indicators(const ElemParamRec* rec) const;
     void sequence(ElemParamRec* rec) const;
-    void switchAllOff(std::uint32_t e, std::uint32_t first, std::uint32_t end) const
+    void switchAllOff(std::uint32_t e) const
     {
-        for (std::uint32_t c = first; c < end; ++c)
+        for (std::uint32_t c = 0; c < count(e); ++c)
             if (on(e, c))
                 put(e, c, 0);
+    }
+    // The end of an exclusive cue (key-in, effect, external): switched off,
+    // every switch of its element goes off; switched on, the other two
+    // exclusive elements go off and, in a cascade, this machine's channel of
+    // the element comes on.
+    void exclusive(std::uint32_t own, const ElemParamRec* rec) const
+    {
+        if (rec->value == 0) {
+            switchAllOff(own);
+            return;
+        }
+        for (std::uint32_t e : {kSetupCueKeyIn, kSetupCueEffect, kSetupCueExternal})
+            if (e != own)
+                switchAllOff(e);
+        if (cascade())
+            put(own, machineChannel(own), 1);
     }
 
     CElement** m_elements;
@@ -315,38 +330,21 @@ void Cue::selectionLink(ElemParamRec* rec) const
 
 void Cue::indicators(const ElemParamRec* rec) const
 {
+    // The indicators of the active kind: a cue just switched on lights its
+    // own; otherwise each element of the kind lights while any of its cues is
+    // on (of the DCA cues only the eight groups; a global solo lights it too).
     std::int32_t lit[kIndicatorCueLast + 1] = {};
-    const bool switchedOn = rec->value == 1;
+    const std::int32_t active = setup(kCueActive);
     const CueRow* own = rowOf(rec->element);
-    switch (setup(kCueActive)) {
-    case 1:
-        if (switchedOn && own) {
-            lit[own->indicator] = 1;
-        } else {
-            lit[7] = anyOn(kSetupCueKeyIn);
-            lit[8] = anyOn(kSetupCueEffect);
-            lit[9] = anyOn(kSetupCueExternal);
-        }
-        break;
-    case 2:
-        lit[2] = switchedOn || anyOn(kSetupCueInput);
-        break;
-    case 3:
-        lit[6] = switchedOn || anyOn(kSetupCueDCA, 0, kDCAChannels)
-                 || (stored(m_elements, kSetupDIOCascade, 0, kDIOCascadeType) <= 1
-                     && stored(m_elements, kBackupSolo, 0, kSoloGlobal) != 0);
-        break;
-    case 4:
-        if (switchedOn && own) {
-            lit[own->indicator] = 1;
-        } else {
-            lit[3] = anyOn(kSetupCueMix);
-            lit[4] = anyOn(kSetupCueMatrix);
-            lit[5] = anyOn(kSetupCueStereo);
-        }
-        break;
-    default:
-        break;
+    if (rec->value == 1 && own && own->kind == active) {
+        lit[own->indicator] = 1;
+    } else {
+        for (const CueRow& row : kCueTable)
+            if (row.kind == active)
+                lit[row.indicator] = anyOn(row.cue, 0, row.cue == kSetupCueDCA ? kDCAChannels : count(row.cue));
+        if (active == 3 && stored(m_elements, kSetupDIOCascade, 0, kDIOCascadeType) <= 1
+            && stored(m_elements, kBackupSolo, 0, kSoloGlobal) != 0)
+            lit[6] = 1;
     }
     for (std::uint32_t i = kIndicatorCueFirst; i <= kIndicatorCueLast; ++i)
         SetRelatedParamForBackupIndicator(m_elements, i, lit[i], m_flags);
@@ -383,22 +381,15 @@ std::int32_t SetupCueKeyInProc(CElement** elements, ElemParamRec* rec, unsigned 
 {
     const Cue cue(elements, flags);
     cue.sequence(rec);
-    const std::uint32_t inputs = cue.regular(kSetupCueKeyIn);
-    if (rec->value == 0) {
-        cue.switchAllOff(kSetupCueKeyIn, 0, cue.count(kSetupCueKeyIn));
-        return 1;
+    if (rec->value == 1) {
+        // One input's key-in (and its gate pair partner's); the machine channels off.
+        const std::uint32_t c = rec->channel;
+        const bool gatePair = stored(elements, kInputGatePair, c, kPair) != 0;
+        for (std::uint32_t i = 0; i < cue.count(kSetupCueKeyIn); ++i)
+            if (i != c && !(gatePair && i == (c ^ 1) && i < cue.regular(kSetupCueKeyIn)))
+                cue.put(kSetupCueKeyIn, i, 0);
     }
-    const std::uint32_t c = rec->channel;
-    const bool gatePair = stored(elements, kInputGatePair, c, kPair) != 0;
-    for (std::uint32_t i = 0; i < inputs; ++i)
-        if (i != c && !(gatePair && i == (c ^ 1)))
-            cue.put(kSetupCueKeyIn, i, 0);
-    for (std::uint32_t i = inputs; i < cue.count(kSetupCueKeyIn); ++i)
-        cue.put(kSetupCueKeyIn, i, 0);
-    cue.switchAllOff(kSetupCueEffect, 0, cue.count(kSetupCueEffect));
-    cue.switchAllOff(kSetupCueExternal, 0, cue.count(kSetupCueExternal));
-    if (cue.cascade())
-        cue.put(kSetupCueKeyIn, cue.machineChannel(kSetupCueKeyIn), 1);
+    cue.exclusive(kSetupCueKeyIn, rec);
     return 1;
 }
 
@@ -410,14 +401,7 @@ std::int32_t SetupCueEffectProc(CElement** elements, ElemParamRec* rec, unsigned
             if (u != rec->channel)
                 cue.put(kSetupCueEffect, u, 0);
     cue.sequence(rec);
-    if (rec->value == 0) {
-        cue.switchAllOff(kSetupCueEffect, 0, cue.count(kSetupCueEffect));
-        return 1;
-    }
-    cue.switchAllOff(kSetupCueKeyIn, 0, cue.count(kSetupCueKeyIn));
-    cue.switchAllOff(kSetupCueExternal, 0, cue.count(kSetupCueExternal));
-    if (cue.cascade())
-        cue.put(kSetupCueEffect, cue.machineChannel(kSetupCueEffect), 1);
+    cue.exclusive(kSetupCueEffect, rec);
     return 1;
 }
 
@@ -425,16 +409,10 @@ std::int32_t SetupCueExternalProc(CElement** elements, ElemParamRec* rec, unsign
 {
     const Cue cue(elements, flags);
     cue.sequence(rec);
-    if (rec->value == 0) {
-        cue.switchAllOff(kSetupCueExternal, 0, cue.count(kSetupCueExternal));
-        return 1;
-    }
-    for (std::uint32_t c = 1; c < cue.count(kSetupCueExternal); ++c)
-        cue.put(kSetupCueExternal, c, 0);
-    cue.switchAllOff(kSetupCueKeyIn, 0, cue.count(kSetupCueKeyIn));
-    cue.switchAllOff(kSetupCueEffect, 0, cue.count(kSetupCueEffect));
-    if (cue.cascade())
-        cue.put(kSetupCueExternal, cue.machineChannel(kSetupCueExternal), 1);
+    if (rec->value == 1)
+        for (std::uint32_t c = 1; c < cue.count(kSetupCueExternal); ++c)
+            cue.put(kSetupCueExternal, c, 0);
+    cue.exclusive(kSetupCueExternal, rec);
     return 1;
 }
 

@@ -30,19 +30,6 @@ void onSwitch(CElement** elements, ElemParamRec* rec, unsigned long flags)
     SetActiveOn(elements, kInputOn, kBackupActiveInputOn, c, flags);
 }
 
-// LinkOnJob for the record's channel and, when asked, for its partner.
-void linkOn(CElement** elements, const ElemParamRec* rec, unsigned long flags, const LinkInfoRec* link,
-            bool partnerToo)
-{
-    ElemParamRec own = *rec;
-    LinkOnJob(elements, &own, flags, link);
-    if (partnerToo) {
-        ElemParamRec partner = *rec;
-        partner.channel ^= 1;
-        LinkOnJob(elements, &partner, flags, link);
-    }
-}
-
 // Sets one parameter to 0 on the channel and shares it with its link group and pair.
 void flatten(CElement** elements, std::uint32_t index, std::uint32_t channel, std::uint32_t parameter,
              unsigned long flags, const LinkInfoRec* link)
@@ -83,18 +70,7 @@ std::int32_t InputAttProc(CElement** elements, ElemParamRec* rec, unsigned long 
 
 std::int32_t InputLCRProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    PairJob(elements, rec, flags, kInputPair, kPair);
-    if (rec->parameter != kLCROn)
-        return 1;
-    if (rec->value != 0) {
-        SetRelatedParamForBackupIndicator(elements, kIndicatorInputLCR, 1, flags);
-        return 1;
-    }
-    const std::uint32_t count = channels(elements, kInputLCR);
-    for (std::uint32_t c = 0; c < count; ++c)
-        if (c != rec->channel && stored(elements, kInputLCR, c, kLCROn) != 0)
-            return 1;
-    SetRelatedParamForBackupIndicator(elements, kIndicatorInputLCR, 0, flags);
+    LCRProcCommon(elements, rec, flags, kInputPair, kIndicatorInputLCR);
     return 1;
 }
 
@@ -151,7 +127,8 @@ std::int32_t InputCompProc(CElement** elements, ElemParamRec* rec, unsigned long
 
 std::int32_t InputCompLinkProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    linkOn(elements, rec, flags, &gInputCompLinkInfo, stored(elements, kInputCompPair, rec->channel, kPair) != 0);
+    const bool compPair = stored(elements, kInputCompPair, rec->channel, kPair) != 0;
+    LinkOnJobWithPartner(elements, rec, flags, &gInputCompLinkInfo, compPair);
     PairJob(elements, rec, flags, kInputCompPair, kPair);
     return 1;
 }
@@ -159,8 +136,8 @@ std::int32_t InputCompLinkProc(CElement** elements, ElemParamRec* rec, unsigned 
 std::int32_t InputEQLinkProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
     const bool partner = paired(elements, kInputPair, rec->channel);
-    linkOn(elements, rec, flags, &gInputHPFLinkInfo, partner);
-    linkOn(elements, rec, flags, &gInputEQLinkInfo, partner);
+    LinkOnJobWithPartner(elements, rec, flags, &gInputHPFLinkInfo, partner);
+    LinkOnJobWithPartner(elements, rec, flags, &gInputEQLinkInfo, partner);
     PairJob(elements, rec, flags, kInputPair, kPair);
     return 1;
 }

@@ -50,22 +50,9 @@ constexpr OutputKind kStereoKind{kStereoPair,         kStereoOn,          kBacku
                                  kStereoCompLink,     kStereoDCA,         &gStereoCompLinkInfo,
                                  &gStereoEQLinkInfo,  8};
 
-// LinkOnJob for the record's channel and, when asked, for its partner.
-void linkOn(CElement** elements, const ElemParamRec* rec, unsigned long flags, const LinkInfoRec* link,
-            bool partnerToo)
-{
-    ElemParamRec own = *rec;
-    LinkOnJob(elements, &own, flags, link);
-    if (partnerToo) {
-        ElemParamRec partner = *rec;
-        partner.channel ^= 1;
-        LinkOnJob(elements, &partner, flags, link);
-    }
-}
-
 std::int32_t compLinkProc(const OutputKind& k, CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    linkOn(elements, rec, flags, k.compLink, stored(elements, k.compPair, rec->channel, kPair) != 0);
+    LinkOnJobWithPartner(elements, rec, flags, k.compLink, stored(elements, k.compPair, rec->channel, kPair) != 0);
     PairJob(elements, rec, flags, k.compPair, kPair);
     return 1;
 }
@@ -92,7 +79,7 @@ std::int32_t compProc(const OutputKind& k, CElement** elements, ElemParamRec* re
 
 std::int32_t eqLinkProc(const OutputKind& k, CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    linkOn(elements, rec, flags, k.eqLink, paired(elements, k.pair, rec->channel));
+    LinkOnJobWithPartner(elements, rec, flags, k.eqLink, paired(elements, k.pair, rec->channel));
     PairJob(elements, rec, flags, k.pair, kPair);
     return 1;
 }
@@ -260,18 +247,7 @@ std::int32_t StereoToMatrixProc(CElement** elements, ElemParamRec* rec, unsigned
 
 std::int32_t MixLCRProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
-    PairJob(elements, rec, flags, kMixPair, kPair);
-    if (rec->parameter != kLCROn)
-        return 1;
-    if (rec->value != 0) {
-        SetRelatedParamForBackupIndicator(elements, kIndicatorMixLCR, 1, flags);
-        return 1;
-    }
-    const std::uint32_t count = channels(elements, kMixLCR);
-    for (std::uint32_t m = 0; m < count; ++m)
-        if (m != rec->channel && stored(elements, kMixLCR, m, kLCROn) != 0)
-            return 1;
-    SetRelatedParamForBackupIndicator(elements, kIndicatorMixLCR, 0, flags);
+    LCRProcCommon(elements, rec, flags, kMixPair, kIndicatorMixLCR);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "mixcore/memory/memutil.h"
 #include "mixcore/memory/procs/related_access.h"
 #include "mixcore/memory/procs/related_ids.h"
+#include "mixcore/memory/procs/related_jobs.h"
 
 #include <algorithm>
 
@@ -58,6 +59,31 @@ void SetRelatedParamForBackupIndicator(CElement** elements, std::uint32_t indica
 {
     relatedStore(elements, kBackupIndicator, indicator, 0, value, flags);
     runRelated(elements, kBackupIndicator, indicator, 0, value, flags);
+}
+
+void LinkOnJobWithPartner(CElement** elements, const ElemParamRec* rec, unsigned long flags, const LinkInfoRec* link,
+                          bool partnerToo)
+{
+    ElemParamRec own = *rec;
+    LinkOnJob(elements, &own, flags, link);
+    if (partnerToo) {
+        ElemParamRec partner = *rec;
+        partner.channel ^= 1;
+        LinkOnJob(elements, &partner, flags, link);
+    }
+}
+
+void LCRProcCommon(CElement** elements, ElemParamRec* rec, unsigned long flags, std::uint32_t pairElement,
+                   std::uint32_t indicator)
+{
+    PairJob(elements, rec, flags, pairElement, kPair);
+    if (rec->parameter != kLCROn)
+        return;
+    bool lit = rec->value != 0;
+    const std::uint32_t count = channels(elements, rec->element);
+    for (std::uint32_t c = 0; c < count && !lit; ++c)
+        lit = c != rec->channel && stored(elements, rec->element, c, kLCROn) != 0;
+    SetRelatedParamForBackupIndicator(elements, indicator, lit ? 1 : 0, flags);
 }
 
 void CopyElementParams(CElement** elements, std::uint32_t index, std::uint32_t from, std::uint32_t to,

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CElement;
+struct LinkInfoRec;
 
 // The backup on-state of one channel: backup(channel, 0) := 1 when the channel
 // of the on element is on as heard, else 0, written into the current image.
@@ -25,6 +26,14 @@ void SetRelatedParamForBackupIndicator(CElement** elements, std::uint32_t indica
 // writes, so that each copied value passes its own procedures.
 void CopyElementParams(CElement** elements, std::uint32_t element, std::uint32_t from, std::uint32_t to,
                        unsigned long flags);
+
+// LinkOnJob for the record's channel and, when partnerToo, for its partner.
+void LinkOnJobWithPartner(CElement** elements, const ElemParamRec* rec, unsigned long flags, const LinkInfoRec* link,
+                          bool partnerToo);
+// An LCR switch (kInputLCR, kMixLCR): a paired partner follows, and the
+// indicator of the kind is on while any channel of the element has LCR on.
+void LCRProcCommon(CElement** elements, ElemParamRec* rec, unsigned long flags, std::uint32_t pairElement,
+                   std::uint32_t indicator);
 
 // "No pair element" for the fader routines (the DCA faders have none).
 inline constexpr std::uint32_t kNoPairElement = 0;

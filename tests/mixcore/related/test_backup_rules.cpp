@@ -134,35 +134,32 @@ TEST(BackupRules, AnEffectOutputPatchesItsDestinationAndTakesItFromAnyOtherOutpu
 
 TEST(BackupRules, LayerShortcutsSwitchTheMixLayerAndBack)
 {
-    {
+    struct Case {
+        const char* what;
+        std::uint32_t shortcut;
+        std::int32_t selected;
+        std::int32_t layerBefore;
+        std::int32_t layerWhileOn; // the layer stays when the shortcut may not start
+    };
+    const Case cases[] = {
+        {"to matrix", kBackupToMatrix, 10, 0, 1},
+        {"to matrix with a stereo channel selected", kBackupToMatrix, 96, 0, 0},
+        {"to matrix on the matrix layer", kBackupToMatrix, 10, 1, 1},
+        {"to mix", kBackupToMix, 10, 1, 0},
+        {"to mix on the mix layer", kBackupToMix, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
         Memory m;
         ASSERT_TRUE(m.ok());
-        m.put(kBackupKeySelect, 0, kKeySelectSelCh, 96);
-        ASSERT_EQ(m.write(kBackupToMatrix, 0, kShortCut, 1), 0);
-        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), 0) << "a stereo channel is selected";
-        EXPECT_EQ(m.get(kBackupToMatrix, 0, kLayerChanged), 0);
-    }
-    {
-        Memory m;
-        ASSERT_TRUE(m.ok());
-        m.put(kBackupKeySelect, 0, kKeySelectSelCh, 10);
-        ASSERT_EQ(m.write(kBackupToMatrix, 0, kShortCut, 1), 0);
-        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), 1);
-        EXPECT_EQ(m.get(kBackupToMatrix, 0, kLayerChanged), 1);
-        ASSERT_EQ(m.write(kBackupToMatrix, 0, kShortCut, 0), 0);
-        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), 0);
-        EXPECT_EQ(m.get(kBackupToMatrix, 0, kLayerChanged), 0);
-    }
-    {
-        Memory m;
-        ASSERT_TRUE(m.ok());
-        m.put(kBackupKeySelect, 0, kKeySelectMixLayer, 1);
-        ASSERT_EQ(m.write(kBackupToMix, 0, kShortCut, 1), 0);
-        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), 0);
-        EXPECT_EQ(m.get(kBackupToMix, 0, kLayerChanged), 1);
-        ASSERT_EQ(m.write(kBackupToMix, 0, kShortCut, 0), 0);
-        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), 1);
-        EXPECT_EQ(m.get(kBackupToMix, 0, kLayerChanged), 0);
+        m.put(kBackupKeySelect, 0, kKeySelectSelCh, c.selected);
+        m.put(kBackupKeySelect, 0, kKeySelectMixLayer, c.layerBefore);
+        const bool switches = c.layerWhileOn != c.layerBefore;
+        ASSERT_EQ(m.write(c.shortcut, 0, kShortCut, 1), 0) << c.what;
+        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), c.layerWhileOn) << c.what;
+        EXPECT_EQ(m.get(c.shortcut, 0, kLayerChanged), switches ? 1 : 0) << c.what;
+        ASSERT_EQ(m.write(c.shortcut, 0, kShortCut, 0), 0) << c.what;
+        EXPECT_EQ(m.get(kBackupKeySelect, 0, kKeySelectMixLayer), c.layerBefore) << c.what << ": released";
+        EXPECT_EQ(m.get(c.shortcut, 0, kLayerChanged), 0) << c.what;
     }
 }
 
