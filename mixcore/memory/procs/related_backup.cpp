@@ -20,7 +20,11 @@ using namespace relid;
 
 namespace {
 
-constexpr std::int32_t page(const char (&code)[5]) { return static_cast<std::int32_t>(mem_PackName(code[0], code[1], code[2], code[3])); }
+// A four-character page code as kLCDCurrentPage holds it.
+constexpr std::int32_t page(const char (&code)[5])
+{
+    return static_cast<std::int32_t>(mem_PackName(code[0], code[1], code[2], code[3]));
+}
 
 // The elements whose parameter 0 holds an input-patch source number, and
 // whether the input-patch library (true) or the output-patch library guards them.
@@ -277,7 +281,11 @@ std::int32_t CurrentFsProc(CElement** elements, ElemParamRec* rec, unsigned long
     for (std::uint32_t s = 0; s < std::min(kSlotCount, slots->GetChannels()); ++s) {
         for (std::uint32_t p : {kSlotHighFsFormIn, kSlotHighFsFormOut}) {
             const std::int32_t v = stored(elements, kSetupSlotParam, s, p);
-            const std::int32_t clamped = std::clamp(v, slots->GetIndParamMin(p, s), slots->GetIndParamMax(p, s));
+            const std::int32_t minimum = slots->GetIndParamMin(p, s);
+            const std::int32_t maximum = slots->GetIndParamMax(p, s);
+            if (minimum > maximum)
+                continue;
+            const std::int32_t clamped = std::clamp(v, minimum, maximum);
             if (clamped != v)
                 relatedStore(elements, kSetupSlotParam, s, p, clamped, flags);
         }

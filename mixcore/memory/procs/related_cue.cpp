@@ -89,9 +89,23 @@ public:
     bool pairedNow(const CueRow& row, std::uint32_t c) const
     {
         const CElement* pair = row.pair ? element(m_elements, row.pair) : nullptr;
-        return pair && c < regular(row.cue) && (c ^ 1) < regular(row.cue) && pair->GetIndCurrentParam(c, kPair, false) != 0;
+        return pair && c < regular(row.cue) && (c ^ 1) < regular(row.cue)
+               && pair->GetIndCurrentParam(c, kPair, false) != 0;
     }
 
+    // Runs fn(row, channel, flags) for every switch of every element of a
+    // kind, with the memory marked as recalling and the write's flags without
+    // the cascade's cue mark.
+    template <typename Fn>
+    void eachSwitchOfKind(std::int32_t kind, Fn fn) const
+    {
+        auto recalling = recallingScope(m_elements, true);
+        const unsigned long flags = m_flags & ~static_cast<unsigned long>(kMachineCueMark);
+        for (const CueRow& row : kCueTable)
+            if (row.kind == kind)
+                for (std::uint32_t c = 0; c < count(row.cue); ++c)
+                    fn(row, c, flags);
+    }
     // Switches of every element of a kind off, or into and out of their stack elements.
     void clearOn(std::int32_t kind) const;
     void copyOn(std::int32_t kind, bool restore) const;
@@ -135,37 +149,25 @@ public:
 
 void Cue::clearOn(std::int32_t kind) const
 {
-    auto recalling = recallingScope(m_elements, true);
-    const unsigned long flags = m_flags & ~static_cast<unsigned long>(kMachineCueMark);
-    for (const CueRow& row : kCueTable) {
-        if (row.kind != kind)
-            continue;
-        for (std::uint32_t c = 0; c < count(row.cue); ++c) {
-            put(row.cue, c, 0, flags);
-            if (row.stack)
-                put(row.stack, c, 0, flags);
-        }
-    }
+    eachSwitchOfKind(kind, [this](const CueRow& row, std::uint32_t c, unsigned long flags) {
+        put(row.cue, c, 0, flags);
+        if (row.stack)
+            put(row.stack, c, 0, flags);
+    });
 }
 
 void Cue::copyOn(std::int32_t kind, bool restore) const
 {
-    auto recalling = recallingScope(m_elements, true);
-    const unsigned long flags = m_flags & ~static_cast<unsigned long>(kMachineCueMark);
-    for (const CueRow& row : kCueTable) {
-        if (row.kind != kind)
-            continue;
-        for (std::uint32_t c = 0; c < count(row.cue); ++c) {
-            if (restore) {
-                if (row.stack)
-                    put(row.cue, c, stored(m_elements, row.stack, c, kCueOn), flags);
-                continue;
-            }
+    eachSwitchOfKind(kind, [this, restore](const CueRow& row, std::uint32_t c, unsigned long flags) {
+        if (restore) {
             if (row.stack)
-                put(row.stack, c, stored(m_elements, row.cue, c, kCueOn), flags);
-            put(row.cue, c, 0, flags);
+                put(row.cue, c, stored(m_elements, row.stack, c, kCueOn), flags);
+            return;
         }
-    }
+        if (row.stack)
+            put(row.stack, c, stored(m_elements, row.cue, c, kCueOn), flags);
+        put(row.cue, c, 0, flags);
+    });
 }
 
 // The stack writes carry no dirty flags.

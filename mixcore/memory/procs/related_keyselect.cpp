@@ -57,7 +57,10 @@ public:
 
     std::int32_t get(std::uint32_t p) const { return stored(m_elements, kBackupKeySelect, 0, p); }
     void set(std::uint32_t p, std::int32_t v) const { relatedStore(m_elements, kBackupKeySelect, 0, p, v, m_flags); }
-    void store(std::uint32_t e, std::uint32_t p, std::int32_t v) const { relatedStore(m_elements, e, 0, p, v, m_flags); }
+    void store(std::uint32_t e, std::uint32_t p, std::int32_t v) const
+    {
+        relatedStore(m_elements, e, 0, p, v, m_flags);
+    }
     std::int32_t read(std::uint32_t e, std::uint32_t c, std::uint32_t p) const { return stored(m_elements, e, c, p); }
 
     bool selectedIsInput() const { return get(kKeySelectSelCh) < kInputs; }
@@ -78,13 +81,17 @@ public:
             set(kKeySelectFxRtn1 + static_cast<std::uint32_t>(input - kFirstEffectReturn) / 2, input & 1);
     }
     // The side key of a stereo output (A left, A right, B left, B right).
-    void stereoSide(std::int32_t stereo) const { set(kKeySelectStereoA + static_cast<std::uint32_t>(stereo) / 2, stereo & 1); }
+    void stereoSide(std::int32_t stereo) const
+    {
+        set(kKeySelectStereoA + static_cast<std::uint32_t>(stereo) / 2, stereo & 1);
+    }
 
     // The key-in cue follows the selected input while a key-in cue is in use.
     void keyInFollows(std::int32_t input) const
     {
+        const std::uint32_t machineChannels = channels(m_elements, kSetupCueKeyIn) - kKeyInInputChannels;
         if (read(kBackupIndicator, kIndicatorKeyIn, 0) != 1
-            || !IsSomeChHasTheData(m_elements, kSetupCueKeyIn, kCueOn, channels(m_elements, kSetupCueKeyIn) - kKeyInInputChannels, 1))
+            || !IsSomeChHasTheData(m_elements, kSetupCueKeyIn, kCueOn, machineChannels, 1))
             return;
         if (input >= 0 && input < kFirstEffectReturn) {
             fullWrite(m_elements, kSetupCueKeyIn, static_cast<std::uint32_t>(input), kCueOn, 1, m_flags);

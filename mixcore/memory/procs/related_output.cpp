@@ -257,5 +257,6 @@ std::int32_t PEQProc(CElement** elements, ElemParamRec* rec, unsigned long flags
         LinkJob(elements, rec, flags, &gPEQLinkInfo);
         return 1;
     }
-    return eqFlat(elements, rec, flags, 8, [&](ElemParamRec* written) { LinkJob(elements, written, flags, &gPEQLinkInfo); });
+    return eqFlat(elements, rec, flags, 8,
+                  [&](ElemParamRec* written) { LinkJob(elements, written, flags, &gPEQLinkInfo); });
 }

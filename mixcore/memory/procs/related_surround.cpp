@@ -60,9 +60,8 @@ bool mapPoint(std::int8_t pattern, bool even, std::int8_t x, std::int8_t y, std:
 SurrParams storedPanner(CElement** elements, std::uint32_t c, const ElemParamRec* rec)
 {
     const auto get = [&](std::uint32_t p) {
-        const std::int32_t v = (rec && rec->channel == c && rec->parameter == p) ? rec->value
-                                                                                  : stored(elements, kInputSurround, c, p);
-        return static_cast<std::int8_t>(v);
+        const bool written = rec && rec->channel == c && rec->parameter == p;
+        return static_cast<std::int8_t>(written ? rec->value : stored(elements, kInputSurround, c, p));
     };
     return SurrParams{get(kSurroundDirection), get(kSurroundPattLink), get(kSurroundX),      get(kSurroundY),
                       get(kSurroundWidth),     get(kSurroundDepth),    get(kSurroundOffsetX), get(kSurroundOffsetY)};

@@ -20,7 +20,10 @@ constexpr std::uint32_t kEffectOut1 = 0, kEffectOut2 = 1;
 constexpr std::uint32_t kSlotCardInFormEnable = 74; // of kBackupDIOSlot
 constexpr std::uint32_t kLibUndo = kLibUndoStatus;
 
-std::int32_t page(const char* code) { return static_cast<std::int32_t>(mem_PackName(code[0], code[1], code[2], code[3])); }
+std::int32_t page(const char* code)
+{
+    return static_cast<std::int32_t>(mem_PackName(code[0], code[1], code[2], code[3]));
+}
 
 TEST(BackupRules, TheDayStaysInsideTheMonth)
 {
