@@ -21,6 +21,9 @@
 #ifdef RX8C_GALLERY_GRAPHS
 #include "tools/gallery/page_graphs.h"
 #endif
+#ifdef RX8C_GALLERY_PAIR
+#include "tools/gallery/page_pair.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -177,6 +180,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_GRAPHS
     panels << makeGraphsGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_PAIR
+    panels << makePairGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -192,7 +198,8 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         const char* name;
         int value;
     } states[] = {{"on0", 1}, {"on1", 0}, {"on2", 1}, {"phantom", 1}, {"select", 0}, {"dial0", 40},
-                  {"dial1", 90}, {"radio1", 1}, {"fader0", 823}, {"fader1", 400}, {"fader2", 600}, {"text", 120}};
+                  {"dial1", 90}, {"radio1", 1}, {"fader0", 823}, {"fader1", 400}, {"fader2", 600}, {"text", 120},
+                  {"pairPan0", -40}, {"pairPan1", 40}, {"panMode1", 1}, {"pairSwitch", 1}, {"partnerPair", 1}};
     QStringList unresolved;
     for (const auto& s : states) {
         QWidget* widget = window.findChild<QWidget*>(QLatin1String(s.name));
