@@ -8,6 +8,7 @@
 #include "mixcore/effects/fxids.h"
 #include "mixcore/memory/librarybase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -470,65 +471,46 @@ int CEffectDisp::SetMainParam(int unit, int position, int value, unsigned flags)
     return UpdateMemory(unit, &copy, flags);
 }
 
-int CEffectDisp::SetParam2(int unit, int position, int delta, unsigned flags)
+int CEffectDisp::currentValue(int unit, int position, std::initializer_list<int> items, long& current) const
 {
     if (!validUnit(unit))
         return FxResult::kOutOfRange;
     const int type = unitType(unit);
     if (!fxtypes::validType(type))
         return FxResult::kInvalidType;
-    long current = 0;
     if (position <= 63) {
         const int offset = mainOffset(type, position);
         if (offset >= static_cast<int>(fxtypes::paramCount(type)))
             return FxResult::kOutOfRange;
         FX_PRM copy{};
-        SetPrmBuf(unit, &copy);
-        GetDispPrmValue(offset, &copy, &current);
-        return SetMainParam(unit, position, static_cast<int>(current + delta), flags);
+        const_cast<CEffectDisp*>(this)->SetPrmBuf(unit, &copy);
+        current = valueAt(&copy, static_cast<unsigned>(offset));
+        return FxResult::kSuccess;
     }
     FX_MEMAPI_ADR address{};
-    switch (position) {
-    case 64: case 65: case 66: case 67: case 72: case 79: case 81: case 82: case 83: case 85:
-        if (fx_cnvDispToAdrOfs(static_cast<unsigned char>(type), static_cast<unsigned char>(position), &address)
+    if (std::find(items.begin(), items.end(), position) == items.end()
+        || fx_cnvDispToAdrOfs(static_cast<unsigned char>(type), static_cast<unsigned char>(position), &address)
             != FxResult::kSuccess)
-            return FxResult::kOutOfRange;
-        current = readItem(address, unit);
-        return SetSubParam(unit, position, static_cast<int>(current + delta), flags);
-    default:
         return FxResult::kOutOfRange;
-    }
+    current = readItem(address, unit);
+    return FxResult::kSuccess;
+}
+
+int CEffectDisp::SetParam2(int unit, int position, int delta, unsigned flags)
+{
+    long current = 0;
+    const int result = currentValue(unit, position, {64, 65, 66, 67, 72, 79, 81, 82, 83, 85}, current);
+    if (result != FxResult::kSuccess)
+        return result;
+    return SetParam(unit, position, static_cast<int>(current + delta), flags);
 }
 
 int CEffectDisp::SetParam3(int unit, int position, int value, unsigned flags)
 {
-    if (!validUnit(unit))
-        return FxResult::kOutOfRange;
-    const int type = unitType(unit);
-    if (!fxtypes::validType(type))
-        return FxResult::kInvalidType;
     long current = 0;
-    if (position <= 63) {
-        const int offset = mainOffset(type, position);
-        if (offset >= static_cast<int>(fxtypes::paramCount(type)))
-            return FxResult::kOutOfRange;
-        FX_PRM copy{};
-        SetPrmBuf(unit, &copy);
-        GetDispPrmValue(offset, &copy, &current);
-    } else {
-        switch (position) {
-        case 65: case 67: case 72: case 79: case 81: case 82: case 83: case 85: {
-            FX_MEMAPI_ADR address{};
-            if (fx_cnvDispToAdrOfs(static_cast<unsigned char>(type), static_cast<unsigned char>(position), &address)
-                != FxResult::kSuccess)
-                return FxResult::kOutOfRange;
-            current = readItem(address, unit);
-            break;
-        }
-        default:
-            return FxResult::kOutOfRange;
-        }
-    }
+    const int result = currentValue(unit, position, {65, 67, 72, 79, 81, 82, 83, 85}, current);
+    if (result != FxResult::kSuccess)
+        return result;
     const bool toggles = (current == 0 && value == 1) || (current == 1 && value == 0);
     return SetParam(unit, position, toggles ? value : static_cast<int>(current), flags);
 }
@@ -536,60 +518,66 @@ int CEffectDisp::SetParam3(int unit, int position, int value, unsigned flags)
 // ---------------------------------------------------------------------------
 // Dirty state of the main parameters
 
+bool CEffectDisp::mainParameters(int unit, int position, std::uint32_t& first, std::uint32_t& count,
+                                 int& result) const
+{
+    const int type = unitType(unit);
+    if (!fxaccess::element(m_elements, kEffect) || !fxtypes::validType(type)) {
+        result = FxResult::kInvalidType;
+        return false;
+    }
+    const int offset = mainOffset(type, position);
+    if (offset >= static_cast<int>(fxtypes::paramCount(type))) {
+        result = FxResult::kOutOfRange;
+        return false;
+    }
+    const unsigned k = valueOffset(type, static_cast<unsigned>(offset));
+    first = kEffectParam1 + k;
+    count = twoOffsets(type, k) ? 2 : 1;
+    result = FxResult::kSuccess;
+    return true;
+}
+
 int CEffectDisp::GetMainParamDirty(int unit, int position, unsigned flags, bool clear)
 {
+    std::uint32_t first = 0, count = 0;
+    int result = 0;
+    if (!mainParameters(unit, position, first, count, result))
+        return 0;
     CElement* effect = fxaccess::element(m_elements, kEffect);
-    const int type = unitType(unit);
-    if (!effect || !fxtypes::validType(type))
-        return 0;
-    const int offset = mainOffset(type, position);
-    if (offset >= static_cast<int>(fxtypes::paramCount(type)))
-        return 0;
     const auto u = static_cast<unsigned>(unit);
-    const unsigned first = valueOffset(type, static_cast<unsigned>(offset));
-    const unsigned pt = paramType(type, first);
-    if (pt >= 139 && pt <= 141) {
-        // The freeze times share their parameters with the sample counters: read, never clear.
-        const bool a = effect->GetIndParamDirty(u, kEffectParam1 + first, flags, false);
-        const bool b = effect->GetIndParamDirty(u, kEffectParam1 + first + 1, flags, false);
-        return a || b ? 1 : 0;
-    }
-    bool dirty = effect->GetIndParamDirty(u, kEffectParam1 + first, flags, clear);
-    if (twoOffsets(type, first))
-        dirty = effect->GetIndParamDirty(u, kEffectParam1 + first + 1, flags, clear) || dirty;
+    const unsigned pt = paramType(unitType(unit), first - kEffectParam1);
+    // The freeze times share their parameters with the sample counters: read, never clear.
+    if (pt >= 139 && pt <= 141)
+        clear = false;
+    bool dirty = false;
+    for (std::uint32_t p = first; p < first + count; ++p)
+        dirty = effect->GetIndParamDirty(u, p, flags, clear) || dirty;
     return dirty ? 1 : 0;
 }
 
 int CEffectDisp::SetMainParamDirty(int unit, int position, unsigned flags)
 {
+    std::uint32_t first = 0, count = 0;
+    int result = 0;
+    if (!mainParameters(unit, position, first, count, result))
+        return result;
     CElement* effect = fxaccess::element(m_elements, kEffect);
-    const int type = unitType(unit);
-    if (!effect || !fxtypes::validType(type))
-        return FxResult::kInvalidType;
     if (effect->GetRedirect())
         return FxResult::kSuccess;
-    const int offset = mainOffset(type, position);
-    if (offset >= static_cast<int>(fxtypes::paramCount(type)))
-        return FxResult::kOutOfRange;
-    const unsigned first = valueOffset(type, static_cast<unsigned>(offset));
-    effect->SetIndParamDirty(static_cast<unsigned>(unit), kEffectParam1 + first, flags);
-    if (twoOffsets(type, first))
-        effect->SetIndParamDirty(static_cast<unsigned>(unit), kEffectParam1 + first + 1, flags);
+    for (std::uint32_t p = first; p < first + count; ++p)
+        effect->SetIndParamDirty(static_cast<unsigned>(unit), p, flags);
     return FxResult::kSuccess;
 }
 
 int CEffectDisp::ResetMainParamDirty(int unit, int position, unsigned flags)
 {
+    std::uint32_t first = 0, count = 0;
+    int result = 0;
+    if (!mainParameters(unit, position, first, count, result))
+        return result;
     CElement* effect = fxaccess::element(m_elements, kEffect);
-    const int type = unitType(unit);
-    if (!effect || !fxtypes::validType(type))
-        return FxResult::kInvalidType;
-    const int offset = mainOffset(type, position);
-    if (offset >= static_cast<int>(fxtypes::paramCount(type)))
-        return FxResult::kOutOfRange;
-    const unsigned first = valueOffset(type, static_cast<unsigned>(offset));
-    effect->ResetIndParamDirty(static_cast<unsigned>(unit), kEffectParam1 + first, flags);
-    if (twoOffsets(type, first))
-        effect->ResetIndParamDirty(static_cast<unsigned>(unit), kEffectParam1 + first + 1, flags);
+    for (std::uint32_t p = first; p < first + count; ++p)
+        effect->ResetIndParamDirty(static_cast<unsigned>(unit), p, flags);
     return FxResult::kSuccess;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 
 class CLibraryBase;
 
@@ -104,6 +105,12 @@ private:
     int unitType(int unit) const;
     bool validUnit(int unit) const;
     int mainOffset(int type, int position) const;
+    // The current value of a main position or of one of the listed special items.
+    int currentValue(int unit, int position, std::initializer_list<int> items, long& current) const;
+    // The effect parameters that hold a main position's value (one, or two for a two-offset value).
+    bool mainParameters(int unit, int position, std::uint32_t& first, std::uint32_t& count, int& result) const;
+    // Sets (or clears) the dirty flags of a special item's parameters.
+    int markItem(int unit, int position, unsigned flags, bool set);
     std::int32_t read(std::uint32_t element, std::uint32_t channel, std::uint32_t parameter) const;
     std::int32_t readItem(const FX_MEMAPI_ADR& address, int unit) const;
     int write(std::uint32_t element, std::uint32_t channel, std::uint32_t parameter, std::int32_t value,

@@ -451,13 +451,14 @@ int CEffectDisp::GetSubParamDirty(int unit, int position, unsigned flags, bool c
     return e && e->GetIndParamDirty(channel, parameter, flags, clear) ? 1 : 0;
 }
 
-int CEffectDisp::SetSubParamDirty(int unit, int position, unsigned flags)
+int CEffectDisp::markItem(int unit, int position, unsigned flags, bool set)
 {
     const int type = unitType(unit);
     if (!fxtypes::validType(type))
         return FxResult::kInvalidType;
     if (position >= 73 && position <= 78 && type == 43) {
-        return SetMainParamDirty(unit, kPannerPositions[position - 73], flags);
+        const int main = kPannerPositions[position - 73];
+        return set ? SetMainParamDirty(unit, main, flags) : ResetMainParamDirty(unit, main, flags);
     }
     std::uint32_t element = 0, parameter = 0, count = 0, channel = 0;
     if (!itemAddress(type, position, unit, element, parameter, count, channel))
@@ -465,28 +466,23 @@ int CEffectDisp::SetSubParamDirty(int unit, int position, unsigned flags)
     CElement* e = fxaccess::element(m_elements, element);
     if (!e)
         return FxResult::kOutOfRange;
-    if (e->GetRedirect())
+    if (set && e->GetRedirect())
         return FxResult::kSuccess;
-    for (std::uint32_t k = 0; k < count; ++k)
-        e->SetIndParamDirty(channel, parameter + k, flags);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        if (set)
+            e->SetIndParamDirty(channel, parameter + k, flags);
+        else
+            e->ResetIndParamDirty(channel, parameter + k, flags);
+    }
     return FxResult::kSuccess;
+}
+
+int CEffectDisp::SetSubParamDirty(int unit, int position, unsigned flags)
+{
+    return markItem(unit, position, flags, true);
 }
 
 int CEffectDisp::ResetSubParamDirty(int unit, int position, unsigned flags)
 {
-    const int type = unitType(unit);
-    if (!fxtypes::validType(type))
-        return FxResult::kInvalidType;
-    if (position >= 73 && position <= 78 && type == 43) {
-        return ResetMainParamDirty(unit, kPannerPositions[position - 73], flags);
-    }
-    std::uint32_t element = 0, parameter = 0, count = 0, channel = 0;
-    if (!itemAddress(type, position, unit, element, parameter, count, channel))
-        return FxResult::kOutOfRange;
-    CElement* e = fxaccess::element(m_elements, element);
-    if (!e)
-        return FxResult::kOutOfRange;
-    for (std::uint32_t k = 0; k < count; ++k)
-        e->ResetIndParamDirty(channel, parameter + k, flags);
-    return FxResult::kSuccess;
+    return markItem(unit, position, flags, false);
 }

@@ -350,6 +350,8 @@ private:
     // second position when it exists and the first maps back to another
     // parameter, else the first; false when the address has no position.
     bool fxPosition(int element, int parameter, int unit, int& position, bool& hasSecond) const;
+    // The effect display and the position of a valid effect address; null when it has none.
+    CEffectDisp* fxDisplayFor(int element, int parameter, int channel, int& position) const;
     // The effect read: the fields of the position the selector asks for;
     // false when the address has no position.
     bool getFxParam(FX_PRMINFO& info, int element, int parameter, int channel, unsigned selector) const;

@@ -37,15 +37,22 @@ bool CorvoIMemAPI::fxPosition(int element, int parameter, int unit, int& positio
     return true;
 }
 
+CEffectDisp* CorvoIMemAPI::fxDisplayFor(int element, int parameter, int channel, int& position) const
+{
+    bool hasSecond = false;
+    CEffectDisp* display = effects();
+    if (!validAddress(element, parameter, channel) || !display
+        || !fxPosition(element, parameter, channel, position, hasSecond))
+        return nullptr;
+    return display;
+}
+
 bool CorvoIMemAPI::getFxParam(FX_PRMINFO& info, int element, int parameter, int channel, unsigned selector) const
 {
-    if (!validAddress(element, parameter, channel))
-        return false;
     Locker locker(*this);
-    CEffectDisp* display = effects();
     int position = 0;
-    bool hasSecond = false;
-    if (!display || !fxPosition(element, parameter, channel, position, hasSecond))
+    CEffectDisp* display = fxDisplayFor(element, parameter, channel, position);
+    if (!display)
         return false;
     display->GetParam(channel, position, &info, selector);
     return true;
@@ -53,13 +60,10 @@ bool CorvoIMemAPI::getFxParam(FX_PRMINFO& info, int element, int parameter, int 
 
 bool CorvoIMemAPI::setFxParam(int element, int parameter, int channel, int value, unsigned flags)
 {
-    if (!validAddress(element, parameter, channel))
-        return false;
     Locker locker(*this);
-    CEffectDisp* display = effects();
     int position = 0;
-    bool hasSecond = false;
-    if (!display || !fxPosition(element, parameter, channel, position, hasSecond))
+    CEffectDisp* display = fxDisplayFor(element, parameter, channel, position);
+    if (!display)
         return false;
     display->SetParam(channel, position, value, flags);
     markSessionModified();

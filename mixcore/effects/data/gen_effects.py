@@ -28,6 +28,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import fxlaws  # noqa: E402
+from fxlaws import gen_tables  # noqa: E402  (the descriptor sheets' reader and writer)
 
 TYPE_COUNT, UNIT_TYPES, ALGORITHMS, SLOTS, RECORD_COUNT, FORMATTERS, TEMPO_CLASSES = 71, 63, 64, 32, 303, 68, 25
 SECOND, NONE = 0xFFFF, 0xFF
@@ -82,20 +83,13 @@ def fail(where, msg):
 
 
 def rows(path):
+    """The rows of a sheet with the place each comes from (the descriptor sheets' reader)."""
     name = os.path.basename(path)
-    with open(path, encoding='utf-8') as f:
-        header = None
-        for n, line in enumerate(f, 1):
-            line = line.rstrip('\n')
-            if not line or line.startswith('#'):
-                continue
-            cells = line.split('\t')
-            if header is None:
-                header = cells
-                continue
-            if len(cells) != len(header):
-                fail(f'{name}:{n}', f'{len(cells)} columns, expected {len(header)}')
-            yield f'{name}:{n}', dict(zip(header, cells))
+    try:
+        for n, row in gen_tables.rows(path):
+            yield f'{name}:{n}', row
+    except gen_tables.SheetError as e:
+        raise SheetError(str(e)) from e
 
 
 def num(text, where):
@@ -531,19 +525,7 @@ def emit(d, outdir):
         out.append(f'    {{{p["entry"]}, {p["type"]}, {p["bpm"]}, {p["mix"]}, {{' + ', '.join(map(str, p['values']))
                    + '}},')
     out += ['};', '', '} // namespace fxtables']
-    write(outdir, 'effect_tables.cpp', out)
-
-
-def write(directory, name, lines):
-    os.makedirs(directory, exist_ok=True)
-    path = os.path.join(directory, name)
-    text = '\n'.join(lines) + '\n'
-    if os.path.exists(path):
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
-    with open(path, 'w', encoding='utf-8') as f:
-        f.write(text)
+    gen_tables.write(outdir, 'effect_tables.cpp', out)
 
 
 def main():
