@@ -132,19 +132,19 @@ def load_lists(path):
     lists = {}
     for where, r in rows(path):
         f = num(r['formatter'], where)
-        kind, spec = r['kind'], r['spec']
+        kind, entries = r['kind'], r['entries']
         if f in lists or not 0 <= f < FORMATTERS:
             fail(where, f'formatter {f}')
-        if spec.startswith('law '):
-            name, *args = spec[4:].split()
+        if entries.startswith('law '):
+            name, *args = entries[4:].split()
             laws = fxlaws.VALUE_LAWS if kind == 'values' else fxlaws.TEXT_LAWS
             if name not in laws:
                 fail(where, f'unknown law {name}')
             items = laws[name](args)
-        elif spec == '-':
+        elif entries == '-':
             items = []
         else:
-            items = [unescape(s) for s in re.findall(r'"([^"]*)"', spec)]
+            items = [unescape(s) for s in re.findall(r'"([^"]*)"', entries)]
         if kind == 'texts' and any(len(s) != 6 for s in items):
             fail(where, 'texts are six characters')
         if kind == 'freqs' and any(len(s) != 5 for s in items):

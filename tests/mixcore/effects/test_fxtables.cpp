@@ -466,6 +466,10 @@ TEST(EffectTables, LimitTextsAreTheValueTextsAtTheEnds)
                 const std::string expected = shortForm(text);
                 const std::string stated = atMax ? r.maxText : r.minText;
                 EXPECT_EQ(stated, expected) << "record " << pt << (atMax ? " max" : " min") << " of type " << t;
+                // The unit stands once, after the six-character value field (Thru and OFF take all eight).
+                const std::string shown(text, 8);
+                if (shown != "  Thru  " && shown != "   OFF  " && r.kind() != 6)
+                    EXPECT_EQ(shown.substr(6), std::string(r.unit, 2)) << "record " << pt << " shows " << shown;
             }
         }
     }
