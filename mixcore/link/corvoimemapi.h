@@ -22,6 +22,7 @@
 class CCollectionBase;
 class CChCopy;
 class CEffectDisp;
+struct FX_PRMINFO;
 class CElement;
 class CLibraryBase;
 class CorvoCMixerMemory;
@@ -341,6 +342,23 @@ private:
     void incomingMidiData();
     // Asks the worker to end, waits for it and deletes it (nothing without one).
     void stopWorker();
+
+    // Effect parameters (effectaccess.cpp): parameters 11 to 42 of the
+    // effect element (and the items the effect display maps) are read and
+    // written through the unit's display positions. All with the API lock.
+    // The display position of an effect address for the unit's type: the
+    // second position when it exists and the first maps back to another
+    // parameter, else the first; false when the address has no position.
+    bool fxPosition(int element, int parameter, int unit, int& position, bool& hasSecond) const;
+    // The effect display and the position of a valid effect address; null when it has none.
+    CEffectDisp* fxDisplayFor(int element, int parameter, int channel, int& position) const;
+    // The effect read: the fields of the position the selector asks for;
+    // false when the address has no position.
+    bool getFxParam(FX_PRMINFO& info, int element, int parameter, int channel, unsigned selector) const;
+    // The effect write through the display position; false when the address has no position.
+    bool setFxParam(int element, int parameter, int channel, int value, unsigned flags);
+    // Whether a display position is hidden for the unit's effect type.
+    bool isHiddenFxParam(int unit, int position) const;
 
     // After the mixer memory is built: registers the change callback and a
     // reference to the function-name table; before it is disposed: drops

@@ -15,6 +15,7 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/paramrules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramwrite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effectaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramlink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.h
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.cpp
