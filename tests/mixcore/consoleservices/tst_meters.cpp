@@ -4,29 +4,15 @@
 #include "tests/mixcore/consoleservices/servicesfixture.h"
 
 #include "mixcore/link/tmeterobserverproxy.h"
-#include "parambind/tmemproxybasic.h"
+#include "tests/parambind/recordingvalue.h"
 
 #include <array>
 #include <thread>
 
 namespace {
 
-// A bound meter (or time-code display): keeps the last four bytes it was given.
-class MeterValue : public QObject, public TMemProxyBasic {
-    Q_OBJECT
-public:
-    std::array<quint8, 4> last {};
-    int calls = 0;
-public slots:
-    void process(const quint8* data, int, quint32) override
-    {
-        if (data)
-            std::copy_n(data, 4, last.begin());
-        ++calls;
-    }
-};
-
-using Bytes = std::array<quint8, 4>;
+using MeterValue = RecordingValue;
+using Bytes = RecordingValue::Bytes;
 
 // Elements of the meter groups.
 constexpr short kInput = 378;
@@ -162,12 +148,12 @@ TEST_F(MetersTest, AGainReductionMeterShowsTheLowestValueThenRests)
     ASSERT_EQ(subscribe(value, kInput, 10, 0), kOk); // kMeterInCompGR
     ASSERT_TRUE(meter(kInput, 10, 0)->isGainReduction());
     tick();
-    value.calls = 0;
+    value.resetCalls();
     read(meterMessage(0, 10, 0, levels(1, 0x10, 0x00) + levels(23)));
     read(meterMessage(0, 10, 0, levels(1, 0x20, 0x00) + levels(23)));
     tick();
-    EXPECT_EQ(value.calls, 1);
-    EXPECT_EQ(value.last, (Bytes {0x10, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(value.calls(), 1);
+    EXPECT_EQ(value.last(), (Bytes {0x10, 0x00, 0x00, 0x00}));
     EXPECT_EQ(meter(kInput, 10, 0)->value(), (Bytes {0x3F, 0x7F, 0x00, 0x00}));
 }
 
@@ -179,15 +165,15 @@ TEST_F(MetersTest, PeakHoldKeepsTheHighestValueAcrossUpdates)
     api->MAPI_setIndParam(174, 4, 0, 1, 0x1FFF, IMemAPI::ePostNone);
     ASSERT_TRUE(waitUntil([&] { return meter(kMix, 0, 0)->peakHoldOn(); }, 3000));
     tick();
-    value.calls = 0;
+    value.resetCalls();
     read(meterMessage(1, 0, 0, levels(1, 0x30, 0x00) + levels(23)));
     read(meterMessage(1, 0, 0, levels(1, 0x10, 0x00) + levels(23)));
     tick();
-    EXPECT_EQ(value.calls, 1);
-    EXPECT_EQ(value.last, (Bytes {0x30, 0x00, 0x30, 0x00}));
+    EXPECT_EQ(value.calls(), 1);
+    EXPECT_EQ(value.last(), (Bytes {0x30, 0x00, 0x30, 0x00}));
     // Nothing new: nothing shown, the hold stays.
     tick();
-    EXPECT_EQ(value.calls, 1);
+    EXPECT_EQ(value.calls(), 1);
     EXPECT_EQ(meter(kMix, 0, 0)->value(), (Bytes {0x00, 0x00, 0x30, 0x00}));
 }
 
@@ -213,13 +199,14 @@ TEST_F(MetersTest, InputBlocksCarryTheValuesTheirFirstChannelAsksFor)
         {"a group above 14", meterMessage(15, 0, 0, levels(1, 0x11, 0x22)), false, false},
     };
     for (const Case& c : cases) {
-        p8.calls = p2.calls = 0;
+        p8.resetCalls();
+        p2.resetCalls();
         read(c.message);
         tick();
-        EXPECT_EQ(p8.calls > 0, c.p8Gets) << c.what;
-        EXPECT_EQ(p2.calls > 0, c.p2Gets) << c.what;
+        EXPECT_EQ(p8.calls() > 0, c.p8Gets) << c.what;
+        EXPECT_EQ(p2.calls() > 0, c.p2Gets) << c.what;
         if (c.p8Gets)
-            EXPECT_EQ(p8.last, (Bytes {0x11, 0x22, 0x00, 0x00})) << c.what;
+            EXPECT_EQ(p8.last(), (Bytes {0x11, 0x22, 0x00, 0x00})) << c.what;
     }
 }
 
@@ -249,7 +236,7 @@ TEST_F(MetersTest, EveryMeterInOneMessage)
     ASSERT_EQ(subscribe(clip, 392, 2, 5), kOk);
     tick();
     for (const auto& v : values)
-        v->calls = 0;
+        v->resetCalls();
 
     QByteArray data(3292, '\0');
     for (std::size_t i = 0; i < std::size(probes); ++i) {
@@ -263,14 +250,14 @@ TEST_F(MetersTest, EveryMeterInOneMessage)
     read(head + data.left(3291) + QByteArray::fromHex("F7"));
     tick();
     for (const auto& v : values)
-        EXPECT_EQ(v->calls, 0);
+        EXPECT_EQ(v->calls(), 0);
 
     read(head + data + QByteArray::fromHex("F7"));
     tick();
     for (std::size_t i = 0; i < std::size(probes); ++i)
-        EXPECT_EQ(values[i]->last, (Bytes {quint8(0x01 + i), 0x40, 0, 0}))
+        EXPECT_EQ(values[i]->last(), (Bytes {quint8(0x01 + i), 0x40, 0, 0}))
             << probes[i].element << "/" << probes[i].parameter << "/" << probes[i].channel;
-    EXPECT_EQ(clip.last, (Bytes {0x1F, 0x7F, 0, 0}));
+    EXPECT_EQ(clip.last(), (Bytes {0x1F, 0x7F, 0, 0}));
 }
 
 TEST_F(MetersTest, TurningLevelMeteringOffStopsTheConsoleAndRestsEveryMeter)
@@ -307,7 +294,7 @@ TEST_F(MetersTest, LevelsFromTheMidiThreadReachTheBoundMeterOnTheGuiThread)
     meters()->setIntervals(0, 10, 0);
     std::thread midi([&] { read(meterMessage(1, 3, 0, levels(2) + levels(1, 0x1A, 0x2B) + levels(21))); });
     midi.join();
-    ASSERT_TRUE(waitUntil([&] { return value.last == Bytes {0x1A, 0x2B, 0, 0}; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return value.last() == Bytes {0x1A, 0x2B, 0, 0}; }, 3000));
 }
 
 TEST_F(MetersTest, TheTimeCodeRunsWhileAnyDisplayFollowsIt)
@@ -319,22 +306,20 @@ TEST_F(MetersTest, TheTimeCodeRunsWhileAnyDisplayFollowsIt)
     EXPECT_EQ(sent(), (QList<QByteArray> {start}));
     EXPECT_EQ(api->MAPI_reqTimeCodeCounter(true, &second), kOk);
     read(QByteArray::fromHex("F07D102A0B2B01020304F7"));
-    EXPECT_EQ(first.last, (Bytes {1, 2, 3, 4}));
-    EXPECT_EQ(second.last, (Bytes {1, 2, 3, 4}));
+    EXPECT_EQ(first.last(), (Bytes {1, 2, 3, 4}));
+    EXPECT_EQ(second.last(), (Bytes {1, 2, 3, 4}));
     // A time code of another length is not read.
     read(QByteArray::fromHex("F07D102A0B2B0506F7"));
-    EXPECT_EQ(first.last, (Bytes {1, 2, 3, 4}));
+    EXPECT_EQ(first.last(), (Bytes {1, 2, 3, 4}));
 
     proxy.clear();
     EXPECT_EQ(api->MAPI_reqTimeCodeCounter(false, &first), kOk);
     EXPECT_TRUE(sent().isEmpty());
     read(QByteArray::fromHex("F07D102A0B2B05060708F7"));
-    EXPECT_EQ(first.last, (Bytes {1, 2, 3, 4}));
-    EXPECT_EQ(second.last, (Bytes {5, 6, 7, 8}));
+    EXPECT_EQ(first.last(), (Bytes {1, 2, 3, 4}));
+    EXPECT_EQ(second.last(), (Bytes {5, 6, 7, 8}));
     EXPECT_EQ(api->MAPI_reqTimeCodeCounter(false, &second), kOk);
     EXPECT_EQ(sent(), (QList<QByteArray> {stop}));
 }
 
 } // namespace
-
-#include "tst_meters.moc"
