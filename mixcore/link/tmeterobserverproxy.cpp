@@ -440,32 +440,42 @@ void TMeterObserverProxy::postMeterStopRequest()
     sendSelector(meterSelectorStop());
 }
 
+QTimer* TMeterObserverProxy::ownTimer(QTimer*& timer, const char* slot)
+{
+    if (!timer) {
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(timer, SIGNAL(timeout()), this, slot);
+    }
+    return timer;
+}
+
+bool TMeterObserverProxy::onGuiThreadElsePost(std::atomic<int>& posted, void (*bridge)(QObject*))
+{
+    if (NS_Utilities::mainThreadRunning()) {
+        posted.store(0);
+        return true;
+    }
+    // One call on its way is enough.
+    if (!posted.exchange(1))
+        CMarshallDispatcher::post(new TMarshallEvent(this, bridge));
+    return false;
+}
+
 void TMeterObserverProxy::startMeterRequestTimer()
 {
     CorvoIMemAPI* api = m_api.load();
-    if (!api || api->meterUsers() <= 0)
+    if (!api || api->meterUsers() <= 0 || !onGuiThreadElsePost(m_timerPosted, &startMeterRequestTimer_bridge))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        if (!m_timerPosted.exchange(1))
-            CMarshallDispatcher::post(new TMarshallEvent(this, &startMeterRequestTimer_bridge));
-        return;
-    }
-    m_timerPosted.store(0);
-    if (!m_requestTimer) {
-        m_requestTimer = new QTimer(this);
-        m_requestTimer->setSingleShot(true);
-        connect(m_requestTimer, SIGNAL(timeout()), this, SLOT(postMeterRequest()));
-    }
-    if (!m_requestTimer->isActive())
-        m_requestTimer->start(m_keepAliveMs);
+    QTimer* timer = ownTimer(m_requestTimer, SLOT(postMeterRequest()));
+    if (!timer->isActive())
+        timer->start(m_keepAliveMs);
 }
 
 void TMeterObserverProxy::startMeterRequestTimer_bridge(QObject* target)
 {
-    if (auto* proxy = qobject_cast<TMeterObserverProxy*>(target)) {
-        proxy->m_timerPosted.store(0);
+    if (auto* proxy = qobject_cast<TMeterObserverProxy*>(target))
         proxy->startMeterRequestTimer();
-    }
 }
 
 bool TMeterObserverProxy::keepAliveActive() const
@@ -533,12 +543,7 @@ void TMeterObserverProxy::handlePeakHoldChanged(int)
 void TMeterObserverProxy::handleMeterPointChanged(int)
 {
     // A burst of changes gives one change of the meters.
-    if (!m_pointTimer) {
-        m_pointTimer = new QTimer(this);
-        m_pointTimer->setSingleShot(true);
-        connect(m_pointTimer, SIGNAL(timeout()), this, SLOT(changeMeterPoint()));
-    }
-    m_pointTimer->start(m_pointDebounceMs);
+    ownTimer(m_pointTimer, SLOT(changeMeterPoint()))->start(m_pointDebounceMs);
 }
 
 void TMeterObserverProxy::changeMeterPoint()
@@ -557,22 +562,11 @@ void TMeterObserverProxy::changeMeterPoint()
 void TMeterObserverProxy::updateMeter()
 {
     CorvoIMemAPI* api = m_api.load();
-    if (!api || api->meterUsers() <= 0)
+    if (!api || api->meterUsers() <= 0 || !onGuiThreadElsePost(m_updatePosted, &updateMeter_bridge))
         return;
-    if (!NS_Utilities::mainThreadRunning()) {
-        if (!m_updatePosted.exchange(1))
-            CMarshallDispatcher::post(new TMarshallEvent(this, &updateMeter_bridge));
-        return;
-    }
-    m_updatePosted.store(0);
     emit meterUpdate();
-    if (!m_updateTimer) {
-        m_updateTimer = new QTimer(this);
-        m_updateTimer->setSingleShot(true);
-        connect(m_updateTimer, SIGNAL(timeout()), this, SLOT(updateMeter()));
-    }
     // One chain of updates, however often this runs.
-    m_updateTimer->start(m_updateMs);
+    ownTimer(m_updateTimer, SLOT(updateMeter()))->start(m_updateMs);
 }
 
 void TMeterObserverProxy::updateMeter_bridge(QObject* target)

@@ -172,6 +172,11 @@ private:
     void decodeGroup(int group, int parameterByte, int channelByte, std::span<const quint8> data);
     void activateAll(std::span<const quint8> levels);
     int notifierValue(CSimpleNotifier* notifier) const;
+    // A single-shot timer of the proxy that runs a slot, made on first use.
+    QTimer* ownTimer(QTimer*& timer, const char* slot);
+    // True on the GUI thread; elsewhere posts the bridge there (once while
+    // one is on its way) and answers false.
+    bool onGuiThreadElsePost(std::atomic<int>& posted, void (*bridge)(QObject*));
 
     std::atomic<CorvoIMemAPI*> m_api;
     CSimpleNotifier* m_peakHoldNotifier = nullptr;

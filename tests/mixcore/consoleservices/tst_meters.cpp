@@ -260,6 +260,34 @@ TEST_F(MetersTest, EveryMeterInOneMessage)
     EXPECT_EQ(clip.last(), (Bytes {0x1F, 0x7F, 0, 0}));
 }
 
+TEST_F(MetersTest, AChangedMeterPointRestsTheMetersOfThatPoint)
+{
+    MeterValue input, mix;
+    ASSERT_EQ(subscribe(input, kInput, 0, 0), kOk);
+    ASSERT_EQ(subscribe(mix, kMix, 0, 0), kOk);
+    meters()->setIntervals(0, 0, 10);
+    read(meterMessage(0, 0, 0, levels(24, 0x20, 0x00)));
+    read(meterMessage(1, 0, 0, levels(24, 0x20, 0x00)));
+    // kMeterSetupInpPoint: two writes in a row give one change of the meters.
+    api->MAPI_setIndParam(174, 0, 0, 1, 0x1FFF, IMemAPI::ePostNone);
+    api->MAPI_setIndParam(174, 0, 0, 2, 0x1FFF, IMemAPI::ePostNone);
+    ASSERT_TRUE(waitUntil([&] { return meter(kInput, 0, 0)->value() == Bytes {0, 0, 0, 0}; }, 3000));
+    EXPECT_EQ(meter(kMix, 0, 0)->value(), (Bytes {0x20, 0x00, 0, 0}));
+}
+
+TEST_F(MetersTest, WhenTheConsoleStopsAnsweringEveryMeterRests)
+{
+    MeterValue value;
+    ASSERT_EQ(subscribe(value, kMix, 0, 0), kOk);
+    read(meterMessage(1, 0, 0, levels(24, 0x20, 0x00)));
+    deliverPosted();
+    ASSERT_EQ(meter(kMix, 0, 0)->value(), (Bytes {0x20, 0x00, 0, 0}));
+    // The watchdog's verdict: not answering.
+    api->companion()->consoleNotResponding();
+    deliverPosted();
+    EXPECT_EQ(meter(kMix, 0, 0)->value(), (Bytes {0, 0, 0, 0}));
+}
+
 TEST_F(MetersTest, TurningLevelMeteringOffStopsTheConsoleAndRestsEveryMeter)
 {
     EXPECT_EQ(api->MAPI_setLevelMeter(false), kFailure); // no meters yet
