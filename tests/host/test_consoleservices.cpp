@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,10 @@ TEST_F(HostConsoleServicesTest, TheConsolesAlarmShowsRedInTheStatusBar)
     EXPECT_EQ(bar()->currentMessage(), QStringLiteral("Word clock unlocked"));
     EXPECT_EQ(bar()->palette().color(QPalette::WindowText), QColor(247, 8, 33));
     EXPECT_EQ(bar()->palette().color(QPalette::Window), QColor(0, 0, 0));
+    // A menu's status tip (even an empty one, on hovering) leaves it there.
+    QStatusTipEvent tip(QString {});
+    QCoreApplication::sendEvent(session->mainWindow(), &tip);
+    EXPECT_EQ(bar()->currentMessage(), QStringLiteral("Word clock unlocked"));
 
     // The picture, at both scales.
     MainWindow* window = session->mainWindow();
