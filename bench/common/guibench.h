@@ -42,6 +42,22 @@ inline void runEventsFor(int milliseconds)
     loop.exec();
 }
 
+// What a measured run of the GUI thread took: wall seconds and the GUI
+// thread's CPU seconds.
+struct GuiRun {
+    double seconds = 0;
+    double guiCpu = 0;
+    double busyPercent() const { return seconds > 0 ? 100.0 * guiCpu / seconds : 0; }
+};
+inline GuiRun runMeasured(int milliseconds)
+{
+    const double cpu = threadCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    runEventsFor(milliseconds);
+    return {double(wall.elapsed()) / 1000.0, threadCpuSeconds() - cpu};
+}
+
 // main(): a toolkit application (offscreen unless a platform is set), then
 // the registered benchmarks.
 inline int main(int argc, char** argv)

@@ -206,12 +206,8 @@ void BM_ConsoleFloodWithVisibleFaders(benchmark::State& state)
             }
         });
 
-        const double guiStart = GuiBench::threadCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        GuiBench::runEventsFor(kSeconds * 1000);
-        const double guiCpu = GuiBench::threadCpuSeconds() - guiStart;
-        const double seconds = double(wall.elapsed()) / 1000.0;
+        const GuiBench::GuiRun run = GuiBench::runMeasured(kSeconds * 1000);
+        const double seconds = run.seconds;
         stop.store(true);
         midi.join();
         sampler.join();
@@ -224,7 +220,7 @@ void BM_ConsoleFloodWithVisibleFaders(benchmark::State& state)
         }
         state.SetIterationTime(seconds);
         state.counters["changes_per_s"] = double(changes) / seconds;
-        state.counters["gui_busy_pct"] = 100.0 * guiCpu / seconds;
+        state.counters["gui_busy_pct"] = run.busyPercent();
         state.counters["max_pending_refreshes"] = double(maxPending.load());
         state.counters["refreshes_per_s"] = double(refreshes) / seconds;
         state.counters["repaints_per_s"] = double(paints) / seconds;

@@ -140,18 +140,14 @@ void BM_MeterStreamGuiShare(benchmark::State& state)
             }
             midiCpu = GuiBench::threadCpuSeconds() - start;
         });
-        const double guiStart = GuiBench::threadCpuSeconds();
-        QElapsedTimer wall;
-        wall.start();
-        GuiBench::runEventsFor(kSeconds * 1000);
-        const double guiCpu = GuiBench::threadCpuSeconds() - guiStart;
-        const double seconds = double(wall.elapsed()) / 1000.0;
+        const GuiBench::GuiRun run = GuiBench::runMeasured(kSeconds * 1000);
+        const double seconds = run.seconds;
         stop.store(true);
         midi.join();
         GuiBench::runEventsFor(50);
 
         state.SetIterationTime(seconds);
-        state.counters["gui_busy_pct"] = 100.0 * guiCpu / seconds;
+        state.counters["gui_busy_pct"] = run.busyPercent();
         state.counters["midi_busy_pct"] = 100.0 * midiCpu / seconds;
         state.counters["midi_us_per_burst"] = bursts ? 1e6 * midiCpu / double(bursts) : 0;
         state.counters["bursts_per_s"] = double(bursts) / seconds;
