@@ -1,5 +1,6 @@
 # The graphs: compressor and gate curves, the parametric EQ graph and the EQ
-# gain calculation with its generated curve tables.
+# gain calculation with its generated curve tables; the filter models in
+# filters/.
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
@@ -18,3 +19,4 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/filters/sources.cmake)
