@@ -1,6 +1,6 @@
 # The graphs: compressor and gate curves, the parametric EQ graph and the EQ
-# gain calculation with its generated curve tables; the filter models in
-# filters/.
+# gain calculation with its generated curve tables, the vintage-EQ graph; the
+# filter models in filters/.
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
@@ -18,5 +18,9 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_p.h
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_draw.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph.h
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph_mouse.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/filters/sources.cmake)
