@@ -48,6 +48,8 @@ struct CVEQGraph::CVEQGraphPrivate {
     // Index i converts memory parameter i + 11.
     std::vector<std::unique_ptr<VEQParam>> params;
     QString pointerImgFilename;
+    // The unit's effect type the converters were made for.
+    int effectType = -1;
 };
 
 const char* const CVEQGraph::kDefaultPointerImage = "rx8c_tsh7_VEQPointer.png";
@@ -120,6 +122,7 @@ int CVEQGraph::GetQTag(qint16 band) { return band >= 1 && band <= 6 ? kBandTags[
 void CVEQGraph::InitialiseEffect(IMemAPI& api)
 {
     d->params.clear();
+    d->effectType = api.MAPI_getIndParam(element, kEffectType, channel, false, nullptr);
     for (int i = 0; i < kParameters; ++i) {
         const int e = memAPI2Effect(i);
         const NS_VEQ::TEffectParameter& range = NS_VEQ::kEffectParameterTable[static_cast<size_t>(e)];
@@ -143,6 +146,9 @@ void CVEQGraph::connectMemAPI()
     leaveFollowed();
     for (int i = 0; i < kParameters; ++i)
         follow(element, kFirstParameter + i, channel);
+    // The memory ranges are the unit's effect type's: the converters are
+    // made again when the type changes while the graph shows the unit.
+    follow(element, kEffectType, channel);
     if (CSimpleNotifier* fs = api->MAPI_fsNotifier(nullptr))
         connect(fs, SIGNAL(valueChanged(int)), this, SLOT(handle_sampleFreqChange(int)), Qt::UniqueConnection);
     api->MAPI_lock(false);
@@ -160,6 +166,11 @@ void CVEQGraph::write(int parameter, int value)
 void CVEQGraph::refreshModel()
 {
     IMemAPI& api = *memAPI();
+    if (read(kEffectType) != d->effectType) {
+        api.MAPI_lock(true);
+        InitialiseEffect(api);
+        api.MAPI_lock(false);
+    }
     const int rate = api.MAPI_frequency(nullptr);
     m_model->setSampleRate(rate == 44100 || rate == 88200 || rate == 96000 ? rate : 48000.0);
     ChangeHighFreq();

@@ -45,6 +45,8 @@ public:
     static constexpr int kFirstParameter = 11;
     static constexpr int kParameters = 26;
     static constexpr int kDefaultedParameters = 27;
+    // The unit's effect type (kEffectType).
+    static constexpr int kEffectType = 10;
     // The handle parameters (frequency, then gain, of bands 1 to 6) that
     // defaults, copy and paste work on.
     static constexpr int kHandleParameters[12] = {12, 13, 16, 17, 20, 21, 24, 25, 28, 29, 32, 33};
@@ -62,7 +64,8 @@ public:
     QSize sizeHint() const override;
 
     // Builds the converters from the unit's ranges and follows parameters
-    // 11 .. 36 and the sampling frequency, under the memory API's lock.
+    // 11 .. 36, the unit's effect type and the sampling frequency, under the
+    // memory API's lock.
     void connectMemAPI() override;
     // Clears the converters and makes one per memory parameter 11 .. 36
     // from its memory range and the model's effect range.
@@ -130,7 +133,8 @@ public:
     QPoint handlePosition(int band) const;
 
 public slots:
-    // 0 refresh the model from memory; 1 and 4 write the handle parameters'
+    // 0 refresh the model from memory (and the converters, when the unit's
+    // effect type changed); 1 and 4 write the handle parameters'
     // defaults; 2 paste and 3 copy the handle parameters.
     void process(const quint8* data, int operation, quint32 extra) override;
     void setPixmap(const QPixmap& picture);

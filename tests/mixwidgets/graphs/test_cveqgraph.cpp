@@ -155,6 +155,22 @@ TEST_F(VeqGraphTest, BindsTheUnitAndBuildsItsConverters)
     EXPECT_EQ(effect2MemAPI(-1), -1);
 }
 
+// The ranges belong to the unit's effect type: when the unit takes another
+// type while the graph shows it, the converters are made again.
+TEST_F(VeqGraphTest, ConvertersFollowTheUnitsEffectType)
+{
+    api.store(kEffect, CVEQGraph::kEffectType, kUnit, 56);
+    graph->process(nullptr, TMemProxy::eRefresh, 0);
+    ASSERT_EQ(graph->converter(2)->memMax(), 360);
+    api.maximums.insert({kEffect, 13, kUnit}, 720);
+    graph->process(nullptr, TMemProxy::eRefresh, 0);
+    EXPECT_EQ(graph->converter(2)->memMax(), 360) << "same type: the converters stay";
+    api.consoleChange(kEffect, CVEQGraph::kEffectType, kUnit, 0);
+    api.consoleChange(kEffect, CVEQGraph::kEffectType, kUnit, 56);
+    EXPECT_EQ(graph->converter(2)->memMax(), 720);
+    EXPECT_EQ(graph->converterCount(), 26);
+}
+
 TEST_F(VeqGraphTest, TheModelFollowsTheConsoleRate)
 {
     struct Case {
