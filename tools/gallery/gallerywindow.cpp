@@ -24,6 +24,9 @@
 #ifdef RX8C_GALLERY_PAIR
 #include "tools/gallery/page_pair.h"
 #endif
+#ifdef RX8C_GALLERY_VEQ
+#include "tools/gallery/page_veq.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -183,6 +186,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_PAIR
     panels << makePairGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_VEQ
+    panels << makeVeqGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -223,6 +229,10 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 #endif
 #ifdef RX8C_GALLERY_GRAPHS
     for (const TGalleryConsoleValue& v : graphsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_VEQ
+    for (const TGalleryConsoleValue& v : veqGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
     return unresolved;

@@ -1,0 +1,144 @@
+// The vintage-EQ page of the gallery bound to the real memory API with the
+// test console attached, as the editor runs with the built-in test console:
+// the graph binds to effect unit 1 holding the equaliser, takes the unit's
+// ranges from the memory, dragging band 2 reaches the console, a console
+// change of band 3 moves its handle, and the page is kept as a picture
+// beside the test build.
+
+#include "mixwidgets/graphs/cveqgraph.h"
+#include "mixwidgets/graphs/filters/cveq.h"
+#include "mixwidgets/graphs/filters/veqparam.h"
+#include "tools/gallery/consolesession.h"
+#include "tools/gallery/page_veq.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr short kEffect = 118;
+constexpr short kUnit = 0;
+
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void mouse(QWidget* widget, QEvent::Type type, QPoint at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+TEST(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
+{
+    ConsoleSession session;
+    ASSERT_TRUE(session.open(QCoreApplication::applicationDirPath())) << session.errorString().toStdString();
+    IMemAPI* api = session.api();
+    TestConsole& console = session.console();
+
+    // The unit holds the equaliser before its editor opens.
+    for (const TGalleryConsoleValue& v : veqGalleryStates())
+        ASSERT_TRUE(console.changeOnConsole(v.element, v.parameter, v.channel, v.value));
+    ASSERT_TRUE(console.waitUntilDelivered(2000));
+    const TGalleryConsoleValue last = veqGalleryStates().last();
+    const TGalleryConsoleValue type = veqGalleryStates().first();
+    ASSERT_TRUE(ConsoleSession::waitUntil(
+        [&] {
+            return api->MAPI_getIndParam(type.element, type.parameter, type.channel, false, nullptr) == type.value
+                && api->MAPI_getIndParam(last.element, last.parameter, last.channel, false, nullptr) == last.value;
+        },
+        2000));
+
+    QWidget window;
+    window.setAutoFillBackground(true);
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
+    window.setPalette(dark);
+    QWidget* page = makeVeqGalleryPage(&window);
+    window.resize(page->size());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(api->MAPI_assignServer(&window, 0), kOk);
+
+    auto* graph = page->findChild<CVEQGraph*>(QStringLiteral("VEQGraphBG"));
+    ASSERT_NE(graph, nullptr);
+    ASSERT_TRUE(graph->memAPIReady());
+    EXPECT_EQ(graph->element, kEffect);
+    EXPECT_EQ(graph->channel, kUnit);
+    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return graph->pendingRefreshCount() == 0; }, 2000));
+
+    // The converters take the unit's ranges from the memory: types 0 .. 3,
+    // frequency steps 0 .. 136, gains and levels 0 .. 360 tenths of a dB,
+    // Q steps 0 .. 60, switches 0 .. 1.
+    ASSERT_EQ(graph->converterCount(), 26);
+    const struct {
+        int i;
+        int max;
+    } ranges[] = {{0, 3}, {1, 136}, {2, 360}, {3, 1}, {4, 60}, {20, 3}, {24, 360}, {25, 360}};
+    for (const auto& r : ranges) {
+        EXPECT_EQ(graph->converter(r.i)->memMin(), 0) << r.i;
+        EXPECT_EQ(graph->converter(r.i)->memMax(), r.max) << r.i;
+    }
+    // The model shows the unit.
+    const CVEQ& model = graph->model();
+    EXPECT_NEAR(model.GetEqFreqValue(2), 251.19, 0.01);
+    EXPECT_NEAR(model.GetEqLevValue(2), -6.0, 1e-5);
+    EXPECT_NEAR(model.GetEqQValue(3), 2.0, 1e-5);
+    EXPECT_EQ(model.band6Type(), 2);
+    EXPECT_EQ(model.GetEqSwValue(4), 1);
+
+    // Drag band 2's handle to the right and up.
+    const QPoint from = graph->handlePosition(2);
+    const int received = console.receivedCount();
+    mouse(graph, QEvent::MouseButtonPress, from);
+    ASSERT_EQ(graph->selectedBand(), 2);
+    mouse(graph, QEvent::MouseMove, from + QPoint(40, -30));
+    mouse(graph, QEvent::MouseButtonRelease, from + QPoint(40, -30));
+    const int frequency = api->MAPI_getIndParam(kEffect, 16, kUnit, false, nullptr);
+    const int gain = api->MAPI_getIndParam(kEffect, 17, kUnit, false, nullptr);
+    EXPECT_GT(frequency, 48);
+    EXPECT_GT(gain, 120);
+    EXPECT_TRUE(ConsoleSession::waitUntil(
+        [&] {
+            return console.consoleValue(kEffect, 16, kUnit) == frequency
+                && console.consoleValue(kEffect, 17, kUnit) == gain;
+        },
+        2000))
+        << "the console did not receive band 2's frequency and gain";
+    EXPECT_GT(console.receivedCount(), received);
+    EXPECT_NEAR(graph->model().GetEqLevValue(2), (gain - 180) / 10.0, 1e-5);
+
+    // A console change of band 3's frequency moves its handle.
+    PaintCounter counter;
+    graph->installEventFilter(&counter);
+    const QPoint before = graph->handlePosition(3);
+    ASSERT_TRUE(console.changeOnConsole(kEffect, 20, kUnit, 84)); // 2 kHz
+    EXPECT_TRUE(ConsoleSession::waitUntil(
+        [&] { return counter.paints > 0 && graph->handlePosition(3).x() > before.x(); }, 2000))
+        << "band 3's handle did not move";
+    EXPECT_NEAR(graph->model().GetEqFreqValue(3), 1995.26, 0.01);
+    graph->removeEventFilter(&counter);
+
+    // The page as it shows now.
+    QCoreApplication::processEvents();
+    const QImage picture = page->grab().toImage();
+    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(picture.save(folder + QStringLiteral("/veq.png")));
+}
+
+} // namespace
