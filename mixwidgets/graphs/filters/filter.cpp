@@ -146,43 +146,41 @@ double prewarp(double f, double fs) { return std::tan(std::numbers::pi * f / fs)
 
 } // namespace
 
+namespace {
+
+// An order-2 section over den = 1 + w / Q + w^2 with the numerator (n0, n1,
+// n2) / den.
+void qSection(double* c, double w, double Q, double n0, double n1, double n2)
+{
+    const double den = 1.0 + w / Q + w * w;
+    c[FILTER::kB0] = n0 / den;
+    c[FILTER::kB1] = n1 / den;
+    c[FILTER::kB2] = n2 / den;
+    c[FILTER::kC1] = 2.0 * (1.0 - w * w) / den;
+    c[FILTER::kC2] = -(1.0 - w / Q + w * w) / den;
+}
+
+} // namespace
+
 void FILTER::setCoefLPFQfct(double f, double Q, double fs)
 {
     needOrder(2);
     const double w = prewarp(f, fs);
-    const double den = 1.0 + w / Q + w * w;
-    double* c = section(0);
-    c[kB0] = w * w / den;
-    c[kB1] = 2.0 * w * w / den;
-    c[kB2] = w * w / den;
-    c[kC1] = 2.0 * (1.0 - w * w) / den;
-    c[kC2] = -(1.0 - w / Q + w * w) / den;
+    qSection(section(0), w, Q, w * w, 2.0 * w * w, w * w);
 }
 
 void FILTER::setCoefBPFQfct(double f, double Q, double fs)
 {
     needOrder(2);
     const double w = prewarp(f, fs);
-    const double den = 1.0 + w / Q + w * w;
-    double* c = section(0);
-    c[kB0] = w / den;
-    c[kB1] = 0.0;
-    c[kB2] = -w / den;
-    c[kC1] = 2.0 * (1.0 - w * w) / den;
-    c[kC2] = -(1.0 - w / Q + w * w) / den;
+    qSection(section(0), w, Q, w, 0.0, -w);
 }
 
 void FILTER::setCoefBPF_Q(double f, double Q, double fs)
 {
     needOrder(2);
     const double w = prewarp(f, fs);
-    const double den = 1.0 + w / Q + w * w;
-    double* c = section(0);
-    c[kB0] = (w / Q) / den;
-    c[kB1] = 0.0;
-    c[kB2] = -(w / Q) / den;
-    c[kC1] = 2.0 * (1.0 - w * w) / den;
-    c[kC2] = -(1.0 - w / Q + w * w) / den;
+    qSection(section(0), w, Q, w / Q, 0.0, -w / Q);
 }
 
 namespace {

@@ -152,6 +152,12 @@ private:
     static double butterworthAngle(long n, int j);
     void setFirstOrderHigh(double s);
     void setFirstOrderLow(double s);
+    // Band designs: the two sections s and s + 1 of one prototype factor
+    // s^2 + a s + b between w1 and w2, built with numerator terms c1 and c2,
+    // the first scaled; and the last section of an odd prototype order.
+    void bandPair(int s, double a, double b, double w1, double w2, double scale,
+                  void (*build)(double, double, double, double*), double c1, double c2);
+    void bandLast(long n, double a, double b, double scale, void (*build)(double, double, double, double*), double c);
 
     std::vector<double> m_delays;
     std::vector<double> m_coefs;

@@ -251,24 +251,43 @@ void FILTER::setCoefLPFIChev(long n, double f, double A, double fs)
 // ---------------------------------------------------------------------------
 // Band pass and band stop (prototype order n: filter order 2n, n sections)
 
+namespace {
+
+// A section builder with a numerator term c, and the pass builder in that
+// form (it has none).
+using Builder = void (*)(double a, double b, double c, double* out);
+void passBuilder(double a, double b, double, double* out) { FILTER::BpfCoefToZet(a, b, out); }
+
+} // namespace
+
+void FILTER::bandPair(int s, double a, double b, double w1, double w2, double scale, Builder build, double c1,
+                      double c2)
+{
+    double a1, b1, a2, b2;
+    BpfCoefTrans(a, b, w1, w2, a1, b1, a2, b2);
+    build(a1, b1, c1, section(s));
+    scaleNumerator(s, scale);
+    build(a2, b2, c2, section(s + 1));
+}
+
+void FILTER::bandLast(long n, double a, double b, double scale, Builder build, double c)
+{
+    if (n % 2 != 1)
+        return;
+    const int last = static_cast<int>(n - 1);
+    build(a, b, c, section(last));
+    scaleNumerator(last, scale);
+}
+
 void FILTER::setCoefBPF(long n, double f1, double f2, double fs)
 {
     needOrder(2 * n);
     const double w1 = prewarp(f1, fs);
     const double w2 = prewarp(f2, fs);
     const double bw = w2 - w1;
-    double a1, b1, a2, b2;
-    for (int j = 0; j < n / 2; ++j) {
-        BpfCoefTrans(-2.0 * std::cos(butterworthAngle(n, j)), 1.0, w1, w2, a1, b1, a2, b2);
-        BpfCoefToZet(a1, b1, section(2 * j));
-        scaleNumerator(2 * j, bw * bw);
-        BpfCoefToZet(a2, b2, section(2 * j + 1));
-    }
-    if (n % 2 == 1) {
-        const int last = static_cast<int>(n - 1);
-        BpfCoefToZet(bw, w1 * w2, section(last));
-        scaleNumerator(last, bw);
-    }
+    for (int j = 0; j < n / 2; ++j)
+        bandPair(2 * j, -2.0 * std::cos(butterworthAngle(n, j)), 1.0, w1, w2, bw * bw, passBuilder, 0.0, 0.0);
+    bandLast(n, bw, w1 * w2, bw, passBuilder, 0.0);
 }
 
 void FILTER::setCoefBPFChev(long n, double f1, double f2, double R, double fs)
@@ -278,23 +297,14 @@ void FILTER::setCoefBPFChev(long n, double f1, double f2, double R, double fs)
     const double w2 = prewarp(f2, fs);
     const double bw = w2 - w1;
     const Prototype p = Prototype::chebyshev(n, R);
-    double a1, b1, a2, b2;
     for (long i = 1; i < n; i += 2) {
         const Factor k(n, i, p);
-        const int s = static_cast<int>(i - 1);
-        BpfCoefTrans(-2.0 * k.sigma, k.D, w1, w2, a1, b1, a2, b2);
-        BpfCoefToZet(a1, b1, section(s));
-        scaleNumerator(s, bw * bw * k.D);
-        BpfCoefToZet(a2, b2, section(s + 1));
+        bandPair(static_cast<int>(i - 1), -2.0 * k.sigma, k.D, w1, w2, bw * bw * k.D, passBuilder, 0.0, 0.0);
     }
-    if (n % 2 == 1) {
-        const int last = static_cast<int>(n - 1);
-        const double s = std::sinh(p.mu) * bw;
-        BpfCoefToZet(s, w1 * w2, section(last));
-        scaleNumerator(last, s);
-    } else if (sections() > 0) {
+    const double s = std::sinh(p.mu) * bw;
+    bandLast(n, s, w1 * w2, s, passBuilder, 0.0);
+    if (n % 2 == 0 && sections() > 0)
         scaleNumerator(0, p.evenScale());
-    }
 }
 
 void FILTER::setCoefBPFIChev(long n, double f1, double f2, double A, double fs)
@@ -303,22 +313,15 @@ void FILTER::setCoefBPFIChev(long n, double f1, double f2, double A, double fs)
     const double w1 = prewarp(f1, fs);
     const double w2 = prewarp(f2, fs);
     const Prototype p = Prototype::inverse(n, A);
-    double a1, b1, a2, b2, zp, zq;
+    double zp, zq;
     for (long i = 1; i < n; i += 2) {
         const Factor k(n, i, p);
-        const int s = static_cast<int>(i - 1);
-        BpfCoefTrans(-2.0 * k.sigma / k.D, 1.0 / k.D, w1, w2, a1, b1, a2, b2);
         BuboCoefTrans(w1, w2, 1.0 / k.cos2(), &zp, &zq);
-        IChevLpfCoefToZet(a1, b1, zp, section(s));
-        scaleNumerator(s, k.cos2() / k.D);
-        IChevLpfCoefToZet(a2, b2, zq, section(s + 1));
+        bandPair(static_cast<int>(i - 1), -2.0 * k.sigma / k.D, 1.0 / k.D, w1, w2, k.cos2() / k.D,
+                 IChevLpfCoefToZet, zp, zq);
     }
-    if (n % 2 == 1) {
-        const int last = static_cast<int>(n - 1);
-        const double s = (w2 - w1) / std::sinh(p.mu);
-        BpfCoefToZet(s, w1 * w2, section(last));
-        scaleNumerator(last, s);
-    }
+    const double s = (w2 - w1) / std::sinh(p.mu);
+    bandLast(n, s, w1 * w2, s, passBuilder, 0.0);
 }
 
 void FILTER::setCoefBEF(long n, double f1, double f2, double fs)
@@ -326,14 +329,10 @@ void FILTER::setCoefBEF(long n, double f1, double f2, double fs)
     needOrder(2 * n);
     const double w1 = prewarp(f1, fs);
     const double w2 = prewarp(f2, fs);
-    double a1, b1, a2, b2;
-    for (int j = 0; j < n / 2; ++j) {
-        BpfCoefTrans(-2.0 * std::cos(butterworthAngle(n, j)), 1.0, w1, w2, a1, b1, a2, b2);
-        BefCoefToZet(a1, b1, w1 * w2, section(2 * j));
-        BefCoefToZet(a2, b2, w1 * w2, section(2 * j + 1));
-    }
-    if (n % 2 == 1)
-        BefCoefToZet(w2 - w1, w1 * w2, w1 * w2, section(static_cast<int>(n - 1)));
+    const double centre2 = w1 * w2; // the squared centre
+    for (int j = 0; j < n / 2; ++j)
+        bandPair(2 * j, -2.0 * std::cos(butterworthAngle(n, j)), 1.0, w1, w2, 1.0, BefCoefToZet, centre2, centre2);
+    bandLast(n, w2 - w1, centre2, 1.0, BefCoefToZet, centre2);
 }
 
 void FILTER::setCoefBEFChev(long n, double f1, double f2, double R, double fs)
@@ -341,18 +340,14 @@ void FILTER::setCoefBEFChev(long n, double f1, double f2, double R, double fs)
     needOrder(2 * n);
     const double w1 = prewarp(f1, fs);
     const double w2 = prewarp(f2, fs);
+    const double centre2 = w1 * w2; // the squared centre
     const Prototype p = Prototype::chebyshev(n, R);
-    double a1, b1, a2, b2;
     for (long i = 1; i < n; i += 2) {
         const Factor k(n, i, p);
-        const int s = static_cast<int>(i - 1);
-        BpfCoefTrans(-2.0 * k.sigma / k.D, 1.0 / k.D, w1, w2, a1, b1, a2, b2);
-        BefCoefToZet(a1, b1, w1 * w2, section(s));
-        BefCoefToZet(a2, b2, w1 * w2, section(s + 1));
+        bandPair(static_cast<int>(i - 1), -2.0 * k.sigma / k.D, 1.0 / k.D, w1, w2, 1.0, BefCoefToZet, centre2, centre2);
     }
-    if (n % 2 == 1)
-        BefCoefToZet((w2 - w1) / std::sinh(p.mu), w1 * w2, w1 * w2, section(static_cast<int>(n - 1)));
-    else if (sections() > 0)
+    bandLast(n, (w2 - w1) / std::sinh(p.mu), centre2, 1.0, BefCoefToZet, centre2);
+    if (n % 2 == 0 && sections() > 0)
         scaleNumerator(0, p.evenScale());
 }
 
@@ -362,15 +357,11 @@ void FILTER::setCoefBEFIChev(long n, double f1, double f2, double A, double fs)
     const double w1 = prewarp(f1, fs);
     const double w2 = prewarp(f2, fs);
     const Prototype p = Prototype::inverse(n, A);
-    double a1, b1, a2, b2, zp, zq;
+    double zp, zq;
     for (long i = 1; i < n; i += 2) {
         const Factor k(n, i, p);
-        const int s = static_cast<int>(i - 1);
-        BpfCoefTrans(-2.0 * k.sigma, k.D, w1, w2, a1, b1, a2, b2);
         BuboCoefTrans(w1, w2, k.cos2(), &zp, &zq);
-        IChevLpfCoefToZet(a1, b1, zp, section(s));
-        IChevLpfCoefToZet(a2, b2, zq, section(s + 1));
+        bandPair(static_cast<int>(i - 1), -2.0 * k.sigma, k.D, w1, w2, 1.0, IChevLpfCoefToZet, zp, zq);
     }
-    if (n % 2 == 1)
-        IChevLpfCoefToZet((w2 - w1) * std::sinh(p.mu), w1 * w2, w1 * w2, section(static_cast<int>(n - 1)));
+    bandLast(n, (w2 - w1) * std::sinh(p.mu), w1 * w2, 1.0, IChevLpfCoefToZet, w1 * w2);
 }

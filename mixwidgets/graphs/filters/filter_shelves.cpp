@@ -160,36 +160,24 @@ void FILTER::setCoefHIGS_2B(double f, double gain, double fs)
 }
 
 // ---------------------------------------------------------------------------
-// By kind
+// By kind: 1 the B form, any other kind the A form
 
 void FILTER::setCoefLOWS(double f, double gain, double fs, short kind)
 {
-    if (kind == 1)
-        setCoefLOWS_B(f, gain, fs);
-    else
-        setCoefLOWS_A(f, gain, fs);
+    (this->*(kind == 1 ? &FILTER::setCoefLOWS_B : &FILTER::setCoefLOWS_A))(f, gain, fs);
 }
 
 void FILTER::setCoefLOWS_2(double f, double gain, double fs, short kind)
 {
-    if (kind == 1)
-        setCoefLOWS_2B(f, gain, fs);
-    else
-        setCoefLOWS_2A(f, gain, fs);
+    (this->*(kind == 1 ? &FILTER::setCoefLOWS_2B : &FILTER::setCoefLOWS_2A))(f, gain, fs);
 }
 
 void FILTER::setCoefHIGS(double f, double gain, double fs, short kind)
 {
-    if (kind == 1)
-        setCoefHIGS_B(f, gain, fs);
-    else
-        setCoefHIGS_A(f, gain, fs);
+    (this->*(kind == 1 ? &FILTER::setCoefHIGS_B : &FILTER::setCoefHIGS_A))(f, gain, fs);
 }
 
 void FILTER::setCoefHIGS_2(double f, double gain, double fs, short kind)
 {
-    if (kind == 1)
-        setCoefHIGS_2B(f, gain, fs);
-    else
-        setCoefHIGS_2A(f, gain, fs);
+    (this->*(kind == 1 ? &FILTER::setCoefHIGS_2B : &FILTER::setCoefHIGS_2A))(f, gain, fs);
 }
