@@ -9,6 +9,7 @@
 #include "mixwidgets/graphs/filters/veqparam.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/tparaminfo.h"
+#include "tests/mixwidgets/graphs/graphtestutil.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -34,18 +35,6 @@ public:
     mutable CSimpleNotifier fsNotifier;
     int MAPI_frequency(long*) const override { return rate; }
     CSimpleNotifier* MAPI_fsNotifier(long*) const override { return &fsNotifier; }
-};
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
 };
 
 class VeqGraphTest : public ::testing::Test {
@@ -86,13 +75,7 @@ protected:
         api.store(kEffect, p, kUnit, value);
     }
     int stored(int p) const { return api.stored(kEffect, p, kUnit); }
-    void mouse(QEvent::Type type, QPoint at)
-    {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, graph->mapToGlobal(at), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(graph, &event);
-    }
+    void mouse(QEvent::Type type, QPoint at) { sendMouse(graph, type, at); }
     // The parameters written since the last clear, in order.
     std::vector<int> writtenParameters() const
     {

@@ -7,6 +7,7 @@
 #include "mixwidgets/graphs/ccompcurve.h"
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/cgatecurve.h"
+#include "tests/mixwidgets/graphs/graphtestutil.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_graphs.h"
 
@@ -21,26 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
 {
@@ -116,10 +97,10 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
     const QPoint to = from + QPoint(25, -12);
     const int gainBefore = band2(3);
     const int received = console.receivedCount();
-    mouse(eq, QEvent::MouseButtonPress, from);
+    sendMouse(eq, QEvent::MouseButtonPress, from);
     ASSERT_EQ(eq->selectedBand(), 1);
-    mouse(eq, QEvent::MouseMove, to);
-    mouse(eq, QEvent::MouseButtonRelease, to);
+    sendMouse(eq, QEvent::MouseMove, to);
+    sendMouse(eq, QEvent::MouseButtonRelease, to);
     // The frequency as dragged; the gain as the memory keeps it (it moves in
     // its own steps).
     const int frequency = eq->XPosToFreqMem(to.x()) / 2;

@@ -8,6 +8,7 @@
 #include "mixwidgets/graphs/cveqgraph.h"
 #include "mixwidgets/graphs/filters/cveq.h"
 #include "mixwidgets/graphs/filters/veqparam.h"
+#include "tests/mixwidgets/graphs/graphtestutil.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_veq.h"
 
@@ -23,25 +24,6 @@ namespace {
 
 constexpr short kEffect = 118;
 constexpr short kUnit = 0;
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 TEST(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
 {
@@ -104,10 +86,10 @@ TEST(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     // Drag band 2's handle to the right and up.
     const QPoint from = graph->handlePosition(2);
     const int received = console.receivedCount();
-    mouse(graph, QEvent::MouseButtonPress, from);
+    sendMouse(graph, QEvent::MouseButtonPress, from);
     ASSERT_EQ(graph->selectedBand(), 2);
-    mouse(graph, QEvent::MouseMove, from + QPoint(40, -30));
-    mouse(graph, QEvent::MouseButtonRelease, from + QPoint(40, -30));
+    sendMouse(graph, QEvent::MouseMove, from + QPoint(40, -30));
+    sendMouse(graph, QEvent::MouseButtonRelease, from + QPoint(40, -30));
     const int frequency = api->MAPI_getIndParam(kEffect, 16, kUnit, false, nullptr);
     const int gain = api->MAPI_getIndParam(kEffect, 17, kUnit, false, nullptr);
     EXPECT_GT(frequency, 48);
