@@ -196,6 +196,21 @@ void peaking(double* c, double n, double nm, double d, double dm, double h)
     c[FILTER::kC2] = -dm / d;
 }
 
+struct PeakingTerms {
+    double P;
+    double Pm;
+    double E;
+    double Em;
+    double h;
+};
+
+// The polynomial values of a peaking section at w: the plain band (P, Pm)
+// and the band with the bandwidth term e (E, Em).
+PeakingTerms peakingTerms(double w, double Q, double e)
+{
+    return {1.0 + w / Q + w * w, 1.0 - w / Q + w * w, 1.0 + e + w * w, 1.0 - e + w * w, 1.0 - w * w};
+}
+
 } // namespace
 
 void FILTER::setCoefPDFPQ(double f, double fs, double gain, double Q)
@@ -203,16 +218,11 @@ void FILTER::setCoefPDFPQ(double f, double fs, double gain, double Q)
     needOrder(2);
     const double w = prewarp(f, fs);
     const double A = std::pow(10.0, std::fabs(gain) / 20.0);
-    const double P = 1.0 + w / Q + w * w;
-    const double Pm = 1.0 - w / Q + w * w;
-    const double h = 1.0 - w * w;
-    const double e = A * w / Q;
-    const double E = 1.0 + e + w * w;
-    const double Em = 1.0 - e + w * w;
+    const PeakingTerms t = peakingTerms(w, Q, A * w / Q);
     if (gain >= 0.0)
-        peaking(section(0), E, Em, P, Pm, h);
+        peaking(section(0), t.E, t.Em, t.P, t.Pm, t.h);
     else
-        peaking(section(0), P, Pm, E, Em, h);
+        peaking(section(0), t.P, t.Pm, t.E, t.Em, t.h);
 }
 
 void FILTER::setCoefPDFCQ(double f, double fs, double gain, double Q)
@@ -220,16 +230,11 @@ void FILTER::setCoefPDFCQ(double f, double fs, double gain, double Q)
     needOrder(2);
     const double w = prewarp(f, fs);
     const double A = std::pow(10.0, std::fabs(gain) / 20.0);
-    const double P = 1.0 + w / Q + w * w;
-    const double Pm = 1.0 - w / Q + w * w;
-    const double h = 1.0 - w * w;
-    const double e = w / (Q * A);
-    const double E = 1.0 + e + w * w;
-    const double Em = 1.0 - e + w * w;
+    const PeakingTerms t = peakingTerms(w, Q, w / (Q * A));
     if (gain >= 0.0)
-        peaking(section(0), P, Pm, E, Em, h);
+        peaking(section(0), t.P, t.Pm, t.E, t.Em, t.h);
     else
-        peaking(section(0), E, Em, P, Pm, h);
+        peaking(section(0), t.E, t.Em, t.P, t.Pm, t.h);
 }
 
 // ---------------------------------------------------------------------------
