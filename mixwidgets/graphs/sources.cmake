@@ -21,4 +21,6 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.h
-  ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.cpp)
