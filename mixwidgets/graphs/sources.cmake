@@ -23,4 +23,6 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.h
   ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.h
-  ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/csurround.h
+  ${CMAKE_CURRENT_LIST_DIR}/csurround.cpp)
