@@ -25,4 +25,9 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.h
   ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/csurround.h
-  ${CMAKE_CURRENT_LIST_DIR}/csurround.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/csurround.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cauxchild.h
+  ${CMAKE_CURRENT_LIST_DIR}/cauxchild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux.h
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux_mouse.cpp)
