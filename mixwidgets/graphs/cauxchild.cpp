@@ -171,7 +171,8 @@ int CAuxChild::PositionFromValue(int v) const
 void CAuxChild::paintEventPrimitive(QPainter& painter) const
 {
     const CCompositeAux* c = composite();
-    if (m_hidden || !c)
+    // A send that the layout has not placed yet is not drawn.
+    if (m_hidden || !c || m_rect.isNull())
         return;
     const int state = m_state >= 0 ? m_state : getSelectorState();
     const QPixmap& bar = c->barPicture(state);

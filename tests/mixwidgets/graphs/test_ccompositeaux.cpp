@@ -309,6 +309,20 @@ TEST_F(CompositeTest, EachStateDrawsItsPictures)
     EXPECT_EQ(at(2, 0), track.pixel(onBar(c, 2, 0)));
 }
 
+TEST_F(CompositeTest, SendsAreDrawnOnlyOnceLaidOut)
+{
+    CountingComposite* c = stereoInput();
+    api.store(kInputToMix, levelOf(0), kStereoIn, 900);
+    bind();
+    // Before the layout the sends have no place: only the background shows.
+    ASSERT_TRUE(c->send(0)->rect().isNull());
+    c->forceAnUpdate();
+    const QImage track = picture("rx8c_stin_layr_bak_ch_mixst_all.png").toImage();
+    EXPECT_EQ(c->background().toImage(), track.convertToFormat(c->background().toImage().format()));
+    settle(c);
+    EXPECT_NE(c->background().toImage().pixel(onBar(c, 0, 5)), track.pixel(onBar(c, 0, 5)));
+}
+
 TEST_F(CompositeTest, AConsoleChangeRedrawsTheSend)
 {
     CountingComposite* c = stereoInput();
