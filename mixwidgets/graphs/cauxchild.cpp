@@ -23,33 +23,23 @@ bool CAuxChild::inputMode() const
 // ---------------------------------------------------------------------------
 // Binding
 
-IMemAPI::TSingleBaseAddress CAuxChild::onAddress() const
+IMemAPI::TSingleBaseAddress CAuxChild::relatedAddress(int before) const
 {
     IMemAPI::TSingleBaseAddress a;
     a.channel = channel;
     if (inputMode()) {
         a.element = element;
-        a.parameter = static_cast<std::int16_t>(parameter - 2);
+        a.parameter = static_cast<std::int16_t>(parameter - before);
     } else {
-        a.element = static_cast<std::int16_t>(element - 2);
+        a.element = static_cast<std::int16_t>(element - before);
         a.parameter = 0;
     }
     return a;
 }
 
-IMemAPI::TSingleBaseAddress CAuxChild::prePostAddress() const
-{
-    IMemAPI::TSingleBaseAddress a;
-    a.channel = channel;
-    if (inputMode()) {
-        a.element = element;
-        a.parameter = static_cast<std::int16_t>(parameter - 1);
-    } else {
-        a.element = static_cast<std::int16_t>(element - 1);
-        a.parameter = 0;
-    }
-    return a;
-}
+IMemAPI::TSingleBaseAddress CAuxChild::onAddress() const { return relatedAddress(2); }
+
+IMemAPI::TSingleBaseAddress CAuxChild::prePostAddress() const { return relatedAddress(1); }
 
 void CAuxChild::connectMemAPI()
 {
@@ -126,6 +116,16 @@ void CAuxChild::SetFixed(bool fixed)
     process(nullptr, eRefresh, 0);
 }
 
+void CAuxChild::limits(int& low, int& high) const
+{
+    low = 0;
+    high = 0;
+    if (reachable()) {
+        low = memAPI()->MAPI_getIndParamMin(element, parameter, channel, nullptr);
+        high = memAPI()->MAPI_getIndParamMax(element, parameter, channel, nullptr);
+    }
+}
+
 int CAuxChild::ValueFromPosition(int x) const
 {
     const CCompositeAux* c = composite();
@@ -133,10 +133,7 @@ int CAuxChild::ValueFromPosition(int x) const
         return 1;
     int low = 0;
     int high = 0;
-    if (reachable()) {
-        low = memAPI()->MAPI_getIndParamMin(element, parameter, channel, nullptr);
-        high = memAPI()->MAPI_getIndParamMax(element, parameter, channel, nullptr);
-    }
+    limits(low, high);
     const int w = c->thumbImage().deviceIndependentSize().toSize().width();
     // Without a bar picture there is no bar to point into.
     if (w <= 0)
@@ -154,10 +151,7 @@ int CAuxChild::PositionFromValue(int v) const
         return 1;
     int low = 0;
     int high = 0;
-    if (reachable()) {
-        low = memAPI()->MAPI_getIndParamMin(element, parameter, channel, nullptr);
-        high = memAPI()->MAPI_getIndParamMax(element, parameter, channel, nullptr);
-    }
+    limits(low, high);
     if (high == low)
         return 0;
     const int w = c->thumbImage().deviceIndependentSize().toSize().width();

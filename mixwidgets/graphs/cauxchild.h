@@ -88,7 +88,12 @@ public slots:
 
 private:
     bool inputMode() const;
+    // In input mode the parameter that many before the level, otherwise
+    // parameter 0 of the element that many before.
+    IMemAPI::TSingleBaseAddress relatedAddress(int before) const;
     bool reachable() const { return memAPIReady() && memAPI(); }
+    // The level's limits; both 0 without a ready address or a memory API.
+    void limits(int& low, int& high) const;
 
     QRect m_rect;
     int m_value = 0;

@@ -46,41 +46,18 @@ const QPixmap& CCompositeAux::endPicture(int state) const
     return state == CAuxChild::eOffPre || state == CAuxChild::eOnPre ? m_nailPre : m_nailPost;
 }
 
-void CCompositeAux::setThumbImage(const QPixmap& picture)
+void CCompositeAux::setSendPicture(QPixmap& slot, const QPixmap& picture)
 {
-    m_thumb = picture;
+    slot = picture;
     requestLayout();
 }
 
-void CCompositeAux::setOffPreFader(const QPixmap& picture)
-{
-    m_offPre = picture;
-    requestLayout();
-}
-
-void CCompositeAux::setOnPreFader(const QPixmap& picture)
-{
-    m_onPre = picture;
-    requestLayout();
-}
-
-void CCompositeAux::setOffPostFader(const QPixmap& picture)
-{
-    m_offPost = picture;
-    requestLayout();
-}
-
-void CCompositeAux::setThumbNailPostImage(const QPixmap& picture)
-{
-    m_nailPost = picture;
-    requestLayout();
-}
-
-void CCompositeAux::setThumbNailPreImage(const QPixmap& picture)
-{
-    m_nailPre = picture;
-    requestLayout();
-}
+void CCompositeAux::setThumbImage(const QPixmap& picture) { setSendPicture(m_thumb, picture); }
+void CCompositeAux::setOffPreFader(const QPixmap& picture) { setSendPicture(m_offPre, picture); }
+void CCompositeAux::setOnPreFader(const QPixmap& picture) { setSendPicture(m_onPre, picture); }
+void CCompositeAux::setOffPostFader(const QPixmap& picture) { setSendPicture(m_offPost, picture); }
+void CCompositeAux::setThumbNailPostImage(const QPixmap& picture) { setSendPicture(m_nailPost, picture); }
+void CCompositeAux::setThumbNailPreImage(const QPixmap& picture) { setSendPicture(m_nailPre, picture); }
 
 void CCompositeAux::setTableId(int id) { m_tableId = id; }
 

@@ -161,6 +161,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // Stores a send picture and lays the sends out again.
+    void setSendPicture(QPixmap& slot, const QPixmap& picture);
     // The send at a point: a bar hit, or a label hit in the margin left of
     // a bar; null when neither.
     CAuxChild* hitTest(const QPoint& point, bool* label) const;

@@ -85,21 +85,15 @@ void CGEQCurve::process(const quint8* data, int operation, quint32)
 
 int CGEQCurve::geqCurveSet(int gain)
 {
+    // The largest gain (0.1 dB) of each set, from the widest bells down.
+    static constexpr int kLargest[] = {10, 35, 60, 85, 160, 170, 180};
     const int a = std::abs(gain);
-    if (a <= 10)
-        return 7;
-    if (a <= 35)
-        return 6;
-    if (a <= 60)
-        return 5;
-    if (a <= 85)
-        return 4;
-    if (a <= 160)
-        return 3;
-    if (a <= 170)
-        return 2;
-    if (a <= 180)
-        return 1;
+    int set = NS_GeqBells::kSets - 1;
+    for (int largest : kLargest) {
+        if (a <= largest)
+            return set;
+        --set;
+    }
     return 0;
 }
 
