@@ -3,17 +3,9 @@
 #include "mixwidgets/graphs/cgeqcurve.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 
-#include <QLabel>
 #include <QWidget>
 
 namespace {
-
-void caption(QWidget* parent, const QString& text, int x, int y)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #b8b8b8; font-size: 10px;"));
-    label->setGeometry(x, y, 400, 14);
-}
 
 // A graph as the graphic-EQ editor sets it up: its canvas as the palette's
 // background picture and the bar colour as the foreground.
@@ -37,9 +29,9 @@ QWidget* makeGeqGalleryPage(QWidget* parent)
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("geqPage"));
     page->setFixedSize(590, 240);
-    caption(page, QStringLiteral("GEQ 1 (boost and cut, +-15 dB)"), 10, 4);
+    galleryCaption(page, QStringLiteral("GEQ 1 (boost and cut, +-15 dB)"), 10, 4, 400);
     geqGraph(page, "the_curve", QStringLiteral("FEkGEQ/kGEQGain1"), 10, 20);
-    caption(page, QStringLiteral("GEQ 2 (cut only, 0 to -24 dB)"), 10, 118);
+    galleryCaption(page, QStringLiteral("GEQ 2 (cut only, 0 to -24 dB)"), 10, 118, 400);
     geqGraph(page, "cutCurve", QStringLiteral("01kGEQ/kGEQGain1"), 10, 134);
     return page;
 }

@@ -2,7 +2,7 @@
 // The graphic-EQ page of the gallery: the response graphs of GEQ units 1 and
 // 2, the first in boost-and-cut mode, the second cut only.
 
-#include "tools/gallery/galleryvalues.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QList>
 

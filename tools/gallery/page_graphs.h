@@ -3,7 +3,7 @@
 // (bound as the selected-channel window binds it) and of MIX 1, and the
 // compressor and gate curves.
 
-#include "tools/gallery/galleryvalues.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QList>
 

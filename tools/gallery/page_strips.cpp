@@ -19,18 +19,10 @@ constexpr short kStereoToMatrixPre = 103;
 constexpr short kStereoToMatrixLevel = 104;
 constexpr short kStereoIn1Left = 48; // the channel of stereo input 1 L in the input elements
 
-QLabel* caption(QWidget* parent, const QString& text, int x, int y, int width)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #b8b8b8; font-size: 10px;"));
-    label->setGeometry(x, y, width, 14);
-    return label;
-}
-
 // A value text fed by a widget's text signal.
 QLabel* valueText(QWidget* parent, const char* name, int x, int y, int width)
 {
-    auto* label = caption(parent, QString(), x, y, width);
+    auto* label = galleryCaption(parent, QString(), x, y, width);
     label->setObjectName(QLatin1String(name));
     label->setStyleSheet(QStringLiteral("color: #9ce08a; font-size: 10px;"));
     return label;
@@ -82,7 +74,7 @@ QWidget* makeStripsGalleryPage(QWidget* parent)
     page->setFixedSize(480, 240);
 
     // Stereo input 1: the strip's 24 MIX sends.
-    caption(page, QStringLiteral("ST IN 1 sends"), 10, 4, 90);
+    galleryCaption(page, QStringLiteral("ST IN 1 sends"), 10, 4, 90);
     auto* stereoIn = new CCompositeAux(page, "CompositeAux");
     stereoIn->setObjectName(QStringLiteral("CompositeAux"));
     stereoIn->setGeometry(10, 20, 78, 214);
@@ -92,7 +84,7 @@ QWidget* makeStripsGalleryPage(QWidget* parent)
 
     // MATRIX 1: the sends of MIX 1-24, the layer of MIX 5-8 folded, and
     // the sends of the stereo buses.
-    caption(page, QStringLiteral("MATRIX 1"), 150, 4, 90);
+    galleryCaption(page, QStringLiteral("MATRIX 1"), 150, 4, 90);
     auto* matrixMix = new CCompositeAux(page, "matrixMix");
     matrixMix->setObjectName(QStringLiteral("matrixMix"));
     matrixMix->setGeometry(150, 20, 39, 215);
@@ -110,7 +102,7 @@ QWidget* makeStripsGalleryPage(QWidget* parent)
                                   QStringLiteral("%1kStereoToMatrixLevel/#kToMatrix1Level")});
 
     // Input channel 1's surround position, with a trail.
-    caption(page, QStringLiteral("CH 1 surround"), 260, 4, 140);
+    galleryCaption(page, QStringLiteral("CH 1 surround"), 260, 4, 140);
     auto* pad = new CSurround(page, "surroundPad");
     pad->setProperty("m_imageBgnd", CPictureKit::picture(QStringLiteral("rx8c_surr_pad.png")));
     pad->setProperty("m_imageMain", CPictureKit::picture(QStringLiteral("rx8c_surr_cursor.png")));

@@ -4,7 +4,7 @@
 // MATRIX 1 (the sends of MIX 1-24 and of the stereo buses), and the surround
 // pad of input channel 1.
 
-#include "tools/gallery/galleryvalues.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QList>
 #include <QString>

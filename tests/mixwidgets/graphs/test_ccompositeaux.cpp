@@ -6,6 +6,7 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QImage>
@@ -18,6 +19,8 @@
 #include <thread>
 
 namespace {
+
+using namespace GraphTest;
 
 constexpr int kInputToMix = 54;
 constexpr int kMixToMatrixOn = 69;
@@ -53,14 +56,6 @@ public:
         CCompositeAux::repaintScreenPrimitive(painter);
     }
 };
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, modifiers);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 QPixmap picture(const char* name) { return CPictureKit::picture(QLatin1String(name)); }
 

@@ -8,6 +8,7 @@
 #include "mixwidgets/graphs/geqbelltables.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/tparaminfo.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -21,21 +22,11 @@
 
 namespace {
 
+using namespace GraphTest;
+
 constexpr int kGEQ = 115;
 constexpr int kUnit = 2;
 const QColor kBarColour(149, 187, 244);
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class GeqCurveTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "guiserver/tmarshallevent.h"
 #include "mixwidgets/graphs/csurround.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QDataStream>
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace GraphTest;
 
 constexpr int kInputSurround = 50;
 constexpr int kEffect = 118;
@@ -32,14 +35,6 @@ public:
         return BoundTestAPI::MAPI_setIndParam(e, p, c, value, flags, post);
     }
 };
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 // One tick of the fading timer.
 void tick(QWidget* widget)

@@ -10,21 +10,16 @@
 #include "mixwidgets/graphs/cgeqcurve.h"
 #include "mixwidgets/graphs/csurround.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
-#include "tools/gallery/consolesession.h"
+#include "tests/host/testconsolehost.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/page_geq.h"
 #include "tools/gallery/page_strips.h"
-
-#include "host/commandline.h"
-#include "host/hostsession.h"
-#include "host/memapihost.h"
-#include "testconsole/testconsole.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -34,17 +29,11 @@
 
 namespace {
 
+using namespace GraphTest;
+
 constexpr short kInputSurround = 50;
 constexpr short kInputToMix = 54;
 constexpr short kStereoIn1 = 48;
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
 
 void keepPicture(QWidget* page, const QString& name)
 {
@@ -60,28 +49,14 @@ class StripsLive : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        const HostOptions options = CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
-                                                        QStringLiteral("test")});
-        ASSERT_EQ(options.console, HostOptions::Console::Test);
-        host = std::make_unique<HostSession>(options);
-        host->start();
-        ASSERT_NE(host->memApiHost(), nullptr);
-        api = host->memApiHost()->memApi();
-        console = host->testConsole();
-        ASSERT_NE(api, nullptr);
-        ASSERT_NE(console, nullptr);
-        ASSERT_TRUE(ConsoleSession::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(run.start());
+        api = run.api;
+        console = run.console;
     }
     void TearDown() override
     {
         page.reset();
-        if (host)
-            host->shutdown();
-        host.reset();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+        run.stop();
     }
 
     // Shows the page, binds it with server index 0 and has the console set
@@ -103,14 +78,9 @@ protected:
         ASSERT_TRUE(ConsoleSession::waitUntil([&] { return memory(last.element, last.parameter, last.channel) == last.value; },
                                               3000));
     }
-    int memory(short element, short parameter, short channel)
-    {
-        return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    }
+    int memory(short element, short parameter, short channel) { return run.memory(element, parameter, channel); }
 
-    QTemporaryDir config;
-    QByteArray oldConfig;
-    std::unique_ptr<HostSession> host;
+    TestConsoleHost run;
     IMemAPI* api = nullptr;
     TestConsole* console = nullptr;
     std::unique_ptr<QWidget> page;
