@@ -16,7 +16,12 @@ CCompositeAux::CCompositeAux(QWidget* parent, const char* name) : CFixedBackgrou
     setUndoEnable(false);
 }
 
-CCompositeAux::~CCompositeAux() = default;
+CCompositeAux::~CCompositeAux()
+{
+    // The sends leave their observers while the composite they report to is
+    // still whole.
+    qDeleteAll(sends());
+}
 
 QList<CAuxChild*> CCompositeAux::sends() const { return findChildren<CAuxChild*>(QString(), Qt::FindDirectChildrenOnly); }
 

@@ -76,7 +76,6 @@ QWidget* makeStripsGalleryPage(QWidget* parent)
     // Stereo input 1: the strip's 24 MIX sends.
     galleryCaption(page, QStringLiteral("ST IN 1 sends"), 10, 4, 90);
     auto* stereoIn = new CCompositeAux(page, "CompositeAux");
-    stereoIn->setObjectName(QStringLiteral("CompositeAux"));
     stereoIn->setGeometry(10, 20, 78, 214);
     setUpComposite(stereoIn, stereoInputSends());
     QLabel* stereoInText = valueText(page, "CompositeAuxText", 92, 20, 60);
@@ -86,7 +85,6 @@ QWidget* makeStripsGalleryPage(QWidget* parent)
     // the sends of the stereo buses.
     galleryCaption(page, QStringLiteral("MATRIX 1"), 150, 4, 90);
     auto* matrixMix = new CCompositeAux(page, "matrixMix");
-    matrixMix->setObjectName(QStringLiteral("matrixMix"));
     matrixMix->setGeometry(150, 20, 39, 215);
     setUpComposite(matrixMix, {QStringLiteral("rx8c_mtxl_layr_"), 3, 24, 9, 10,
                                QStringLiteral("rx8c_mtxl_mstr_bak_matrix_mix_all.png"), "eMatrix",
@@ -94,7 +92,6 @@ QWidget* makeStripsGalleryPage(QWidget* parent)
                                QStringLiteral("%1kMixToMatrixLevel/@kToMatrix1Level")});
     matrixMix->setLayerCollapsed(0xFF & ~0x02);
     auto* matrixStereo = new CCompositeAux(page, "matrixStereo");
-    matrixStereo->setObjectName(QStringLiteral("matrixStereo"));
     matrixStereo->setGeometry(195, 20, 39, 43);
     setUpComposite(matrixStereo, {QStringLiteral("rx8c_mtxl_layr_"), 3, 4, 9, 10,
                                   QStringLiteral("rx8c_mtxl_mstr_bak_matrix_stereo.png"), "eMatrix",
