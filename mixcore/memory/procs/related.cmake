@@ -1,5 +1,6 @@
 target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
+  procs/procbindings.h
   procs/related_access.h
   procs/related_backup.cpp
   procs/related_cue.cpp

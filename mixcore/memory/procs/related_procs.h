@@ -1,6 +1,6 @@
 #pragma once
-// The related procedures of the channel, backup, selection, cue and
-// surround elements: the table entries that the descriptors name by index.
+// The related procedures of the memory: the table entries that the
+// descriptors name by index.
 // Every one has the related-procedure signature: it runs inside a write,
 // before the value is stored, and answers nonzero to let the record's value
 // be stored or 0 to cancel the store.

@@ -31,7 +31,7 @@ inline const TableGlobal& relatedOnlyTables()
         t.defaultProcTable = noDefaults.data();
         t.exceptionProcTable = noExceptions.data();
         t.getProcTable = noGets.data();
-        t.relatedProcTable = gRelatedProcTable;
+        t.relatedProcTable = gRelatedProcTable.data();
         return t;
     }();
     return tables;
