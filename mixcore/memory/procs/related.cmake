@@ -1,6 +1,7 @@
 target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
   procs/procbindings.h
+  procs/recallsafe_counters.h
   procs/related_access.h
   procs/related_backup.cpp
   procs/related_cue.cpp
