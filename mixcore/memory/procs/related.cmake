@@ -5,6 +5,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_access.h
   procs/related_backup.cpp
   procs/related_cue.cpp
+  procs/related_effects.cpp
   procs/related_fader.cpp
   procs/related_ids.h
   procs/related_input.cpp
@@ -21,6 +22,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_pairing.cpp
   procs/related_patch.cpp
   procs/related_patch.h
+  procs/related_patchassign.cpp
   procs/related_procs.h
   procs/related_services.cpp
   procs/related_services.h

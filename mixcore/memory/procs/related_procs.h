@@ -109,4 +109,17 @@ RX8C_RELATED_PROC(UseCueProc);
 RX8C_RELATED_PROC(MonitorProc);
 RX8C_RELATED_PROC(MonCueDelayProc);
 
+// Effects, GEQs and their sources (related_effects.cpp).
+RX8C_RELATED_PROC(D2trSrcProc);
+RX8C_RELATED_PROC(EffectProc);
+RX8C_RELATED_PROC(EffectSrcProc);
+RX8C_RELATED_PROC(GEQPEQProc);
+RX8C_RELATED_PROC(GEQProc);
+RX8C_RELATED_PROC(GEQSrcProc);
+
+// Patch points and output sources (related_patchassign.cpp).
+RX8C_RELATED_PROC(PatchAssignInProc);
+RX8C_RELATED_PROC(OMNIOutSrcProc);
+RX8C_RELATED_PROC(SlotOutSrcProc);
+
 #undef RX8C_RELATED_PROC

@@ -99,7 +99,16 @@ constexpr ProcBinding<RelatedProc> kBindings[] = {
     RX8C_BIND(RelatedProcIndex, UseCueProc),
     RX8C_BIND(RelatedProcIndex, MonitorProc),
     RX8C_BIND(RelatedProcIndex, MonCueDelayProc),
-
+    // Effects, GEQs and their sources; patch points and output sources.
+    RX8C_BIND(RelatedProcIndex, D2trSrcProc),
+    RX8C_BIND(RelatedProcIndex, EffectProc),
+    RX8C_BIND(RelatedProcIndex, EffectSrcProc),
+    RX8C_BIND(RelatedProcIndex, GEQPEQProc),
+    RX8C_BIND(RelatedProcIndex, GEQProc),
+    RX8C_BIND(RelatedProcIndex, GEQSrcProc),
+    RX8C_BIND(RelatedProcIndex, PatchAssignInProc),
+    RX8C_BIND(RelatedProcIndex, OMNIOutSrcProc),
+    RX8C_BIND(RelatedProcIndex, SlotOutSrcProc),
 };
 static_assert(procbind::valid<ProcTableSize::kRelated>(kBindings),
               "each related procedure needs its own index below the table size");

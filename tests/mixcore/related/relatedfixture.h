@@ -4,6 +4,7 @@
 
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/element.h"
+#include "mixcore/memory/librarybase.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/proctables.h"
@@ -82,6 +83,8 @@ public:
     {
         e(0)->SetRelatedParam(element, channel, parameter, value, DirtyFlag::kAll);
     }
+    // Marks library `kind` as delivering a recall (or not).
+    void recalling(std::uint32_t kind, bool on) { m_memory->GetLibrary(kind)->SetLibRecalling(on, on ? 1 : 0); }
     bool dirty(std::uint32_t element, std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags)
     {
         return e(element)->GetIndParamDirty(channel, parameter, flags, false);
