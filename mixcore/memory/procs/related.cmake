@@ -3,10 +3,12 @@ target_sources(mixcore_memory PRIVATE
   procs/procbindings.h
   procs/recallsafe_counters.h
   procs/related_access.h
+  procs/related_assign.cpp
   procs/related_backup.cpp
   procs/related_cue.cpp
   procs/related_effects.cpp
   procs/related_fader.cpp
+  procs/related_gpiexclude.cpp
   procs/related_ids.h
   procs/related_input.cpp
   procs/related_inputpan.cpp

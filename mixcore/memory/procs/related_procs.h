@@ -122,4 +122,16 @@ RX8C_RELATED_PROC(PatchAssignInProc);
 RX8C_RELATED_PROC(OMNIOutSrcProc);
 RX8C_RELATED_PROC(SlotOutSrcProc);
 
+// Setup assignments (related_assign.cpp) and the exclusive GPI outputs (related_gpiexclude.cpp).
+RX8C_RELATED_PROC(DCAAssignProc);
+RX8C_RELATED_PROC(GPIInProc);
+RX8C_RELATED_PROC(GlobalPasteChSelInProc);
+RX8C_RELATED_PROC(GlobalPasteChSelOutProc);
+RX8C_RELATED_PROC(GlobalPasteChSelOthersProc);
+RX8C_RELATED_PROC(NXBComponentProc);
+RX8C_RELATED_PROC(NXBMonSetupProc);
+RX8C_RELATED_PROC(NXBSceneProc);
+RX8C_RELATED_PROC(NXBSetupProc);
+RX8C_RELATED_PROC(ExcludeTriggerProc);
+
 #undef RX8C_RELATED_PROC

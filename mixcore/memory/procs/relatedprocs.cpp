@@ -109,6 +109,17 @@ constexpr ProcBinding<RelatedProc> kBindings[] = {
     RX8C_BIND(RelatedProcIndex, PatchAssignInProc),
     RX8C_BIND(RelatedProcIndex, OMNIOutSrcProc),
     RX8C_BIND(RelatedProcIndex, SlotOutSrcProc),
+    // Setup assignments and the exclusive GPI outputs.
+    RX8C_BIND(RelatedProcIndex, DCAAssignProc),
+    RX8C_BIND(RelatedProcIndex, GPIInProc),
+    RX8C_BIND(RelatedProcIndex, GlobalPasteChSelInProc),
+    RX8C_BIND(RelatedProcIndex, GlobalPasteChSelOutProc),
+    RX8C_BIND(RelatedProcIndex, GlobalPasteChSelOthersProc),
+    RX8C_BIND(RelatedProcIndex, NXBComponentProc),
+    RX8C_BIND(RelatedProcIndex, NXBMonSetupProc),
+    RX8C_BIND(RelatedProcIndex, NXBSceneProc),
+    RX8C_BIND(RelatedProcIndex, NXBSetupProc),
+    RX8C_BIND(RelatedProcIndex, ExcludeTriggerProc),
 };
 static_assert(procbind::valid<ProcTableSize::kRelated>(kBindings),
               "each related procedure needs its own index below the table size");
