@@ -26,6 +26,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_patch.h
   procs/related_patchassign.cpp
   procs/related_procs.h
+  procs/related_recallsafe.cpp
   procs/related_services.cpp
   procs/related_services.h
   procs/related_shared.cpp

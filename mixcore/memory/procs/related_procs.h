@@ -134,4 +134,19 @@ RX8C_RELATED_PROC(NXBSceneProc);
 RX8C_RELATED_PROC(NXBSetupProc);
 RX8C_RELATED_PROC(ExcludeTriggerProc);
 
+// Recall safe, isolation, solo safe and tracking recall (related_recallsafe.cpp).
+RX8C_RELATED_PROC(RecallSafeMasterProc);
+RX8C_RELATED_PROC(RecallSafeInProc);
+RX8C_RELATED_PROC(RecallSafeOutProc);
+RX8C_RELATED_PROC(RecallSafeEffectProc);
+RX8C_RELATED_PROC(RecallSafeGEQProc);
+RX8C_RELATED_PROC(SetupRecallSafeHAProc);
+RX8C_RELATED_PROC(SetupRecallSafeInProc);
+RX8C_RELATED_PROC(SetupRecallSafeOutProc);
+RX8C_RELATED_PROC(OutputIsolateMixProc);
+RX8C_RELATED_PROC(OutputIsolateMatrixProc);
+RX8C_RELATED_PROC(OutputIsolateStereoProc);
+RX8C_RELATED_PROC(SetupSoloSafeProc);
+RX8C_RELATED_PROC(TrackingRecallProc);
+
 #undef RX8C_RELATED_PROC

@@ -120,6 +120,20 @@ constexpr ProcBinding<RelatedProc> kBindings[] = {
     RX8C_BIND(RelatedProcIndex, NXBSceneProc),
     RX8C_BIND(RelatedProcIndex, NXBSetupProc),
     RX8C_BIND(RelatedProcIndex, ExcludeTriggerProc),
+    // Recall safe, isolation, solo safe and tracking recall.
+    RX8C_BIND(RelatedProcIndex, RecallSafeMasterProc),
+    RX8C_BIND(RelatedProcIndex, RecallSafeInProc),
+    RX8C_BIND(RelatedProcIndex, RecallSafeOutProc),
+    RX8C_BIND(RelatedProcIndex, RecallSafeEffectProc),
+    RX8C_BIND(RelatedProcIndex, RecallSafeGEQProc),
+    RX8C_BIND(RelatedProcIndex, SetupRecallSafeHAProc),
+    RX8C_BIND(RelatedProcIndex, SetupRecallSafeInProc),
+    RX8C_BIND(RelatedProcIndex, SetupRecallSafeOutProc),
+    RX8C_BIND(RelatedProcIndex, OutputIsolateMixProc),
+    RX8C_BIND(RelatedProcIndex, OutputIsolateMatrixProc),
+    RX8C_BIND(RelatedProcIndex, OutputIsolateStereoProc),
+    RX8C_BIND(RelatedProcIndex, SetupSoloSafeProc),
+    RX8C_BIND(RelatedProcIndex, TrackingRecallProc),
 };
 static_assert(procbind::valid<ProcTableSize::kRelated>(kBindings),
               "each related procedure needs its own index below the table size");
