@@ -33,5 +33,6 @@ target_sources(mixcore_memory PRIVATE
   procs/related_shared.h
   procs/related_surround.cpp
   procs/related_surround.h
+  procs/related_surrsetup.cpp
   procs/related_tomix.cpp
   element_pairs.cpp)

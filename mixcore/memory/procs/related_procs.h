@@ -149,4 +149,11 @@ RX8C_RELATED_PROC(OutputIsolateStereoProc);
 RX8C_RELATED_PROC(SetupSoloSafeProc);
 RX8C_RELATED_PROC(TrackingRecallProc);
 
+// Surround setup and monitoring (related_surrsetup.cpp).
+RX8C_RELATED_PROC(SurrModeProc);
+RX8C_RELATED_PROC(SetupSurrBusGroupProc);
+RX8C_RELATED_PROC(SetupSurrBusAssignProc);
+RX8C_RELATED_PROC(SetupSurrMoniBusProc);
+RX8C_RELATED_PROC(SetupSurrMonitorProc);
+
 #undef RX8C_RELATED_PROC

@@ -134,6 +134,12 @@ constexpr ProcBinding<RelatedProc> kBindings[] = {
     RX8C_BIND(RelatedProcIndex, OutputIsolateStereoProc),
     RX8C_BIND(RelatedProcIndex, SetupSoloSafeProc),
     RX8C_BIND(RelatedProcIndex, TrackingRecallProc),
+    // Surround setup and monitoring.
+    RX8C_BIND(RelatedProcIndex, SurrModeProc),
+    RX8C_BIND(RelatedProcIndex, SetupSurrBusGroupProc),
+    RX8C_BIND(RelatedProcIndex, SetupSurrBusAssignProc),
+    RX8C_BIND(RelatedProcIndex, SetupSurrMoniBusProc),
+    RX8C_BIND(RelatedProcIndex, SetupSurrMonitorProc),
 };
 static_assert(procbind::valid<ProcTableSize::kRelated>(kBindings),
               "each related procedure needs its own index below the table size");
