@@ -19,6 +19,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_linkinfo.cpp
   procs/related_linkinfo.h
   procs/related_keyselect.cpp
+  procs/related_midi.cpp
   procs/related_monitor.cpp
   procs/related_output.cpp
   procs/related_pairing.cpp
@@ -29,6 +30,7 @@ target_sources(mixcore_memory PRIVATE
   procs/related_recallsafe.cpp
   procs/related_services.cpp
   procs/related_services.h
+  procs/related_setup.cpp
   procs/related_shared.cpp
   procs/related_shared.h
   procs/related_surround.cpp

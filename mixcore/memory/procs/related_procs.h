@@ -156,4 +156,25 @@ RX8C_RELATED_PROC(SetupSurrBusAssignProc);
 RX8C_RELATED_PROC(SetupSurrMoniBusProc);
 RX8C_RELATED_PROC(SetupSurrMonitorProc);
 
+// MIDI ports (related_midi.cpp), setup and operation (related_setup.cpp).
+RX8C_RELATED_PROC(MIDIRxTxProc);
+RX8C_RELATED_PROC(MIDIThruPortProc);
+RX8C_RELATED_PROC(TolvaneHostPortProc);
+RX8C_RELATED_PROC(SetupRemoteProc);
+RX8C_RELATED_PROC(RemoteFuncProc);
+RX8C_RELATED_PROC(SetupTalkbackProc);
+RX8C_RELATED_PROC(TalkbackDimmerProc);
+RX8C_RELATED_PROC(SetupUserDefineProc);
+RX8C_RELATED_PROC(UserDefineBankProc);
+RX8C_RELATED_PROC(SetupTCEventParamProc);
+RX8C_RELATED_PROC(SetupTCEventProc);
+RX8C_RELATED_PROC(SetupMeterProc);
+RX8C_RELATED_PROC(PreferenceProc);
+RX8C_RELATED_PROC(PreferenceByteProc);
+RX8C_RELATED_PROC(SetupOscSettingProc);
+RX8C_RELATED_PROC(OperationLockProc);
+RX8C_RELATED_PROC(OutPortTrimProc);
+RX8C_RELATED_PROC(PhantomMasterProc);
+RX8C_RELATED_PROC(MuteMasterProc);
+
 #undef RX8C_RELATED_PROC
