@@ -5,6 +5,8 @@ target_sources(mixcore_memory PRIVATE
   procs/related_access.h
   procs/related_assign.cpp
   procs/related_backup.cpp
+  procs/related_config.cpp
+  procs/related_config.h
   procs/related_cue.cpp
   procs/related_effects.cpp
   procs/related_fader.cpp

@@ -177,4 +177,18 @@ RX8C_RELATED_PROC(OutPortTrimProc);
 RX8C_RELATED_PROC(PhantomMasterProc);
 RX8C_RELATED_PROC(MuteMasterProc);
 
+// Console configuration (related_config.cpp).
+RX8C_RELATED_PROC(SetupDIOCascadeProc);
+RX8C_RELATED_PROC(SetupDIOCascadeIOProc);
+RX8C_RELATED_PROC(SetupDIOCascadeParamLinkProc);
+RX8C_RELATED_PROC(SetupDIOParamProc);
+RX8C_RELATED_PROC(SetupKA316Proc);
+RX8C_RELATED_PROC(SetupKA316TypeProc);
+RX8C_RELATED_PROC(ModelNameProc);
+RX8C_RELATED_PROC(PluginProc);
+RX8C_RELATED_PROC(PasteFilterInProc);
+RX8C_RELATED_PROC(PasteFilterOutProc);
+RX8C_RELATED_PROC(VSCOnProc);
+RX8C_RELATED_PROC(VSCTableProc);
+
 #undef RX8C_RELATED_PROC

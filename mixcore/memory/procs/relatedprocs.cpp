@@ -160,6 +160,19 @@ constexpr ProcBinding<RelatedProc> kBindings[] = {
     RX8C_BIND(RelatedProcIndex, OutPortTrimProc),
     RX8C_BIND(RelatedProcIndex, PhantomMasterProc),
     RX8C_BIND(RelatedProcIndex, MuteMasterProc),
+    // Console configuration.
+    RX8C_BIND(RelatedProcIndex, SetupDIOCascadeProc),
+    RX8C_BIND(RelatedProcIndex, SetupDIOCascadeIOProc),
+    RX8C_BIND(RelatedProcIndex, SetupDIOCascadeParamLinkProc),
+    RX8C_BIND(RelatedProcIndex, SetupDIOParamProc),
+    RX8C_BIND(RelatedProcIndex, SetupKA316Proc),
+    RX8C_BIND(RelatedProcIndex, SetupKA316TypeProc),
+    RX8C_BIND(RelatedProcIndex, ModelNameProc),
+    RX8C_BIND(RelatedProcIndex, PluginProc),
+    RX8C_BIND(RelatedProcIndex, PasteFilterInProc),
+    RX8C_BIND(RelatedProcIndex, PasteFilterOutProc),
+    RX8C_BIND(RelatedProcIndex, VSCOnProc),
+    RX8C_BIND(RelatedProcIndex, VSCTableProc),
 };
 static_assert(procbind::valid<ProcTableSize::kRelated>(kBindings),
               "each related procedure needs its own index below the table size");
