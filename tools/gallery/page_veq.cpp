@@ -2,7 +2,6 @@
 
 #include "mixwidgets/graphs/cveqgraph.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
-#include "tools/gallery/gallerycaption.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -3,7 +3,7 @@
 // editor binds it ("FEkEffect", server channel 0: effect unit 1), on a
 // background of the gallery's own, with the zoom buttons beside it.
 
-#include "tools/gallery/page_graphs.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QList>
 

@@ -9,7 +9,7 @@
 #include "mixwidgets/graphs/filters/veqparam.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/tparaminfo.h"
-#include "tests/mixwidgets/graphs/graphtestutil.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -23,6 +23,8 @@
 #include <thread>
 
 namespace {
+
+using GraphTest::PaintCounter;
 
 constexpr int kEffect = 118;
 constexpr int kUnit = 2;
@@ -75,7 +77,7 @@ protected:
         api.store(kEffect, p, kUnit, value);
     }
     int stored(int p) const { return api.stored(kEffect, p, kUnit); }
-    void mouse(QEvent::Type type, QPoint at) { sendMouse(graph, type, at); }
+    void mouse(QEvent::Type type, QPoint at) { GraphTest::mouse(graph, type, at); }
     // The parameters written since the last clear, in order.
     std::vector<int> writtenParameters() const
     {

@@ -7,7 +7,7 @@
 #include "mixwidgets/graphs/ccompcurve.h"
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/cgatecurve.h"
-#include "tests/mixwidgets/graphs/graphtestutil.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_graphs.h"
 
@@ -22,6 +22,8 @@
 #include <algorithm>
 
 namespace {
+
+using namespace GraphTest;
 
 TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
 {
@@ -97,10 +99,10 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
     const QPoint to = from + QPoint(25, -12);
     const int gainBefore = band2(3);
     const int received = console.receivedCount();
-    sendMouse(eq, QEvent::MouseButtonPress, from);
+    mouse(eq, QEvent::MouseButtonPress, from);
     ASSERT_EQ(eq->selectedBand(), 1);
-    sendMouse(eq, QEvent::MouseMove, to);
-    sendMouse(eq, QEvent::MouseButtonRelease, to);
+    mouse(eq, QEvent::MouseMove, to);
+    mouse(eq, QEvent::MouseButtonRelease, to);
     // The frequency as dragged; the gain as the memory keeps it (it moves in
     // its own steps).
     const int frequency = eq->XPosToFreqMem(to.x()) / 2;

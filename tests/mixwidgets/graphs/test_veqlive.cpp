@@ -1,60 +1,71 @@
-// The vintage-EQ page of the gallery bound to the real memory API with the
-// test console attached, as the editor runs with the built-in test console:
-// the graph binds to effect unit 1 holding the equaliser, takes the unit's
-// ranges from the memory, dragging band 2 reaches the console, a console
-// change of band 3 moves its handle, and the page is kept as a picture
-// beside the test build.
+// The vintage-EQ page of the gallery bound to the host program running
+// offscreen with its test console ("--console test"): the graph binds to
+// effect unit 1 holding the equaliser and takes the unit's ranges from the
+// memory, dragging band 2's handle reaches the console, a console change of
+// band 3 moves its handle, and the page is kept as a picture beside the test
+// build.
 
 #include "mixwidgets/graphs/cveqgraph.h"
 #include "mixwidgets/graphs/filters/cveq.h"
 #include "mixwidgets/graphs/filters/veqparam.h"
-#include "tests/mixwidgets/graphs/graphtestutil.h"
-#include "tools/gallery/consolesession.h"
+#include "tests/host/testconsolehost.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/page_veq.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
+
+using namespace GraphTest;
 
 constexpr short kEffect = 118;
 constexpr short kUnit = 0;
 
-TEST(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
+class VeqLive : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(run.start()); }
+    void TearDown() override
+    {
+        page.reset();
+        run.stop();
+    }
+
+    TestConsoleHost run;
+    std::unique_ptr<QWidget> page;
+};
+
+TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
 {
-    ConsoleSession session;
-    ASSERT_TRUE(session.open(QCoreApplication::applicationDirPath())) << session.errorString().toStdString();
-    IMemAPI* api = session.api();
-    TestConsole& console = session.console();
+    IMemAPI* api = run.api;
+    TestConsole& console = *run.console;
 
     // The unit holds the equaliser before its editor opens.
     for (const TGalleryConsoleValue& v : veqGalleryStates())
         ASSERT_TRUE(console.changeOnConsole(v.element, v.parameter, v.channel, v.value));
-    ASSERT_TRUE(console.waitUntilDelivered(2000));
+    ASSERT_TRUE(console.waitUntilDelivered(3000));
     const TGalleryConsoleValue last = veqGalleryStates().last();
     const TGalleryConsoleValue type = veqGalleryStates().first();
     ASSERT_TRUE(ConsoleSession::waitUntil(
         [&] {
-            return api->MAPI_getIndParam(type.element, type.parameter, type.channel, false, nullptr) == type.value
-                && api->MAPI_getIndParam(last.element, last.parameter, last.channel, false, nullptr) == last.value;
+            return run.memory(type.element, type.parameter, type.channel) == type.value
+                && run.memory(last.element, last.parameter, last.channel) == last.value;
         },
-        2000));
+        3000));
 
-    QWidget window;
-    window.setAutoFillBackground(true);
-    QPalette dark = window.palette();
+    page.reset(makeVeqGalleryPage(nullptr));
+    QPalette dark = page->palette();
     dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
-    window.setPalette(dark);
-    QWidget* page = makeVeqGalleryPage(&window);
-    window.resize(page->size());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_EQ(api->MAPI_assignServer(&window, 0), kOk);
+    page->setPalette(dark);
+    page->setAutoFillBackground(true);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    ASSERT_EQ(api->MAPI_assignServer(page.get(), 0), kOk);
 
     auto* graph = page->findChild<CVEQGraph*>(QStringLiteral("VEQGraphBG"));
     ASSERT_NE(graph, nullptr);
@@ -86,12 +97,12 @@ TEST(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     // Drag band 2's handle to the right and up.
     const QPoint from = graph->handlePosition(2);
     const int received = console.receivedCount();
-    sendMouse(graph, QEvent::MouseButtonPress, from);
+    GraphTest::mouse(graph, QEvent::MouseButtonPress, from);
     ASSERT_EQ(graph->selectedBand(), 2);
-    sendMouse(graph, QEvent::MouseMove, from + QPoint(40, -30));
-    sendMouse(graph, QEvent::MouseButtonRelease, from + QPoint(40, -30));
-    const int frequency = api->MAPI_getIndParam(kEffect, 16, kUnit, false, nullptr);
-    const int gain = api->MAPI_getIndParam(kEffect, 17, kUnit, false, nullptr);
+    GraphTest::mouse(graph, QEvent::MouseMove, from + QPoint(40, -30));
+    GraphTest::mouse(graph, QEvent::MouseButtonRelease, from + QPoint(40, -30));
+    const int frequency = run.memory(kEffect, 16, kUnit);
+    const int gain = run.memory(kEffect, 17, kUnit);
     EXPECT_GT(frequency, 48);
     EXPECT_GT(gain, 120);
     EXPECT_TRUE(ConsoleSession::waitUntil(
