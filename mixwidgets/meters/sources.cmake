@@ -1,0 +1,9 @@
+# The meters and counters: the bar meter with its level tables.
+target_sources(mixwidgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.h
+  ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cboundmeter.h
+  ${CMAKE_CURRENT_LIST_DIR}/cboundmeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cmeter.h
+  ${CMAKE_CURRENT_LIST_DIR}/cmeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cmeterlevels.cpp)
