@@ -1,4 +1,5 @@
-# The meters and counters: the bar meter with its level tables.
+# The meters and counters: the bar meter with its level tables, the
+# threshold and image meters.
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.h
   ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.cpp
@@ -6,4 +7,8 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cboundmeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cmeter.h
   ${CMAKE_CURRENT_LIST_DIR}/cmeter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cmeterlevels.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/cmeterlevels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cthresholdmeter.h
+  ${CMAKE_CURRENT_LIST_DIR}/cthresholdmeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.h
+  ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.cpp)
