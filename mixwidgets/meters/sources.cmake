@@ -1,5 +1,5 @@
 # The meters and counters: the bar meter with its level tables, the
-# threshold and image meters.
+# threshold and image meters and the time-code display.
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.h
   ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.cpp
@@ -11,4 +11,6 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cthresholdmeter.h
   ${CMAKE_CURRENT_LIST_DIR}/cthresholdmeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.h
-  ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ctimedisplay.h
+  ${CMAKE_CURRENT_LIST_DIR}/ctimedisplay.cpp)
