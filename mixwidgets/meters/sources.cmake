@@ -1,5 +1,6 @@
 # The meters and counters: the bar meter with its level tables, the
-# threshold and image meters and the time-code display.
+# threshold and image meters, the time-code display and the image-sequence
+# label.
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.h
   ${CMAKE_CURRENT_LIST_DIR}/trangecontrol.cpp
@@ -13,4 +14,6 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.h
   ${CMAKE_CURRENT_LIST_DIR}/cpixmapmeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ctimedisplay.h
-  ${CMAKE_CURRENT_LIST_DIR}/ctimedisplay.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ctimedisplay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cmoviewidget.h
+  ${CMAKE_CURRENT_LIST_DIR}/cmoviewidget.cpp)
