@@ -24,6 +24,9 @@
 #ifdef RX8C_GALLERY_PAIR
 #include "tools/gallery/page_pair.h"
 #endif
+#ifdef RX8C_GALLERY_METERS
+#include "tools/gallery/page_meters.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -183,6 +186,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_PAIR
     panels << makePairGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_METERS
+    panels << makeMetersGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -224,6 +230,9 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 #ifdef RX8C_GALLERY_GRAPHS
     for (const TGalleryConsoleValue& v : graphsGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_METERS
+    showMetersGalleryStates(console);
 #endif
     return unresolved;
 }
