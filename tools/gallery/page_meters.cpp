@@ -93,15 +93,7 @@ private:
 
 QWidget* makeMetersGalleryPage(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("metersPage"));
-    page->setFixedSize(480, 240);
-    // Dark wherever it is shown (the gallery, the host's workspace).
-    page->setAutoFillBackground(true);
-    QPalette dark = page->palette();
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
-    dark.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
-    page->setPalette(dark);
+    QWidget* page = galleryDarkPage(parent, QStringLiteral("metersPage"));
 
     // Bar meters of input 1 and its dynamics, as the meter windows and the
     // selected-channel window show them.

@@ -7,6 +7,7 @@
 #include "mixwidgets/graphs/ccompcurve.h"
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/cgatecurve.h"
+#include "tests/common/paintcounter.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_graphs.h"
 
@@ -21,18 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 void mouse(QWidget* widget, QEvent::Type type, QPoint at)
 {

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 class MeterCompanion : public QObject {
@@ -106,3 +107,18 @@ inline std::array<quint8, 4> meterBlock(int level, int hold = 0)
 {
     return {quint8(level >> 7), quint8(level & 0x7F), quint8(hold >> 7), quint8(hold & 0x7F)};
 }
+
+// A meter or display that counts the refreshes reaching it on the GUI thread
+// (process without data).
+template <class Meter>
+class Counting : public Meter {
+public:
+    using Meter::Meter;
+    std::atomic<int> refreshes {0};
+    void process(const quint8* data, int op, quint32 extra) override
+    {
+        if (!data)
+            refreshes.fetch_add(1);
+        Meter::process(data, op, extra);
+    }
+};

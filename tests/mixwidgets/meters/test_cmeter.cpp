@@ -290,20 +290,6 @@ TEST_F(CMeterBinding, DestroyingABoundMeterLeavesItsMeter)
     EXPECT_FALSE(api.subscribed(meter));
 }
 
-// Counts the refreshes that reach the meter on the GUI thread.
-template <class Meter>
-class Counting : public Meter {
-public:
-    using Meter::Meter;
-    std::atomic<int> refreshes {0};
-    void process(const quint8* data, int op, quint32 extra) override
-    {
-        if (!data)
-            refreshes.fetch_add(1);
-        Meter::process(data, op, extra);
-    }
-};
-
 TEST_F(CMeterBinding, BlocksFromAnotherThreadPostOneRefresh)
 {
     Counting<CMeter> meter;

@@ -182,32 +182,32 @@ TEST_F(ImageMeters, AnImageMeterWithoutBoundsShowsPictureZero)
 
 TEST_F(ImageMeters, CategoriesAndDirectionsPickTheCell)
 {
-    CPixmapMeter meter;
-    meter.setCombinedImage(cells(2, 4));
-    meter.setnSubImages(4);
-    meter.setnImageCategories(2);
-    meter.setBoundList(QStringLiteral("400;800;C00"));
-    EXPECT_EQ(meter.size(), QSize(10, 4));
-    feed(meter, 0x800);
-    meter.setCurrentImage(1);
-    EXPECT_EQ(shown(meter), cellColour(1, 2));
-    // Categories beyond the strip are refused, though there are more pictures.
-    meter.setCurrentImage(3);
-    EXPECT_EQ(meter.imageCategory(), 1);
-    meter.setCurrentImage(-1);
-    EXPECT_EQ(meter.imageCategory(), 1);
-
-    // Pictures in rows: cell (picture, category).
-    CPixmapMeter rows;
-    EXPECT_TRUE(rows.setProperty("subDirection", QStringLiteral("RowImages")));
-    rows.setCombinedImage(cells(4, 2));
-    rows.setnSubImages(4);
-    rows.setnImageCategories(2);
-    rows.setBoundList(QStringLiteral("400;800;C00"));
-    EXPECT_EQ(rows.size(), QSize(10, 4));
-    feed(rows, 0x400);
-    rows.setCurrentImage(1);
-    EXPECT_EQ(shown(rows), cellColour(1, 1));
+    // Four pictures in two categories, pictures in a column or in a row.
+    const struct {
+        const char* direction;
+        int columns;
+        int rows;
+        int level;
+        QPoint cell;
+    } cases[] = {{"ColImages", 2, 4, 0x800, {1, 2}}, {"RowImages", 4, 2, 0x400, {1, 1}},
+                 {"RowImages", 4, 2, 0xC00, {3, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
+        CPixmapMeter meter;
+        EXPECT_TRUE(meter.setProperty("subDirection", QString::fromLatin1(c.direction)));
+        meter.setCombinedImage(cells(c.columns, c.rows));
+        meter.setnSubImages(4);
+        meter.setnImageCategories(2);
+        meter.setBoundList(QStringLiteral("400;800;C00"));
+        EXPECT_EQ(meter.size(), QSize(10, 4));
+        feed(meter, c.level);
+        meter.setCurrentImage(1);
+        EXPECT_EQ(shown(meter), cellColour(c.cell.x(), c.cell.y()));
+        // Categories beyond the strip are refused, though there are more pictures.
+        meter.setCurrentImage(3);
+        meter.setCurrentImage(-1);
+        EXPECT_EQ(meter.imageCategory(), 1);
+    }
 }
 
 TEST_F(ImageMeters, ABoundImageMeterTakesNewBoundsAndCountsAtOnce)
@@ -252,20 +252,6 @@ TEST_F(ImageMeters, ABoundImageMeterTakesNewBoundsAndCountsAtOnce)
     feed(*unknown, 0x25);
     EXPECT_EQ(unknown->currentSubImage(), 2);
 }
-
-// Counts the refreshes that reach the meter on the GUI thread.
-template <class Meter>
-class Counting : public Meter {
-public:
-    using Meter::Meter;
-    std::atomic<int> refreshes {0};
-    void process(const quint8* data, int op, quint32 extra) override
-    {
-        if (!data)
-            refreshes.fetch_add(1);
-        Meter::process(data, op, extra);
-    }
-};
 
 TEST_F(ImageMeters, BlocksFromAnotherThreadPostOneRefreshEach)
 {

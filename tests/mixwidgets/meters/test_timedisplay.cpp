@@ -3,6 +3,7 @@
 
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixwidgets/meters/ctimedisplay.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/waituntil.h"
 #include "tests/mixwidgets/meters/metertestapi.h"
 
@@ -13,18 +14,6 @@
 #include <thread>
 
 namespace {
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class TimeDisplay : public ::testing::Test {
 protected:
