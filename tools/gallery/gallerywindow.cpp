@@ -24,6 +24,12 @@
 #ifdef RX8C_GALLERY_PAIR
 #include "tools/gallery/page_pair.h"
 #endif
+#ifdef RX8C_GALLERY_STRIPS
+#include "tools/gallery/page_strips.h"
+#endif
+#ifdef RX8C_GALLERY_GEQ
+#include "tools/gallery/page_geq.h"
+#endif
 #ifdef RX8C_GALLERY_METERS
 #include "tools/gallery/page_meters.h"
 #endif
@@ -186,6 +192,12 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_PAIR
     panels << makePairGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_STRIPS
+    panels << makeStripsGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_GEQ
+    panels << makeGeqGalleryPage(this);
+#endif
 #ifdef RX8C_GALLERY_METERS
     panels << makeMetersGalleryPage(this);
 #endif
@@ -231,8 +243,17 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
     for (const TGalleryConsoleValue& v : graphsGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
+#ifdef RX8C_GALLERY_STRIPS
+    for (const TGalleryConsoleValue& v : stripsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_GEQ
+    for (const TGalleryConsoleValue& v : geqGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
 #ifdef RX8C_GALLERY_METERS
-    showMetersGalleryStates(console);
+    for (const TGalleryConsoleValue& v : metersGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
     return unresolved;
 }

@@ -6,8 +6,7 @@
 #include "mixwidgets/meters/cthresholdmeter.h"
 #include "mixwidgets/meters/ctimedisplay.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
-#include "testconsole/testconsole.h"
-#include "tools/gallery/gallerycaption.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -171,13 +170,15 @@ QWidget* makeMetersGalleryPage(QWidget* parent)
     return page;
 }
 
-void showMetersGalleryStates(TestConsole& console)
+QList<TGalleryConsoleValue> metersGalleryStates()
 {
     constexpr short kInputGate = 42;
     constexpr short kInputComp = 45;
     constexpr short kSetupTCEventParams = 242;
-    console.changeOnConsole(kInputGate, 0, 0, 1);
-    console.changeOnConsole(kInputComp, 0, 0, 1);
-    // Frame-rate setting 1: the counter ends with a full stop.
-    console.changeOnConsole(kSetupTCEventParams, 5, 0, 1);
+    return {
+        {kInputGate, 0, 0, 1},
+        {kInputComp, 0, 0, 1},
+        // Frame-rate setting 1: the counter ends with a full stop.
+        {kSetupTCEventParams, 5, 0, 1},
+    };
 }

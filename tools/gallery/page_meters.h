@@ -7,8 +7,11 @@
 // time-code counter and an image-sequence label. Everything but the label
 // is bound to the test console's input 1, effect unit 1 and time code.
 
+#include "tools/gallery/gallerypage.h"
+
+#include <QList>
+
 class QWidget;
-class TestConsole;
 
 // Object names: "inputMeter" (selector 1 on input 1's meter, 11 x 121),
 // "inputSigma", "inputGR", "selChMeter", "gateGRMeter", "compGRMeter",
@@ -17,6 +20,6 @@ class TestConsole;
 // "movie".
 QWidget* makeMetersGalleryPage(QWidget* parent);
 
-// Console values that show the page at work: input 1's gate and compressor
-// on, the frame-rate setting that adds the full stop.
-void showMetersGalleryStates(TestConsole& console);
+// The console values that show the page at work: input 1's gate and
+// compressor on, the frame-rate setting that adds the full stop.
+QList<TGalleryConsoleValue> metersGalleryStates();

@@ -4,7 +4,7 @@
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "mixwidgets/tabs/canimmenu.h"
 #include "mixwidgets/tabs/cdkxtabwidget.h"
-#include "tools/gallery/gallerycaption.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QLabel>
 #include <QPainter>

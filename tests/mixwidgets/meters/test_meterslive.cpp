@@ -6,22 +6,19 @@
 // code. The page and the host window are kept as pictures beside the test
 // build.
 
-#include "host/hostsession.h"
 #include "host/mainwindow.h"
-#include "host/memapihost.h"
 #include "mixwidgets/meters/cmeter.h"
 #include "mixwidgets/meters/cpixmapmeter.h"
 #include "mixwidgets/meters/cthresholdmeter.h"
 #include "mixwidgets/meters/ctimedisplay.h"
-#include "testconsole/testconsole.h"
 #include "tests/common/waituntil.h"
+#include "tests/host/testconsolehost.h"
 #include "tools/gallery/page_meters.h"
 
 #include <QDir>
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -60,29 +57,29 @@ void save(const QPixmap& picture, const char* name)
     return ::testing::AssertionSuccess();
 }
 
-TEST(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
+class MetersLive : public ::testing::Test {
+protected:
+    void TearDown() override { host.stop(); }
+    TestConsoleHost host;
+};
+
+TEST_F(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
 {
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    HostOptions options;
-    options.console = HostOptions::Console::Test;
-    HostSession session(options);
-    session.start();
-    ASSERT_TRUE(session.hasMemApi());
-    IMemAPI* api = session.memApiHost()->memApi();
-    TestConsole& console = *session.testConsole();
-    ASSERT_TRUE(TestWait::until([&] { return api->MAPI_online() == 3u; }, 5000)) << "the link did not come up";
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    IMemAPI* api = host.api;
+    TestConsole& console = *host.console;
     ASSERT_TRUE(console.streams().holdLevel(kInputGroup, kPreFader, 0, 3000));
 
     QWidget* page = makeMetersGalleryPage(nullptr);
-    QMdiSubWindow* frame = session.mainWindow()->workspace()->addSubWindow(page);
+    MainWindow* window = host.session()->mainWindow();
+    QMdiSubWindow* frame = window->workspace()->addSubWindow(page);
     frame->setWindowTitle(QStringLiteral("Meters"));
-    session.mainWindow()->resize(640, 360);
-    session.mainWindow()->show();
+    window->resize(640, 360);
+    window->show();
     frame->show();
     ASSERT_EQ(api->MAPI_assignServer(page, 0), kOk);
-    showMetersGalleryStates(console);
+    for (const TGalleryConsoleValue& v : metersGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
     for (QObject* child : page->children()) {
         if (auto* proxy = dynamic_cast<TMemProxy*>(child))
             EXPECT_TRUE(proxy->memAPIReady()) << child->objectName().toStdString();
@@ -110,7 +107,7 @@ TEST(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
         << counter->text().toStdString();
     EXPECT_TRUE(console.streams().timeCodeRunning());
     save(page->grab(), "meters.png");
-    save(session.mainWindow()->grab(), "meters-host.png");
+    save(window->grab(), "meters-host.png");
 
     // A counter that goes stops the console's time code.
     delete counter;
@@ -123,9 +120,6 @@ TEST(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
     EXPECT_LE(meter->value(), 1);
     EXPECT_EQ(gate->currentImage(), 0);
     save(page->grab(), "meters-offline.png");
-
-    session.shutdown();
-    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixwidgets/meters/ctimedisplay.h"
-#include "tests/common/paintcounter.h"
 #include "tests/common/waituntil.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tests/mixwidgets/meters/metertestapi.h"
 
 #include <QTest>
@@ -43,7 +43,7 @@ protected:
 
     QWidget window;
     CTimeDisplay* display = nullptr;
-    PaintCounter counter;
+    GraphTest::PaintCounter counter;
     qint64 clock = 0;
 };
 

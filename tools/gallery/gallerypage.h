@@ -1,12 +1,21 @@
 #pragma once
-// The small grey caption above a group of controls on a gallery page, and a
-// dark page of the gallery's size.
+// What the gallery's pages share: the console values that show a page in a
+// lived-in state (the pages list theirs and the gallery has the console set
+// them), the captions over the controls, and the dark page.
 
 #include <QLabel>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
 
+struct TGalleryConsoleValue {
+    short element;
+    short parameter;
+    short channel;
+    int value;
+};
+
+// A small grey caption at (x, y).
 inline QLabel* galleryCaption(QWidget* parent, const QString& text, int x, int y, int width = 200)
 {
     auto* label = new QLabel(text, parent);
