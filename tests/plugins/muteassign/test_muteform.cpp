@@ -109,6 +109,26 @@ TEST_F(MuteFormTest, EachClearButtonAsksForItsOwnMaster)
     EXPECT_EQ(asked.count, count);
 }
 
+// The clear buttons stay toggle buttons: each click flips the button
+// between its off and on look, and every click asks, whatever the look.
+TEST_F(MuteFormTest, AClearButtonFlipsItsLookAndAsksOnEveryClick)
+{
+    bind();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (COnOffButton* button : {window->mutg_in_clear2, window->mutg_out_clear7}) {
+        const int before = asked.count;
+        ASSERT_FALSE(button->isChecked());
+        for (int click = 1; click <= 3; ++click) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(asked.count, before + click) << click;
+            EXPECT_EQ(button->isChecked(), click % 2 == 1) << click;
+            ASSERT_TRUE(trackingLookEnded(*button));
+            EXPECT_EQ(showsItsOnLook(*button), click % 2 == 1) << click;
+        }
+    }
+}
+
 TEST_F(MuteFormTest, BeforeBindingNeitherAClearNorAClickChangesTheMemory)
 {
     ASSERT_NE(session().api(), nullptr);

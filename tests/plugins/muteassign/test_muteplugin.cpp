@@ -96,37 +96,6 @@ protected:
     QPointer<QWidget> window;
 };
 
-// Answers the next modal question box and records what it asked: No by the
-// Escape key, Yes by its button.
-struct QuestionAnswer {
-    QString caption;
-    QString text;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
-    bool asked = false;
-    QTimer poll;
-
-    void answerNext(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            asked = true;
-            caption = box->windowTitle();
-            text = box->text();
-            defaultButton = box->standardButton(box->defaultButton());
-            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
-            if (answer == QMessageBox::No)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (QAbstractButton* button = box->button(answer))
-                button->click();
-        });
-        poll.start(10);
-    }
-};
-
 TEST(MutePluginFactory, CountsItsUsesAndIsDestroyedByTheLastRelease)
 {
     ASSERT_NE(factory(), nullptr);
@@ -416,7 +385,7 @@ TEST_F(MutePluginTest, OutputClearAsksFirstAndYesClearsTheMastersBitInOneUndoSte
     };
     for (const auto& w : words)
         write(w.element, w.channel, w.before);
-    auto* clear3 = child<QAbstractButton>("mutg_out_clear3");
+    auto* clear3 = child<COnOffButton>("mutg_out_clear3");
 
     // Escape answers No: nothing changes.
     QuestionAnswer no;
@@ -429,15 +398,16 @@ TEST_F(MutePluginTest, OutputClearAsksFirstAndYesClearsTheMastersBitInOneUndoSte
     EXPECT_EQ(no.escapeButton, QMessageBox::No);
     for (const auto& w : words)
         EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
-    // The clear button does not stay lit.
-    EXPECT_FALSE(clear3->isChecked());
+    // The clear button is a toggle button: the click left it in its on look.
+    EXPECT_TRUE(clear3->isChecked());
+    ASSERT_TRUE(trackingLookEnded(*clear3));
+    EXPECT_TRUE(showsItsOnLook(*clear3));
 
-    // The button takes no second click within its tracking time.
-    QTest::qWait(200);
     QuestionAnswer yes;
     yes.answerNext(QMessageBox::Yes);
     QTest::mouseClick(clear3, Qt::LeftButton);
     ASSERT_TRUE(yes.asked);
+    EXPECT_FALSE(clear3->isChecked());
     for (const auto& w : words)
         EXPECT_EQ(value(w.element, w.channel), w.afterYes) << w.element << "/" << w.channel;
     EXPECT_TRUE(consoleHolds(kMatrixGroup, 3, 0xFB));
