@@ -73,6 +73,7 @@ void MemAPITask::run()
             for (int element = 0; element < elements && !terminationRequested(); ++element)
                 processSingleElement(element);
         }
+        m_finishedScans.fetch_add(1);
     }
 }
 

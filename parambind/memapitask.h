@@ -64,8 +64,13 @@ public:
     // without an observer.
     static bool refreshObservers(IMemAPI* api, int element, int parameter, int channel);
 
-    // Scans done so far (for tests and traces).
+    // Scans begun and scans finished so far (for tests and traces). A scan
+    // begins after it took the requests that woke it, so once the finished
+    // count exceeds the begun count read at some moment (and an alert follows
+    // that moment), everything marked dirty before it has been refreshed and
+    // sent.
     int scanCount() const { return m_scans.load(); }
+    int finishedScanCount() const { return m_finishedScans.load(); }
 
 protected:
     void run() override;
@@ -88,4 +93,5 @@ private:
     mutable std::atomic<int> m_wakeCount {0};
     mutable std::atomic<int> m_forceWakeCount {0};
     std::atomic<int> m_scans {0};
+    std::atomic<int> m_finishedScans {0};
 };
