@@ -33,12 +33,18 @@ bool waitUntil(Predicate&& done, int timeoutMs = kDeadlineMs)
     return true;
 }
 
-// Runs the events that are already queued, and the deletions they leave,
-// without waiting for anything new.
-inline void processPendingEvents()
+// The same without running any event, for a wait inside an event handler
+// (where running events would nest them) or on another thread.
+template <class Predicate>
+bool waitWithoutEvents(Predicate&& done, int timeoutMs = kDeadlineMs)
 {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return done();
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 } // namespace TestWait
