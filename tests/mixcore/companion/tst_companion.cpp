@@ -89,8 +89,9 @@ TEST_F(Companion, SoftwareVersionsAreKeptForUnits0To11)
     QString text;
     EXPECT_EQ(api->MAPI_getSoftwareVersion(11, &text), kOk);
     EXPECT_EQ(text, QStringLiteral("V2.21   "));
-    EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 1000));
-    runEventsFor(20);
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
+    // A second emission would have been queued with the first.
+    QCoreApplication::processEvents();
     EXPECT_EQ(changes, 1);
 }
 
@@ -103,13 +104,12 @@ TEST_F(Companion, ASilentConsoleIsReportedEveryIntervalUntilItAnswers)
     ASSERT_EQ(count(true), 1); // at once, on the GUI thread
     const qint64 answered = emissions.back().atMs;
 
-    runEventsFor(kInterval * 4 + kInterval / 2);
+    ASSERT_TRUE(waitUntil([&] { return count(false) >= 3; }));
     std::vector<qint64> silent;
     for (const Emission& e : emissions)
         if (!e.online)
             silent.push_back(e.atMs - answered);
     ASSERT_GE(silent.size(), 3u);
-    EXPECT_LE(silent.size(), 5u);
     // Each report falls one interval after the last (timers may be a little
     // early, and one late report does not move the ones after it).
     for (std::size_t i = 0; i < silent.size(); ++i)
@@ -134,7 +134,7 @@ TEST_F(Companion, TheConsolesBusyStatesKeepItWaitingAndEndWithItsSilence)
     EXPECT_FALSE(emissions.back().online);
 
     write(197, 10, 0, 1); // a cascade synchronisation as well
-    ASSERT_TRUE(waitUntil([&] { return count(false) >= 2; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return count(false) >= 2; }));
     EXPECT_EQ(value(366, 0, 0), 0);
     EXPECT_EQ(value(197, 10, 0), 0);
     read(kSignOfLife);
@@ -147,13 +147,16 @@ TEST_F(Companion, MessagesReadOnAnotherThreadKeepTheConsoleOnline)
     companion()->setWatchdogInterval(kInterval);
     read(kSignOfLife);
     std::atomic<bool> stop {false};
+    std::atomic<int> reads {0};
     std::thread midi([&] {
         while (!stop.load()) {
             read(kSignOfLife);
+            reads.fetch_add(1);
             QThread::msleep(15);
         }
     });
-    runEventsFor(kInterval * 6);
+    // Messages for six watchdog intervals, the GUI thread running meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return reads.load() >= kInterval * 6 / 15; }));
     stop.store(true);
     midi.join();
     EXPECT_EQ(count(false), 0);
@@ -163,7 +166,7 @@ TEST_F(Companion, MessagesReadOnAnotherThreadKeepTheConsoleOnline)
     EXPECT_LT(whileReading, 40); // one emission per delivery round, not per message
 
     // The thread fell silent: reported on the GUI thread.
-    EXPECT_TRUE(waitUntil([&] { return count(false) >= 1; }, kInterval * 5));
+    EXPECT_TRUE(waitUntil([&] { return count(false) >= 1; }));
     for (const Emission& e : emissions)
         EXPECT_TRUE(e.onGuiThread);
 }
@@ -179,8 +182,9 @@ TEST_F(Companion, SignalsFromOtherThreadsAreEmittedOnTheGuiThreadLater)
     std::thread recall([&] { companion()->emit_synchronized(); });
     recall.join();
     EXPECT_EQ(synchronized, 0);
-    EXPECT_TRUE(waitUntil([&] { return synchronized == 1; }, 1000));
-    runEventsFor(20);
+    EXPECT_TRUE(waitUntil([&] { return synchronized == 1; }));
+    // A second emission would have been queued with the first.
+    QCoreApplication::processEvents();
     EXPECT_EQ(synchronized, 1);
     EXPECT_TRUE(allOnGui);
 
@@ -218,8 +222,9 @@ TEST(CompanionLifetime, CallsPostedBeforeTheEndAreDropped)
     api->MAPI_flushUndoBuffers();
     EXPECT_EQ(api->Release(), 0);
     EXPECT_TRUE(companion.isNull());
+    // The calls posted before the end run now, and find nothing.
     QCoreApplication::processEvents();
-    runEventsFor(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

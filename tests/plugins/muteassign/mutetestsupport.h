@@ -98,11 +98,10 @@ inline void clearMuteMemory()
                 write(w.element, c, 0);
 }
 
-// Waits until the console holds the value (the editor sends within 80 ms).
-inline bool consoleHolds(short element, short channel, int v, int timeoutMs = 3000)
+// Waits until the console holds the value.
+inline bool consoleHolds(short element, short channel, int v)
 {
-    return ConsoleSession::waitUntil(
-        [&] { return session().console().consoleValue(element, 0, channel) == v; }, timeoutMs);
+    return TestWait::waitUntil([&] { return session().console().consoleValue(element, 0, channel) == v; });
 }
 
 // The centre of a grid cell, in the grid's own pixels.

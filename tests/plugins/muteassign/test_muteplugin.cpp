@@ -326,22 +326,24 @@ TEST_F(MutePluginTest, AConsoleChangeOfAnyChannelRepaintsTheGrid)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     CGrid* grid = inputGrid();
 
-    // Counts the grid's paint events.
+    // Counts the grid's paint events that show column 40's master 1 set:
+    // only a repaint after the change can.
     struct PaintCounter : QObject {
+        CGrid* grid = nullptr;
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            paints += e->type() == QEvent::Paint ? 1 : 0;
+            paints += e->type() == QEvent::Paint && grid->valueAt(0, 40) == 1 ? 1 : 0;
             return false;
         }
     } counter;
-    QCoreApplication::processEvents();
+    counter.grid = grid;
     grid->installEventFilter(&counter);
 
     // Channel 40 is not the channel the grid's own address names.
     ASSERT_TRUE(session().console().changeOnConsole(kInputMute, 0, 40, 0x81));
-    EXPECT_TRUE(ConsoleSession::waitUntil([] { return value(kInputMute, 40) == 0x81; }, 3000));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return counter.paints > 0; }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([] { return value(kInputMute, 40) == 0x81; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return counter.paints > 0; }));
     EXPECT_EQ(grid->valueAt(0, 40), 1);
     EXPECT_EQ(grid->valueAt(7, 40), 1);
     EXPECT_EQ(grid->valueAt(1, 40), 0);
