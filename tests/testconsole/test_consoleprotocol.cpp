@@ -4,8 +4,6 @@
 #include "testconsole/testconsole.h"
 #include "tests/common/waituntil.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

@@ -14,9 +14,7 @@
 #include "tests/common/waituntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,6 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 

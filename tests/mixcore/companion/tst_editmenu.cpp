@@ -9,11 +9,9 @@
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

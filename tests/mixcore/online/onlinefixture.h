@@ -20,7 +20,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,6 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
