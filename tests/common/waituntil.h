@@ -15,16 +15,16 @@ namespace TestWait {
 // a test that waits this long has failed.
 inline constexpr int kDeadlineMs = 30000;
 
-// Processes events until done() holds; false when the deadline passed first.
+namespace Detail {
 template <class Predicate>
-bool waitUntil(Predicate&& done, int timeoutMs = kDeadlineMs)
+bool wait(Predicate& done, int timeoutMs, bool runEvents)
 {
     const QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
         if (deadline.hasExpired())
             return done();
         QCoreApplication* app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread()) {
+        if (runEvents && app && QThread::currentThread() == app->thread()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
@@ -32,19 +32,21 @@ bool waitUntil(Predicate&& done, int timeoutMs = kDeadlineMs)
     }
     return true;
 }
+} // namespace Detail
+
+// Processes events until done() holds; false when the deadline passed first.
+template <class Predicate>
+bool waitUntil(Predicate&& done, int timeoutMs = kDeadlineMs)
+{
+    return Detail::wait(done, timeoutMs, true);
+}
 
 // The same without running any event, for a wait inside an event handler
 // (where running events would nest them) or on another thread.
 template <class Predicate>
 bool waitWithoutEvents(Predicate&& done, int timeoutMs = kDeadlineMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return done();
-        QThread::msleep(1);
-    }
-    return true;
+    return Detail::wait(done, timeoutMs, false);
 }
 
 } // namespace TestWait

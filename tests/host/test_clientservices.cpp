@@ -185,107 +185,6 @@ TEST_F(HostClientServicesTest, HostSectionRoundTrip)
     EXPECT_EQ(reopened[1], qMakePair(editorB, 4));
 }
 
-// An editor window with state of its own: ppd_save gives its number,
-// ppd_load records what it was given.
-class StatefulWindow : public QLabel, public IEditorExtensions {
-public:
-    explicit StatefulWindow(int number) : m_number(number) {}
-    HResult ppd_save(QVariant* state) override
-    {
-        if (m_number >= 0)
-            *state = m_number;
-        return kOk;
-    }
-    HResult ppd_load(const QVariant* state) override
-    {
-        loaded.append(*state);
-        return kOk;
-    }
-    HResult EX_postInitialize(IMemAPI*) override { return kOk; }
-    HResult EX_execute() override { return kNotImplemented; }
-    HResult EX_module(IGenericEditorPluginInterface**) override { return kFailure; }
-
-    QVariantList loaded;
-
-private:
-    int m_number;
-};
-
-TEST_F(HostClientServicesTest, HostSectionCarriesEachWindowsOwnState)
-{
-    // subId 3 has state 30; subId 4 has none.
-    const auto open = [](HostClientServices& s, QList<StatefulWindow*>& made) {
-        s.setEditorOpener([&made](const QUuid&, int subId, QWidget** out) {
-            auto* w = new StatefulWindow(subId == 3 ? 30 : -1);
-            made.append(w);
-            *out = w;
-            return kOk;
-        });
-        s.setEditorExtensionsFinder([](QWidget* w) { return static_cast<IEditorExtensions*>(dynamic_cast<StatefulWindow*>(w)); });
-    };
-    QList<StatefulWindow*> first;
-    open(*services, first);
-    QWidget* w = nullptr;
-    ASSERT_EQ(services->CS_startWidget(&editorA, 3, &w, 0, 1), kOk);
-    ASSERT_EQ(services->CS_startWidget(&editorB, 4, &w, 0, 1), kOk);
-    // Session files are written in the Qt 3 stream format; the section works
-    // in the current one as well.
-    for (const int version : {int(QDataStream::Qt_3_3), int(QDataStream::Qt_DefaultCompiledVersion)}) {
-        SCOPED_TRACE(version);
-        QByteArray bytes;
-        {
-            QDataStream out(&bytes, QIODevice::WriteOnly);
-            out.setVersion(version);
-            ASSERT_EQ(services->CS_saveViaStream(out), kOk);
-        }
-        MainWindow otherWindow;
-        HostClientServices other(&otherWindow);
-        QList<StatefulWindow*> reopened;
-        open(other, reopened);
-        QDataStream in(bytes);
-        in.setVersion(version);
-        ASSERT_EQ(other.CS_loadViaStream(in), kOk);
-        ASSERT_EQ(reopened.size(), 2);
-        EXPECT_EQ(reopened[0]->loaded, QVariantList{QVariant(30)});
-        // A window that saved nothing is given nothing to load.
-        EXPECT_TRUE(reopened[1]->loaded.isEmpty());
-    }
-
-    // A section of the first version (no window state) still opens its windows.
-    QByteArray older;
-    {
-        QDataStream out(&older, QIODevice::WriteOnly);
-        out << quint32(1) << quint32(1) << editorA.toString() << qint32(3) << qint32(0) << qint32(0) << qint32(300)
-            << qint32(200);
-    }
-    MainWindow thirdWindow;
-    HostClientServices third(&thirdWindow);
-    QList<StatefulWindow*> fromOlder;
-    open(third, fromOlder);
-    QDataStream olderIn(older);
-    ASSERT_EQ(third.CS_loadViaStream(olderIn), kOk);
-    ASSERT_EQ(fromOlder.size(), 1);
-    EXPECT_TRUE(fromOlder[0]->loaded.isEmpty());
-}
-
-// The section's bytes, written out: the layout of both versions as a
-// session file holds them (Qt 3 stream format).
-namespace SectionBytes {
-// "{ecbc421c-a96b-47a8-860f-c6db13313140}" as a stream string: 76 bytes of
-// UTF-16.
-const char* const kEditor =
-    "0000004c"
-    "007b00650063006200630034003200310063002d0061003900360062002d0034003700610038002d0038"
-    "003600300066002d006300360064006200310033003300310033003100340030007d";
-// Sub-identifier 1 at x 10, y 20, 682 x 550.
-const char* const kPlace = "00000001" "0000000a" "00000014" "000002aa" "00000226";
-
-QByteArray section(const char* head, const char* rest)
-{
-    return QByteArray::fromHex(QByteArray(head) + kEditor + kPlace + rest);
-}
-} // namespace SectionBytes
-
 // An editor window whose own state is the variant it is given (none when
 // invalid), and which records what it is given to load.
 class VariantWindow : public QLabel, public IEditorExtensions {
@@ -311,6 +210,81 @@ public:
 private:
     QVariant m_state;
 };
+
+TEST_F(HostClientServicesTest, HostSectionCarriesEachWindowsOwnState)
+{
+    // subId 3 has state 30; subId 4 has none.
+    const auto open = [](HostClientServices& s, QList<VariantWindow*>& made) {
+        s.setEditorOpener([&made](const QUuid&, int subId, QWidget** out) {
+            auto* w = new VariantWindow(subId == 3 ? QVariant(30) : QVariant());
+            made.append(w);
+            *out = w;
+            return kOk;
+        });
+        s.setEditorExtensionsFinder([](QWidget* w) { return static_cast<IEditorExtensions*>(dynamic_cast<VariantWindow*>(w)); });
+    };
+    QList<VariantWindow*> first;
+    open(*services, first);
+    QWidget* w = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&editorA, 3, &w, 0, 1), kOk);
+    ASSERT_EQ(services->CS_startWidget(&editorB, 4, &w, 0, 1), kOk);
+    // Session files are written in the Qt 3 stream format; the section works
+    // in the current one as well.
+    for (const int version : {int(QDataStream::Qt_3_3), int(QDataStream::Qt_DefaultCompiledVersion)}) {
+        SCOPED_TRACE(version);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(version);
+            ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+        }
+        MainWindow otherWindow;
+        HostClientServices other(&otherWindow);
+        QList<VariantWindow*> reopened;
+        open(other, reopened);
+        QDataStream in(bytes);
+        in.setVersion(version);
+        ASSERT_EQ(other.CS_loadViaStream(in), kOk);
+        ASSERT_EQ(reopened.size(), 2);
+        EXPECT_EQ(reopened[0]->loaded, QVariantList{QVariant(30)});
+        // A window that saved nothing is given nothing to load.
+        EXPECT_TRUE(reopened[1]->loaded.isEmpty());
+    }
+
+    // A section of the first version (no window state) still opens its windows.
+    QByteArray older;
+    {
+        QDataStream out(&older, QIODevice::WriteOnly);
+        out << quint32(1) << quint32(1) << editorA.toString() << qint32(3) << qint32(0) << qint32(0) << qint32(300)
+            << qint32(200);
+    }
+    MainWindow thirdWindow;
+    HostClientServices third(&thirdWindow);
+    QList<VariantWindow*> fromOlder;
+    open(third, fromOlder);
+    QDataStream olderIn(older);
+    ASSERT_EQ(third.CS_loadViaStream(olderIn), kOk);
+    ASSERT_EQ(fromOlder.size(), 1);
+    EXPECT_TRUE(fromOlder[0]->loaded.isEmpty());
+}
+
+// The section's bytes, written out: the layout of both versions as a
+// session file holds them (Qt 3 stream format).
+namespace SectionBytes {
+// "{ecbc421c-a96b-47a8-860f-c6db13313140}" as a stream string: 76 bytes of
+// UTF-16.
+const char* const kEditor =
+    "0000004c"
+    "007b00650063006200630034003200310063002d0061003900360062002d0034003700610038002d0038"
+    "003600300066002d006300360064006200310033003300310033003100340030007d";
+// Sub-identifier 1 at x 10, y 20, 682 x 550.
+const char* const kPlace = "00000001" "0000000a" "00000014" "000002aa" "00000226";
+
+QByteArray section(const char* head, const char* rest)
+{
+    return QByteArray::fromHex(QByteArray(head) + kEditor + kPlace + rest);
+}
+} // namespace SectionBytes
 
 class HostSectionBytesTest : public HostClientServicesTest {
 protected:
