@@ -15,6 +15,7 @@
 
 #include "platform/host/hostinterfaces.h"
 #include "testconsole/consolememory.h"
+#include "testconsole/consolestreams.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -112,6 +114,9 @@ public:
     // framing, or fields outside its memory).
     int refusedMessages();
 
+    // Meters, time code, warnings and window control (consolestreams.h).
+    TestConsoleStreams& streams() { return *m_streams; }
+
 protected:
     // One whole message from the editor, on the sender's thread, with the
     // console lock held. The protocol lives here; the base does nothing.
@@ -166,4 +171,7 @@ private:
     Sink m_sink;
 
     std::thread m_thread;
+
+    // Made last and stopped first: its thread answers through reply().
+    std::unique_ptr<TestConsoleStreams> m_streams;
 };

@@ -1,5 +1,6 @@
 #include "mixcore/link/corvocmixermemory.h"
 
+#include "mixcore/effects/effectdisp.h"
 #include "mixcore/link/faderlaw.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memoryglobal.h"
@@ -22,8 +23,9 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
     if (built != 0)
         return built;
     memory.PowerOnReset(true);
-    // The effect libraries and the effect display object are set up here
-    // once the effect procedures exist.
+    // The effect units' shared state and their display object.
+    fx_comnInit(memory.GetElements(), memory.GetLibraries());
+    fx_displibInit(&memory.m_effects, memory.GetElements());
     // The memory-wide fader-to-level table.
     if (CElement* first = memory.GetElementCount() ? memory.GetElements()[0] : nullptr)
         first->SetFadDBTable(fad_p10dBTable());
@@ -45,8 +47,8 @@ void CorvoCMixerMemory::Dispose(CorvoCMixerMemory*& memory)
     std::unique_ptr<MemoryBlocks> blocks = std::move(memory->m_blocks);
     delete memory;
     memory = nullptr;
-    // The plug-in store and the effect display are deleted here once they exist.
+    // The plug-in store is deleted here once it exists.
     (void)plugins;
-    (void)effects;
+    delete effects;
     blocks.reset();
 }

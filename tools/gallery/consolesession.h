@@ -25,6 +25,8 @@ public:
 
     IMemAPI* api() const { return m_host.memApi(); }
     TestConsole& console() { return m_console; }
+    // The preferences the memory API reads (MAPI_prefs); all unset at first.
+    MapPrefs& prefs() { return m_prefs; }
 
 private:
     MemApiHost m_host;

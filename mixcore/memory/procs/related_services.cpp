@@ -16,6 +16,11 @@ std::int32_t noEntryAddress(CElement**, std::uint32_t, std::uint16_t, std::uint8
     return MemResult::kNotAvailable;
 }
 
+// Stand-in until the scene library keeps its preview markers: nothing to
+// clear, and no scene counts as stored while previewing.
+void noPreviewMarkers(CElement**) {}
+bool notStoredWhilePreview(CElement**) { return false; }
+
 RelatedServices& current()
 {
     static RelatedServices services = defaultRelatedServices();
@@ -51,7 +56,8 @@ void RelatedSetActiveOn(CElement** elements, std::uint32_t flags)
 
 RelatedServices defaultRelatedServices()
 {
-    return RelatedServices{noEntryAddress, RelatedSetActiveOn, PatchAssignOutInitialProc, PatchAssignInInitialProc};
+    return RelatedServices{noEntryAddress,           RelatedSetActiveOn,  PatchAssignOutInitialProc,
+                           PatchAssignInInitialProc, noPreviewMarkers,    notStoredWhilePreview};
 }
 
 const RelatedServices& relatedServices() { return current(); }
@@ -67,6 +73,10 @@ RelatedServices installRelatedServices(const RelatedServices& services)
     next.patchAssignOutCount = services.patchAssignOutCount ? services.patchAssignOutCount
                                                             : defaults.patchAssignOutCount;
     next.patchAssignInCount = services.patchAssignInCount ? services.patchAssignInCount : defaults.patchAssignInCount;
+    next.clearScenePreviewMarkers = services.clearScenePreviewMarkers ? services.clearScenePreviewMarkers
+                                                                      : defaults.clearScenePreviewMarkers;
+    next.sceneStoredWhilePreview = services.sceneStoredWhilePreview ? services.sceneStoredWhilePreview
+                                                                    : defaults.sceneStoredWhilePreview;
     current() = next;
     return previous;
 }

@@ -6,7 +6,7 @@
 // Defaults: no stored library entry can be located yet (-3, the libraries
 // keep no entries); the backup on-states are recomputed from the on switches
 // as heard; the patch use is recounted by the two counting procedures of the
-// initial procedures.
+// initial procedures; the scene library keeps no preview markers yet.
 
 #include <cstdint>
 
@@ -22,6 +22,12 @@ struct RelatedServices {
     // The two counting procedures of the patch use (output side, then input side).
     void (*patchAssignOutCount)(CElement** elements);
     void (*patchAssignInCount)(CElement** elements);
+    // The scene library's preview markers: cleared when a scene preview
+    // begins (SetStoredWhilePreview, SetStoreUndoWhilePreview and
+    // SetEditFuncWhilePreview with false), and whether a scene was stored, or
+    // its store undone, while previewing (GetStoredWhilePreview).
+    void (*clearScenePreviewMarkers)(CElement** elements);
+    bool (*sceneStoredWhilePreview)(CElement** elements);
 };
 
 // The services in use; every entry is set.
