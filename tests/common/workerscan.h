@@ -9,13 +9,16 @@
 
 namespace TestWait {
 
-inline bool waitForWorkerScan(const MemAPITask* task, int timeoutMs = kDeadlineMs)
+// runEvents false: the GUI thread's events wait (refreshes the scan posts
+// stay queued).
+inline bool waitForWorkerScan(const MemAPITask* task, bool runEvents = true)
 {
     if (!task)
         return false;
     const int begun = task->scanCount();
     task->alert(true);
-    return waitUntil([task, begun] { return task->finishedScanCount() > begun; }, timeoutMs);
+    const auto scanned = [task, begun] { return task->finishedScanCount() > begun; };
+    return runEvents ? waitUntil(scanned) : waitWithoutEvents(scanned);
 }
 
 } // namespace TestWait

@@ -38,13 +38,25 @@ private:
     CGrid* m_grid;
 };
 
-// The binding's own refreshes are done: the worker has been through what it
-// marked, and what that posted has run.
-void settle(IMemAPI* api)
+// Runs the events until a timer of the grid's gathering delay, started now,
+// has run: every gathering started before it has ended by then.
+void passAutoUpdateDelay(QObject* context)
 {
-    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    bool ran = false;
+    QTimer::singleShot(CGrid::kAutoUpdateDelayMs, context, [&ran] { ran = true; });
+    ASSERT_TRUE(TestWait::waitUntil([&ran] { return ran; }));
     QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+}
+
+// The binding's own refreshes are done: the window is on screen, the worker
+// has been through what it marked, a repaint the binding gathered has been
+// asked for, and all of it is painted now.
+void settle(IMemAPI* api, CGrid* g)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g->window()));
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    passAutoUpdateDelay(g);
+    g->repaint();
 }
 
 TEST_F(GridOnConsole, OnlyALeftClickOnOneEnabledCellToggles)
@@ -140,7 +152,7 @@ TEST_F(GridOnConsole, AConsoleChangeRepaintsWithinOneRefresh)
                             [&](CGrid& grid) { grid.setAutoUpdates(c.autoUpdates); });
         PaintCounter paints(g);
         ASSERT_TRUE(TestWait::waitUntil([&] { return paints.count > 0; })) << c.name;
-        settle(api);
+        settle(api, g);
         ASSERT_EQ(g->valueAt(3, c.channel), 0);
         // Only a paint after the change can show the cell set.
         paints.watched = QPoint(c.channel, 3);
@@ -156,18 +168,14 @@ TEST_F(GridOnConsole, ChangeNotifiersCoalesceIntoOneRepaint)
     CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
                         [](CGrid& grid) { grid.setAutoUpdates(true); });
     PaintCounter paints(g);
-    settle(api);
+    settle(api, g);
     const int before = paints.count;
     for (int i = 0; i < 5; ++i)
         g->onAutoUpdate();
-    // A timer that runs after the grid's coalescing timer (the same delay,
-    // started later): when it has run, every update the five asked for has
-    // been asked of the toolkit, and the posted repaint runs next.
-    bool markerRan = false;
-    QTimer::singleShot(10, g, [&markerRan] { markerRan = true; });
-    ASSERT_TRUE(TestWait::waitUntil([&] { return markerRan; }));
+    // Every repaint the five asked for has been asked of the toolkit once
+    // the gathering delay has passed; then it paints.
+    passAutoUpdateDelay(g);
     ASSERT_TRUE(TestWait::waitUntil([&] { return paints.count > before; }));
-    QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.count, before + 1);
 }
