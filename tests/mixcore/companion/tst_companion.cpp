@@ -141,32 +141,33 @@ TEST_F(Companion, TheConsolesBusyStatesKeepItWaitingAndEndWithItsSilence)
     EXPECT_EQ(api->MAPI_online(), 3u);
 }
 
+// The watchdog's running out is driven by the test (its own timer is set
+// far beyond the test): messages read on the console's thread keep the
+// console online even when the watchdog runs out before the GUI thread took
+// them, one delivery round gives one report, and silence after them is
+// reported on the GUI thread.
 TEST_F(Companion, MessagesReadOnAnotherThreadKeepTheConsoleOnline)
 {
-    constexpr int kInterval = 60;
-    companion()->setWatchdogInterval(kInterval);
+    companion()->setWatchdogInterval(TestWait::kDeadlineMs * 10);
     read(kSignOfLife);
-    std::atomic<bool> stop {false};
-    std::atomic<int> reads {0};
-    std::thread midi([&] {
-        while (!stop.load()) {
-            read(kSignOfLife);
-            reads.fetch_add(1);
-            QThread::msleep(15);
-        }
-    });
-    // Messages for six watchdog intervals, the GUI thread running meanwhile.
-    ASSERT_TRUE(waitUntil([&] { return reads.load() >= kInterval * 6 / 15; }));
-    stop.store(true);
-    midi.join();
-    EXPECT_EQ(count(false), 0);
+    const int online = count(true);
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        std::thread([&] {
+            for (int i = 0; i < 10; ++i)
+                read(kSignOfLife);
+        }).join();
+        companion()->consoleNotResponding();
+        EXPECT_EQ(count(false), 0) << round;
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(api->MAPI_online(), 3u);
-    const int whileReading = count(true);
-    EXPECT_GE(whileReading, 2);
-    EXPECT_LT(whileReading, 40); // one emission per delivery round, not per message
+    EXPECT_EQ(count(true), online + kRounds); // one report per delivery round, not per message
 
-    // The thread fell silent: reported on the GUI thread.
-    EXPECT_TRUE(waitUntil([&] { return count(false) >= 1; }));
+    // The thread fell silent: the next time out reports it.
+    companion()->consoleNotResponding();
+    EXPECT_EQ(count(false), 1);
+    EXPECT_EQ(api->MAPI_online(), 1u);
     for (const Emission& e : emissions)
         EXPECT_TRUE(e.onGuiThread);
 }
