@@ -93,7 +93,7 @@ TEST_F(ConsoleStreams, AHeldMeterStaysAtItsLevelUntilReleased)
     EXPECT_FALSE(console.streams().holdLevel(15, 0, 0, 3000)); // no such group
     ASSERT_TRUE(console.streams().holdLevel(1, 0, 2, 3000));
     send("F0 7D 30 2A 0B 21 01 00 00 00 18 F7");
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeMeter).size() >= 3; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeMeter).size() >= 3; }));
     for (const QByteArray& m : ofType(kTypeMeter)) {
         TMessageView view;
         ASSERT_EQ(parseMessage(m, 0, view), kLinkOk);
@@ -103,7 +103,7 @@ TEST_F(ConsoleStreams, AHeldMeterStaysAtItsLevelUntilReleased)
         EXPECT_EQ(data.levels.mid(4, 2), hex("17 38"));
     }
     ASSERT_TRUE(console.streams().holdLevel(1, 0, 2, -1));
-    ASSERT_TRUE(TestWait::until([&] {
+    ASSERT_TRUE(TestWait::waitUntil([&] {
         const QList<QByteArray> meters = ofType(kTypeMeter);
         TMessageView view;
         TMeterData data;
