@@ -33,6 +33,9 @@
 #ifdef RX8C_GALLERY_VEQ
 #include "tools/gallery/page_veq.h"
 #endif
+#ifdef RX8C_GALLERY_METERS
+#include "tools/gallery/page_meters.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -201,6 +204,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_VEQ
     panels << makeVeqGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_METERS
+    panels << makeMetersGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -253,6 +259,10 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 #endif
 #ifdef RX8C_GALLERY_VEQ
     for (const TGalleryConsoleValue& v : veqGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_METERS
+    for (const TGalleryConsoleValue& v : metersGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
     return unresolved;

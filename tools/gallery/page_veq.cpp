@@ -54,9 +54,8 @@ QToolButton* zoomButton(QWidget* page, const char* name, const QString& picture,
 
 QWidget* makeVeqGalleryPage(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("veqPage"));
-    page->setFixedSize(530, 240);
+    QWidget* page = galleryDarkPage(parent, QStringLiteral("veqPage"));
+    page->setFixedSize(530, 240); // the graph's own width and its margins
 
     galleryCaption(page, QStringLiteral("Vintage EQ: effect unit 1"), 10, 4, 300);
     auto* graph = new CVEQGraph(page, "VEQGraphBG");

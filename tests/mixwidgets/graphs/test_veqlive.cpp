@@ -5,6 +5,7 @@
 // band 3 moves its handle, and the page is kept as a picture beside the test
 // build.
 
+#include "tests/common/waituntil.h"
 #include "mixwidgets/graphs/cveqgraph.h"
 #include "mixwidgets/graphs/filters/cveq.h"
 #include "mixwidgets/graphs/filters/veqparam.h"
@@ -51,18 +52,13 @@ TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     ASSERT_TRUE(console.waitUntilDelivered(3000));
     const TGalleryConsoleValue last = veqGalleryStates().last();
     const TGalleryConsoleValue type = veqGalleryStates().first();
-    ASSERT_TRUE(ConsoleSession::waitUntil(
+    ASSERT_TRUE(TestWait::waitUntil(
         [&] {
             return run.memory(type.element, type.parameter, type.channel) == type.value
                 && run.memory(last.element, last.parameter, last.channel) == last.value;
-        },
-        3000));
+        }));
 
     page.reset(makeVeqGalleryPage(nullptr));
-    QPalette dark = page->palette();
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
-    page->setPalette(dark);
-    page->setAutoFillBackground(true);
     page->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     ASSERT_EQ(api->MAPI_assignServer(page.get(), 0), kOk);
@@ -72,7 +68,7 @@ TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     ASSERT_TRUE(graph->memAPIReady());
     EXPECT_EQ(graph->element, kEffect);
     EXPECT_EQ(graph->channel, kUnit);
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return graph->pendingRefreshCount() == 0; }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return graph->pendingRefreshCount() == 0; }));
 
     // The converters take the unit's ranges from the memory: types 0 .. 3,
     // frequency steps 0 .. 136, gains and levels 0 .. 360 tenths of a dB,
@@ -105,12 +101,11 @@ TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     const int gain = run.memory(kEffect, 17, kUnit);
     EXPECT_GT(frequency, 48);
     EXPECT_GT(gain, 120);
-    EXPECT_TRUE(ConsoleSession::waitUntil(
+    EXPECT_TRUE(TestWait::waitUntil(
         [&] {
             return console.consoleValue(kEffect, 16, kUnit) == frequency
                 && console.consoleValue(kEffect, 17, kUnit) == gain;
-        },
-        2000))
+        }))
         << "the console did not receive band 2's frequency and gain";
     EXPECT_GT(console.receivedCount(), received);
     EXPECT_NEAR(graph->model().GetEqLevValue(2), (gain - 180) / 10.0, 1e-5);
@@ -120,8 +115,8 @@ TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     graph->installEventFilter(&counter);
     const QPoint before = graph->handlePosition(3);
     ASSERT_TRUE(console.changeOnConsole(kEffect, 20, kUnit, 84)); // 2 kHz
-    EXPECT_TRUE(ConsoleSession::waitUntil(
-        [&] { return counter.paints > 0 && graph->handlePosition(3).x() > before.x(); }, 2000))
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return counter.paints > 0 && graph->handlePosition(3).x() > before.x(); }))
         << "band 3's handle did not move";
     EXPECT_NEAR(graph->model().GetEqFreqValue(3), 1995.26, 0.01);
     graph->removeEventFilter(&counter);
@@ -131,6 +126,7 @@ TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     const QImage picture = page->grab().toImage();
     const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
     ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(picture.size(), page->size() * picture.devicePixelRatio());
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/veq.png")));
 }
 
