@@ -7,7 +7,7 @@
 
 #include <QFontDatabase>
 #include <QPainter>
-#include <QPolygon>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -198,14 +198,27 @@ void CVEQGraph::drawHorizontalScale(QPainter& painter, const QRect& area)
 
 void CVEQGraph::drawBandCurve(QPainter& painter, int band, const QColor& colour, int width, int height)
 {
-    QPolygon curve(width);
-    for (int j = 0; j < width; ++j) {
-        const double f = BinToFreq(j, m_fLow, m_fHigh, width);
+    // One point per device pixel, the level unrounded and drawn smoothly, so
+    // that gentle slopes show no steps at any scale; a level far off the
+    // graph (or not a number) is held just outside it.
+    const qreal ratio = std::max<qreal>(1.0, painter.device()->devicePixelRatioF());
+    const int samples = std::max(1, static_cast<int>(std::lround(width * ratio)));
+    const double decades = std::log10(m_fHigh / m_fLow);
+    QPolygonF curve(samples + 1);
+    for (int j = 0; j <= samples; ++j) {
+        const double x = width * static_cast<double>(j) / samples;
+        const double f = m_fLow * std::pow(10.0, x * decades / width);
         const double power = m_model->filterPower(f, static_cast<short>(band));
-        curve.setPoint(j, j, LevToBin(power, m_levTop, m_levBottom, height));
+        double y = height * (m_levTop - power) / (m_levTop - m_levBottom);
+        y = std::isnan(y) ? height + 2.0 : std::clamp(y, -2.0, height + 2.0);
+        curve[j] = QPointF(x, y);
     }
+    painter.save();
+    painter.setClipRect(QRect(0, 0, width - 1, height - 1), Qt::IntersectClip); // inside the frame
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(colour, 1, Qt::SolidLine));
     painter.drawPolyline(curve);
+    painter.restore();
 }
 
 void CVEQGraph::drawGraph(QPainter& painter, const QRect& area)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -490,12 +491,19 @@ TEST_F(VeqGraphTest, DrawsCurvesHandlesAndFrame)
     const QRect area = graph->graphArea();
     EXPECT_EQ(QColor(picture.pixel(area.left(), area.center().y())), QColor(103, 119, 132));
     EXPECT_EQ(QColor(picture.pixel(area.right(), area.center().y())), QColor(103, 119, 132));
-    // The whole curve peaks at +12 dB above 1 kHz, in white.
+    // The whole curve peaks at +12 dB above 1 kHz, in white: the brightest
+    // grey of its column (the curves are drawn smoothly, across two rows).
+    const auto grey = [](QRgb pixel) { return std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}); };
     const int x = graph->handlePosition(3).x();
     int whiteRow = -1;
-    for (int y = area.top() + 1; y < area.bottom(); ++y)
-        if (picture.pixel(x + 8, y) == qRgb(255, 255, 255) && whiteRow < 0)
+    int brightest = 0;
+    for (int y = area.top() + 1; y < area.bottom(); ++y) {
+        if (grey(picture.pixel(x + 8, y)) > brightest) {
+            brightest = grey(picture.pixel(x + 8, y));
             whiteRow = y;
+        }
+    }
+    EXPECT_GT(brightest, 120);
     const int expected = area.top() + 1 + CVEQGraph::LevToBin(12.0, 18.0, -18.0, area.height() - 1);
     EXPECT_NEAR(whiteRow, expected, 3);
     // Band 3's handle sits on its point in its colours.
@@ -508,9 +516,14 @@ TEST_F(VeqGraphTest, DrawsCurvesHandlesAndFrame)
     mouse(QEvent::MouseButtonPress, graph->handlePosition(3));
     ASSERT_EQ(graph->selectedBand(), 3);
     const QImage dragged = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // (Drawn smoothly over the white curve it covers: bright, with blue well
+    // below red and green; the dark yellow of an unselected band is not.)
+    const auto yellowish = [](QRgb pixel) {
+        return qRed(pixel) > 160 && qGreen(pixel) > 160 && qBlue(pixel) < std::min(qRed(pixel), qGreen(pixel)) - 60;
+    };
     int yellow = 0;
     for (int y = area.top() + 1; y < area.bottom(); ++y)
-        yellow += dragged.pixel(x + 40, y) == qRgb(255, 255, 0) ? 1 : 0;
+        yellow += yellowish(dragged.pixel(x + 40, y)) ? 1 : 0;
     EXPECT_GT(yellow, 0);
     mouse(QEvent::MouseButtonRelease, graph->handlePosition(3));
 }
