@@ -1,0 +1,74 @@
+// The running host, offline: it loads the plug-ins built next to it, lists
+// the recall-safe editor under Windows > All Editors (its description has
+// no menu path), opens it from there, and a click on the window edits the
+// editor's own copy of the console memory.
+
+#include "host/commandline.h"
+#include "host/editorpluginhost.h"
+#include "host/hostsession.h"
+#include "host/mainwindow.h"
+#include "host/memapihost.h"
+#include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/grid/cgrid.h"
+#include "parambind/imemapi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr short kSetupRecallSafeMix = 252;
+constexpr short kRecallSafeMode = 1;
+
+QWidget* openWindow(const QString& name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+TEST(SafetyFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    {
+        HostSession session(HostOptions {});
+        session.start();
+        ASSERT_NE(session.memApiHost(), nullptr);
+        IMemAPI* api = session.memApiHost()->memApi();
+        ASSERT_NE(api, nullptr);
+
+        QStringList titles;
+        QAction* entry = nullptr;
+        for (QAction* a : session.mainWindow()->allEditorsMenu()->actions()) {
+            titles.append(a->text().remove(QLatin1Char('&')));
+            if (titles.last() == QLatin1String("RecallSafe Editor"))
+                entry = a;
+        }
+        ASSERT_NE(entry, nullptr) << titles.join(QLatin1String(", ")).toStdString();
+        entry->trigger();
+        QWidget* window = openWindow(QStringLiteral("RecallSafe"));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        // Mix 2's EQ: the whole channel gives way to the group.
+        auto* grid = window->findChild<CGrid*>(QStringLiteral("output_safe_cGrid"));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(api->MAPI_getIndParam(kSetupRecallSafeMix, kRecallSafeMode, 1, false, nullptr), 1);
+        QRect cell;
+        grid->index2PixelRect(QPoint(1, 1), cell);
+        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, cell.center());
+        EXPECT_EQ(api->MAPI_getIndParam(kSetupRecallSafeMix, kRecallSafeMode, 1, false, nullptr), 2);
+        session.shutdown();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace
