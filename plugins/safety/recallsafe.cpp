@@ -170,9 +170,7 @@ RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
     : CSafeGridForm("RecallSafe", parent, fl)
 {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("RecallSafe"));
-    QFont windowFont = font();
-    windowFont.setFamily(QStringLiteral("Tolvane Dot Font 1"));
-    setFont(windowFont);
+    setDotFont(this);
     setBackgroundColour(this, s_colBGNormal);
 
     RecallSafeLayout = new QGridLayout(this);
