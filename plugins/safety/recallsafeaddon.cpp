@@ -1,5 +1,6 @@
 #include "plugins/safety/recallsafeaddon.h"
 
+#include "plugins/safety/outputisolationsetupieditorextensions.h"
 #include "plugins/safety/recallsafeieditorextensions.h"
 
 namespace {
@@ -35,11 +36,14 @@ IEditorExtensions* RecallSafeAddOn::GP_extension(QWidget* window, long* error)
 
 QWidget* RecallSafeAddOn::createWindow(int editor)
 {
-    if (editor == 1)
+    switch (editor) {
+    case 1:
         return new RecallSafeIEditorExtensions(this);
-    // Stand-in: editor 2, the output isolation dialog, is not built yet;
-    // until then it makes no window (0x80000008).
-    return nullptr;
+    case 2:
+        return new OutputIsolationSetupIEditorExtensions;
+    default:
+        return nullptr;
+    }
 }
 
 RX8C_EDITOR_PLUGIN(RecallSafeAddOn);

@@ -24,7 +24,8 @@ public:
     IClientServices* clientServices() const { return m_services; }
 
 protected:
-    // Editor 1: a new RecallSafeIEditorExtensions owned by this add-on.
+    // Editor 1: a new RecallSafeIEditorExtensions owned by this add-on;
+    // editor 2: a new OutputIsolationSetupIEditorExtensions.
     QWidget* createWindow(int editor) override;
 
 private:

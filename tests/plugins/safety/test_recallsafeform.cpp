@@ -375,6 +375,7 @@ TEST_F(RecallSafeFormTest, ChannelHeadAmpSwitchesFollowThePortBehindThePatch)
     constexpr int kFedSource = 10;
     constexpr int kUnfedSource = 11;
     lookup.ports.insert(kFedSource, {2, 3});
+    const int patches[] = {value(kPatchInInput, 0, 4), value(kPatchInInput, 0, 5)};
     write(kPatchInInput, 0, 4, kFedSource);
     ASSERT_EQ(value(kPatchInInput, 0, 4), kFedSource);
     write(kPatchInInput, 0, 5, kUnfedSource);
@@ -411,6 +412,29 @@ TEST_F(RecallSafeFormTest, ChannelHeadAmpSwitchesFollowThePortBehindThePatch)
     EXPECT_FALSE(channelSwitch->isHidden());
     EXPECT_EQ(channelSwitch->ownAddress().channel, 6);
     EXPECT_FALSE(inputSwitch("ha_safe_onoff_", 5)->isHidden()) << "every change re-evaluates every channel";
+
+    // A change of a converter unit's port or of the converter host moves the
+    // ports behind the patches: the switches follow them too.
+    constexpr short kKA316Host = 143;
+    constexpr short kSetupKA316 = 167;
+    const int host = value(kKA316Host, 0, 0);
+    const struct {
+        short element;
+        short channel;
+        int v;
+        short port;
+    } moves[] = {{kSetupKA316, 2, 1, 1}, {kKA316Host, 0, 1 - host, 5}};
+    for (const auto& m : moves) {
+        lookup.ports.insert(kUnfedSource, {0, m.port});
+        write(m.element, 0, m.channel, m.v);
+        ASSERT_EQ(value(m.element, 0, m.channel), m.v) << m.element;
+        EXPECT_EQ(channelSwitch->ownAddress().channel, m.port) << m.element;
+    }
+    write(kKA316Host, 0, 0, host);
+    write(kSetupKA316, 0, 2, 0);
+    window.reset();
+    write(kPatchInInput, 0, 4, patches[0]);
+    write(kPatchInInput, 0, 5, patches[1]);
 }
 
 TEST_F(RecallSafeFormTest, AMemoryApiWithoutConverterLookUpLeavesTheChannelHeadAmpSwitches)

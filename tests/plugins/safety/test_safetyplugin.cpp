@@ -16,7 +16,8 @@
 #include <QLibrary>
 #include <QPixmap>
 #include <QPointer>
-#include <QScrollArea>
+#include <QAbstractButton>
+#include <QTimer>
 
 namespace {
 
@@ -138,6 +139,34 @@ TEST_F(SafetyPluginTest, EditorOneIsAModelessWindowThatKeepsNoState)
 
     // Closing deletes the window.
     window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(SafetyPluginTest, EditorTwoIsAModalDialogThatRunsInExecute)
+{
+    long error = -1;
+    window = addOn->GP_create(2, &error);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(window->objectName(), QStringLiteral("OutputIsolationSetup"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Output Isolation Setup"));
+    EXPECT_EQ(window->size(), QSize(500, 569));
+    EXPECT_TRUE(window->isModal());
+    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
+    ASSERT_NE(extensions, nullptr);
+    IGenericEditorPluginInterface* owner = addOn;
+    EXPECT_EQ(extensions->EX_module(&owner), kFailure);
+    EXPECT_EQ(owner, nullptr);
+    QVariant state;
+    EXPECT_EQ(extensions->ppd_save(&state), kFailure);
+
+    // EX_execute returns once the dialog is closed, and the dialog goes.
+    QTimer::singleShot(0, window, [this] {
+        if (auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("okButton")))
+            QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(extensions->EX_execute(), kOk);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }
