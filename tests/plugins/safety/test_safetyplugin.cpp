@@ -13,7 +13,6 @@
 #include "plugins/common/recallsafecommon.h"
 
 #include <QDir>
-#include <QLibrary>
 #include <QPixmap>
 #include <QPointer>
 #include <QAbstractButton>
@@ -25,29 +24,12 @@ using namespace SafetyTest;
 
 const QUuid kRecallSafeEditor(0x6DB05177, 0x93B1, 0x4D19, 0xB4, 0xB0, 0x8D, 0x8B, 0x12, 0x60, 0xAC, 0x5E);
 
-// The module stays loaded for the whole program: windows and add-ons of
-// every test run its code.
-Rx8c2FactoryFunction factory()
-{
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_SAFETY_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
-}
-
 class SafetyPluginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+        addOn = PluginTest::makeAddOn(QStringLiteral(RX8C_SAFETY_PLUGIN));
+        ASSERT_NE(addOn, nullptr);
     }
     void TearDown() override
     {
