@@ -65,11 +65,11 @@ inline void write(short element, short parameter, short channel, int v)
               kOk);
 }
 
-// Waits until the console holds the value (the editor sends within 80 ms).
-inline bool consoleHolds(short element, short parameter, short channel, int v, int timeoutMs = 3000)
+// Waits until the console holds the value.
+inline bool consoleHolds(short element, short parameter, short channel, int v)
 {
-    return TestWait::until(
-        [&] { return session().console().consoleValue(element, parameter, channel) == v; }, timeoutMs);
+    return TestWait::waitUntil(
+        [&] { return session().console().consoleValue(element, parameter, channel) == v; });
 }
 
 // The centre of a grid cell, in the grid's own pixels.
@@ -89,8 +89,9 @@ inline void clickCell(CGrid& grid, int column, int row)
 // whole program: windows and add-ons of every test run its code.
 inline Rx8c2FactoryFunction pluginFactory(const QString& path)
 {
-    static QHash<QString, QLibrary*> modules;
-    QLibrary*& module = modules[path];
+    // Never destroyed: the modules outlive every static of the program.
+    static auto* const modules = new QHash<QString, QLibrary*>;
+    QLibrary*& module = (*modules)[path];
     if (!module) {
         module = new QLibrary(path);
         EXPECT_TRUE(module->load()) << module->errorString().toStdString();

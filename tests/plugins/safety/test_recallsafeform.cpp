@@ -229,7 +229,7 @@ TEST_F(RecallSafeFormTest, RowLabelsNameChannelsPortsAndOutputs)
     // The vertical pair mode renames the channel rows only; the rows stay
     // bound to their channels.
     write(kSetupPairMode, 0, 0, 1);
-    ASSERT_TRUE(TestWait::until([&] { return window->inputLabels()[1]->text() == QLatin1String("CH25"); }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return window->inputLabels()[1]->text() == QLatin1String("CH25"); }));
     const char* paired[] = {"CH 1", "CH25", "CH 2", "CH26"};
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(window->inputLabels()[row]->text(), QLatin1String(paired[row])) << row;
@@ -237,7 +237,7 @@ TEST_F(RecallSafeFormTest, RowLabelsNameChannelsPortsAndOutputs)
     EXPECT_EQ(window->inputLabels()[183]->text(), QStringLiteral("ExtHA8-8"));
     EXPECT_EQ(inputSwitch("chsafe_onoff_", 1)->ownAddress().channel, 1);
     write(kSetupPairMode, 0, 0, 0);
-    EXPECT_TRUE(TestWait::until([&] { return window->inputLabels()[1]->text() == QLatin1String("CH 2"); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->inputLabels()[1]->text() == QLatin1String("CH 2"); }));
 }
 
 TEST_F(RecallSafeFormTest, GridClicksWriteTheFieldsBitAndTheMemoryKeepsTheWholeChannelRule)
@@ -301,7 +301,7 @@ TEST_F(RecallSafeFormTest, GridClicksWriteTheFieldsBitAndTheMemoryKeepsTheWholeC
 
     // A change on the console shows in the grid.
     ASSERT_TRUE(session().console().changeOnConsole(kSetupRecallSafeIn, kRecallSafeMode, 3, 0x10));
-    EXPECT_TRUE(TestWait::until([&] { return input.valueAt(3, 4) == 1 && input.valueAt(3, 0) == 0; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return input.valueAt(3, 4) == 1 && input.valueAt(3, 0) == 0; }));
 }
 
 TEST_F(RecallSafeFormTest, SwitchesWriteTheirParametersAndTheSafeKeyButtonThatIsOnStaysOn)
@@ -323,7 +323,7 @@ TEST_F(RecallSafeFormTest, SwitchesWriteTheirParametersAndTheSafeKeyButtonThatIs
     COnOffButton* dcaName = window->otherSafeButtons()[8];
     EXPECT_TRUE(dcaName->isChecked());
     write(kSetupRecallSafeMuteMaster, kRecallSafeOn, 1, 1);
-    EXPECT_TRUE(TestWait::until([&] { return !dcaName->isChecked(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !dcaName->isChecked(); }));
     QTest::mouseClick(dcaName, Qt::LeftButton);
     EXPECT_EQ(value(kSetupRecallSafeMuteMaster, kRecallSafeOn, 1), 0);
     EXPECT_TRUE(dcaName->isChecked());
@@ -335,7 +335,7 @@ TEST_F(RecallSafeFormTest, SwitchesWriteTheirParametersAndTheSafeKeyButtonThatIs
     EXPECT_FALSE(haCh->isChecked());
     QTest::mouseClick(haCh, Qt::LeftButton);
     EXPECT_EQ(value(kSetupPreferenceByte, 0, kSafeKeyModeChannel), 1);
-    EXPECT_TRUE(TestWait::until([&] { return haCh->isChecked() && !ch->isChecked(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return haCh->isChecked() && !ch->isChecked(); }));
     // A click on the one that is on writes nothing and leaves it on.
     QSignalSpy clicks(haCh, &QAbstractButton::clicked);
     QTest::mouseClick(haCh, Qt::LeftButton);
@@ -345,7 +345,7 @@ TEST_F(RecallSafeFormTest, SwitchesWriteTheirParametersAndTheSafeKeyButtonThatIs
     EXPECT_EQ(value(kSetupPreferenceByte, 0, kSafeKeyModeChannel), 1);
     QTest::mouseClick(ch, Qt::LeftButton);
     EXPECT_EQ(value(kSetupPreferenceByte, 0, kSafeKeyModeChannel), 0);
-    EXPECT_TRUE(TestWait::until([&] { return ch->isChecked() && !haCh->isChecked(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return ch->isChecked() && !haCh->isChecked(); }));
 
     // Short names: an input and a matrix.
     auto* inputName = child<CNameEditor>(window->input_labels_frame, QStringLiteral("name_edit_3"));
@@ -363,9 +363,9 @@ TEST_F(RecallSafeFormTest, SwitchesWriteTheirParametersAndTheSafeKeyButtonThatIs
     // "paste" is enabled while the selective recall's selection mode is 0.
     EXPECT_TRUE(window->paste->isEnabled());
     write(kSceneRecallSafeMaster, kRecallSafeMode, 0, 1);
-    EXPECT_TRUE(TestWait::until([&] { return !window->paste->isEnabled(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !window->paste->isEnabled(); }));
     write(kSceneRecallSafeMaster, kRecallSafeMode, 0, 0);
-    EXPECT_TRUE(TestWait::until([&] { return window->paste->isEnabled(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->paste->isEnabled(); }));
 }
 
 TEST_F(RecallSafeFormTest, ChannelHeadAmpSwitchesFollowThePortBehindThePatch)
@@ -396,10 +396,10 @@ TEST_F(RecallSafeFormTest, ChannelHeadAmpSwitchesFollowThePortBehindThePatch)
     // Switching either switches both.
     QTest::mouseClick(portSwitch, Qt::LeftButton);
     EXPECT_EQ(value(kSetupRecallSafeHA, 0, 19), 1);
-    EXPECT_TRUE(TestWait::until([&] { return channelSwitch->isChecked(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return channelSwitch->isChecked(); }));
     QTest::mouseClick(channelSwitch, Qt::LeftButton);
     EXPECT_EQ(value(kSetupRecallSafeHA, 0, 19), 0);
-    EXPECT_TRUE(TestWait::until([&] { return !portSwitch->isChecked(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !portSwitch->isChecked(); }));
     EXPECT_TRUE(consoleHolds(kSetupRecallSafeHA, 0, 19, 0));
 
     // Repatched to a source without head amplifier, the switch goes at once;
@@ -567,7 +567,7 @@ TEST_F(RecallSafeFormTest, BindingAgainToAnotherMemoryApiMakesNoSecondSetOfNotif
     QTest::mouseClick(inputSwitch("chsafe_onoff_", 7), Qt::LeftButton);
     EXPECT_EQ(value(kSetupRecallSafeIn, kRecallSafeOn, 7), 1);
     write(kSetupPairMode, 0, 0, 1);
-    EXPECT_TRUE(TestWait::until([&] { return window->inputLabels()[1]->text() == QLatin1String("CH25"); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->inputLabels()[1]->text() == QLatin1String("CH25"); }));
     write(kSetupPairMode, 0, 0, 0);
     window.reset();
 }

@@ -216,7 +216,7 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->valueAt(3, 0), 1);
     ASSERT_TRUE(session().console().changeOnConsole(kSetupRecallSafeIn, kRecallSafeMode, 3, 2));
-    ASSERT_TRUE(TestWait::until([&] { return value(kSetupRecallSafeIn, kRecallSafeMode, 3) == 2; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return value(kSetupRecallSafeIn, kRecallSafeMode, 3) == 2; }));
     EXPECT_EQ(grid->valueAt(3, 1), 1);
     EXPECT_EQ(grid->valueAt(3, 0), 0);
 
@@ -252,7 +252,7 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     QTest::mouseMove(grid, cellCentre(*grid, 2, 4));
     if (QWidget* frame = window->parentWidget())
         frame->resize(frame->size() + QSize(802, 558) - window->size());
-    ASSERT_TRUE(TestWait::until([&] { return grid->valueAt(4, 7) == 1; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return grid->valueAt(4, 7) == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), QSize(802, 558));
 
