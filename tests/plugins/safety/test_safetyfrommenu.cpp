@@ -4,17 +4,13 @@
 // editor's own copy of the console memory.
 
 #include "host/commandline.h"
-#include "host/editorpluginhost.h"
 #include "host/hostsession.h"
-#include "host/mainwindow.h"
 #include "host/memapihost.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/plugins/common/pluginhosttest.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,14 +20,6 @@ namespace {
 
 constexpr short kSetupRecallSafeMix = 252;
 constexpr short kRecallSafeMode = 1;
-
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 TEST(SafetyFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
 {
@@ -46,15 +34,10 @@ TEST(SafetyFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
         ASSERT_NE(api, nullptr);
 
         QStringList titles;
-        QAction* entry = nullptr;
-        for (QAction* a : session.mainWindow()->allEditorsMenu()->actions()) {
-            titles.append(a->text().remove(QLatin1Char('&')));
-            if (titles.last() == QLatin1String("RecallSafe Editor"))
-                entry = a;
-        }
+        QAction* entry = PluginTest::allEditorsEntry(*session.mainWindow(), QStringLiteral("RecallSafe Editor"), &titles);
         ASSERT_NE(entry, nullptr) << titles.join(QLatin1String(", ")).toStdString();
         entry->trigger();
-        QWidget* window = openWindow(QStringLiteral("RecallSafe"));
+        QWidget* window = PluginTest::visibleWidget(QStringLiteral("RecallSafe"));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 

@@ -5,9 +5,7 @@
 
 #include "tests/plugins/safety/safetytestsupport.h"
 
-#include "host/clientservices.h"
-#include "host/editorpluginhost.h"
-#include "host/mainwindow.h"
+#include "tests/plugins/common/pluginhosttest.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "platform/host/editorplugin.h"
 #include "plugins/common/recallsafecommon.h"
@@ -177,27 +175,22 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     ASSERT_NE(session().api(), nullptr);
     clearSafeMemory();
 
-    MainWindow main;
-    HostClientServices services(&main);
-    QStringList logged;
-    EditorPluginHost plugins([&logged](const QString& line) { logged.append(line); });
-    plugins.setContext(&api(), &services);
-    plugins.attach(services);
-    ASSERT_TRUE(plugins.loadPlugin(QStringLiteral(RX8C_SAFETY_PLUGIN))) << logged.join('\n').toStdString();
-    ASSERT_TRUE(plugins.hasEditor(kRecallSafeEditor));
-    main.resize(1000, 700);
-    main.show();
+    PluginTest::PluginHost host;
+    ASSERT_TRUE(host.load(api(), QStringLiteral(RX8C_SAFETY_PLUGIN))) << host.logged.join('\n').toStdString();
+    ASSERT_TRUE(host.plugins.hasEditor(kRecallSafeEditor));
+    host.main.resize(1000, 700);
+    host.main.show();
 
     QWidget* window = nullptr;
-    ASSERT_EQ(services.CS_startWidget(&kRecallSafeEditor, 1, &window, 0, 1), kOk);
+    ASSERT_EQ(host.services.CS_startWidget(&kRecallSafeEditor, 1, &window, 0, 1), kOk);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("RecallSafe"));
     EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
     // The plug-in refuses GP_selectSubId (it has no pages); the host goes on.
-    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+    EXPECT_TRUE(host.logged.isEmpty()) << host.logged.join('\n').toStdString();
     QWidget* active = nullptr;
-    EXPECT_EQ(services.CS_activeWidget(&active), kOk);
+    EXPECT_EQ(host.services.CS_activeWidget(&active), kOk);
     EXPECT_EQ(active, window);
 
     // A click reaches the memory and the console.
@@ -265,7 +258,7 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
         EXPECT_TRUE(picture.save(folder + QStringLiteral("/recallsafe@%1.png").arg(scale)));
     }
 
-    plugins.shutdown();
+    host.plugins.shutdown();
 }
 
 } // namespace
