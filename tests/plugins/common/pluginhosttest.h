@@ -1,17 +1,24 @@
 #pragma once
 // The host around an editor plug-in in its tests: a main window whose client
-// services open the editors of the modules its loader loaded, and the
-// windows and menu entries of a running host.
+// services open the editors of the modules its loader loaded, the host
+// program running offline, and the windows and menu entries of a running
+// host.
 
 #include "host/clientservices.h"
+#include "host/commandline.h"
 #include "host/editorpluginhost.h"
+#include "host/hostsession.h"
 #include "host/mainwindow.h"
 #include "parambind/imemapi.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QByteArray>
 #include <QMenu>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace PluginTest {
 
@@ -29,6 +36,33 @@ struct PluginHost {
         plugins.attach(services);
         return plugins.loadPlugin(module);
     }
+};
+
+// The host program, started offline with a preference folder of its own;
+// the test program's preference folder is back when it goes.
+class OfflineHost {
+public:
+    OfflineHost()
+        : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        m_session = std::make_unique<HostSession>(HostOptions {});
+        m_session->start();
+    }
+    ~OfflineHost()
+    {
+        m_session.reset();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+    OfflineHost(const OfflineHost&) = delete;
+    OfflineHost& operator=(const OfflineHost&) = delete;
+
+    HostSession& session() { return *m_session; }
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+    std::unique_ptr<HostSession> m_session;
 };
 
 // The visible widget of that object name, or null.

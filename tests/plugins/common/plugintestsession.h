@@ -13,9 +13,11 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLibrary>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -112,5 +114,33 @@ inline IGenericEditorPluginInterface* makeAddOn(const QString& path)
     unknown->Release();
     return query == kOk ? static_cast<IGenericEditorPluginInterface*>(out) : nullptr;
 }
+
+// A test that holds a new add-on of the module and the window it made: the
+// window goes first, then the add-on with its last reference.
+class AddOnTest : public ::testing::Test {
+protected:
+    explicit AddOnTest(QString module)
+        : m_module(std::move(module))
+    {
+    }
+    void SetUp() override
+    {
+        addOn = makeAddOn(m_module);
+        ASSERT_NE(addOn, nullptr);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (addOn)
+            EXPECT_EQ(addOn->Release(), 0);
+    }
+
+    IGenericEditorPluginInterface* addOn = nullptr;
+    QPointer<QWidget> window;
+
+private:
+    QString m_module;
+};
 
 } // namespace PluginTest

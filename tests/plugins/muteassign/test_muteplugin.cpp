@@ -38,19 +38,11 @@ long useCount(IUnknown* unknown)
     return unknown->Release();
 }
 
-class MutePluginTest : public ::testing::Test {
+class MutePluginTest : public PluginTest::AddOnTest {
 protected:
-    void SetUp() override
+    MutePluginTest()
+        : AddOnTest(QStringLiteral(RX8C_MUTEGROUP_PLUGIN))
     {
-        addOn = PluginTest::makeAddOn(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
-        ASSERT_NE(addOn, nullptr);
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
     }
 
     // Editor 1's window; bound to the session's memory API when asked.
@@ -78,9 +70,6 @@ protected:
     CGrid* inputGrid() { return child<CGrid>("mutg_in_cGrid"); }
     CGrid* outputGrid() { return child<CGrid>("mutg_out_cGrid"); }
     int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST(MutePluginFactory, CountsItsUsesAndIsDestroyedByTheLastRelease)

@@ -3,15 +3,12 @@
 // no menu path), opens it from there, and a click on the window edits the
 // editor's own copy of the console memory.
 
-#include "host/commandline.h"
-#include "host/hostsession.h"
 #include "host/memapihost.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
 #include "tests/plugins/common/pluginhosttest.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,35 +20,29 @@ constexpr short kRecallSafeMode = 1;
 
 TEST(SafetyFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
 {
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    {
-        HostSession session(HostOptions {});
-        session.start();
-        ASSERT_NE(session.memApiHost(), nullptr);
-        IMemAPI* api = session.memApiHost()->memApi();
-        ASSERT_NE(api, nullptr);
+    PluginTest::OfflineHost host;
+    HostSession& session = host.session();
+    ASSERT_NE(session.memApiHost(), nullptr);
+    IMemAPI* api = session.memApiHost()->memApi();
+    ASSERT_NE(api, nullptr);
 
-        QStringList titles;
-        QAction* entry = PluginTest::allEditorsEntry(*session.mainWindow(), QStringLiteral("RecallSafe Editor"), &titles);
-        ASSERT_NE(entry, nullptr) << titles.join(QLatin1String(", ")).toStdString();
-        entry->trigger();
-        QWidget* window = PluginTest::visibleWidget(QStringLiteral("RecallSafe"));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QStringList titles;
+    QAction* entry = PluginTest::allEditorsEntry(*session.mainWindow(), QStringLiteral("RecallSafe Editor"), &titles);
+    ASSERT_NE(entry, nullptr) << titles.join(QLatin1String(", ")).toStdString();
+    entry->trigger();
+    QWidget* window = PluginTest::visibleWidget(QStringLiteral("RecallSafe"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
-        // Mix 2's EQ: the whole channel gives way to the group.
-        auto* grid = window->findChild<CGrid*>(QStringLiteral("output_safe_cGrid"));
-        ASSERT_NE(grid, nullptr);
-        ASSERT_EQ(api->MAPI_getIndParam(kSetupRecallSafeMix, kRecallSafeMode, 1, false, nullptr), 1);
-        QRect cell;
-        grid->index2PixelRect(QPoint(1, 1), cell);
-        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, cell.center());
-        EXPECT_EQ(api->MAPI_getIndParam(kSetupRecallSafeMix, kRecallSafeMode, 1, false, nullptr), 2);
-        session.shutdown();
-    }
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    // Mix 2's EQ: the whole channel gives way to the group.
+    auto* grid = window->findChild<CGrid*>(QStringLiteral("output_safe_cGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(api->MAPI_getIndParam(kSetupRecallSafeMix, kRecallSafeMode, 1, false, nullptr), 1);
+    QRect cell;
+    grid->index2PixelRect(QPoint(1, 1), cell);
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(api->MAPI_getIndParam(kSetupRecallSafeMix, kRecallSafeMode, 1, false, nullptr), 2);
+    session.shutdown();
 }
 
 } // namespace

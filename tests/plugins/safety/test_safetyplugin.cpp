@@ -22,23 +22,12 @@ using namespace SafetyTest;
 
 const QUuid kRecallSafeEditor(0x6DB05177, 0x93B1, 0x4D19, 0xB4, 0xB0, 0x8D, 0x8B, 0x12, 0x60, 0xAC, 0x5E);
 
-class SafetyPluginTest : public ::testing::Test {
+class SafetyPluginTest : public PluginTest::AddOnTest {
 protected:
-    void SetUp() override
+    SafetyPluginTest()
+        : AddOnTest(QStringLiteral(RX8C_SAFETY_PLUGIN))
     {
-        addOn = PluginTest::makeAddOn(QStringLiteral(RX8C_SAFETY_PLUGIN));
-        ASSERT_NE(addOn, nullptr);
     }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
-    }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST_F(SafetyPluginTest, DescribesTwoEditorsWithoutMenuPaths)
