@@ -1,22 +1,15 @@
 #pragma once
-// What the mute-group assign tests share: the parameters the window shows,
-// the real memory API with the test console (one session for the whole test
-// program: windows of every test bind to it), memory access and the cells of
-// a grid.
+// What the mute-group assign tests share: the parameters the window shows
+// (parameter 0 of each element), a memory in which each test starts alike,
+// question answers and button looks, over the session of the plug-in tests.
 
 #include "mixwidgets/controls/conoffbutton.h"
-#include "mixwidgets/grid/cgrid.h"
-#include "parambind/imemapi.h"
-#include "tests/common/waituntil.h"
-#include "tools/gallery/consolesession.h"
+#include "tests/plugins/common/plugintestsession.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QImage>
 #include <QMessageBox>
-#include <QPoint>
-#include <QRect>
 #include <QTest>
 #include <QTimer>
 
@@ -38,48 +31,19 @@ enum Element : short {
     kMuteSafeStereo = 228,
 };
 
-// The memory API and the test console, opened on first use and closed after
-// the last test (every test deletes its windows itself, so no observer
-// outlives the memory API).
-inline ConsoleSession* g_session = nullptr;
-
-class SessionEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete g_session;
-        g_session = nullptr;
-    }
-};
-inline ::testing::Environment* const g_sessionEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
-inline ConsoleSession& session()
-{
-    if (!g_session) {
-        g_session = new ConsoleSession;
-        const bool ok = g_session->open(QCoreApplication::applicationDirPath(), 10000);
-        EXPECT_TRUE(ok) << g_session->errorString().toStdString();
-    }
-    return *g_session;
-}
-
-inline IMemAPI& api()
-{
-    return *session().api();
-}
+using PluginTest::api;
+using PluginTest::cellCentre;
+using PluginTest::clickCell;
+using PluginTest::session;
 
 inline int value(short element, short channel)
 {
-    return api().MAPI_getIndParam(element, 0, channel, false, nullptr);
+    return PluginTest::value(element, 0, channel);
 }
 
-// A write as a control makes it: all dirty flags, sent to the console.
 inline void write(short element, short channel, int v)
 {
-    ASSERT_EQ(api().MAPI_setIndParam(element, 0, channel, v, api().MAPI_dirtyAllFlags(nullptr),
-                                     IMemAPI::ePostToConsole),
-              kOk);
+    PluginTest::write(element, 0, channel, v);
 }
 
 // Zero in every channel of the assign words, the masters and the mute-safe
@@ -98,23 +62,9 @@ inline void clearMuteMemory()
                 write(w.element, c, 0);
 }
 
-// Waits until the console holds the value.
 inline bool consoleHolds(short element, short channel, int v)
 {
-    return TestWait::waitUntil([&] { return session().console().consoleValue(element, 0, channel) == v; });
-}
-
-// The centre of a grid cell, in the grid's own pixels.
-inline QPoint cellCentre(const CGrid& grid, int column, int row)
-{
-    QRect cell;
-    grid.index2PixelRect(QPoint(column, row), cell);
-    return cell.center();
-}
-
-inline void clickCell(CGrid& grid, int column, int row)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, column, row));
+    return PluginTest::consoleHolds(element, 0, channel, v);
 }
 
 // Answers the next modal question box and records what it asked: No by the

@@ -5,9 +5,7 @@
 
 #include "tests/plugins/muteassign/mutetestsupport.h"
 
-#include "host/clientservices.h"
-#include "host/editorpluginhost.h"
-#include "host/mainwindow.h"
+#include "tests/plugins/common/pluginhosttest.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,24 +22,19 @@ TEST(MuteEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleMemory)
     ASSERT_NE(session().api(), nullptr);
     clearMuteMemory();
 
-    MainWindow main;
-    HostClientServices services(&main);
-    QStringList logged;
-    EditorPluginHost plugins([&logged](const QString& line) { logged.append(line); });
-    plugins.setContext(&api(), &services);
-    plugins.attach(services);
-    ASSERT_TRUE(plugins.loadPlugin(QStringLiteral(RX8C_MUTEGROUP_PLUGIN))) << logged.join('\n').toStdString();
-    ASSERT_TRUE(plugins.hasEditor(kMuteEditor));
-    main.resize(1200, 700);
-    main.show();
+    PluginTest::PluginHost host;
+    ASSERT_TRUE(host.load(api(), QStringLiteral(RX8C_MUTEGROUP_PLUGIN))) << host.logged.join('\n').toStdString();
+    ASSERT_TRUE(host.plugins.hasEditor(kMuteEditor));
+    host.main.resize(1200, 700);
+    host.main.show();
 
     QWidget* window = nullptr;
-    ASSERT_EQ(services.CS_startWidget(&kMuteEditor, 1, &window, 0, 1), kOk);
+    ASSERT_EQ(host.services.CS_startWidget(&kMuteEditor, 1, &window, 0, 1), kOk);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("MuteGroupAssign"));
     EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
+    EXPECT_TRUE(host.logged.isEmpty()) << host.logged.join('\n').toStdString();
 
     auto* grid = window->findChild<CGrid*>(QStringLiteral("mutg_in_cGrid"));
     ASSERT_NE(grid, nullptr);
@@ -77,7 +70,7 @@ TEST(MuteEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleMemory)
     ASSERT_TRUE(QDir().mkpath(folder));
     EXPECT_TRUE(picture.save(folder + QStringLiteral("/muteassign.png")));
 
-    plugins.shutdown();
+    host.plugins.shutdown();
 }
 
 } // namespace
