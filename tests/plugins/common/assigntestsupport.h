@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <span>
+
 namespace PluginTest {
 
 inline IMemAPI& programApi()
@@ -110,6 +113,59 @@ inline bool showsItsOnLook(COnOffButton& button)
     shown.fill(Qt::transparent);
     button.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
     return !on.isNull() && shown == on;
+}
+
+// A word of memory a clear is checked against: its value before the clear
+// and after a clear answered Yes.
+struct ClearedWord {
+    short element;
+    short channel;
+    int before;
+    int afterYes;
+};
+
+inline void expectWords(std::span<const ClearedWord> words, bool cleared)
+{
+    for (const ClearedWord& w : words)
+        EXPECT_EQ(value(w.element, w.channel), cleared ? w.afterYes : w.before)
+            << "element " << w.element << " channel " << w.channel << (cleared ? " after the clear" : "");
+}
+
+// The clear flow through the modal question box, with the words written
+// first: a click answered by Escape asks the question (caption
+// "CONFIRMATION", No the default and the Escape answer) and changes
+// nothing; afterNo runs then. A click answered Yes clears, afterYes runs,
+// and one undo brings every word back.
+inline void expectConfirmedClear(COnOffButton& button, std::span<const ClearedWord> words, const QString& question,
+                                 const std::function<void()>& afterNo = {},
+                                 const std::function<void()>& afterYes = {})
+{
+    for (const ClearedWord& w : words)
+        write(w.element, w.channel, w.before);
+
+    QuestionAnswer no;
+    no.answerNext(QMessageBox::No);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(no.asked);
+    EXPECT_EQ(no.caption, QStringLiteral("CONFIRMATION"));
+    EXPECT_EQ(no.text, question);
+    EXPECT_EQ(no.defaultButton, QMessageBox::No);
+    EXPECT_EQ(no.escapeButton, QMessageBox::No);
+    expectWords(words, false);
+    if (afterNo)
+        afterNo();
+    ASSERT_TRUE(trackingLookEnded(button));
+
+    QuestionAnswer yes;
+    yes.answerNext(QMessageBox::Yes);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(yes.asked);
+    expectWords(words, true);
+    if (afterYes)
+        afterYes();
+
+    ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
+    expectWords(words, false);
 }
 
 } // namespace PluginTest

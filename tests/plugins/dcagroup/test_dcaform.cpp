@@ -8,11 +8,17 @@
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/controls/questionbox.h"
+#include "mixwidgets/controls/statedisplaywidget.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapixtnd.h"
 #include "parambind/tnameobserver.h"
 #include "plugins/dcagroup/dcaieditorextensions.h"
 #include "tests/plugins/common/fakememapi.h"
+#include "tests/plugins/common/ratiotestsupport.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include <memory>
 
@@ -90,12 +96,7 @@ TEST_F(DcaFormTest, EachClearButtonAsksForItsOwnGroup)
 TEST_F(DcaFormTest, InputClearOfDcaThreeActsOnlyOnYesAndUndoRestoresTheRow)
 {
     bind();
-    const struct {
-        short element;
-        short channel;
-        int before;
-        int afterYes;
-    } words[] = {
+    const ClearedWord words[] = {
         {kInputDCA, 0, 0x04, 0x00}, {kInputDCA, 63, 0xFF, 0xFB}, {kInputDCA, 30, 0x03, 0x03},
         // Outputs hold DCA groups 7 and 8 only.
         {kMixDCA, 4, 0x40, 0x40},
@@ -105,17 +106,14 @@ TEST_F(DcaFormTest, InputClearOfDcaThreeActsOnlyOnYesAndUndoRestoresTheRow)
     answer = false;
     window->dcag_in_clear3->click();
     EXPECT_EQ(asked.value(0), QStringLiteral("Clear DCA 3 Assigns?"));
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
+    expectWords(words, false);
 
     answer = true;
     window->dcag_in_clear3->click();
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.afterYes) << w.element << "/" << w.channel;
+    expectWords(words, true);
     EXPECT_TRUE(consoleHolds(kInputDCA, 63, 0xFB));
     ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
+    expectWords(words, false);
 }
 
 // The first input clear button is a push button; the other nine stay toggle
@@ -221,6 +219,38 @@ TEST(DcaNameLabel, BindsAFieldToItsGroupsShortNameAndIgnoresNull)
         EXPECT_TRUE(observers.first()->isShortNameObserver());
         EXPECT_EQ(field.maxLength(), 4);
     }
+}
+
+// The pictures drawn for a screen at twice the pixels per point leave the
+// window as it is at one; the bound window at ratio 2 is kept as a picture.
+TEST(DcaFormRatio, TheWindowKeepsItsLogicalGeometryAtRatioTwo)
+{
+    PluginTest::expectSameGeometryAtRatioTwo(
+        [] { return std::make_unique<DCAIEditorExtensions>(nullptr, nullptr, "DCAMuteGroupAssign"); },
+        [](QWidget& window, int ratio) {
+            auto* header = window.findChild<StateDisplayWidget*>(QStringLiteral("dcag_in_label"));
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->combinedImage().devicePixelRatio(), ratio);
+            EXPECT_EQ(header->size(), QSize(928, 33));
+            if (ratio != 2)
+                return;
+            ASSERT_NE(programSession().api(), nullptr);
+            clearDcaMemory();
+            write(kDCAName, 0, packedName("LEAD"));
+            write(kInputDCA, 0, 0x01);
+            write(kInputDCA, 3, 0x81);
+            write(kStereoDCA, 2, 0x80);
+            auto& dca = static_cast<DCAIEditorExtensions&>(window);
+            ASSERT_EQ(dca.EX_postInitialize(&programApi()), kOk);
+            EXPECT_TRUE(TestWait::waitUntil([&] { return dca.dcag_in_name1->text() == QLatin1String("LEAD"); }));
+            QImage picture(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(Qt::transparent);
+            window.render(&picture);
+            const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            EXPECT_TRUE(picture.save(folder + QStringLiteral("/dcagroup_ratio2.png")));
+        });
 }
 
 } // namespace

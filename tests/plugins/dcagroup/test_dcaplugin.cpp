@@ -179,45 +179,17 @@ TEST_F(DcaPluginTest, OutputClearOfDcaSevenAsksAndYesTurnsOffOnlyItsBitInOneUndo
 {
     ASSERT_NE(open(true), nullptr);
     window->show();
-    const struct {
-        short element;
-        short channel;
-        int before;
-        int afterYes;
-    } words[] = {
+    const ClearedWord words[] = {
         // Outputs hold DCA groups 7 and 8 only.
         {kMixDCA, 0, 0xC0, 0x80},    {kMixDCA, 23, 0x40, 0x00},    {kMixDCA, 9, 0x80, 0x80},
         {kMatrixDCA, 7, 0xC0, 0x80}, {kStereoDCA, 0, 0xC0, 0x80}, {kStereoDCA, 2, 0x40, 0x00},
         // Not shown in this grid: never changed from this window.
         {kStereoDCA, 1, 0x40, 0x40}, {kStereoDCA, 3, 0x40, 0x40}, {kInputDCA, 7, 0x40, 0x40},
     };
-    for (const auto& w : words)
-        write(w.element, w.channel, w.before);
     auto* clear = child<COnOffButton>("dcag_out_clear1");
-
-    QuestionAnswer no;
-    no.answerNext(QMessageBox::No);
-    QTest::mouseClick(clear, Qt::LeftButton);
-    ASSERT_TRUE(no.asked);
-    EXPECT_EQ(no.caption, QStringLiteral("CONFIRMATION"));
-    EXPECT_EQ(no.text, QStringLiteral("Clear DCA 7 Assigns?"));
-    EXPECT_EQ(no.defaultButton, QMessageBox::No);
-    EXPECT_EQ(no.escapeButton, QMessageBox::No);
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
-    ASSERT_TRUE(trackingLookEnded(*clear));
-
-    QuestionAnswer yes;
-    yes.answerNext(QMessageBox::Yes);
-    QTest::mouseClick(clear, Qt::LeftButton);
-    ASSERT_TRUE(yes.asked);
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.afterYes) << w.element << "/" << w.channel;
-    EXPECT_TRUE(consoleHolds(kMatrixDCA, 7, 0x80));
-
-    ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
+    ASSERT_NE(clear, nullptr);
+    expectConfirmedClear(*clear, words, QStringLiteral("Clear DCA 7 Assigns?"), {},
+                         [] { EXPECT_TRUE(consoleHolds(kMatrixDCA, 7, 0x80)); });
 }
 
 TEST_F(DcaPluginTest, OutputRowsAreDcaSevenAndEightAndTheLastColumnIsStereoChannelTwo)
