@@ -6,6 +6,7 @@
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "parambind/csimplenotifier.h"
 #include "parambind/imemapi.h"
 #include "tests/common/waituntil.h"
 #include "tests/plugins/common/plugintestsupport.h"
@@ -114,6 +115,36 @@ inline bool showsItsOnLook(COnOffButton& button)
     button.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
     return !on.isNull() && shown == on;
 }
+
+// A test of a group assign window: editor 1 of the module, bound to the
+// program's memory API when asked, after clearMemory has set the memory the
+// window shows to its empty state.
+class AssignWindowTest : public AddOnTest {
+protected:
+    AssignWindowTest(const QString& module, std::function<void()> clearMemory)
+        : AddOnTest(module)
+        , m_clearMemory(std::move(clearMemory))
+    {
+    }
+
+    QWidget* open(bool bind)
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        if (window && bind) {
+            EXPECT_NE(programSession().api(), nullptr);
+            m_clearMemory();
+            EXPECT_EQ(extensions()->EX_postInitialize(&programApi()), kOk);
+        }
+        return window;
+    }
+    // The window's notifiers (its direct children).
+    int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
+
+private:
+    std::function<void()> m_clearMemory;
+};
 
 // A word of memory a clear is checked against: its value before the clear
 // and after a clear answered Yes.

@@ -9,11 +9,10 @@
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "tests/plugins/common/windowpicture.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QImage>
 #include <QMenu>
 #include <QRect>
 #include <QTest>
@@ -91,17 +90,8 @@ TEST_F(DcaEndToEnd, OpenedFromAllEditorsOnlineTheWindowEditsTheConsole)
     QWidget* nameField = window->findChild<QWidget*>(QStringLiteral("dcag_in_name8"));
     ASSERT_NE(nameField, nullptr);
     EXPECT_TRUE(TestWait::waitUntil([&] { return nameField->property("text").toString() == QLatin1String("MAIN"); }));
-    // The workspace frame at the size the window starts with on its own.
-    if (QWidget* frame = window->parentWidget())
-        frame->resize(frame->size() + QSize(682, 550) - window->size());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), QSize(682, 550));
-
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * picture.devicePixelRatio());
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/dcagroup.png")));
+    ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(682, 550), QStringLiteral(RX8C_ARTEFACT_DIR),
+                                                           QStringLiteral("dcagroup.png")));
 }
 
 } // namespace

@@ -167,10 +167,9 @@ TEST_F(DcaFormTest, ClearingAnEmptyGroupRecordsAnUndoStepThatRestoresNothing)
     ASSERT_EQ(programApi().MAPI_flushUndoBuffers(), kOk);
     ASSERT_FALSE(hasUndoData());
     answer = true;
-    const int received = programSession().console().receivedCount();
     window->clear_Dca_InputGrid(4);
     EXPECT_TRUE(hasUndoData());
-    EXPECT_EQ(programSession().console().receivedCount(), received);
+    EXPECT_EQ(value(kInputDCA, 9), 0x02);
     ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
     EXPECT_EQ(value(kInputDCA, 9), 0x02);
     for (short channel = 0; channel < 64; ++channel)

@@ -25,29 +25,15 @@ using namespace DcaTest;
 
 const QUuid kDcaEditor(0xA0C5F605, 0x06AE, 0x42A5, 0xBC, 0x95, 0x36, 0xF4, 0xEF, 0xB7, 0xD5, 0x63);
 
-class DcaPluginTest : public PluginTest::AddOnTest {
+class DcaPluginTest : public PluginTest::AssignWindowTest {
 protected:
     DcaPluginTest()
-        : AddOnTest(QStringLiteral(RX8C_DCAGROUP_PLUGIN))
+        : AssignWindowTest(QStringLiteral(RX8C_DCAGROUP_PLUGIN), clearDcaMemory)
     {
     }
 
-    // Editor 1's window; bound to the session's memory API when asked.
-    QWidget* open(bool bind)
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        if (window && bind) {
-            EXPECT_NE(programSession().api(), nullptr);
-            clearDcaMemory();
-            EXPECT_EQ(extensions()->EX_postInitialize(&programApi()), kOk);
-        }
-        return window;
-    }
     CGrid* inputGrid() { return child<CGrid>("dcag_in_cGrid"); }
     CGrid* outputGrid() { return child<CGrid>("dcag_out_cGrid"); }
-    int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
     int nameObservers() { return int(window->findChildren<TNameObserver*>().size()); }
 };
 
