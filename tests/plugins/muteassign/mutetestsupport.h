@@ -1,21 +1,16 @@
 #pragma once
-// What the mute-group assign tests share: the parameters the window shows
-// (parameter 0 of each element), a memory in which each test starts alike,
-// question answers and button looks, over the session of the plug-in tests.
+// What the mute-group assign tests share: the parameters the window shows,
+// the real memory API with the test console (one session for the whole test
+// program: windows of every test bind to it) and the clearing of the memory
+// the window shows; the helpers of every assign-window test come with it.
 
-#include "mixwidgets/controls/conoffbutton.h"
-#include "tests/plugins/common/plugintestsession.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QImage>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
-
-#include <gtest/gtest.h>
+#include "parambind/imemapi.h"
+#include "tests/plugins/common/assigntestsupport.h"
+#include "tests/plugins/common/plugintestsupport.h"
 
 namespace MuteTest {
+
+using namespace PluginTest;
 
 // Element numbers of the parameters the window shows; parameter 0 each.
 enum Element : short {
@@ -31,19 +26,15 @@ enum Element : short {
     kMuteSafeStereo = 228,
 };
 
-using PluginTest::api;
-using PluginTest::cellCentre;
-using PluginTest::clickCell;
-using PluginTest::session;
-
-inline int value(short element, short channel)
+// The memory API and the test console of the whole program.
+inline ConsoleSession& session()
 {
-    return PluginTest::value(element, 0, channel);
+    return PluginTest::programSession();
 }
 
-inline void write(short element, short channel, int v)
+inline IMemAPI& api()
 {
-    PluginTest::write(element, 0, channel, v);
+    return *session().api();
 }
 
 // Zero in every channel of the assign words, the masters and the mute-safe
@@ -60,60 +51,6 @@ inline void clearMuteMemory()
         for (short c = 0; c < w.channels; ++c)
             if (value(w.element, c) != 0)
                 write(w.element, c, 0);
-}
-
-inline bool consoleHolds(short element, short channel, int v)
-{
-    return PluginTest::consoleHolds(element, 0, channel, v);
-}
-
-// Answers the next modal question box and records what it asked: No by the
-// Escape key, Yes by its button.
-struct QuestionAnswer {
-    QString caption;
-    QString text;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
-    bool asked = false;
-    QTimer poll;
-
-    void answerNext(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            asked = true;
-            caption = box->windowTitle();
-            text = box->text();
-            defaultButton = box->standardButton(box->defaultButton());
-            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
-            if (answer == QMessageBox::No)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (QAbstractButton* button = box->button(answer))
-                button->click();
-        });
-        poll.start(10);
-    }
-};
-
-// A clicked button shows its tracking look for a moment; then its state's.
-inline bool trackingLookEnded(const COnOffButton& button)
-{
-    return TestWait::waitUntil([&] { return !button.isClicked(); });
-}
-
-// What the button paints (without the background it shows through) is its
-// On picture.
-inline bool showsItsOnLook(COnOffButton& button)
-{
-    const QImage on = button.privateRecord()->onImage.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage shown(on.size(), QImage::Format_ARGB32_Premultiplied);
-    shown.setDevicePixelRatio(on.devicePixelRatio());
-    shown.fill(Qt::transparent);
-    button.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
-    return !on.isNull() && shown == on;
 }
 
 } // namespace MuteTest

@@ -5,11 +5,11 @@
 
 #include "tests/plugins/muteassign/mutetestsupport.h"
 
-#include "tests/plugins/common/pluginhosttest.h"
+#include "host/clientservices.h"
+#include "host/editorpluginhost.h"
+#include "host/mainwindow.h"
+#include "tests/plugins/common/windowpicture.h"
 
-#include <QDir>
-#include <QImage>
-#include <QPixmap>
 
 namespace {
 
@@ -22,19 +22,24 @@ TEST(MuteEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleMemory)
     ASSERT_NE(session().api(), nullptr);
     clearMuteMemory();
 
-    PluginTest::PluginHost host;
-    ASSERT_TRUE(host.load(api(), QStringLiteral(RX8C_MUTEGROUP_PLUGIN))) << host.logged.join('\n').toStdString();
-    ASSERT_TRUE(host.plugins.hasEditor(kMuteEditor));
-    host.main.resize(1200, 700);
-    host.main.show();
+    MainWindow main;
+    HostClientServices services(&main);
+    QStringList logged;
+    EditorPluginHost plugins([&logged](const QString& line) { logged.append(line); });
+    plugins.setContext(&api(), &services);
+    plugins.attach(services);
+    ASSERT_TRUE(plugins.loadPlugin(QStringLiteral(RX8C_MUTEGROUP_PLUGIN))) << logged.join('\n').toStdString();
+    ASSERT_TRUE(plugins.hasEditor(kMuteEditor));
+    main.resize(1200, 700);
+    main.show();
 
     QWidget* window = nullptr;
-    ASSERT_EQ(host.services.CS_startWidget(&kMuteEditor, 1, &window, 0, 1), kOk);
+    ASSERT_EQ(services.CS_startWidget(&kMuteEditor, 1, &window, 0, 1), kOk);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("MuteGroupAssign"));
     EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
-    EXPECT_TRUE(host.logged.isEmpty()) << host.logged.join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_TRUE(logged.isEmpty()) << logged.join('\n').toStdString();
 
     auto* grid = window->findChild<CGrid*>(QStringLiteral("mutg_in_cGrid"));
     ASSERT_NE(grid, nullptr);
@@ -58,19 +63,10 @@ TEST(MuteEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleMemory)
     write(kMatrixGroup, 0, 0x03);
     write(kStereoGroup, 2, 0x80);
     write(kMuteSafeMix, 8, 1);
-    // The workspace frame at the size the window starts with on its own.
-    if (QWidget* frame = window->parentWidget())
-        frame->resize(frame->size() + QSize(682, 550) - window->size());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), QSize(682, 550));
+    ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(682, 550), QStringLiteral(RX8C_ARTEFACT_DIR),
+                                                           QStringLiteral("muteassign.png")));
 
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * picture.devicePixelRatio());
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/muteassign.png")));
-
-    host.plugins.shutdown();
+    plugins.shutdown();
 }
 
 } // namespace
