@@ -93,7 +93,7 @@ TEST_F(ChaneditEndToEnd, TheMainViewEditsInputChannelOneOnTheConsole)
     const int switched = before ? 0 : 1;
     EXPECT_EQ(host.memory(kInputEQ, kEQOn, 0), switched);
     EXPECT_EQ(eqOn->isChecked(), switched == 1);
-    EXPECT_TRUE(TestWait::until([&] { return host.console->consoleValue(kInputEQ, kEQOn, 0) == switched; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kInputEQ, kEQOn, 0) == switched; }));
     EXPECT_GT(host.console->receivedCount(), received);
 
     // The console moves input channel 1's fader: the window's fader follows.
@@ -101,13 +101,13 @@ TEST_F(ChaneditEndToEnd, TheMainViewEditsInputChannelOneOnTheConsole)
     ASSERT_NE(fader, nullptr);
     const int level = host.memory(kInputFader, 0, 0) == 823 ? 600 : 823;
     ASSERT_TRUE(host.console->changeOnConsole(kInputFader, 0, 0, level));
-    EXPECT_TRUE(TestWait::until([&] { return fader->value() == level; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return fader->value() == level; }));
 
     // Undo takes the EQ switch back, in the window too.
     ASSERT_EQ(host.session()->memApiHost()->undo(), kOk);
     EXPECT_EQ(host.memory(kInputEQ, kEQOn, 0), before);
-    EXPECT_TRUE(TestWait::until([&] { return eqOn->isChecked() == (before == 1); }));
-    EXPECT_TRUE(TestWait::until([&] { return host.console->consoleValue(kInputEQ, kEQOn, 0) == before; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return eqOn->isChecked() == (before == 1); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kInputEQ, kEQOn, 0) == before; }));
 
     // A lived-in state for the picture.
     if (!eqOn->isChecked())
@@ -130,7 +130,7 @@ TEST_F(ChaneditEndToEnd, TheWindowsMenuAndTheConsolesWindowKeyOpenTheViews)
     EXPECT_EQ(openWindows(), QStringList {QStringLiteral("selectedChannel|Selected Channel [Locked]")});
     // The console's window key opens the main view beside it.
     ASSERT_TRUE(host.console->streams().sendWindowControl("SEL_CH__", 0));
-    EXPECT_TRUE(TestWait::until([&] {
+    EXPECT_TRUE(TestWait::waitUntil([&] {
         return openWindows().contains(QStringLiteral("selectedChannel|Selected Channel"));
     })) << openWindows().join(QLatin1Char(',')).toStdString();
     // The menu entry raises the same main view.

@@ -6,6 +6,7 @@
 #include "plugins/chanedit/selectedchannelieditorextensions.h"
 #include "tests/plugins/chanedit/chanedittestsupport.h"
 #include "tests/plugins/common/patchtestsupport.h"
+#include "tests/common/waituntil.h"
 
 #include "parambind/tmemproxy.h"
 
@@ -62,7 +63,7 @@ protected:
     static void click(COnOffButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(ConsoleSession::waitUntil([button] { return !button->isClicked(); }, 2000));
+        EXPECT_TRUE(TestWait::waitUntil([button] { return !button->isClicked(); }, 2000));
     }
 
     std::unique_ptr<selectedChannelIEditorExtensions> window;

@@ -222,7 +222,7 @@ protected:
     static void click(COnOffButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(TestWait::until([button] { return !button->isClicked(); }));
+        EXPECT_TRUE(TestWait::waitUntil([button] { return !button->isClicked(); }));
     }
 
     libHelper* helperOf(COnOffButton* button)
