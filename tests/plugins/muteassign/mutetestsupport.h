@@ -7,6 +7,7 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/common/questionanswer.h"
 #include "tests/common/waituntil.h"
 #include "tools/gallery/consolesession.h"
 
@@ -117,36 +118,7 @@ inline void clickCell(CGrid& grid, int column, int row)
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, column, row));
 }
 
-// Answers the next modal question box and records what it asked: No by the
-// Escape key, Yes by its button.
-struct QuestionAnswer {
-    QString caption;
-    QString text;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
-    bool asked = false;
-    QTimer poll;
-
-    void answerNext(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            asked = true;
-            caption = box->windowTitle();
-            text = box->text();
-            defaultButton = box->standardButton(box->defaultButton());
-            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
-            if (answer == QMessageBox::No)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (QAbstractButton* button = box->button(answer))
-                button->click();
-        });
-        poll.start(10);
-    }
-};
+using TestDialogs::QuestionAnswer;
 
 // A clicked button shows its tracking look for a moment; then its state's.
 inline bool trackingLookEnded(const COnOffButton& button)
