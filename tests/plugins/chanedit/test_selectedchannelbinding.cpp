@@ -107,6 +107,20 @@ TEST_F(SelectedChannelBinding, ANumberTypedIntoAGainDisplayReachesItsDial)
     EXPECT_FALSE(display->text().isEmpty());
 }
 
+// The head-amp dial's value reaches its display through the window, in
+// the memory API's head-amp gain texts.
+TEST_F(SelectedChannelBinding, TheHeadAmpDisplayShowsTheDialsGain)
+{
+    const struct {
+        int value;
+        const char* text;
+    } cases[] = {{0, "+10dB"}, {9, "+1dB"}, {10, "0dB"}, {72, "-62dB"}};
+    for (const auto& c : cases) {
+        emit window->HADial->valueChanged(c.value);
+        EXPECT_EQ(window->HADisplay->text(), QString::fromLatin1(c.text)) << c.value;
+    }
+}
+
 TEST_F(SelectedChannelBinding, TheLinkRowWritesItsGroupOrNoneAndTheTypeRowNothingWhenTurnedOff)
 {
     write(kInputEQLink, 0, 0, 0);

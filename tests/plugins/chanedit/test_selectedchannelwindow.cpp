@@ -12,6 +12,7 @@
 #include "parambind/csimplenotifier.h"
 #include "plugins/common/libhelper.h"
 
+#include "tests/common/questionanswer.h"
 #include "tests/common/waituntil.h"
 
 #include <QTest>
@@ -358,6 +359,141 @@ TEST(SelectedChannelPairing, NoDialogWhenTheHostHasNone)
         EXPECT_EQ(services.starts.size(), 1u);
     }
     EXPECT_EQ(addOn->Release(), 0);
+}
+
+// The reactions of the sections that need no channel: the gate key
+// filter's Q, the EQ shelves, the gain-reduction meters, the head-amp
+// panels and the compressor's tables.
+TEST(SelectedChannelSections, FollowTheirSwitches)
+{
+    selectedChannel window;
+
+    // "HPF", "LPF", "BPF": only the band pass shows its Q.
+    for (int type : {2, 0, 1, 2}) {
+        window.gateFilterTypePopup->setSelection(type);
+        window.filterModeChanged(window.gateFilterTypePopup->currentSelection());
+        EXPECT_EQ(window.gateFIlterQ->isHidden(), type != 2) << type;
+        EXPECT_EQ(window.gateFilterQDisplay->isHidden(), type != 2) << type;
+    }
+
+    // A shelf band has neither Q nor a frequency to type.
+    window.eqShelfLowEnabled(1);
+    window.eqShelfHighEnabled(0);
+    for (QWidget* w : std::initializer_list<QWidget*> {window.eqQ_1, window.eqQ_1Display, window.eqF_1Display})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*> {window.eqQ_4, window.eqQ_4Display, window.eqF_4Display})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    window.eqShelfLowEnabled(0);
+    EXPECT_TRUE(window.eqQ_1->isEnabled());
+
+    window.handleGateMeterOnOff(0);
+    window.handleCompMeterOnOff(3);
+    EXPECT_FALSE(window.gateGRMeter->isEnabled());
+    EXPECT_TRUE(window.compGRMeter->isEnabled());
+
+    // A channel without a head amp: the display is off and the dial sits on
+    // the disabled panel; the insert's head amp is apart.
+    const QImage usable = window.haDialBackground[0].toImage();
+    const QImage none = window.haDialBackground[1].toImage();
+    ASSERT_NE(usable, none);
+    window.HADial->setEnabled(false);
+    EXPECT_FALSE(window.HADisplay->isEnabled());
+    EXPECT_EQ(window.HADialBG->palette().brush(QPalette::Window).texture().toImage(), none);
+    EXPECT_TRUE(window.insertHADisplay->isEnabled());
+    window.insertHADial->setEnabled(false);
+    window.HADial->setEnabled(true);
+    EXPECT_TRUE(window.HADisplay->isEnabled());
+    EXPECT_EQ(window.HADialBG->palette().brush(QPalette::Window).texture().toImage(), usable);
+    EXPECT_FALSE(window.insertHADisplay->isEnabled());
+    EXPECT_EQ(window.insertHADialBG->palette().brush(QPalette::Window).texture().toImage(), none);
+
+    // Compressor types 2 and 3 read gain and knee through their own tables
+    // and call the knee a width.
+    struct Case {
+        int type;
+        int gainTable;
+        int kneeTable;
+        int kneeLabel;
+    };
+    for (const Case& c : {Case {2, 7, 1001, 1}, Case {0, 1000, 8, 0}, Case {3, 7, 1001, 1}, Case {1, 1000, 8, 0}}) {
+        window.compModeChanged(c.type);
+        EXPECT_EQ(window.compGain->tableId(), c.gainTable) << c.type;
+        EXPECT_EQ(window.compKnee->tableId(), c.kneeTable) << c.type;
+        EXPECT_EQ(window.kneeWidthDisplay->value(), c.kneeLabel) << c.type;
+    }
+
+    // Without a memory API the head-amp display keeps its text.
+    window.HADisplay->setText(QStringLiteral("kept"));
+    window.slotHaDisplay(0);
+    EXPECT_EQ(window.HADisplay->text(), QStringLiteral("kept"));
+}
+
+// A memory API that records the writes made to it.
+class WriteRecordingMemAPI : public FakeMemAPI {
+public:
+    struct Write {
+        short element, parameter, channel;
+        int value;
+        bool operator==(const Write&) const = default;
+    };
+    std::vector<Write> writes;
+    HResult MAPI_setIndParam(short element, short parameter, short channel, int value, unsigned int,
+                             EPostAction) override
+    {
+        writes.push_back({element, parameter, channel, value});
+        return kOk;
+    }
+};
+
+// FLAT asks first, then writes the flat trigger of the shown channel's EQ.
+TEST(SelectedChannelResetEQ, AsksAndWritesTheFlatTriggerOfTheChannelsEQ)
+{
+    struct Case {
+        int channel;
+        WriteRecordingMemAPI::Write write;
+    };
+    const Case cases[] = {
+        {5, {48, 0, 5, 1}},   // input channel 6
+        {60, {48, 0, 60, 1}}, // effect return
+        {70, {67, 0, 6, 1}},  // MIX 7
+        {89, {86, 0, 1, 1}},  // MATRIX 2
+        {99, {100, 0, 3, 1}}, // STEREO
+    };
+    for (const Case& c : cases) {
+        WriteRecordingMemAPI api;
+        selectedChannelIEditorExtensions window(true, nullptr);
+        ASSERT_EQ(window.EX_postInitialize(&api), kOk);
+        giveChannelServer(window, c.channel);
+
+        TestDialogs::QuestionAnswer no;
+        no.answerNext(QMessageBox::No);
+        window.eqFlat->click();
+        EXPECT_TRUE(no.asked);
+        EXPECT_EQ(no.caption, QStringLiteral("Confirmation"));
+        EXPECT_EQ(no.text, QStringLiteral("Reset EQ Gains?"));
+        EXPECT_EQ(no.defaultButton, QMessageBox::No);
+        EXPECT_EQ(no.escapeButton, QMessageBox::No);
+        EXPECT_TRUE(api.writes.empty()) << c.channel;
+
+        TestDialogs::QuestionAnswer yes;
+        yes.answerNext(QMessageBox::Yes);
+        window.eqFlat->click();
+        ASSERT_EQ(api.writes.size(), 1u) << c.channel;
+        EXPECT_EQ(api.writes[0], c.write) << c.channel;
+    }
+}
+
+TEST(SelectedChannelResetEQ, NothingIsAskedBeforeTheWindowHasAChannel)
+{
+    WriteRecordingMemAPI api;
+    selectedChannelIEditorExtensions window(false, nullptr);
+    TestDialogs::QuestionAnswer yes;
+    yes.answerNext(QMessageBox::Yes);
+    window.resetEQ();
+    ASSERT_EQ(window.EX_postInitialize(&api), kOk);
+    window.resetEQ();
+    EXPECT_FALSE(yes.asked);
+    EXPECT_TRUE(api.writes.empty());
 }
 
 } // namespace
