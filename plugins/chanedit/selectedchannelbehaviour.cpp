@@ -56,7 +56,10 @@ void selectedChannel::handle_popupListsCreated(CPopup*) {} // stand-in
 void selectedChannel::postInitialize(int)
 {
     // Stand-in: the channel server, the notifiers, the searchable pop-ups'
-    // binding and the patch confirmations come with the channel behaviour.
+    // binding, the patch confirmations and the rebuild for the shown channel
+    // come with the channel behaviour. Of the rebuild only the head-amp
+    // display is done here, since the dial reports no unchanged value.
+    slotHaDisplay(HADial->value());
 }
 
 void selectedChannel::handleGateMeterOnOff(int on)

@@ -115,6 +115,9 @@ TEST_F(SelectedChannelBinding, TheHeadAmpDisplayShowsTheDialsGain)
         int value;
         const char* text;
     } cases[] = {{0, "+10dB"}, {9, "+1dB"}, {10, "0dB"}, {72, "-62dB"}};
+    // Bound, it shows the channel's gain before the dial ever moves.
+    EXPECT_TRUE(window->HADisplay->text().endsWith(QStringLiteral("dB")))
+        << window->HADisplay->text().toStdString();
     for (const auto& c : cases) {
         emit window->HADial->valueChanged(c.value);
         EXPECT_EQ(window->HADisplay->text(), QString::fromLatin1(c.text)) << c.value;
