@@ -3,41 +3,29 @@
 // windows' editor interface.
 
 #include "tests/plugins/chanedit/chanedittestsupport.h"
+#include "tests/plugins/common/pluginmodule.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
-#include <QLibrary>
 #include <QPointer>
 
 namespace {
 
 const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C22B}"));
 
-// The module stays loaded for the whole program: windows of every test run
-// its code.
 Rx8c2FactoryFunction factory()
 {
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_CHANEDIT_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+    return PluginModule::factory(RX8C_CHANEDIT_PLUGIN);
 }
 
 class ChaneditPlugin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+        addOn = PluginModule::newAddOn(factory());
+        ASSERT_NE(addOn, nullptr);
         ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
     }
     void TearDown() override
