@@ -8,6 +8,7 @@
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/chanedit/chanedittestsupport.h"
 
+#include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
 #include "mixwidgets/controls/cfader.h"
@@ -76,8 +77,10 @@ protected:
 
 TEST_F(ChaneditEndToEnd, TheMainViewEditsInputChannelOneOnTheConsole)
 {
+    // Opened as another window opens it: through the host's client services.
     QWidget* window = nullptr;
-    ASSERT_EQ(plugins()->openEditor(kSelectedChannel, 1, &window), kOk);
+    ASSERT_NE(host.session()->clientServices(), nullptr);
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), QStringLiteral("selectedChannel"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Selected Channel"));
