@@ -1,7 +1,7 @@
 // CElement: images, checked reads and writes, text parameters and blocks.
 #include "mixcore/memory/element.h"
 
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memids.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/valuecodec.h"

@@ -1,7 +1,9 @@
 #include "mixcore/memory/procs/related_services.h"
 
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/memutil.h"
+#include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/factory_procs.h"
 #include "mixcore/memory/procs/related_access.h"
 
@@ -9,11 +11,14 @@ using namespace relaccess;
 
 namespace {
 
-std::int32_t noEntryAddress(CElement**, std::uint32_t, std::uint16_t, std::uint8_t** address)
+// The record of a stored library entry, as its library locates it.
+std::int32_t libraryEntryAddress(CElement** elements, std::uint32_t kind, std::uint16_t entry, std::uint8_t** address)
 {
     if (address)
         *address = nullptr;
-    return MemResult::kNotAvailable;
+    const CMixerMemory* mixer = elements && elements[0] ? elements[0]->GetMixer() : nullptr;
+    CLibraryBase* library = mixer ? mixer->GetLibrary(kind) : nullptr;
+    return library ? library->GetIndLibAddress(entry, address) : MemResult::kNotAvailable;
 }
 
 RelatedServices& current()
@@ -51,7 +56,7 @@ void RelatedSetActiveOn(CElement** elements, std::uint32_t flags)
 
 RelatedServices defaultRelatedServices()
 {
-    return RelatedServices{noEntryAddress, RelatedSetActiveOn, PatchAssignOutInitialProc, PatchAssignInInitialProc};
+    return RelatedServices{libraryEntryAddress, RelatedSetActiveOn, PatchAssignOutInitialProc, PatchAssignInInitialProc};
 }
 
 const RelatedServices& relatedServices() { return current(); }

@@ -3,10 +3,9 @@
 // machinery and the pair operations call, gathered in one replaceable set so
 // that the library side can install its own and tests can watch the calls.
 //
-// Defaults: no stored library entry can be located yet (-3, the libraries
-// keep no entries); the backup on-states are recomputed from the on switches
-// as heard; the patch use is recounted by the two counting procedures of the
-// initial procedures.
+// Defaults: a stored library entry is located by its library; the backup
+// on-states are recomputed from the on switches as heard; the patch use is
+// recounted by the two counting procedures of the initial procedures.
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "collectiontest.h"
 
 #include "mixcore/memory/collections/factoryimages.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/procs/deliverfilters.h"
 #include "mixcore/memory/procs/proctables.h"
 
