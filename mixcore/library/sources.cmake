@@ -4,6 +4,9 @@
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(mixcore_memory PRIVATE
   ${_dir}/libids.h
+  ${_dir}/libkinds.cpp
+  ${_dir}/libkinds.h
+  ${_dir}/libkinds.inc
   ${_dir}/libstatus.h
   ${_dir}/librarydesc.cpp
   ${_dir}/librarydesc.h

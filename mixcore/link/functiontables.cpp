@@ -1,6 +1,7 @@
 #include "mixcore/link/functiontables.h"
 
 #include "guiserver/cappserver.h"
+#include "mixcore/library/libkinds.h"
 #include "mixcore/link/coding/functionlayouts.h"
 
 #include <QMap>
@@ -12,21 +13,6 @@
 
 namespace ConsoleFunctions {
 namespace {
-
-struct KindName {
-    int kind;
-    const char* name;
-};
-
-// Library kind and kind name of the library-kind table's rows, in table
-// order (0 to 11 the libraries, negative numbers the other data blocks,
-// 1965 the plug-in slot data); a lookup takes the first matching row.
-constexpr KindName kKindNames[] = {
-    {-1, "SETUP___"}, {1, "INPATCH_"}, {2, "OUTPATCH"}, {11, "HA______"}, {0, "SCENE___"},
-    {1965, "PLUGIN__"}, {-5, "PRGMCHG_"}, {-6, "CTRLCHG_"}, {-7, "EVNTLIST"}, {-2, "USERDEF_"},
-    {-3, "MIDIRMT_"}, {-4, "FADMODE_"}, {5, "INEQ____"}, {7, "GATE____"}, {8, "COMP____"},
-    {10, "EFFECT__"}, {3, "INCHNNL_"}, {9, "GEQ_____"}, {6, "OUTEQ___"}, {4, "OUTCHNNL"},
-};
 
 constexpr const char* kLibEditNames[] = {"LibCpy__", "LibPst__", "LibClr__", "LibCut__",
                                          "LibIns__", "LibMov__", "LibEdtUd"};
@@ -58,10 +44,10 @@ int g_functionTableUsers = 0;
 
 const char* libKindName(int kind)
 {
-    for (const KindName& row : kKindNames)
-        if (row.kind == kind)
-            return row.name;
-    return nullptr;
+    if (kind < -32768 || kind > 32767)
+        return nullptr;
+    const TCAT_ID_Plus_LibKind* row = findLibInfo(static_cast<unsigned short>(kind));
+    return row ? row->consoleKindName : nullptr;
 }
 
 QByteArray libKindNameBytes(int kind)
@@ -74,13 +60,11 @@ bool libKindOfName(const QByteArray& name, int& kind)
 {
     if (name.size() != NS_SyncUtil::kNameWidth)
         return false;
-    for (const KindName& row : kKindNames) {
-        if (std::memcmp(row.name, name.constData(), NS_SyncUtil::kNameWidth) == 0) {
-            kind = row.kind;
-            return true;
-        }
-    }
-    return false;
+    const TCAT_ID_Plus_LibKind* row = findLibInfo(name.constData());
+    if (!row)
+        return false;
+    kind = row->kindNumber;
+    return true;
 }
 
 const char* libEditName(int operation)
