@@ -21,5 +21,7 @@ target_sources(mixcore_memory PRIVATE
   ${_dir}/library_sceneextras.cpp
   ${_dir}/library_store.cpp
   ${_dir}/library_undo.cpp
+  ${_dir}/plugin.cpp
+  ${_dir}/plugin.h
 )
 unset(_dir)

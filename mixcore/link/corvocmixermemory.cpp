@@ -1,5 +1,6 @@
 #include "mixcore/link/corvocmixermemory.h"
 
+#include "mixcore/library/plugin.h"
 #include "mixcore/link/faderlaw.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memoryglobal.h"
@@ -29,7 +30,8 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
         first->SetFadDBTable(fad_p10dBTable());
     // The change callback (mask 0x1FDF) is installed here once the console
     // link's callback exists.
-    // The plug-in card store is created here once it exists.
+    // The slot-card data, after the libraries (it follows the scene library's list order).
+    memory.m_plugins = new CPlugin(&memory);
     // The console's function-message names are registered here once the
     // function-message handlers exist.
     return 0;
@@ -45,8 +47,8 @@ void CorvoCMixerMemory::Dispose(CorvoCMixerMemory*& memory)
     std::unique_ptr<MemoryBlocks> blocks = std::move(memory->m_blocks);
     delete memory;
     memory = nullptr;
-    // The plug-in store and the effect display are deleted here once they exist.
-    (void)plugins;
+    delete plugins;
+    // The effect display is deleted here once it exists.
     (void)effects;
     blocks.reset();
 }

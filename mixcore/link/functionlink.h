@@ -13,7 +13,7 @@
 // - The library operations the link uses: the mixer memory's libraries,
 //   or a library that a test puts in their place.
 // - Call points of neighbouring parts that the link triggers (selective
-//   reception, effect-unit windows, window control, plug-in card data):
+//   reception, effect-unit windows, window control):
 //   empty until those parts connect to them; tests may observe them.
 // - The lock that makes every change of the online word one step.
 
@@ -71,8 +71,6 @@ public:
         std::function<void(int unit)> activateEffectUnitEditor;
         // The console's window-control message (code in the kind field, number).
         std::function<void(const QByteArray& code, int number)> windowControl;
-        // The plug-in card data stored with a scene to be cleared.
-        std::function<void(int scene)> pluginEditClear;
     };
     Neighbours neighbours() const;
     void setNeighbours(Neighbours neighbours);
