@@ -3,6 +3,14 @@
 # part of the mixer memory, which builds and owns them.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(mixcore_memory PRIVATE
+  ${_dir}/converterblocks.cpp
+  ${_dir}/converterblocks.h
+  ${_dir}/converters.h
+  ${_dir}/converters_keys.cpp
+  ${_dir}/converters_patch.cpp
+  ${_dir}/converters_scene.cpp
+  ${_dir}/converters_setup.cpp
+  ${_dir}/layoutblocks.h
   ${_dir}/libids.h
   ${_dir}/libkinds.cpp
   ${_dir}/libkinds.h

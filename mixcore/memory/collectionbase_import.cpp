@@ -73,7 +73,8 @@ std::int32_t CCollectionBase::ImportData(const void* source, std::uint32_t sourc
     if (destinationSize < current)
         return MemResult::kBufferTooSmall;
     std::memset(destination, 0, destinationSize);
-    const std::int32_t result = row->converter(source, sourceSize, destination, destinationSize);
+    // The converter writes a record of the current size (its checksum in that size's last word).
+    const std::int32_t result = row->converter(source, sourceSize, destination, current);
     if (result == MemResult::kOk)
         m_converted = 1;
     return result;
