@@ -11,6 +11,8 @@ target_sources(mixcore_memory PRIVATE
   ${_dir}/converters_scene.cpp
   ${_dir}/converters_setup.cpp
   ${_dir}/layoutblocks.h
+  ${_dir}/libchannels.cpp
+  ${_dir}/libchannels.h
   ${_dir}/libids.h
   ${_dir}/libkinds.cpp
   ${_dir}/libkinds.h
