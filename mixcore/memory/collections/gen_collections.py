@@ -40,6 +40,7 @@ HEADER = [(291, 1, 0, 3, 0xD800), (292, 1, 0, 0, 0x9800), (293, 1, 0, 0, 0x9800)
 TRAILER = [(301, 1, 0, 0, 0x1800)]
 MODE_MASK, MODE_BANK, MODE_STATUS, MODE_BANKED = 0x3800, 0x1000, 0x1800, 0x2000
 TITLE = b'Initial Data    '
+TITLE_ELEMENT = 291
 
 
 class SheetError(Exception):
@@ -275,7 +276,7 @@ def build_record(layout, elements, defaults, header, overrides):
             for i in range(channels):
                 c = start + i
                 if e in header:
-                    v = header[e][p]
+                    v = overrides.get((e, p, c), header[e][p])
                 else:
                     v = overrides.get((e, p, c), defaults.value(e, p, c))
                 if kind == 0:
@@ -308,6 +309,16 @@ def load_factory(path):
         entry, record = int(r['entry']), int(r['record'])
         e, p, c = int(r['element']), int(r['param']), int(r['channel'])
         text = r['value']
+        if text.startswith('title:'):
+            # A title of up to 16 characters: the four words of kBackupLibraryTitle.
+            title = text[6:].strip('"')
+            if e != TITLE_ELEMENT or p != 0 or c != 0 or len(title) > 16:
+                fail(where, 'a title belongs to element 291, parameter 0, channel 0, and has at most 16 characters')
+            words = title.ljust(16).encode('latin-1')
+            target = values.setdefault((entry, record), {})
+            for i in range(4):
+                target[(e, i, 0)] = int.from_bytes(words[4 * i:4 * i + 4], 'big')
+            continue
         if text.startswith('list:'):
             name = text[5:]
             if name not in LISTS:

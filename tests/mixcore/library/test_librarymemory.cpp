@@ -94,6 +94,30 @@ TEST(LibraryMemory, PresetsAreReadOnlyAndReadFromTheDefaultData)
     EXPECT_EQ(eq->Clear(0, kAll), MemResult::kNotAvailable);
 }
 
+TEST(LibraryMemory, PresetsCarryTheirTitlesAndSettings)
+{
+    Memory m;
+    EXPECT_EQ(m.title(LibKind::kInputEQ, 1), "Kick Deep       ");
+    EXPECT_EQ(m.title(LibKind::kInputEQ, 40), "Telephone       ");
+    EXPECT_EQ(m.title(LibKind::kInputEQ, 0), "Initial Data    ");
+    // The effect presets are titled with their type's name.
+    EXPECT_EQ(m.title(LibKind::kEffect, 13), "CHORUS          ");
+    std::int32_t value = 0;
+    ASSERT_EQ(m.library(LibKind::kEffect)->ExtractIndParam(13, 118, 10, 0, &value), 0);
+    EXPECT_EQ(value, 12);
+    ASSERT_EQ(m.library(LibKind::kGate)->ExtractIndParam(3, 42, 7, 0, &value), 0);
+    EXPECT_EQ(value, 1) << "the ducking preset";
+    // Every column of the compressor library holds the same presets.
+    CLibraryBase* comps = m.library(LibKind::kComp);
+    for (std::uint16_t column = 0; column < 4; ++column) {
+        ASSERT_EQ(comps->SetVariant(column), 0);
+        EXPECT_EQ(m.title(LibKind::kComp, 4), "Limiter         ") << column;
+    }
+    ASSERT_EQ(comps->SetVariant(2), 0);
+    ASSERT_EQ(comps->ExtractIndParam(4, 84, 6, 0, &value), 0); // the matrix column's kCompRatio
+    EXPECT_EQ(value, 15);
+}
+
 TEST(LibraryMemory, ColumnsAndEntryHeader)
 {
     Memory m;
