@@ -17,7 +17,6 @@ inline constexpr std::uint32_t kTitle3 = 2;
 inline constexpr std::uint32_t kTitle4 = 3;
 inline constexpr std::uint32_t kEffectLibLast = 0;    // kBackupEffectLibrary, one channel per effect unit
 inline constexpr std::uint32_t kEffectType = 10;      // kEffect
-inline constexpr std::uint32_t kAddOnEnable = 0;      // kEffectAddOnEnable, one channel per effect type
 inline constexpr std::uint32_t kKeySelectPreview = 42; // kBackupKeySelect
 inline constexpr std::uint32_t kParameterLock = 4;    // kBackupOperationLock
 inline constexpr std::uint32_t kLockInPatch = 8;

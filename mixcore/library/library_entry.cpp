@@ -63,12 +63,10 @@ std::int32_t CLibraryBase::SetCheckSum(std::uint16_t number)
     if (PastHighest(number))
         return MemResult::kOutOfRange;
     const std::uint16_t raw = GetRawLibIndex(number);
-    if (IsPreset(raw))
-        return MemResult::kOk;
     std::uint8_t* slot = nullptr;
-    const std::int32_t found = GetIndLibAddress(raw, slot);
-    if (found != MemResult::kOk)
-        return found;
+    const std::int32_t found = WritableSlot(raw, slot, MemResult::kOk);
+    if (!slot)
+        return found; // a preset's checksum is never written
     // The size of the column the stored record names; a variant that names none is refused.
     const std::uint32_t size = GetDataSize(slot[kVariantOffset]);
     if (size == 0)
@@ -130,11 +128,10 @@ std::int32_t CLibraryBase::SetVersionCore(std::uint16_t raw, std::int16_t versio
 
 std::int32_t CLibraryBase::SetVersion(std::uint16_t raw, std::int16_t version)
 {
-    if (PastHighest(raw))
-        return MemResult::kOutOfRange;
-    if (IsPreset(raw))
-        return MemResult::kReadOnly;
-    std::uint8_t* slot = Slot(raw);
+    std::uint8_t* slot = nullptr;
+    const std::int32_t found = WritableSlot(raw, slot, MemResult::kReadOnly);
+    if (!slot)
+        return found;
     const std::int32_t result = SetVersionCore(raw, version, slot);
     if (result == MemResult::kOk) {
         const std::uint32_t size = headerChecksumSize(*this, slot, CurrentDataSize());
@@ -171,11 +168,10 @@ std::int32_t CLibraryBase::SetLibAttributeCore(std::uint16_t raw, std::uint8_t a
 
 std::int32_t CLibraryBase::SetLibAttribute(std::uint16_t raw, std::uint8_t attribute)
 {
-    if (PastHighest(raw))
-        return MemResult::kOutOfRange;
-    if (IsPreset(raw))
-        return MemResult::kReadOnly;
-    std::uint8_t* slot = Slot(raw);
+    std::uint8_t* slot = nullptr;
+    const std::int32_t found = WritableSlot(raw, slot, MemResult::kReadOnly);
+    if (!slot)
+        return found;
     const std::int32_t result = SetLibAttributeCore(raw, attribute, slot);
     if (result == MemResult::kOk) {
         const std::uint32_t size = headerChecksumSize(*this, slot, CurrentDataSize());

@@ -8,6 +8,7 @@
 #include "mixcore/memory/memids.h"
 #include "mixcore/memory/memutil.h"
 #include "mixcore/memory/mixermemory.h"
+#include "mixcore/memory/procs/exception_procs.h"
 #include "mixcore/memory/procs/related_services.h"
 
 #include <cstring>
@@ -163,13 +164,9 @@ std::int32_t CLibraryBase::StoreWithTitle(std::uint16_t variant, std::uint16_t c
 
 std::int32_t CLibraryBase::CollectParams(std::uint16_t, std::uint16_t channel, std::uint16_t raw)
 {
-    if (PastHighest(raw))
-        return MemResult::kOutOfRange;
-    if (IsPreset(raw))
-        return MemResult::kReadOnly;
     std::uint8_t* slot = nullptr;
-    const std::int32_t found = GetIndLibAddress(raw, slot);
-    if (found != MemResult::kOk)
+    const std::int32_t found = WritableSlot(raw, slot, MemResult::kReadOnly);
+    if (!slot)
         return found;
     return CollectParamsCore(channel, slot, false);
 }
@@ -222,16 +219,16 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
             m_variantConversion = 0;
             return read;
         }
-        if (type >= 0 && valueOf(m_mixer, libid::kEffectAddOnEnable, static_cast<std::uint32_t>(type),
-                                 libid::kAddOnEnable, kPreviewStateCurrent)
-                             == 0) {
+        // The memory's effect-type rule tells an add-on effect that is not installed.
+        ElemParamRec typeRec{libid::kEffect, channel, libid::kEffectType, type};
+        if (EffectTypeExceptionProc(Elements(), &typeRec, 0) == MemResult::kEffectNotInstalled) {
             // The console selects the entry although its effect is not installed.
             if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
                 last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, DirtyFlag::kAll);
             WriteStatus(LibStatus::kLibNow, entry, flags);
             WriteStatus(LibStatus::kLibLast, entry, flags);
             m_variantConversion = 0;
-            return MemResult::kEffectNotAvailable;
+            return MemResult::kEffectNotInstalled;
         }
     }
 
@@ -369,12 +366,9 @@ std::int32_t CLibraryBase::ReplaceIndParam(std::uint16_t number, std::uint32_t e
         return MemResult::kOutOfRange;
     if (!HasValidData(number, false))
         return MemResult::kInvalidCheckSum;
-    const std::uint16_t raw = GetRawLibIndex(number);
-    if (IsPreset(raw))
-        return MemResult::kReadOnly;
     std::uint8_t* slot = nullptr;
-    const std::int32_t found = GetIndLibAddress(raw, slot);
-    if (found != MemResult::kOk)
+    const std::int32_t found = WritableSlot(GetRawLibIndex(number), slot, MemResult::kReadOnly);
+    if (!slot)
         return found;
     const std::int32_t made = SetVariant(slot[kVariantOffset]);
     if (made != MemResult::kOk)
@@ -423,16 +417,10 @@ std::int32_t CLibraryBase::ClearSingle(std::uint16_t number)
 {
     if (PastHighest(number))
         return MemResult::kOutOfRange;
-    const std::uint16_t raw = GetRawLibIndex(number);
-    if (IsPreset(raw))
-        return MemResult::kNotAvailable;
-    std::uint8_t* slot = nullptr;
-    const std::int32_t found = GetIndLibAddress(raw, slot);
-    if (found == MemResult::kOk) {
-        std::memset(slot, 0, m_entrySize);
+    const std::int32_t result = FillZero(GetRawLibIndex(number));
+    if (result == MemResult::kOk)
         SetValidCache(number, false);
-    }
-    return found;
+    return result;
 }
 
 std::int32_t CLibraryBase::ClearAll()
@@ -448,13 +436,9 @@ std::int32_t CLibraryBase::ClearAll()
 
 std::int32_t CLibraryBase::FillZero(std::uint16_t raw)
 {
-    if (PastHighest(raw))
-        return MemResult::kOutOfRange;
-    if (IsPreset(raw))
-        return MemResult::kNotAvailable;
     std::uint8_t* slot = nullptr;
-    const std::int32_t found = GetIndLibAddress(raw, slot);
-    if (found == MemResult::kOk)
+    const std::int32_t found = WritableSlot(raw, slot, MemResult::kNotAvailable);
+    if (slot)
         std::memset(slot, 0, m_entrySize);
     return found;
 }

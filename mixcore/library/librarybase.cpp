@@ -267,6 +267,16 @@ std::uint8_t* CLibraryBase::GetAddress(std::uint16_t number)
     return address;
 }
 
+std::int32_t CLibraryBase::WritableSlot(std::uint16_t raw, std::uint8_t*& slot, std::int32_t presetResult) const
+{
+    slot = nullptr;
+    if (PastHighest(raw))
+        return MemResult::kOutOfRange;
+    if (IsPreset(raw))
+        return presetResult;
+    return GetIndLibAddress(raw, slot);
+}
+
 std::uint8_t* CLibraryBase::Slot(std::uint16_t raw) const
 {
     std::uint8_t* address = nullptr;

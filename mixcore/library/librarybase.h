@@ -369,6 +369,10 @@ protected:
     void RunRecallProc(bool post, LibParamRec* rec, std::uint32_t flags, bool a, bool b);
     // The slot of a raw index, null on failure.
     std::uint8_t* Slot(std::uint16_t raw) const;
+    // The slot of a raw index that may be written: -1 past the highest
+    // number, presetResult for a preset (whose record is the shared default
+    // data), else the address code; slot is null unless the answer is the slot's.
+    std::int32_t WritableSlot(std::uint16_t raw, std::uint8_t*& slot, std::int32_t presetResult) const;
     bool PastHighest(std::uint16_t number) const { return number > GetLibNumMax(); }
     // How a scene-extra operation reaches a stored scene (library_sceneextras.cpp).
     enum class SceneAccess {

@@ -178,6 +178,11 @@ TEST(LibraryMemory, HeaderWritesKeepTheChecksumOfTheEntrysOwnColumn)
     ASSERT_EQ(outputs->SetProtect(30, true, kAll), 0);
     EXPECT_EQ(outputs->HasValidData(30, true), 1u);
     EXPECT_EQ(outputs->GetProtect(30), 1);
+    // A matrix record from outside is checked in its own column.
+    std::vector<std::uint8_t> record(148);
+    ASSERT_EQ(outputs->GetData(30, record.data(), 148), 0);
+    ASSERT_EQ(outputs->SetVariant(0), 0);
+    EXPECT_EQ(outputs->CheckSetDataValidity(record.data(), 96), 0);
     // The presets share the default data: they are not protected.
     EXPECT_EQ(outputs->SetProtect(0, true, kAll), MemResult::kReadOnly);
 }
