@@ -8,6 +8,7 @@
 #include "host/mixcoreloader.h"
 #include "host/preferencestore.h"
 #include "host/rtmidiproxy.h"
+#include "host/testconsolemenu.h"
 #include "testconsole/testconsole.h"
 
 #include <QCoreApplication>
@@ -119,6 +120,8 @@ void HostSession::loadEditorPlugins()
     m_menus = std::make_unique<EditorMenus>(
         m_window.get(), [plugins](const QUuid& editor, int subId) { plugins->openEditor(editor, subId); });
     m_menus->build(m_plugins->editors());
+    if (m_testConsole)
+        m_consoleMenu = std::make_unique<TestConsoleMenu>(m_window.get(), *m_testConsole, m_plugins->editors());
 }
 
 void HostSession::serviceTick()
@@ -190,6 +193,7 @@ void HostSession::shutdown()
 
     // The plug-ins go before the memory API that their windows used.
     m_menus.reset();
+    m_consoleMenu.reset();
     if (m_services) {
         m_services->setEditorOpener({});
         m_services->setEditorExecutor({});

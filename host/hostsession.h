@@ -19,6 +19,7 @@ class MemApiHost;
 class PreferenceStore;
 class RtMidiProxy;
 class TestConsole;
+class TestConsoleMenu;
 class TMIDIProxyInOut;
 
 class HostSession : public QObject {
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<MemApiHost> m_memApi;
     std::unique_ptr<EditorPluginHost> m_plugins;
     std::unique_ptr<EditorMenus> m_menus;
+    std::unique_ptr<TestConsoleMenu> m_consoleMenu;
     QTimer m_serviceTimer;
     LinkState m_derivedLinkState = LinkState::Offline;
     bool m_linkStateKnown = false;

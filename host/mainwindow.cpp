@@ -105,6 +105,13 @@ void MainWindow::showStatus(const QString& text)
     bar->show();
 }
 
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}
+
 void MainWindow::closeAllEditors()
 {
     m_workspace->closeAllSubWindows();

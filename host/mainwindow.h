@@ -50,6 +50,11 @@ signals:
     // The Edit menu is about to open: its items should be brought up to date.
     void editMenuAboutToShow();
 
+protected:
+    // Status tips of menus and controls are not shown: they would wipe out a
+    // warning of the console on the status bar.
+    bool event(QEvent* event) override;
+
 private:
     QMdiArea* m_workspace = nullptr;
     LinkStateIndicator* m_indicator = nullptr;

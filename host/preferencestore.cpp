@@ -113,10 +113,18 @@ HResult PreferenceStore::persist()
     return written ? kOk : kFailure;
 }
 
+bool PreferenceStore::isBoolean(int id)
+{
+    return id == Pref::ConfirmPatchChange || id == Pref::ConfirmPatchTakeover;
+}
+
 QVariant PreferenceStore::PQ_value(int id) const
 {
     QMutexLocker guard(&m_lock);
-    return m_values.value(id);
+    const QVariant value = m_values.value(id);
+    if (isBoolean(id))
+        return QVariant(value.toBool());
+    return value;
 }
 
 HResult PreferenceStore::PQ_setValue(int id, const QVariant& value)

@@ -17,6 +17,9 @@ public:
     static constexpr int kOutputPortUuid = 9;
     static constexpr int kConsoleFileFolder = 1025;
     static bool isMachineLocal(int id);
+    // Switches, answered as booleans: the patch-change confirmations (5 and
+    // 13). Stored as 0 or 1; unset reads false.
+    static bool isBoolean(int id);
 
     // The file that the store reads and writes; nothing is read yet.
     explicit PreferenceStore(const QString& filePath = defaultFilePath());
@@ -34,8 +37,9 @@ public:
     bool save(QString* error = nullptr);
 
     // IPrefsQuery
-    // An unset identifier gives an invalid variant: 0 as a number, false as a
-    // truth value and an empty text.
+    // A switch (isBoolean) gives a boolean. Any other unset identifier gives
+    // an invalid variant: 0 as a number, false as a truth value and an empty
+    // text.
     QVariant PQ_value(int id) const override;
     // Stores a value (an invalid variant removes it) and, outside a batch,
     // writes the file. 0x80000003 for an identifier outside 0..65535 or a

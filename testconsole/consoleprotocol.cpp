@@ -7,6 +7,7 @@
 
 #include "mixcore/link/coding/consolecoding.h"
 #include "testconsole/consolefunctions.h"
+#include "testconsole/consolestreams.h"
 
 using namespace NS_SyncUtil;
 
@@ -17,6 +18,9 @@ void TestConsole::handleMessage(const QByteArray& message)
         ++m_refused;
         return;
     }
+    // Meter, time-code and warning requests go to the console's streams.
+    if (m_streams && m_streams->handleRequest(view))
+        return;
     int base = 0;
     const bool parameterType = view.msgClass != kClassBulkBlock && view.msgClass != kClassBulkRequest
                                && paramTypeBase(view.type, base);
@@ -31,8 +35,7 @@ void TestConsole::handleMessage(const QByteArray& message)
         for (const QByteArray& answer : answers)
             reply(answer);
     }
-    // Bulk transfer, meters, time code, warnings and software versions are
-    // not answered by this console.
+    // Bulk transfer and software versions are not answered by this console.
 }
 
 void TestConsole::storeParameterChange(const TMessageView& view)

@@ -41,11 +41,14 @@ QUuid TestConsole::portUuid()
 TestConsole::TestConsole()
     : m_nextLife(std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignOfLifeIntervalMs))
     , m_thread([this] { deliveryLoop(); })
+    , m_streams(std::make_unique<TestConsoleStreams>([this](const QByteArray& m) { reply(m); },
+                                                     [this] { return m_device.load(); }))
 {
 }
 
 TestConsole::~TestConsole()
 {
+    m_streams.reset();
     {
         std::lock_guard<std::mutex> guard(m_queueLock);
         m_stop = true;

@@ -18,6 +18,7 @@
 #include "mixcore/link/coding/consolecoding.h"
 #include "platform/host/hostinterfaces.h"
 #include "testconsole/consolememory.h"
+#include "testconsole/consolestreams.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,6 +31,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -122,6 +124,9 @@ public:
     // editor as the console sends it (nothing while silent). The result.
     std::int32_t libraryChangeOnConsole(const NS_SyncUtil::TFunctionMsg& message);
 
+    // Meters, time code, warnings and window control (consolestreams.h).
+    TestConsoleStreams& streams() { return *m_streams; }
+
 protected:
     // One whole message from the editor, on the sender's thread, with the
     // console lock held. The protocol lives here; the base does nothing.
@@ -175,4 +180,7 @@ private:
     Sink m_sink;
 
     std::thread m_thread;
+
+    // Made last and stopped first: its thread answers through reply().
+    std::unique_ptr<TestConsoleStreams> m_streams;
 };

@@ -1,5 +1,6 @@
 #include "mixcore/link/corvocmixermemory.h"
 
+#include "mixcore/effects/effectdisp.h"
 #include "mixcore/library/plugin.h"
 #include "mixcore/link/faderlaw.h"
 #include "mixcore/memory/element.h"
@@ -23,8 +24,9 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
     if (built != 0)
         return built;
     memory.PowerOnReset(true);
-    // The effect libraries and the effect display object are set up here
-    // once the effect procedures exist.
+    // The effect units' shared state and their display object.
+    fx_comnInit(memory.GetElements(), memory.GetLibraries());
+    fx_displibInit(&memory.m_effects, memory.GetElements());
     // The memory-wide fader-to-level table.
     if (CElement* first = memory.GetElementCount() ? memory.GetElements()[0] : nullptr)
         first->SetFadDBTable(fad_p10dBTable());
@@ -48,7 +50,6 @@ void CorvoCMixerMemory::Dispose(CorvoCMixerMemory*& memory)
     delete memory;
     memory = nullptr;
     delete plugins;
-    // The effect display is deleted here once it exists.
-    (void)effects;
+    delete effects;
     blocks.reset();
 }

@@ -87,7 +87,7 @@ void CorvoIMemAPI::Init_CorvoIMemAPI()
     auto* qself = new CorvoIMemAPIQObject(this);
     setQself(qself);
 
-    // The console-warning queue is created here once it exists.
+    createWarningStatus();
 
     stopTimer(m_selRecallTimer);
     QObject::connect(&m_selRecallTimer, SIGNAL(timeout()), qself, SLOT(startSelectiveBulkReception()));
@@ -114,7 +114,7 @@ void CorvoIMemAPI::Destroy_CorvoIMemAPI()
         // The total-recall task is deleted here once it exists.
     }
 
-    // The warning queue is deleted here once it exists.
+    deleteWarningStatus();
     deleteFsNotifier();
 
     MAPI_flushUndoBuffers();
@@ -129,7 +129,7 @@ void CorvoIMemAPI::Destroy_CorvoIMemAPI()
 
     {
         Locker locker(*this);
-        // The meter observer is deleted here once it exists.
+        deleteMeterObserver();
         reset2defaults(false);
     }
 
@@ -350,12 +350,6 @@ const unsigned short* CorvoIMemAPI::MAPI_meterTable(int key, int& count, long* r
 
 // ---------------------------------------------------------------------------
 // Slots 100 to 135
-
-// Level metering comes with the meters.
-HResult CorvoIMemAPI::MAPI_setLevelMeter(bool)
-{
-    return kNotImplemented;
-}
 
 // Library-file marks come with library access.
 HResult CorvoIMemAPI::MAPI_setLibFileDirty(int, bool)

@@ -10,10 +10,12 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMultiHash>
 #include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QUuid>
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,7 @@
 class CCollectionBase;
 class CChCopy;
 class CEffectDisp;
+struct FX_PRMINFO;
 class CElement;
 class CLibraryBase;
 class CorvoCMixerMemory;
@@ -299,6 +302,87 @@ public:
     // units 0 to 11; false for another unit (corvoimemapi_companion.cpp).
     bool storeSoftwareVersion(unsigned int unit, const QString& text);
 
+    // Console warnings (corvoimemapi_warnings.cpp).
+
+    // An incoming warning (type 30), with the API lock held: its text (at
+    // most 255 bytes; "?" when empty) goes to the warning queue. 1 when the
+    // message was well formed, also without a queue; 0 otherwise.
+    int processWarningMsg(const NS_SyncUtil::TMessageView& view);
+    // Asks the console for its pending warnings when the workspace lies in a
+    // main window that can show them: the send's result; 0 without sending.
+    HResult requestWarningMessage();
+    // The warning queue (null before construction and after destruction).
+    WarningStatus* warningStatus() const { return m_warnings; }
+
+    // Window control and editor opening (windowcontrol.cpp).
+
+    // The editor and base sub-identifier registered for a window code.
+    struct TWinCtrlInfo {
+        QUuid editor;
+        int subId = 0;
+    };
+    // The effect-unit editor, which the host provides.
+    static const QUuid kEffectUnitEditor;
+    // Refuses (0x80000008) a null code or one that is not exactly eight
+    // characters; otherwise stores or replaces the registration.
+    HResult MAPI_registerWindowControl(const char* code, const QUuid& editor, int subId) override;     // 8
+    // The console's window-control message (window code, number), with the
+    // API lock held: the registered editor's window with the sub-identifier
+    // number + base + 1 (for "SCENE___" the numbers 2, 3, 4 become 3, 4, 2)
+    // is opened on the GUI thread, or closed when it is the active one.
+    // Nothing for a code that was never registered. Never touches a window.
+    void windowCtrlMsg(const QByteArray& code, int number);
+    // GUI thread: opens (or, when the host answers with the active window,
+    // closes) the window of an editor. Nothing while a modal window is open,
+    // off the GUI thread, without client services or workspace, or for a
+    // sub-identifier of 0 or below. A sub-identifier above 16383 marks a
+    // window that the editor shows itself; it is shown here.
+    void doOpenAnEditor(const QUuid& editor, int subId);
+    // The effect-unit editor of a unit (negative: the current unit), clamped
+    // to 0 to 7, with the sub-identifier (unit + 1) | 0x4000. From any
+    // thread; the window opens on the GUI thread.
+    void activateEffectUnitEditor(int unit);
+    static void openEditor_bridge(QObject* target, QString* text);
+    static void activateEffectUnitEditor_bridge(QObject* target, int unit);
+
+    // Meters and time code (corvoimemapi_meters.cpp).
+
+    HResult MAPI_reqMeterData(bool on, TMemProxyBasic* proxy, short element, short parameter,
+                              short channel) const override;                                        // 88
+    HResult MAPI_reqTimeCodeCounter(bool on, TMemProxyBasic* proxy) const override;                // 90
+    // The meter observer (null until the first meter request).
+    TMeterObserverProxy* meterObserver() const { return m_meterObserver; }
+    // The number of active meter subscriptions.
+    int meterUsers() const;
+    // Raises (true) or lowers the meter observer's suspend count; metering
+    // pauses while it is raised (a total recall). Nothing without an observer.
+    void suspendMetering(bool suspend);
+    // Changes the count of meter subscriptions (API lock); the new count.
+    int changeMeterUsers(int delta);
+    // The request key of the meter with this index; 0 for none.
+    static quint32 meterKeyOfIndex(int index);
+
+    // Selective recall (selectiverecall.cpp).
+
+    // The host's dialog editor; sub-identifier 5 is its selective bulk
+    // reception dialog.
+    static const QUuid kDialogEditor;
+    static constexpr int kSelectiveDialogSubId = 5;
+    // The dialog's properties: the address of the request set (a pointer,
+    // as quintptr) and 1 for upload, 0 for download.
+    static constexpr const char* kRecallSelectiveProperty = "recall_selective";
+    static constexpr const char* kRecallUploadProperty = "recall_upload";
+    // The request set of one direction: library kind to entry bits.
+    using TSelection = QMap<int, QBitArray>;
+    // Under the API lock: the pending set of a direction (null when none);
+    // with take, the caller owns it and the memory API forgets it.
+    TSelection* selectiveBulkRequests(bool take, bool upload);
+    // GUI thread, 1500 ms after the last request: hands one set (downloads
+    // first) to the host's dialog and deletes it afterwards.
+    void startSelectiveBulkReception();
+    // Whether a total recall is in progress (its task exists).
+    bool totalRecallInProgress() const;
+
 private:
     CorvoIMemAPI();
     ~CorvoIMemAPI() override;
@@ -342,15 +426,38 @@ private:
     // Asks the worker to end, waits for it and deletes it (nothing without one).
     void stopWorker();
 
+    // Effect parameters (effectaccess.cpp): parameters 11 to 42 of the
+    // effect element (and the items the effect display maps) are read and
+    // written through the unit's display positions. All with the API lock.
+    // The display position of an effect address for the unit's type: the
+    // second position when it exists and the first maps back to another
+    // parameter, else the first; false when the address has no position.
+    bool fxPosition(int element, int parameter, int unit, int& position, bool& hasSecond) const;
+    // The effect display and the position of a valid effect address; null when it has none.
+    CEffectDisp* fxDisplayFor(int element, int parameter, int channel, int& position) const;
+    // The effect read: the fields of the position the selector asks for;
+    // false when the address has no position.
+    bool getFxParam(FX_PRMINFO& info, int element, int parameter, int channel, unsigned selector) const;
+    // The effect write through the display position; false when the address has no position.
+    bool setFxParam(int element, int parameter, int channel, int value, unsigned flags);
+    // Whether a display position is hidden for the unit's effect type.
+    bool isHiddenFxParam(int unit, int position) const;
+
     // After the mixer memory is built: registers the change callback and a
     // reference to the function-name table; before it is disposed: drops
     // the reference (functionlink.cpp).
     void attachConsoleLink();
     void detachConsoleLink();
-    // Call points of the neighbouring parts (selective reception, effect-unit
-    // windows, window control, plug-in card data).
-    void pushSelectiveRecall(int kind, int index);
-    void activateEffectUnitEditor(int unit);
+    // Queues an entry for selective reception (download) or sending
+    // (upload); the hand-over follows 1500 ms after the last request. A
+    // negative index only makes the direction's set exist.
+    void pushSelectiveRecall(int kind, int index, bool upload = false);
+    void createWarningStatus();
+    void deleteWarningStatus();
+    // A bound value leaves one meter, or all of its meters.
+    void leaveMeter(QObject* receiver, int index, quint32 key);
+    void leaveAllMeters(QObject* receiver);
+    void deleteMeterObserver();
 
     // Undo and redo (corvoimemapi_undo.cpp).
     // Puts a record at the front of the undo list (toUndo) or the redo list,
@@ -403,6 +510,12 @@ private:
     QMap<long, QByteArray>* m_errorTexts = nullptr;
     int m_updateDepth = 0;
     WarningStatus* m_warnings = nullptr;
+    // Window code to registration, under the API lock.
+    QMap<QString, TWinCtrlInfo> m_windowControls;
+    // The bound values that follow the time code, under the API lock.
+    QList<const void*> m_timeCodeUsers;
+    // Bound value to the indices of the meters it follows, under the API lock.
+    QMultiHash<QObject*, int> m_meterSubscriptions;
     int m_hardState[2] = {0, 0};
     TFunctionLink* m_functionLink = nullptr;
 };

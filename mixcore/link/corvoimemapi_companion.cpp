@@ -27,7 +27,7 @@ void uiEvent_bridge(QObject* target)
     CorvoIMemAPI* api = qself ? qself->api() : nullptr;
     if (!api)
         return;
-    // The console's pending warning is requested here once warnings exist.
+    api->requestWarningMessage();
     api->checkConfirmSync();
 }
 

@@ -4,6 +4,8 @@
 
 #include "mixcore/link/corvoimemapi.h"
 
+#include "mixcore/effects/effectdisp.h"
+#include "mixcore/effects/fxformat.h"
 #include "mixcore/link/faderlaw.h"
 #include "mixcore/link/valuedisplay.h"
 #include "mixcore/memory/names/valuetables.h"
@@ -20,44 +22,6 @@ constexpr short kEffectTypeParameter = 10; // kEffectType
 constexpr short kPairModeElement = 148;    // kSetupPairMode
 constexpr short kCurrentFsElement = 312;   // kBackupCurrentFs
 constexpr int kSecondPositionTable = 0x1000;
-constexpr int kNoPosition = 0xFF;
-
-// The display positions of an effect parameter for an effect type: the
-// effect module's mapping answers here once it exists; until then no
-// parameter has a display position.
-bool effectDisplayPositions(int type, int parameter, int& first, int& second)
-{
-    (void)type;
-    (void)parameter;
-    first = second = kNoPosition;
-    return false;
-}
-
-// The effect display's fields of one display position: the effect module's
-// display object answers here once it exists; until then none.
-bool effectDisplayField(int unit, int position, TEffectField& field)
-{
-    (void)unit;
-    (void)position;
-    field = TEffectField {};
-    return false;
-}
-
-// The text (and image) of an effect parameter's value at a display
-// position. The text names an image file when the effect shows the value as
-// a picture.
-HResult getDisplayStringForEffectValue(int unit, int position, QString* text, QPixmap* image, int value)
-{
-    TEffectField field;
-    effectDisplayField(unit, position, field);
-    bool isImage = false;
-    const QString shown = effectValueText(field, position, value, isImage);
-    if (text)
-        *text = shown;
-    if (isImage && image)
-        *image = NS_Utilities::loadPixmap(shown);
-    return kOk;
-}
 
 } // namespace
 
@@ -109,15 +73,25 @@ HResult CorvoIMemAPI::MAPI_getDisplayStringForValue(short channel, int tableId, 
         return kOk;
 
     if (element == kEffectElement) {
-        const int type = MAPI_getIndParam(kEffectElement, kEffectTypeParameter, channel, false, nullptr);
-        int first = kNoPosition;
-        int second = kNoPosition;
-        if (!effectDisplayPositions(type, parameter, first, second)) {
+        Locker locker(*this);
+        const int type = MAPI_getIndParam(kEffectElement, kEffectTypeParameter, channel, false, nullptr) & 0xFF;
+        const FX_MEMAPI_ADR address{element, parameter};
+        FX_ADR2POS positions{};
+        CEffectDisp* display = effects();
+        if (!display || fx_cnvAdrToDispPos(static_cast<unsigned char>(type), &address, &positions) != FxResult::kSuccess) {
             *text = QString();
             return kOk;
         }
-        const int position = tableId == kSecondPositionTable ? second : first;
-        return getDisplayStringForEffectValue(channel, position, text, image, value);
+        const int position = tableId == kSecondPositionTable ? positions.secondPosition : positions.position;
+        // The display's answer for every field of the position: a picture or the value text.
+        FX_PRMINFO info{};
+        const TEffectField field{static_cast<unsigned int>(display->GetParam(channel, position, &info, FxInfo::kAll)),
+                                 info.text};
+        bool isImage = false;
+        *text = effectValueText(field, position, value, isImage);
+        if (isImage && image)
+            *image = NS_Utilities::loadPixmap(*text);
+        return kOk;
     }
 
     HResult answer = kOk;
@@ -170,16 +144,35 @@ HResult CorvoIMemAPI::MAPI_faderConvertNonLinearToLinear(int& value, short eleme
 HResult CorvoIMemAPI::MAPI_getParamName(int& direction, int& position, QString& name, short& element,
                                         short& parameter, int unit, bool* shown) const
 {
-    // The effect module maps display positions to memory addresses, names
-    // them and tells which are hidden for a type; until it exists no
-    // position maps, nothing is hidden and no name is known.
-    (void)direction;
-    (void)element;
-    (void)parameter;
-    (void)unit;
-    (void)position;
+    Locker locker(*this);
+    const int given = position & 0xFF;
+    const auto type = static_cast<unsigned char>(MAPI_getIndParam(kEffectElement, kEffectTypeParameter,
+                                                                  static_cast<short>(unit), false, nullptr) & 0xFF);
+    FX_MEMAPI_ADR address{};
+    const bool maps = fx_cnvDispToAdrOfs(type, static_cast<unsigned char>(given), &address) == FxResult::kSuccess;
     name.clear();
+    if (maps) {
+        // Which half of a value the position shows: 1 the first, -1 the second, 0 a value of its own.
+        FX_ADR2POS positions{};
+        fx_cnvAdrToDispPos(type, &address, &positions);
+        if (positions.secondPosition >= 0) {
+            direction = given == positions.position ? 1 : given == positions.secondPosition ? -1 : 0;
+        } else {
+            const FX_MEMAPI_ADR next{address.element, address.parameter + 1};
+            FX_ADR2POS nextPositions{};
+            fx_cnvAdrToDispPos(type, &next, &nextPositions);
+            direction = given == nextPositions.position ? 1 : 0;
+        }
+        element = static_cast<short>(address.element);
+        parameter = static_cast<short>(address.parameter);
+        FX_PRMINFO info{};
+        if (getFxParam(info, address.element, address.parameter, unit, FxInfo::kName))
+            name = QString::fromLatin1(info.name).simplified();
+    }
+    const int offset = fx_DispToAdrOfs(type, static_cast<unsigned char>(given));
+    if (!(offset == fxtables::kNone && given > 63))
+        position = offset;
     if (shown)
-        *shown = true;
-    return kFailure;
+        *shown = !isHiddenFxParam(unit, given);
+    return maps ? kOk : kFailure;
 }

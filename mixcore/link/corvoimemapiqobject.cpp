@@ -331,6 +331,7 @@ void CorvoIMemAPIQObject::restart_selRecallTimer()
         return;
     QTimer& timer = api->selectiveRecallTimer();
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     timer.start(kSelectiveRecallMs);
 }
 
@@ -359,11 +360,6 @@ void CorvoIMemAPIQObject::doReleaseSelf()
 {
     if (CorvoIMemAPI* api = m_api.load())
         api->Release();
-}
-
-void CorvoIMemAPIQObject::startSelectiveBulkReception()
-{
-    // The hand-over of the selective-recall requests comes with selective recall.
 }
 
 void CorvoIMemAPIQObject::confirmSync()

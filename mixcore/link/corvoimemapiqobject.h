@@ -118,7 +118,8 @@ public slots:
     void doFrequencyChangedNotifications(int);
     // Releases the memory API once.
     void doReleaseSelf();
-    // The selective-recall timer's handler.
+    // The selective-recall timer's handler: the memory API's hand-over
+    // (selectiverecall.cpp).
     void startSelectiveBulkReception();
     // The memory API's confirmation that the console asks to synchronise again.
     void confirmSync();

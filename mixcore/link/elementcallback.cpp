@@ -158,10 +158,10 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
         break;
     case kEntryDataSet:
         if (params.mask & kFromFileFlag) {
-            pushSelectiveRecall(kind, entry);
+            pushSelectiveRecall(kind, entry, true);
             if (kind == kSceneKind) {
                 for (int offset : kPluginSlotOffsets)
-                    pushSelectiveRecall(kPluginKind, entry + offset);
+                    pushSelectiveRecall(kPluginKind, entry + offset, true);
             }
             markSessionModified();
         }
@@ -278,24 +278,4 @@ bool CorvoIMemAPI::windowControlFromConsole() const
 {
     IPrefsQuery* prefs = MAPI_prefs();
     return prefs && prefs->PQ_value(Pref::ObeyWindowControl).toBool();
-}
-
-// Selective reception takes the entry over once it exists; until then the
-// request goes to whoever listens at the call point.
-void CorvoIMemAPI::pushSelectiveRecall(int kind, int index)
-{
-    if (TFunctionLink* link = functionLink()) {
-        if (const auto push = link->neighbours().pushSelectiveRecall)
-            push(kind, index);
-    }
-}
-
-// The window control shows the effect unit's window once it exists; until
-// then the request goes to whoever listens at the call point.
-void CorvoIMemAPI::activateEffectUnitEditor(int unit)
-{
-    if (TFunctionLink* link = functionLink()) {
-        if (const auto activate = link->neighbours().activateEffectUnitEditor)
-            activate(unit);
-    }
 }

@@ -163,6 +163,7 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     if (code == kWindCtrl) {
         // The window control decides about modal dialogs on the GUI thread.
         if (api->windowControlFromConsole() && !message.pairs.empty()) {
+            api->windowCtrlMsg(message.kind, message.pairs[0]);
             if (TFunctionLink* link = api->functionLink()) {
                 if (const auto control = link->neighbours().windowControl)
                     control(message.kind, message.pairs[0]);

@@ -12,9 +12,9 @@
 // - The reply limit of the library functions (5000 ms; tests shorten it).
 // - The library operations the link uses: the mixer memory's libraries,
 //   or a library that a test puts in their place.
-// - Call points of neighbouring parts that the link triggers (selective
-//   reception, effect-unit windows, window control):
-//   empty until those parts connect to them; tests may observe them.
+// - Call points of what the link hands to neighbouring parts: told after the
+//   memory API acted itself (selective reception, effect-unit windows,
+//   window control); tests observe them.
 // - The lock that makes every change of the online word one step.
 
 #include "mixcore/link/functionsend.h"

@@ -3,6 +3,8 @@
 
 #include "mixcore/link/corvoimemapi.h"
 
+#include "mixcore/effects/effectdisp.h"
+#include "mixcore/effects/fxformat.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/memory/element.h"
@@ -13,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace paramrules;
 
@@ -100,8 +103,11 @@ int CorvoIMemAPI::MAPI_getIndParam(short element, short parameter, short channel
     if (!e)
         return 0;
     setResult(result, kOk);
-    // The effect display answers for the effect element's display positions
-    // here once it exists; until then the effect element reads like any other.
+    if (element == kEffect) {
+        FX_PRMINFO info{};
+        if (getFxParam(info, element, parameter, channel, FxInfo::kValue))
+            return info.value;
+    }
     return e->GetIndParam(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), direct,
                           kPreviewStateAuto);
 }
@@ -116,6 +122,11 @@ int CorvoIMemAPI::MAPI_getIndParamMin(short element, short parameter, short chan
     if (!e)
         return 0;
     setResult(result, kOk);
+    if (element == kEffect) {
+        FX_PRMINFO info{};
+        if (getFxParam(info, element, parameter, channel, FxInfo::kMin))
+            return info.min;
+    }
     return e->GetIndParamMin(static_cast<std::uint32_t>(parameter), static_cast<std::uint32_t>(channel));
 }
 
@@ -131,6 +142,11 @@ int CorvoIMemAPI::MAPI_getIndParamMax(short element, short parameter, short chan
     setResult(result, kOk);
     if (const auto maximum = maximumOverride(element, parameter))
         return *maximum;
+    if (element == kEffect) {
+        FX_PRMINFO info{};
+        if (getFxParam(info, element, parameter, channel, FxInfo::kMax))
+            return info.max;
+    }
     if (hasLimitedKnee(element, parameter)) {
         // The knee of a compressor of type 0 or 1 goes up to 5 only.
         Locker locker(*this);
@@ -163,6 +179,11 @@ int CorvoIMemAPI::MAPI_getIndParamDefault(short element, short parameter, short 
     setResult(result, kOk);
     if (const auto value = defaultOverride(element, parameter))
         return *value;
+    if (element == kEffect) {
+        FX_PRMINFO info{};
+        if (getFxParam(info, element, parameter, channel, FxInfo::kDefault))
+            return info.defaultValue;
+    }
     return e->GetIndParamDefault(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter));
 }
 
@@ -254,10 +275,16 @@ int CorvoIMemAPI::MAPI_fxTypeName2Index(const char* name, int* type, long* resul
 {
     setResult(result, kOk);
     if (name) {
-        // The effect module's type table is searched for the name (a
-        // 16-character blank-padded field) here once it exists; until then
-        // no name is found.
-        return -1;
+        // The type table holds 16-character names padded with blanks.
+        char field[16];
+        std::memset(field, ' ', sizeof field);
+        const std::size_t length = std::min<std::size_t>(std::strlen(name), sizeof field);
+        std::memcpy(field, name, length);
+        int row = -1;
+        int number = 0;
+        if (fx_typeName2Index(field, &row, &number) == FxResult::kSuccess && type)
+            *type = number;
+        return row;
     }
     const std::span<const int> types = selectableEffectTypes();
     const int wanted = type ? *type : 0;
@@ -270,27 +297,38 @@ int CorvoIMemAPI::MAPI_fxTypeName2Index(const char* name, int* type, long* resul
 
 HResult CorvoIMemAPI::MAPI_effectTypeName(int unit, QString* name) const
 {
-    // The type names come from the effect module; without it the name is empty.
-    (void)unit;
-    if (name)
+    if (!name)
+        return kOk;
+    Locker locker(*this);
+    char text[13] = {};
+    if (fx_getTypeName2(elements(), std::clamp(unit, 0, kEffectUnits - 1), text) == FxResult::kSuccess)
+        *name = QString::fromLatin1(text);
+    else
         name->clear();
     return kOk;
 }
 
-HResult CorvoIMemAPI::MAPI_effectTypeName(QString* name, int) const
+HResult CorvoIMemAPI::MAPI_effectTypeName(QString* name, int type) const
 {
-    // The type names come from the effect module; without it the name is empty.
-    if (name)
+    if (!name)
+        return kOk;
+    char text[17] = {};
+    if (fx_getTypeName(type, text) == FxResult::kSuccess)
+        *name = QString::fromLatin1(text);
+    else
         name->clear();
     return kOk;
 }
 
-HResult CorvoIMemAPI::MAPI_effectIOtype(QString* text, int) const
+HResult CorvoIMemAPI::MAPI_effectIOtype(QString* text, int type) const
 {
     if (!text)
         return kFailure;
-    // The input/output kinds come from the effect module; without it the text is empty.
-    text->clear();
+    char io[9] = {};
+    if (fx_getIOType(type, io) == FxResult::kSuccess)
+        *text = QString::fromLatin1(io).simplified();
+    else
+        text->clear();
     return kOk;
 }
 

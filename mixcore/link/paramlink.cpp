@@ -8,6 +8,7 @@
 #include "mixcore/link/coding/consolecoding.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/paramrules.h"
+#include "mixcore/link/tmeterobserverproxy.h"
 #include "mixcore/memory/element.h"
 #include "parambind/observerkey.h"
 #include "parambind/tobserverproxy.h"
@@ -205,13 +206,12 @@ void CorvoIMemAPI::dispatchSendClass(const TMessageView& view)
         handleFunctionMessage(view);
         break;
     case kTypeMeter: {
-        // The meter observer reads the message from the maker byte on; only
-        // a message whose level data has the length its selector asks for
-        // reaches it.
+        // Only a message whose level data has the length its selector asks
+        // for reaches the meter observer (registered while meters are in use).
         TMeterData meters;
         if (decodeMeterData(view, meters) == kLinkOk) {
-            const std::uint8_t* from = view.body.data() - 5; // 7D status 2A 0B type
-            TObserverProxy::activateKey(this, kMeterObserverKey, from);
+            if (auto* observer = qobject_cast<TMeterObserverProxy*>(MAPI_findObserver(kMeterObserverKey, nullptr)))
+                observer->activateData(view.body);
         }
         break;
     }
@@ -222,7 +222,7 @@ void CorvoIMemAPI::dispatchSendClass(const TMessageView& view)
         break;
     }
     case kTypeWarning:
-        // Console warnings are queued here once the warning queue exists.
+        processWarningMsg(view);
         break;
     case kTypeSoftwareVersion:
         processSoftwareVersionMsg(view);

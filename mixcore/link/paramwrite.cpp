@@ -5,6 +5,8 @@
 
 #include "guiserver/cmarshalldispatcher.h"
 #include "guiserver/tmarshallevent.h"
+#include "mixcore/effects/effectdisp.h"
+#include "mixcore/effects/fxformat.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/paramrules.h"
@@ -18,6 +20,14 @@
 using namespace paramrules;
 
 namespace {
+
+// An editor's value of an effect parameter that the unit's type does not show.
+constexpr HResult kNoEffectPosition = -108;
+
+bool isEffectParameter(int element, int parameter)
+{
+    return element == kEffect && parameter > kEffectType && parameter <= kEffectParam32;
+}
 
 // Parameters that the editor writes only to notify (the effect recorder's
 // play and record keys): nothing is stored or marked.
@@ -159,10 +169,11 @@ HResult CorvoIMemAPI::MAPI_setIndParam(short element, short parameter, short cha
         if (element != kBackupKeySelect && element != kConsoleInfo)
             markSessionModified();
 
+        const bool viaEffect = element == kEffect
+            && setFxParam(element, parameter, channel, value, dirty | MAPI_dkxFlags(nullptr));
         if (!isNotifyOnly(element, parameter)) {
-            // The effect display stores the effect element's display
-            // positions here once it exists.
-            result = e->SetIndParamAndDirty(c, p, value, dirty, kPreviewStateAuto);
+            if (!viaEffect)
+                result = e->SetIndParamAndDirty(c, p, value, dirty, kPreviewStateAuto);
             if (trigger && result == MemResult::kSameParam)
                 result = kOk;
             if (post == ePostToConsole)
@@ -187,7 +198,8 @@ HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, s
                                                unsigned int dirty)
 {
     // A negative channel marks a value from the console.
-    if (channel < 0)
+    const bool fromConsole = channel < 0;
+    if (fromConsole)
         channel = static_cast<short>(~channel);
     if (!validAddress(element, parameter, channel))
         return kFailure;
@@ -201,13 +213,24 @@ HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, s
     if (element != kBackupKeySelect && element != kCodec)
         markSessionModified();
 
-    // The effect display stores an editor's value of an effect display
-    // position here once it exists (-108 for a position it does not map).
-    const HResult result = e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel),
-                                                  static_cast<std::uint32_t>(parameter), value, dirty,
-                                                  kPreviewStateAuto);
-    if (result != kOk && result != MemResult::kSameParam)
-        return result;
+    // An editor's value of an effect parameter is stored through the display
+    // position of the unit's effect type; a console value is stored as it comes.
+    const bool viaEffect = !fromConsole && isEffectParameter(element, parameter);
+    HResult result = kOk;
+    int position = 0;
+    bool hasSecond = false;
+    if (viaEffect) {
+        CEffectDisp* display = effects();
+        if (!display || !fxPosition(element, parameter, channel, position, hasSecond))
+            return kNoEffectPosition;
+        if (display->SetParam(channel, position, value, dirty) == FxResult::kSuccess)
+            display->SetParamDirty(channel, position, dirty);
+    } else {
+        result = e->SetIndParamAndDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter),
+                                        value, dirty, kPreviewStateAuto);
+        if (result != kOk && result != MemResult::kSameParam)
+            return result;
+    }
 
     MAPI_memApiTaskObject(nullptr);
     const bool relatedRan = e->GetGroupPairEnable();
@@ -219,7 +242,18 @@ HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, s
             refreshParameter(kBackupLibrary, kLibEditFlag, 0);
         }
     }
-    refreshParameter(element, parameter, channel);
+    if (isEffectParameter(element, parameter)
+        && fxPosition(element, parameter, channel, position, hasSecond)) {
+        // The observers of the value the position shows, and of its second half.
+        FX_MEMAPI_ADR shown{};
+        const int type = MAPI_getIndParam(kEffect, kEffectType, channel, false, nullptr) & 0xFF;
+        fx_cnvDispToAdrOfs(static_cast<unsigned char>(type), static_cast<unsigned char>(position), &shown);
+        refreshParameter(kEffect, shown.parameter, channel);
+        if (hasSecond)
+            refreshParameter(kEffect, shown.parameter + 1, channel);
+    } else {
+        refreshParameter(element, parameter, channel);
+    }
     if (relatedRan) {
         // Related changes ran: the worker finds and sends them.
         notifyTaskObject(element, true);

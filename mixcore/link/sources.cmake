@@ -15,6 +15,7 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/paramrules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramwrite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effectaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramlink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.h
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.cpp
@@ -49,3 +50,14 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/elementcallback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/onlinestate.h
   ${CMAKE_CURRENT_LIST_DIR}/onlinestate.cpp)
+# Console warnings, window control and editor opening, meters and time code,
+# and selective recall.
+target_sources(mixcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/warningstatus.h
+  ${CMAKE_CURRENT_LIST_DIR}/warningstatus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_warnings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/windowcontrol.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tmeterobserverproxy.h
+  ${CMAKE_CURRENT_LIST_DIR}/tmeterobserverproxy.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_meters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/selectiverecall.cpp)

@@ -232,6 +232,10 @@ public:
 protected:
     const ParamDesc* Desc(std::uint32_t parameter) const;
     EPreviewState Resolve(EPreviewState state) const;
+    // The image a value of one parameter uses: as Resolve, except that the
+    // scene-preview switch (kKeySelectPreview) lives in the current image, so
+    // that an automatic read or write of it never lands in the preview.
+    EPreviewState ResolveValue(std::uint32_t parameter, EPreviewState state) const;
     // The stored run of a parameter, without redirection (nullptr when absent).
     std::uint8_t* StoredRun(std::uint32_t parameter, EPreviewState resolved) const;
     std::uint8_t* Redirect(std::uint8_t* run, EPreviewState resolved) const;

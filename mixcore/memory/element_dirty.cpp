@@ -34,7 +34,7 @@ std::uint8_t* const* CElement::GetCurrentDirtyPtr(EPreviewState state) const
 std::int32_t CElement::SetIndParamDirtyCore(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags,
                                             EPreviewState state)
 {
-    const EPreviewState image = Resolve(state);
+    const EPreviewState image = ResolveValue(parameter, state);
     if (image == kPreviewStatePreview)
         flags &= m_mixer->Machine().previewDirtyMask;
     if ((m_flagRequire & DirtyFlag::kAll) == 0 || !m_current || !IsEditBuffer(image))

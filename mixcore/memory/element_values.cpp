@@ -36,6 +36,13 @@ EPreviewState CElement::Resolve(EPreviewState state) const
     return IsPreviewState() ? kPreviewStatePreview : kPreviewStateCurrent;
 }
 
+EPreviewState CElement::ResolveValue(std::uint32_t parameter, EPreviewState state) const
+{
+    if (state == kPreviewStateAuto && m_index == memid::kBackupKeySelect && parameter == memid::kKeySelectPreview)
+        return kPreviewStateCurrent;
+    return Resolve(state);
+}
+
 bool CElement::IsPreviewState() const
 {
     return m_hasPreview && m_preview && !GetForceCurrent() && m_mixer->KeySelectPreviewOn();
@@ -102,7 +109,7 @@ void CElement::AnnounceValue(std::uint32_t channel, std::uint32_t parameter, std
 
 std::int32_t CElement::GetIndParamCore(std::uint32_t channel, std::uint32_t parameter, EPreviewState state) const
 {
-    return ReadPlain(channel, parameter, Resolve(state));
+    return ReadPlain(channel, parameter, ResolveValue(parameter, state));
 }
 
 std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState image,
@@ -236,7 +243,7 @@ std::int32_t CElement::SetIndParamCore(std::uint32_t channel, std::uint32_t para
         return MemResult::kNotAvailable;
     if (!InRange(channel, parameter))
         return MemResult::kOutOfRange;
-    const EPreviewState resolved = Resolve(state);
+    const EPreviewState resolved = ResolveValue(parameter, state);
     WritePlain(channel, parameter, value, resolved);
     if (!m_mixer->GetInitializing())
         SetLibEditFlag(channel, parameter);
@@ -259,7 +266,7 @@ std::int32_t CElement::SetIndParamCoreComp(std::uint32_t channel, std::uint32_t 
 std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t parameter, std::int32_t value,
                                    std::uint32_t flags, EPreviewState state)
 {
-    const EPreviewState image = Resolve(state);
+    const EPreviewState image = ResolveValue(parameter, state);
     if (!m_checkPass) {
         if (!InRange(channel, parameter))
             return MemResult::kOutOfRange;

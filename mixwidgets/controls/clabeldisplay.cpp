@@ -1,6 +1,7 @@
 #include "mixwidgets/controls/clabeldisplay.h"
 
 #include "mixwidgets/controls/widgetutilities.h"
+#include "mixwidgets/picturekit/dotmatrixfont.h"
 #include "parambind/tmemproxy.h"
 #include "platform/deskutil/nsutilities.h"
 
@@ -103,13 +104,26 @@ void CLabelDisplay::updateErasePixmap(QPixmap* pixmap)
         NS_Utilities::drawPartialPixmap(painter, QPoint(0, enabled ? 0 : m_rows - 1), m_strip, QSize(1, m_rows));
     }
     if (enabled || m_greyOnDisable) {
-        painter.setFont(font());
-        painter.setPen(enabled ? palette().color(foregroundRole()) : QColor(128, 128, 128));
-        painter.drawText(look.rect(), static_cast<int>(alignment()), QLabel::text());
+        const QColor ink = enabled ? palette().color(foregroundRole()) : QColor(128, 128, 128);
+        if (m_dotMatrix) {
+            picturekit::DotMatrixFont::draw(painter, look.rect(), QLabel::text(), ink, alignment());
+        } else {
+            painter.setFont(font());
+            painter.setPen(ink);
+            painter.drawText(look.rect(), static_cast<int>(alignment()), QLabel::text());
+        }
     }
     painter.end();
     m_background = look;
     update();
+}
+
+void CLabelDisplay::setDotMatrix(bool on)
+{
+    if (on == m_dotMatrix)
+        return;
+    m_dotMatrix = on;
+    render();
 }
 
 void CLabelDisplay::render()

@@ -23,6 +23,8 @@ class CLabelDisplay : public QLabel {
     Q_PROPERTY(bool greyOnDisable READ greyOnDisable WRITE setGreyOnDisable)
     Q_PROPERTY(bool inverseColorOnFocus READ inverseColorOnFocus WRITE setInverseColorOnFocus)
     Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor)
+    // Effect texts: drawn in the console's dot matrix (the effect windows set it).
+    Q_PROPERTY(bool dotMatrix READ dotMatrix WRITE setDotMatrix)
 
 public:
     // May rewrite the text and the format of the number entry before it
@@ -46,6 +48,7 @@ public:
     bool greyOnDisable() const { return m_greyOnDisable; }
     bool inverseColorOnFocus() const { return m_inverseColorOnFocus; }
     QColor focusColor() const { return QColor(); }
+    bool dotMatrix() const { return m_dotMatrix; }
 
     int altDisplayCount() const { return m_altCount; }
     QString normalText() const { return m_normal; }
@@ -73,6 +76,7 @@ public slots:
     void setGreyOnDisable(bool on) { m_greyOnDisable = on; }
     void setInverseColorOnFocus(bool on) { m_inverseColorOnFocus = on; }
     void setFocusColor(const QColor& color);
+    void setDotMatrix(bool on);
     void acceptNum(double number);
 
 signals:
@@ -100,6 +104,7 @@ private:
     NS_Utilities::CNumEdit* m_numEdit = nullptr;
     QString m_editFormat;
     bool m_greyOnDisable = false;
+    bool m_dotMatrix = false;
     CEditTextPreprocessor* m_preprocessor = nullptr;
     QPixmap m_background;
     bool m_fixedBackground = false;

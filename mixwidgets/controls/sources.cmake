@@ -47,3 +47,7 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cstatedisplaymulti.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cradiobutton.cpp)
 target_link_libraries(mixwidgets PUBLIC deskutil)
+# The question boxes the windows ask through.
+target_sources(mixwidgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/questionbox.h
+  ${CMAKE_CURRENT_LIST_DIR}/questionbox.cpp)

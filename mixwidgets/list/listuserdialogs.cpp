@@ -1,5 +1,7 @@
 #include "mixwidgets/list/listuserdialogs.h"
 
+#include "mixwidgets/controls/questionbox.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -15,12 +17,7 @@ CListUserDialogs& defaultDialogs()
 CListUserDialogs CListUserDialogs::standard()
 {
     CListUserDialogs dialogs;
-    dialogs.question = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-        box.setDefaultButton(QMessageBox::No);
-        box.setEscapeButton(QMessageBox::No);
-        return box.exec() == QMessageBox::Yes;
-    };
+    dialogs.question = NS_Utilities::standardQuestion;
     dialogs.critical = [](QWidget* parent, const QString& title, const QString& text) {
         QMessageBox::critical(parent, title, text, QMessageBox::Ok);
     };

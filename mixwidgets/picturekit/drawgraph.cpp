@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace picturekit {
@@ -47,6 +48,62 @@ void eqGrid(QPainter& p, const PictureJob& job, const QRectF& r, bool small, qre
     }
 }
 
+// The parametric EQ graph's own axes: frequency indexes fmin .. fmax (1/24
+// octave, index 8 = 20 Hz) over the response columns 1 .. w - 1, and +-db
+// around the row h / 2 at (h - 1) / (2 db) rows per dB, so that the grid lies
+// under the drawn response.
+void eqIndexGrid(QPainter& p, const PictureJob& job, const QSizeF& cell)
+{
+    const QColor grid = job.theme(QStringLiteral("text"));
+    const int w = int(cell.width());
+    const int h = int(cell.height());
+    const int fmin = job.intParam(QStringLiteral("fmin"), 0);
+    const int fmax = std::max(fmin + 1, job.intParam(QStringLiteral("fmax"), 254));
+    const int db = std::max(1, job.intParam(QStringLiteral("db"), 25));
+    auto x = [&](qreal hz) {
+        const qreal index = 8 + 80 * std::log10(hz / 20.0);
+        return std::floor(1 + (index - fmin) * (w - 2) / (fmax - fmin)) + 0.5;
+    };
+    auto y = [&](int gain) { return std::floor(h / 2 - gain * (h - 1) / (2.0 * db)) + 0.5; };
+    const qreal freqs[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000};
+    for (const qreal f : freqs) {
+        const bool major = f == 100 || f == 1000 || f == 10000;
+        p.setPen(QPen(withAlpha(grid, major ? 70 : 32), 1));
+        p.drawLine(QPointF(x(f), 1), QPointF(x(f), h - 1));
+    }
+    for (int gain = -18; gain <= 18; gain += 6) {
+        p.setPen(QPen(withAlpha(grid, gain == 0 ? 90 : 30), 1));
+        p.drawLine(QPointF(1, y(gain)), QPointF(w - 1, y(gain)));
+    }
+    const QColor label = withAlpha(grid, 150);
+    for (int gain : {12, -12})
+        drawFittedText(p, QRectF(2, y(gain) - 4, 20, 8), QStringLiteral("%1%2").arg(gain > 0 ? "+" : "").arg(gain),
+                       label, 6, Qt::AlignLeft | Qt::AlignVCenter, false);
+    const struct { qreal f; const char* t; } marks[] = {{100, "100"}, {1000, "1k"}, {10000, "10k"}};
+    for (const auto& m : marks)
+        drawFittedText(p, QRectF(x(m.f) + 1, h - 9, 20, 8), QString::fromLatin1(m.t), label, 6,
+                       Qt::AlignLeft | Qt::AlignVCenter, false);
+}
+
+// A transfer-curve grid of one pixel per dB from the bottom-left corner
+// (-72 dB), every 18 dB, 0 dB brighter, with the 1:1 diagonal.
+void transferGrid(QPainter& p, const PictureJob& job, const QSizeF& cell)
+{
+    const QColor c = job.theme(QStringLiteral("text"));
+    const int h = int(cell.height());
+    for (int level = -54; level <= 18; level += 18) {
+        const qreal x = level + 72 + 0.5;
+        const qreal y = h - 1 - (level + 72) + 0.5;
+        p.setPen(QPen(withAlpha(c, level == 0 ? 70 : 34), 1));
+        p.drawLine(QPointF(x, 0), QPointF(x, cell.height()));
+        p.drawLine(QPointF(0, y), QPointF(cell.width(), y));
+    }
+    p.setPen(QPen(withAlpha(c, 60), 1, Qt::DotLine));
+    p.drawLine(QPointF(0.5, h - 0.5), QPointF(h - 0.5, 0.5));
+    drawFittedText(p, QRectF(74, h - 10, 14, 8), QStringLiteral("0"), withAlpha(c, 140), 6,
+                   Qt::AlignLeft | Qt::AlignVCenter, false);
+}
+
 } // namespace
 
 void drawCanvas(QPainter& p, const PictureJob& job)
@@ -63,7 +120,11 @@ void drawCanvas(QPainter& p, const PictureJob& job)
         g.setColorAt(0, bg.lighter(125));
         g.setColorAt(1, bg.darker(115));
         p.fillRect(r, g);
-        if (grid == QLatin1String("transfer")) {
+        if (grid == QLatin1String("transfer") && job.param(QStringLiteral("axis")) == QLatin1String("db")) {
+            transferGrid(p, job, cell);
+        } else if (grid == QLatin1String("eq") && job.param(QStringLiteral("axis")) == QLatin1String("index")) {
+            eqIndexGrid(p, job, cell);
+        } else if (grid == QLatin1String("transfer")) {
             const QColor c = job.theme(QStringLiteral("text"));
             for (int k = 1; k < 6; ++k) {
                 const qreal x = std::floor(cell.width() * k / 6.0) + 0.5;

@@ -8,6 +8,8 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/picturejob.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paintkit.h
   ${CMAKE_CURRENT_LIST_DIR}/paintkit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dotmatrixfont.h
+  ${CMAKE_CURRENT_LIST_DIR}/dotmatrixfont.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawknob.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawswitch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawlamp.cpp

@@ -6,6 +6,7 @@
 #include "host/editorpluginhost.h"
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
+#include "platform/host/editorids.h"
 #include "tests/plugins/common/fakememapi.h"
 
 #include <QAction>
@@ -303,6 +304,20 @@ TEST_F(EditorPluginHostTest, OpensWindowsThroughTheClientServicesOnce)
     EXPECT_EQ(dialog->parentWidget(), window.get());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(window->workspace()->subWindowList().size(), 2);
+}
+
+// Library buttons ask for the library manager whatever is loaded: while no
+// plug-in makes it, the answer is a failure and no window.
+TEST_F(EditorPluginHostTest, TheLibraryManagerFailsWhileNoPluginMakesIt)
+{
+    ASSERT_EQ(plugins->loadDirectory(folder.path()), 1);
+    ASSERT_FALSE(plugins->hasEditor(libraryManagerEditorGuid));
+    for (int page = 1; page <= 11; ++page) {
+        QWidget* w = reinterpret_cast<QWidget*>(0x1);
+        EXPECT_NE(services->CS_startWidget(&libraryManagerEditorGuid, page, &w, 0, 1), kOk) << page;
+        EXPECT_EQ(w, nullptr);
+    }
+    EXPECT_TRUE(window->workspace()->subWindowList().isEmpty());
 }
 
 TEST_F(EditorPluginHostTest, ShutdownClosesWindowsThenReleasesAndUnloads)

@@ -71,14 +71,38 @@ TEST_F(HostPreferenceStore, ValuesSurviveTheFileWithTheirTypes)
     PreferenceStore store(path());
     ASSERT_TRUE(store.load());
     EXPECT_EQ(store.PQ_value(Pref::DeviceNumber), QVariant(5));
-    EXPECT_EQ(store.PQ_value(Pref::ConfirmPatchChange), QVariant(1));
-    EXPECT_TRUE(store.PQ_value(Pref::ConfirmPatchChange).toBool());
+    EXPECT_EQ(store.PQ_value(Pref::ConfirmPatchChange), QVariant(true));
     EXPECT_EQ(store.PQ_value(Pref::InputPortName), QVariant(QStringLiteral("RX8C \"A\"\\ 1\nx")));
     EXPECT_EQ(store.PQ_value(Pref::OutputPortName), QVariant(QStringLiteral("42")));
     EXPECT_EQ(store.PQ_value(23), QVariant(-7));
     EXPECT_EQ(store.PQ_value(24), QVariant(qint64(1) << 40));
     EXPECT_EQ(store.PQ_value(25), QVariant(QString(QLatin1String(""))));
     EXPECT_FALSE(store.PQ_value(26).isValid());
+}
+
+TEST_F(HostPreferenceStore, PatchConfirmationSwitchesReadAsBooleans)
+{
+    // The file keeps them as numbers; unset reads false.
+    const struct {
+        const char* file;
+        QVariant always;
+        QVariant takeover;
+    } cases[] = {
+        {"[preferences]\n", QVariant(false), QVariant(false)},
+        {"[preferences]\n5=1\n", QVariant(true), QVariant(false)},
+        {"[preferences]\n13=1\n5=0\n", QVariant(false), QVariant(true)},
+        {"[preferences]\n5=2\n13=\"0\"\n", QVariant(true), QVariant(false)},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.file);
+        PreferenceStore store(path());
+        ASSERT_TRUE(store.load());
+        EXPECT_EQ(store.PQ_value(Pref::ConfirmPatchChange), c.always) << c.file;
+        EXPECT_EQ(store.PQ_value(Pref::ConfirmPatchTakeover), c.takeover) << c.file;
+    }
+    PreferenceStore store(path());
+    EXPECT_EQ(store.PQ_setValue(Pref::ConfirmPatchTakeover, true), kOk);
+    EXPECT_TRUE(fileBytes().contains("\n13=1\n"));
 }
 
 TEST_F(HostPreferenceStore, TheFileIsReadableIni)

@@ -27,6 +27,8 @@ public:
 
     IMemAPI* api() const { return m_host.memApi(); }
     TestConsole& console() { return m_console; }
+    // The preferences the memory API reads (MAPI_prefs); all unset at first.
+    MapPrefs& prefs() { return m_prefs; }
 
     // Processes events until done() holds or timeoutMs passes.
     template <typename Predicate>

@@ -15,6 +15,15 @@
 #ifdef RX8C_GALLERY_TABS
 #include "tools/gallery/page_tabs.h"
 #endif
+#ifdef RX8C_GALLERY_PATCH
+#include "tools/gallery/page_patch.h"
+#endif
+#ifdef RX8C_GALLERY_GRAPHS
+#include "tools/gallery/page_graphs.h"
+#endif
+#ifdef RX8C_GALLERY_PAIR
+#include "tools/gallery/page_pair.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -165,6 +174,15 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_TABS
     panels << makeTabsGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_PATCH
+    panels << makePatchGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_GRAPHS
+    panels << makeGraphsGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_PAIR
+    panels << makePairGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -180,7 +198,8 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         const char* name;
         int value;
     } states[] = {{"on0", 1}, {"on1", 0}, {"on2", 1}, {"phantom", 1}, {"select", 0}, {"dial0", 40},
-                  {"dial1", 90}, {"radio1", 1}, {"fader0", 823}, {"fader1", 400}, {"fader2", 600}, {"text", 120}};
+                  {"dial1", 90}, {"radio1", 1}, {"fader0", 823}, {"fader1", 400}, {"fader2", 600}, {"text", 120},
+                  {"pairPan0", -40}, {"pairPan1", 40}, {"panMode1", 1}, {"pairSwitch", 1}, {"partnerPair", 1}};
     QStringList unresolved;
     for (const auto& s : states) {
         QWidget* widget = window.findChild<QWidget*>(QLatin1String(s.name));
@@ -199,5 +218,23 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
         for (int channel = 0; channel < 16; ++channel)
             console.changeOnConsole(a.element, a.parameter, short(channel), (0xA5 >> (channel % 4)) & 0xFF);
     }
+#ifdef RX8C_GALLERY_PATCH
+    showPatchGalleryStates(console);
+#endif
+#ifdef RX8C_GALLERY_GRAPHS
+    for (const TGalleryConsoleValue& v : graphsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
     return unresolved;
+}
+
+void connectGalleryPages(GalleryWindow& window, IMemAPI* api)
+{
+#ifdef RX8C_GALLERY_PATCH
+    for (QWidget* page : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        connectPatchGalleryPage(page, api);
+#else
+    (void)window;
+    (void)api;
+#endif
 }

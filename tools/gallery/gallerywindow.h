@@ -20,8 +20,13 @@ public:
     static QSize fixedLayoutSize() { return {480, 240}; }
 };
 
+class IMemAPI;
 class TestConsole;
 
 // After the window is bound: has the console set the values that show each
 // family in its states. Answers the named addresses that did not resolve.
 QStringList showGalleryStates(GalleryWindow& window, TestConsole& console);
+
+// After the window is bound: connects the pages that need the memory API
+// itself (searchable pop-ups, confirmations, name editors).
+void connectGalleryPages(GalleryWindow& window, IMemAPI* api);

@@ -34,6 +34,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rx8c-gallery: the memory API did not bind the window\n");
         return 1;
     }
+    connectGalleryPages(window, session.api());
+    // Patch changes ask first, so that the confirmations show.
+    session.prefs().values[Pref::ConfirmPatchChange] = true;
     const QStringList unresolved = showGalleryStates(window, session.console());
     if (!unresolved.isEmpty())
         std::fprintf(stderr, "rx8c-gallery: not bound: %s\n", qPrintable(unresolved.join(QLatin1Char(' '))));

@@ -10,6 +10,9 @@ Inputs:
   images.tsv    the default-data blocks of gDefaultTable
   factory.tsv   factory values that differ from the descriptor defaults
   ../data/      the descriptor sheets (read through gen_tables.py)
+  ../../effects/data/  the effect presets (read through gen_effects.py): the
+                effect library's preset records and the effect parameters of
+                every effect unit in the other images
 
 Outputs (into --out, a directory of the build tree):
   collection_tables.cpp    layouts, version tables, gVersionTable, gCollectionDesc
@@ -32,6 +35,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, '..', 'data'))
 import gen_tables  # noqa: E402  (the descriptor sheets)
+
+EFFECT_LIBRARY_ENTRY = 19  # gDefaultTable entry of the effect library's presets
+EFFECT, EFFECT_BPM, EFFECT_MIX, EFFECT_TYPE, EFFECT_PARAM1 = 118, 4, 9, 10, 11
 
 KIND_COUNT = 40
 COLLECTION_FIRST = 20
@@ -226,8 +232,10 @@ class Defaults:
             3: (25, 30, 9, 180, 23, -80)}
     GATE = {0: (0, -56, 60, 44, -260), 1: (93, -22, 202, 113, -190)}
 
-    def __init__(self, elements, families):
+    def __init__(self, elements, families, presets):
         self.elements = elements
+        # The preset of each effect type: an effect parameter's default is its value there.
+        self.presets = {p['type']: p for p in presets}
         procs = families.get('default', {})
         self.proc = {procs.get(name, -1): name for name in
                      ('CompDefaultProc', 'EffParamDefaultProc', 'GateDefaultProc', 'InputAttGangDefaultProc',
@@ -249,7 +257,11 @@ class Defaults:
             return 1 if c > 48 else 0
         if name == 'MIDIMessageDefaultProc':
             return 259 if c == 0 else 258
-        return rec[2]  # the effect presets hold the descriptor defaults
+        if name == 'EffParamDefaultProc':
+            preset = self.presets.get(self.value(e, EFFECT_TYPE, c))
+            if preset and EFFECT_PARAM1 <= p < EFFECT_PARAM1 + len(preset['values']):
+                return preset['values'][p - EFFECT_PARAM1]
+        return rec[2]
 
 
 def pack_value(buf, offset, kind, value):
@@ -688,6 +700,36 @@ def emit_images(images, outdir):
     write(outdir, 'factory_images_raw.cpp', raw)
 
 
+def load_effect_presets(directory):
+    """The 55 presets of the effect sheets, checked with the rest of the effect data."""
+    sys.path.insert(0, directory)
+    import gen_effects  # noqa: E402  (the effect sheets)
+    try:
+        data = gen_effects.load(directory)
+    except (gen_effects.SheetError, gen_effects.fxlaws.LawError) as e:
+        raise SheetError(f'effect sheets: {e}') from e
+    # Each preset is titled with the name of the type it holds.
+    for p in data['presets']:
+        p['title'] = data['types'][p['type']]['name']
+    return data['presets']
+
+
+def effect_presets(presets):
+    """The effect library's preset records: title, tempo, mix, type and the 32 effect parameters of each preset."""
+    values = {}
+    for p in presets:
+        target = values.setdefault((EFFECT_LIBRARY_ENTRY, p['entry']), {})
+        target[(EFFECT, EFFECT_BPM, 0)] = p['bpm']
+        target[(EFFECT, EFFECT_MIX, 0)] = p['mix']
+        target[(EFFECT, EFFECT_TYPE, 0)] = p['type']
+        title = p['title'].ljust(16).encode('latin-1')
+        for i in range(4):
+            target[(TITLE_ELEMENT, i, 0)] = int.from_bytes(title[4 * i:4 * i + 4], 'big')
+        for k, v in enumerate(p['values']):
+            target[(EFFECT, EFFECT_PARAM1 + k, 0)] = v
+    return values
+
+
 def build_images(path, kinds, layouts, elements, defaults, factory):
     images = []
     seen = set()
@@ -719,6 +761,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--in', dest='indir', default=HERE)
     ap.add_argument('--data', default=os.path.join(HERE, '..', 'data'))
+    ap.add_argument('--effects', default=os.path.join(HERE, '..', '..', 'effects', 'data'))
     ap.add_argument('--out', required=True)
     args = ap.parse_args()
     try:
@@ -739,8 +782,13 @@ def main():
             size = data_size(layouts[(k, v)], elements, kinds[k]['banks'], widths.get((k, v)))
             if size != conv['size']:
                 fail('versions.tsv', f'kind {k} version {v} comes to {size} bytes, the console gives {conv["size"]}')
-        defaults = Defaults(elements, families)
+        presets = load_effect_presets(args.effects)
+        defaults = Defaults(elements, families, presets)
         factory = load_factory(os.path.join(args.indir, 'factory.tsv'))
+        for key, values in effect_presets(presets).items():
+            if key in factory:
+                fail('factory.tsv', f'entry {key[0]} record {key[1]} comes from the effect presets')
+            factory[key] = values
         images = build_images(os.path.join(args.indir, 'images.tsv'), kinds, layouts, elements, defaults, factory)
         emit_tables(kinds, layouts, converters, args.out)
         emit_blocks(kinds, layouts, converters, widths, elements, args.out)

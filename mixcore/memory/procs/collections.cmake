@@ -13,7 +13,8 @@ target_sources(mixcore_memory PRIVATE
 
 # The layouts, version tables, collection descriptors and packed factory
 # images are built from the sheets in collections/ at build time
-# (gen_collections.py, Python 3, with the descriptor sheets of data/).
+# (gen_collections.py, Python 3, with the descriptor sheets of data/ and the
+# effect presets of ../effects/data).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(RX8C_COLLECTION_DIR ${CMAKE_CURRENT_SOURCE_DIR}/collections)
 set(RX8C_COLLECTION_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/collections/generated)
@@ -25,7 +26,8 @@ set(RX8C_COLLECTION_GENERATED
 add_custom_command(
   OUTPUT ${RX8C_COLLECTION_GENERATED}
   COMMAND Python3::Interpreter ${RX8C_COLLECTION_DIR}/gen_collections.py
-          --in ${RX8C_COLLECTION_DIR} --data ${CMAKE_CURRENT_SOURCE_DIR}/data --out ${RX8C_COLLECTION_GEN_DIR}
+          --in ${RX8C_COLLECTION_DIR} --data ${CMAKE_CURRENT_SOURCE_DIR}/data
+          --effects ${PROJECT_SOURCE_DIR}/mixcore/effects/data --out ${RX8C_COLLECTION_GEN_DIR}
   DEPENDS ${RX8C_COLLECTION_DIR}/gen_collections.py
           ${RX8C_COLLECTION_DIR}/kinds.tsv ${RX8C_COLLECTION_DIR}/layouts.tsv
           ${RX8C_COLLECTION_DIR}/versions.tsv ${RX8C_COLLECTION_DIR}/widths.tsv
@@ -34,6 +36,7 @@ add_custom_command(
           ${CMAKE_CURRENT_SOURCE_DIR}/data/gen_tables.py
           ${CMAKE_CURRENT_SOURCE_DIR}/data/elements.tsv ${CMAKE_CURRENT_SOURCE_DIR}/data/params.tsv
           ${CMAKE_CURRENT_SOURCE_DIR}/data/procedures.tsv
+          ${RX8C_EFFECT_SHEETS}
   COMMENT "Generating the collection layouts and the packed factory images"
   VERBATIM)
 target_sources(mixcore_memory PRIVATE

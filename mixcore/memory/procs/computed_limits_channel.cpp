@@ -30,11 +30,11 @@ std::int32_t EffParamMinMaxProc(CElement** elements, ElemParamRec* rec, bool max
     if (!maximum)
         return 0;
     const std::int32_t type = procaccess::get(elements, rec->element, rec->channel, kEffectType);
-    const effectranges::Row* row = type >= 0 ? effectranges::row(static_cast<unsigned>(type)) : nullptr;
+    const std::uint16_t* row = type >= 0 ? effectranges::row(static_cast<unsigned>(type)) : nullptr;
     const std::uint32_t column = rec->parameter - kEffectParam1;
-    if (!row || !row->given || rec->parameter < kEffectParam1 || column >= effectranges::kParamCount)
+    if (!row || rec->parameter < kEffectParam1 || column >= effectranges::kParamCount)
         return staticBound(elements, rec, true);
-    return row->maximum[column];
+    return row[column];
 }
 
 // Gains in 0.1 dB by the unit's limit type: 1 +-12 dB, 2 +-6 dB, 3 -24..0 dB, else +-15 dB.

@@ -1,15 +1,30 @@
 target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
   procs/related_access.h
+  procs/related_backup.cpp
+  procs/related_cue.cpp
+  procs/related_fader.cpp
   procs/related_ids.h
+  procs/related_input.cpp
+  procs/related_inputpan.cpp
   procs/related_jobs.cpp
   procs/related_jobs.h
   procs/related_ka316.cpp
   procs/related_ka316.h
   procs/related_linkinfo.cpp
   procs/related_linkinfo.h
+  procs/related_keyselect.cpp
+  procs/related_monitor.cpp
+  procs/related_output.cpp
+  procs/related_pairing.cpp
   procs/related_patch.cpp
   procs/related_patch.h
+  procs/related_procs.h
   procs/related_services.cpp
   procs/related_services.h
+  procs/related_shared.cpp
+  procs/related_shared.h
+  procs/related_surround.cpp
+  procs/related_surround.h
+  procs/related_tomix.cpp
   element_pairs.cpp)

@@ -51,6 +51,170 @@ inline constexpr std::uint32_t kCueLast = 2; // of kSetupCue (kSetupCueKeyIn, pa
 
 inline constexpr std::uint32_t kKeySelectIn = 16; // of kBackupKeySelect
 
+// On switches (kInputOn, kMixOn, kMatrixOn, kStereoOn) and their backups.
+inline constexpr std::uint32_t kChannelOn = 0;
+// Faders and their backups.
+inline constexpr std::uint32_t kFader = 0;
+// kInputLCR, kMixLCR.
+inline constexpr std::uint32_t kLCROn = 0;
+// kInputAttenuator.
+inline constexpr std::uint32_t kAttGang = 0;
+inline constexpr std::uint32_t kAtt = 1;
+// kInputGate.
+inline constexpr std::uint32_t kGateLink = 1;
+inline constexpr std::uint32_t kGateType = 7;
+inline constexpr std::uint32_t kGateThreshold = 12;
+// Compressors.
+inline constexpr std::uint32_t kCompLink = 1;
+// Delays (kInputDelay, kMixDelay, kMatrixDelay, kStereoDelay, kSetupMonitorDelay, kSetupCueDelay).
+inline constexpr std::uint32_t kDelayOn = 0;
+inline constexpr std::uint32_t kDelayGang = 1;
+inline constexpr std::uint32_t kDelayTime = 2;
+// EQ elements: the flat key, the filter switches and the band gains.
+inline constexpr std::uint32_t kEQFlat = 0;
+inline constexpr std::uint32_t kEQHPFOn = 0; // of kInputHPF
+inline constexpr std::uint32_t kEQ1HPFOn = 5;
+inline constexpr std::uint32_t kEQ4LPFOn = 6;
+inline constexpr std::uint32_t kEQ1G = 10;
+inline constexpr std::uint32_t kEQ4G = 22;
+inline constexpr std::uint32_t kEQ5HPFOn = 25;
+inline constexpr std::uint32_t kEQ8LPFOn = 26;
+inline constexpr std::uint32_t kEQ8G = 42;
+inline constexpr std::uint32_t kEQBandStep = 4;
+// DCA elements (kInputDCA ... kStereoDCA): one bit per DCA; kDCAAssignNum.
+inline constexpr std::uint32_t kDCAAssign = 0;
+inline constexpr std::uint32_t kDCAAssignIn = 0;
+inline constexpr std::uint32_t kDCAAssignOut = 1;
+inline constexpr std::uint32_t kDCACount = 8;
+// kInputToMix besides the sends; kMixSendOn and the others are per mix.
+inline constexpr std::uint32_t kInputToMixLoc = 0;
+inline constexpr std::uint32_t kFixedMixPan = 1;
+inline constexpr std::uint32_t kMixSendStride = 3;
+inline constexpr std::uint32_t kMixCount = 24;
+inline constexpr std::uint32_t kMixPanCount = 12; // kInputToMixPan: one pan per mix pair
+inline constexpr std::int32_t kNominalLevel = 823; // 0 dB on the fader scale
+// kMixPostToStereo: the mix's post-to-stereo switch.
+inline constexpr std::uint32_t kPostToStereo = 0;
+// kInputSurround.
+inline constexpr std::uint32_t kSurroundDirection = 0;
+inline constexpr std::uint32_t kSurroundLink = 1;
+inline constexpr std::uint32_t kSurroundPattLink = 2;
+inline constexpr std::uint32_t kSurroundLFE = 3;
+inline constexpr std::uint32_t kSurroundDiv = 4;
+inline constexpr std::uint32_t kSurroundDivRear = 5;
+inline constexpr std::uint32_t kSurroundX = 6;
+inline constexpr std::uint32_t kSurroundY = 7;
+inline constexpr std::uint32_t kSurroundWidth = 8;
+inline constexpr std::uint32_t kSurroundDepth = 9;
+inline constexpr std::uint32_t kSurroundOffsetX = 10;
+inline constexpr std::uint32_t kSurroundOffsetY = 11;
+inline constexpr std::uint32_t kSurroundDivLink = 12;
+inline constexpr std::uint32_t kSurroundMode = 0; // of kSceneSurroundMode
+// Tracking recall (kSetupTrackingRecallIn ... DCA) and its master.
+inline constexpr std::uint32_t kTrackingOn = 0;
+inline constexpr std::uint32_t kTrackingOffset = 1;
+inline constexpr std::uint32_t kTrackingOffsetLock = 1; // of kSetupTrackingRecallMaster
+// kSetupCue.
+inline constexpr std::uint32_t kSoloOn = 1;
+inline constexpr std::uint32_t kCueActive = 4;
+inline constexpr std::uint32_t kMixCueLink = 11;
+inline constexpr std::uint32_t kCueSelLink = 12;
+inline constexpr std::uint32_t kFaderCueRelease = 13;
+inline constexpr std::uint32_t kCueOn = 0; // of every cue and cue-stack element
+// kBackupIndicator channels.
+inline constexpr std::uint32_t kIndicatorInputLCR = 0;
+inline constexpr std::uint32_t kIndicatorMixLCR = 1;
+inline constexpr std::uint32_t kIndicatorCueFirst = 2;
+inline constexpr std::uint32_t kIndicatorCueLast = 9;
+inline constexpr std::uint32_t kIndicatorKeyIn = 7;
+// kBackupKeySelect.
+inline constexpr std::uint32_t kKeySelectEncMix = 2;
+inline constexpr std::uint32_t kKeySelectInLayer = 4;
+inline constexpr std::uint32_t kKeySelectStLayer = 5;
+inline constexpr std::uint32_t kKeySelectMixLayer = 8;
+inline constexpr std::uint32_t kKeySelectLeftMeterLayer = 9;
+inline constexpr std::uint32_t kKeySelectRightMeterLayer = 10;
+inline constexpr std::uint32_t kKeySelectMeterLayer = 11;
+inline constexpr std::uint32_t kKeySelectPeakHold = 12;
+inline constexpr std::uint32_t kKeySelectSelCh = 15;
+inline constexpr std::uint32_t kKeySelectOut = 17;
+inline constexpr std::uint32_t kKeySelectMix = 18;
+inline constexpr std::uint32_t kKeySelectMatrix = 19;
+inline constexpr std::uint32_t kKeySelectStereo = 20;
+inline constexpr std::uint32_t kKeySelectStereoIn1 = 21;
+inline constexpr std::uint32_t kKeySelectFxRtn1 = 25;
+inline constexpr std::uint32_t kKeySelectStereoA = 29;
+inline constexpr std::uint32_t kKeySelectStereoB = 30;
+inline constexpr std::uint32_t kKeySelectSelRmt1 = 31;
+inline constexpr std::uint32_t kKeySelectSelRmt4 = 34;
+inline constexpr std::uint32_t kKeySelectMuteDCAGroup = 38;
+inline constexpr std::uint32_t kKeySelectDCA = 39;
+inline constexpr std::uint32_t kKeySelectGEQFaderAssign = 40;
+inline constexpr std::uint32_t kKeySelectGEQAutoRestore = 41;
+inline constexpr std::uint32_t kKeySelectPreview = 42;
+inline constexpr std::uint32_t kKeySelectPanLink = 44;
+inline constexpr std::uint32_t kKeySelectEffLink = 45;
+inline constexpr std::uint32_t kKeySelectPEQAssignSel = 48;
+// kBackupMixMinus.
+inline constexpr std::uint32_t kMixMinusInput = 0;   // kInputChannel
+inline constexpr std::uint32_t kMixMinusMix = 1;     // kMixChannel
+inline constexpr std::uint32_t kDoMixMinus = 2;
+// kBackupToMix, kBackupToMatrix.
+inline constexpr std::uint32_t kShortCut = 0;
+inline constexpr std::uint32_t kLayerChanged = 1;
+// kBackupUseCue: kUseCueDCA, kUseCueMute, kUseCueInEQ, kUseCueInComp, kUseCueOutEQ, kUseCueOutComp.
+inline constexpr std::uint32_t kUseCueDCA = 0;
+inline constexpr std::uint32_t kUseCueMute = 1;
+inline constexpr std::uint32_t kUseCueInEQ = 2;
+inline constexpr std::uint32_t kUseCueInComp = 3;
+inline constexpr std::uint32_t kUseCueOutEQ = 4;
+inline constexpr std::uint32_t kUseCueOutComp = 5;
+// kBackupLCD.
+inline constexpr std::uint32_t kLCDCurrentPage = 0;
+// kBackupLibrary.
+inline constexpr std::uint32_t kLibNow = 0;
+inline constexpr std::uint32_t kLibLast = 1;
+inline constexpr std::uint32_t kLibEditTitleFlag = 3;
+inline constexpr std::uint32_t kLibUndoStatus = 4;
+inline constexpr std::uint32_t kLibStoreUndoNum = 5;
+inline constexpr std::uint32_t kLibRecallUndoNum = 6;
+inline constexpr std::uint32_t kLibClearUndoNum = 9;
+inline constexpr std::uint32_t kLibEditCopyStatus = 10;
+inline constexpr std::uint32_t kLibEditUndoStatus = 11;
+inline constexpr std::uint32_t kLibEditUndoNum = 12;
+// kBackupSolo.
+inline constexpr std::uint32_t kSoloGlobal = 1;
+// kSetupPreference channels and kSetupPreferenceByte channel 0.
+inline constexpr std::uint32_t kPreference = 0;
+inline constexpr std::uint32_t kPrefMeterFollowsMixLayer = 21;
+inline constexpr std::uint32_t kPrefEncoderFollowsMix = 42;
+inline constexpr std::uint32_t kPrefByteMeterLayerMode = 0;
+// kSetupMeterSetup.
+inline constexpr std::uint32_t kMeterSetupPeakHold = 4;
+// kSetupRemote: the four learn switches.
+inline constexpr std::uint32_t kSetupRemoteOnLearn = 3;
+inline constexpr std::uint32_t kSetupRemoteEncLearn = 6;
+// kSetupGPICalibration.
+inline constexpr std::uint32_t kGPICalibOn = 2;
+// kSetupDCAAssign banks.
+inline constexpr std::uint32_t kDCAAssign1 = 0;
+inline constexpr std::uint32_t kMachineAssign = 8;
+inline constexpr std::uint32_t kInputChAssign = 9;
+inline constexpr std::uint32_t kStinFxrtnAssign = 10;
+// kSetupSlotParam.
+inline constexpr std::uint32_t kSlotHighFsFormIn = 0;
+inline constexpr std::uint32_t kSlotHighFsFormOut = 1;
+inline constexpr std::uint32_t kSlotCount = 4;
+// kBackupCurrentFs.
+inline constexpr std::uint32_t kCurrentFs = 0;
+// kSetupDIOCascade.
+inline constexpr std::uint32_t kDIOCascadeType = 7;
+// kSetupMonitor.
+inline constexpr std::uint32_t kMonitorStereoA = 1;
+inline constexpr std::uint32_t kMonitorStereoLCR = 3;
+inline constexpr std::uint32_t kMonitorDefineAssignL = 4;
+inline constexpr std::uint32_t kMonitorDefineAssignR = 5;
+
 // Library kinds.
 inline constexpr std::uint32_t kSceneLibrary = 0;
 inline constexpr std::uint32_t kInPatchLibrary = 1;

@@ -21,6 +21,29 @@ std::int32_t libraryEntryAddress(CElement** elements, std::uint32_t kind, std::u
     return library ? library->GetIndLibAddress(entry, address) : MemResult::kNotAvailable;
 }
 
+CLibraryBase* sceneLibrary(CElement** elements)
+{
+    const CMixerMemory* mixer = elements && elements[0] ? elements[0]->GetMixer() : nullptr;
+    return mixer ? mixer->GetLibrary(0) : nullptr;
+}
+
+// The scene library's preview markers, cleared when a scene preview begins.
+void clearPreviewMarkers(CElement** elements)
+{
+    if (CLibraryBase* scenes = sceneLibrary(elements)) {
+        scenes->SetStoredWhilePreview(false);
+        scenes->SetStoreUndoWhilePreview(false);
+        scenes->SetEditFuncWhilePreview(false);
+    }
+}
+
+// A scene was stored, or its store undone, while previewing.
+bool storedWhilePreview(CElement** elements)
+{
+    const CLibraryBase* scenes = sceneLibrary(elements);
+    return scenes && (scenes->IsStoredWhilePreview() || scenes->IsStoreUndoWhilePreview());
+}
+
 RelatedServices& current()
 {
     static RelatedServices services = defaultRelatedServices();
@@ -56,7 +79,8 @@ void RelatedSetActiveOn(CElement** elements, std::uint32_t flags)
 
 RelatedServices defaultRelatedServices()
 {
-    return RelatedServices{libraryEntryAddress, RelatedSetActiveOn, PatchAssignOutInitialProc, PatchAssignInInitialProc};
+    return RelatedServices{libraryEntryAddress,      RelatedSetActiveOn,  PatchAssignOutInitialProc,
+                           PatchAssignInInitialProc, clearPreviewMarkers, storedWhilePreview};
 }
 
 const RelatedServices& relatedServices() { return current(); }
@@ -72,6 +96,10 @@ RelatedServices installRelatedServices(const RelatedServices& services)
     next.patchAssignOutCount = services.patchAssignOutCount ? services.patchAssignOutCount
                                                             : defaults.patchAssignOutCount;
     next.patchAssignInCount = services.patchAssignInCount ? services.patchAssignInCount : defaults.patchAssignInCount;
+    next.clearScenePreviewMarkers = services.clearScenePreviewMarkers ? services.clearScenePreviewMarkers
+                                                                      : defaults.clearScenePreviewMarkers;
+    next.sceneStoredWhilePreview = services.sceneStoredWhilePreview ? services.sceneStoredWhilePreview
+                                                                    : defaults.sceneStoredWhilePreview;
     current() = next;
     return previous;
 }

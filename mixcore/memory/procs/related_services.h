@@ -3,9 +3,10 @@
 // machinery and the pair operations call, gathered in one replaceable set so
 // that the library side can install its own and tests can watch the calls.
 //
-// Defaults: a stored library entry is located by its library; the backup
-// on-states are recomputed from the on switches as heard; the patch use is
-// recounted by the two counting procedures of the initial procedures.
+// Defaults: a stored library entry is located, and the preview markers are
+// kept, by the libraries; the backup on-states are recomputed from the on
+// switches as heard; the patch use is recounted by the two counting
+// procedures of the initial procedures.
 
 #include <cstdint>
 
@@ -21,6 +22,12 @@ struct RelatedServices {
     // The two counting procedures of the patch use (output side, then input side).
     void (*patchAssignOutCount)(CElement** elements);
     void (*patchAssignInCount)(CElement** elements);
+    // The scene library's preview markers: cleared when a scene preview
+    // begins (SetStoredWhilePreview, SetStoreUndoWhilePreview and
+    // SetEditFuncWhilePreview with false), and whether a scene was stored, or
+    // its store undone, while previewing (GetStoredWhilePreview).
+    void (*clearScenePreviewMarkers)(CElement** elements);
+    bool (*sceneStoredWhilePreview)(CElement** elements);
 };
 
 // The services in use; every entry is set.

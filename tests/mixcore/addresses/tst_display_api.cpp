@@ -85,9 +85,14 @@ TEST_F(DisplayApiTest, TableTexts)
 
     // Without a text nothing is written and the answer is 0.
     EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, -8, nullptr, nullptr, 35, 0, 1, 0), kOk);
-    // An effect parameter without a display position shows nothing.
+    // An effect parameter shows the text of its display position (the hall
+    // reverb's REV TIME at 0: 0.3 s); one that the type does not show, nothing.
+    // Unit 1 holds the hall of scene 0, recalled at power-on; its reverb time goes to 0.
+    ASSERT_EQ(api->MAPI_setIndParam(118, 12, 0, 0, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone), kOk);
     QString text = "untouched";
-    EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, 0, &text, nullptr, 3, 0, 118, 11), kOk);
+    EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, 0, &text, nullptr, 0, 0, 118, 12), kOk);
+    EXPECT_EQ(text, "0.3s");
+    EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, 0, &text, nullptr, 3, 0, 118, 30), kOk);
     EXPECT_TRUE(text.isNull());
 }
 
@@ -188,13 +193,44 @@ TEST_F(DisplayApiTest, ResultCodeTexts)
 
 TEST_F(DisplayApiTest, EffectParameterNames)
 {
+    // Position 3 of the hall reverb (unit 0's power-on type) is LO.RATIO at offset 3, parameter 14.
     int direction = 5;
     int position = 3;
     QString name = "stale";
     short element = -1;
     short parameter = -1;
     bool shown = false;
+    EXPECT_EQ(api->MAPI_getParamName(direction, position, name, element, parameter, 0, &shown), kOk);
+    EXPECT_EQ(name, "LO.RATIO");
+    EXPECT_EQ(element, 118);
+    EXPECT_EQ(parameter, 14);
+    EXPECT_EQ(position, 3);
+    EXPECT_EQ(direction, 0);
+    EXPECT_TRUE(shown);
+
+    // A special item keeps its position.
+    position = 65;
+    EXPECT_EQ(api->MAPI_getParamName(direction, position, name, element, parameter, 0, &shown), kOk);
+    EXPECT_EQ(name, "BYPASS");
+    EXPECT_EQ(parameter, 6);
+    EXPECT_EQ(position, 65);
+
+    // A position the hall does not show.
+    position = 20;
     EXPECT_EQ(api->MAPI_getParamName(direction, position, name, element, parameter, 0, &shown), kFailure);
     EXPECT_TRUE(name.isEmpty());
-    EXPECT_TRUE(shown);
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(position, 255);
+
+    // The freeze start, whose sample counter is eight positions below: the first half of a pair.
+    api->MAPI_setIndParam(118, 10, 0, 41, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+    position = 5;
+    EXPECT_EQ(api->MAPI_getParamName(direction, position, name, element, parameter, 0, &shown), kOk);
+    EXPECT_EQ(name, "START");
+    EXPECT_EQ(parameter, 16);
+    EXPECT_EQ(direction, 1);
+    position = 13;
+    EXPECT_EQ(api->MAPI_getParamName(direction, position, name, element, parameter, 0, &shown), kOk);
+    EXPECT_EQ(name, "[SAMPLE]");
+    EXPECT_EQ(parameter, 17);
 }

@@ -106,6 +106,9 @@ TEST(CollectionRules, DeliveryFollowsDeliverBitsFilterAndFlippedBalance)
     // A balance away from the centre needs a paired matrix.
     m.element(kMatrixPair)->SetIndParamCore(0, 0, 1, kPreviewStateCurrent);
     m.element(kMatrixPair)->SetIndParamCore(1, 0, 1, kPreviewStateCurrent);
+    // Recalls deliver with the pair-and-group switch off: the balance of a
+    // pair would otherwise follow its partner on every write.
+    m.memory->SetGroupPairEnableAll(false);
     ASSERT_EQ(col->DeliverParamsWithEnableCore(2, DirtyFlag::kAll, true, image.data()), 0);
     CElement* balance = m.element(kMatrixBalance);
     EXPECT_EQ(balance->GetIndParam(0, 0), 0);

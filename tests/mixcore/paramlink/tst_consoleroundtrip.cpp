@@ -102,4 +102,30 @@ TEST_F(ConsoleRoundTrip, TheEffectElementGoesAsAWholeChannel)
     EXPECT_EQ(effectMessages, 1);
 }
 
+// A window shows an effect parameter at a display position; its write
+// arrives in the console's memory as the parameter the position maps to.
+TEST_F(ConsoleRoundTrip, AnEffectDisplayPositionArrivesAsItsMemoryParameter)
+{
+    ASSERT_EQ(api->MAPI_setIndParam(118, 10, 5, 0, 0x1FFF, IMemAPI::ePostToConsole), kOk); // unit 5: hall reverb
+    int direction = 0;
+    int position = 0; // the first position of the hall: REV TIME
+    QString name;
+    short element = -1;
+    short parameter = -1;
+    ASSERT_EQ(api->MAPI_getParamName(direction, position, name, element, parameter, 5, nullptr), kOk);
+    EXPECT_EQ(name, "REV TIME");
+    ASSERT_EQ(parameter, 12);
+    const int before = console.consoleValue(118, 11, 5);
+    ASSERT_EQ(api->MAPI_setIndParam(element, parameter, 5, 40, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    ASSERT_TRUE(waitUntil([&] { return console.consoleValue(118, 12, 5) == 40; }));
+    EXPECT_EQ(console.consoleValue(118, 11, 5), before);
+
+    // A two-offset delay reaches the console as its two 14-bit halves.
+    ASSERT_EQ(api->MAPI_setIndParam(118, 10, 5, 7, 0x1FFF, IMemAPI::ePostToConsole), kOk); // mono delay
+    ASSERT_TRUE(waitUntil([&] { return console.consoleValue(118, 10, 5) == 7; }));
+    ASSERT_EQ(api->MAPI_setIndParam(118, 11, 5, 20000, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    ASSERT_TRUE(waitUntil([&] { return console.consoleValue(118, 12, 5) == 20000 - 16384; }));
+    EXPECT_EQ(console.consoleValue(118, 11, 5), 1);
+}
+
 } // namespace

@@ -131,6 +131,72 @@ TEST_F(ParamAccess, SelectableEffectTypePositions)
     EXPECT_EQ(api->MAPI_fxTypeName2Index(nullptr, nullptr, nullptr), 0); // type 0
 }
 
+TEST_F(ParamAccess, EffectTypeNamesAndInputs)
+{
+    int number = -1;
+    long code = -1;
+    // Names are 16-character fields: the operation pads them with blanks.
+    EXPECT_EQ(api->MAPI_fxTypeName2Index("CHORUS", &number, &code), 12);
+    EXPECT_EQ(number, 8);
+    EXPECT_EQ(code, kOk);
+    EXPECT_EQ(api->MAPI_fxTypeName2Index("TONESHAPER7", &number, &code), 56);
+    EXPECT_EQ(number, 52);
+    EXPECT_EQ(api->MAPI_fxTypeName2Index("DYN45S", nullptr, &code), 53);
+    number = -1;
+    EXPECT_EQ(api->MAPI_fxTypeName2Index("NO SUCH EFFECT", &number, &code), -1);
+    EXPECT_EQ(number, -1);
+    EXPECT_EQ(api->MAPI_fxTypeName2Index("REVERB HALL AND SOME MORE", &number, &code), -1);
+
+    QString text;
+    EXPECT_EQ(api->MAPI_effectTypeName(&text, 44), kOk);
+    EXPECT_EQ(text, "OCTA REVERB     ");
+    EXPECT_EQ(api->MAPI_effectTypeName(&text, 71), kOk);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(api->MAPI_effectTypeName(static_cast<QString*>(nullptr), 3), kOk);
+    element(118)->SetIndParamCore(6, 10, 12, kPreviewStateAuto);
+    EXPECT_EQ(api->MAPI_effectTypeName(6, &text), kOk);
+    EXPECT_EQ(text, "CHORUS      ");
+    EXPECT_EQ(api->MAPI_effectTypeName(9, &text), kOk); // the unit is clamped to 7
+    EXPECT_EQ(api->MAPI_effectTypeName(9, nullptr), kOk);
+    EXPECT_EQ(api->MAPI_effectIOtype(&text, 44), kOk);
+    EXPECT_EQ(text, "8IN/8OUT");
+    EXPECT_EQ(api->MAPI_effectIOtype(&text, 43), kOk);
+    EXPECT_EQ(text, "1IN/6OUT");
+    EXPECT_EQ(api->MAPI_effectIOtype(nullptr, 0), kFailure);
+}
+
+// The effect element's parameters 11 to 42 read, limit and default through
+// the display positions of the unit's type.
+TEST_F(ParamAccess, EffectParametersGoThroughTheDisplayPositions)
+{
+    CElement* effect = element(118);
+    effect->SetIndParamCore(2, 10, 7, kPreviewStateAuto); // mono delay: the delay spans parameters 11 and 12
+    effect->SetIndParamCore(2, 11, 1, kPreviewStateAuto);
+    effect->SetIndParamCore(2, 12, 10000, kPreviewStateAuto);
+    EXPECT_EQ(api->MAPI_getIndParam(118, 11, 2, false, nullptr), 16384 + 10000);
+    EXPECT_EQ(api->MAPI_getIndParamMax(118, 11, 2, nullptr), 27300);
+    EXPECT_EQ(api->MAPI_getIndParamMin(118, 11, 2, nullptr), 0);
+    EXPECT_EQ(api->MAPI_getIndParamDefault(118, 11, 2, false, nullptr), 3500);
+    EXPECT_EQ(api->MAPI_getIndParamMax(118, 11, ~2, nullptr), 27300); // a console-marked channel
+    // The second half has no position: it reads as the element keeps it.
+    EXPECT_EQ(api->MAPI_getIndParam(118, 12, 2, false, nullptr), 10000);
+    EXPECT_EQ(api->MAPI_getIndParamMax(118, 12, 2, nullptr), 16383);
+    // An editor write to it has no position: -108; the console's own write is stored.
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(118, 12, 2, 5, 0x1FFF), -108);
+    EXPECT_EQ(effect->GetIndParamCore(2, 12, kPreviewStateAuto), 10000);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(118, 12, ~2, 5, 0x1FFF), kOk);
+    EXPECT_EQ(effect->GetIndParamCore(2, 12, kPreviewStateAuto), 5);
+    // A whole value written through its position.
+    EXPECT_EQ(api->MAPI_setIndParam(118, 11, 2, 27300, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    EXPECT_EQ(effect->GetIndParamCore(2, 11, kPreviewStateAuto), 1);
+    EXPECT_EQ(effect->GetIndParamCore(2, 12, kPreviewStateAuto), 27300 - 16384);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(118, 11, 2, 5000, 0x1FFF), kOk);
+    EXPECT_EQ(api->MAPI_getIndParam(118, 11, 2, false, nullptr), 5000);
+    // A parameter the type does not have: the plain element, and -108 for an editor's write.
+    EXPECT_EQ(api->MAPI_getIndParamMax(118, 30, 2, nullptr), 0);
+    EXPECT_EQ(api->MAPI_setIndParamAndDirty(118, 30, 2, 1, 0x1FFF), -108);
+}
+
 TEST_F(ParamAccess, IdenticalElements)
 {
     EXPECT_TRUE(api->MAPI_identicalElements(115, 4, 34, nullptr));

@@ -70,6 +70,13 @@ public:
     {
         return e(element)->GetIndParamCore(channel, parameter, kPreviewStateAuto);
     }
+    // The write of the memory API and the procedures: limits, exception and
+    // related procedures, store and marks.
+    std::int32_t write(std::uint32_t element, std::uint32_t channel, std::uint32_t parameter, std::int32_t value,
+                       std::uint32_t flags = DirtyFlag::kAll)
+    {
+        return e(element)->SetIndParamAndDirty(channel, parameter, value, flags, kPreviewStateAuto);
+    }
     // A related store: no procedures run.
     void put(std::uint32_t element, std::uint32_t channel, std::uint32_t parameter, std::int32_t value)
     {

@@ -15,6 +15,7 @@ constexpr std::uint32_t kMixPair = 28, kMixType = 29, kInputPair = 30, kInputPan
 constexpr std::uint32_t kInputAttenuator = 40, kInputGatePair = 41, kInputCompPair = 43, kInputComp = 45;
 constexpr std::uint32_t kInputEQ = 48, kInputDelay = 49, kInputToMix = 54, kInputToMixPan = 55;
 constexpr std::uint32_t kMixBalance = 61, kMixFader = 62, kMixToMatrixLevel = 71, kMixToMatrixPan = 72;
+constexpr std::uint32_t kMixToStereo = 73, kMixToStereoPan = 2;
 constexpr std::uint32_t kMatrixPair = 76, kSetupGlobalPasteChSelOut = 155, kSetupCueKeyIn = 212;
 constexpr std::uint32_t kBackupKeySelect = 287, kKeySelectIn = 16;
 
@@ -124,9 +125,14 @@ TEST(PairCopy, ResetSpreadsPansAndDefaultsTheRest)
         m.put(kMixFader, 3, 0, 600);
         m.put(kMixType, 2, 0, 1);
         m.put(kMixType, 3, 0, 1);
+        m.put(kMixBalance, 2, 0, 20);
+        m.put(kMixBalance, 3, 0, 20);
         EXPECT_EQ(m.e(0)->PairCopy(kMixPair, a, b, true, 0x1FFF), 0);
-        EXPECT_EQ(m.get(kMixBalance, 2, 0), -63) << "even mix takes the minimum";
-        EXPECT_EQ(m.get(kMixBalance, 3, 0), 63) << "odd mix takes the maximum";
+        EXPECT_EQ(m.get(kMixToStereo, 2, kMixToStereoPan), -63) << "even mix takes the minimum";
+        EXPECT_EQ(m.get(kMixToStereo, 3, kMixToStereoPan), 63) << "odd mix takes the maximum";
+        // The balance of a pair is one value on both mixes: a reset centres it.
+        EXPECT_EQ(m.get(kMixBalance, 2, 0), 0);
+        EXPECT_EQ(m.get(kMixBalance, 3, 0), 0);
         EXPECT_EQ(m.get(kMixFader, 2, 0), 0);
         EXPECT_EQ(m.get(kMixFader, 3, 0), 0);
         EXPECT_EQ(m.get(kMixPair, 2, 0), 1);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace reltest;
 
@@ -29,6 +30,27 @@ TEST(RelatedTable, EntriesAreBoundByTheirSheetIndex)
     ElemParamRec rec{3, 0, 0, 9};
     EXPECT_EQ(DummyRelatedProc(m.elements(), &rec, 0x1FFF), 1);
     EXPECT_EQ(rec.value, 9);
+}
+
+TEST(RelatedTable, EveryChannelBackupSelectionAndCueElementRunsItsProcedure)
+{
+    Memory m;
+    ASSERT_TRUE(m.ok());
+    std::vector<std::uint32_t> bound = {1,   2,   111, 116, 225, 226, 227, 228, 267, 268, 270, 279, 287,
+                                        289, 290, 291, 302, 312, 319, 325, 326, 327, 350, 366, 368};
+    for (std::uint32_t e = 28; e <= 108; ++e) // the pairs and every input and output channel element
+        if (e != 72 && e != 105)
+            bound.push_back(e);
+    for (std::uint32_t e = 206; e <= 214; ++e) // the cue elements
+        bound.push_back(e);
+    for (const std::uint32_t e : bound) {
+        const unsigned index = ElementRow::relatedProc(m.e(e)->GetDescriptor());
+        ASSERT_GT(index, 0u) << "element " << e;
+        EXPECT_NE(gRelatedProcTable[index], nullptr) << "element " << e << " names procedure " << index;
+    }
+    // The pans to a matrix pair follow no matrix number.
+    EXPECT_EQ(ElementRow::relatedProc(m.e(72)->GetDescriptor()), 0u);
+    EXPECT_EQ(ElementRow::relatedProc(m.e(105)->GetDescriptor()), 0u);
 }
 
 TEST(RelatedTable, SourceNumberConverters)

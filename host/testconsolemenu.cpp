@@ -1,0 +1,59 @@
+#include "host/testconsolemenu.h"
+
+#include "host/mainwindow.h"
+#include "testconsole/testconsole.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+const QList<TestConsoleMenu::Warning>& TestConsoleMenu::warnings()
+{
+    static const QList<Warning> list {
+        {1, 5, "Send &Note", "Scene 12 stored"},
+        {5, 8, "Send &Alarm", "Word clock unlocked"},
+        {10, 0, "Send &Message", "Console memory protected"},
+    };
+    return list;
+}
+
+TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const QList<EditorInfo>& editors)
+{
+    if (!window)
+        return;
+    // Before Help, which stays last.
+    m_menu = new QMenu(QObject::tr("&Test Console"), window->menuBar());
+    m_menu->setObjectName(QStringLiteral("testConsoleMenu"));
+    window->menuBar()->insertMenu(window->helpMenu()->menuAction(), m_menu);
+
+    TestConsole* target = &console;
+    for (const Warning& w : warnings()) {
+        QAction* action = m_menu->addAction(QObject::tr(w.title));
+        action->setObjectName(QStringLiteral("testConsoleWarning%1").arg(w.level));
+        // Each warning its own number, so that they queue instead of replacing one another.
+        QObject::connect(action, &QAction::triggered, m_menu, [this, target, w] {
+            target->streams().raiseWarning(m_nextWarning++ & 0x3FFF, w.level, w.seconds, QByteArray(w.text));
+        });
+    }
+
+    QMenu* keys = m_menu->addMenu(QObject::tr("Window &Keys"));
+    keys->setObjectName(QStringLiteral("testConsoleWindowKeys"));
+    QSet<QByteArray> seen;
+    for (const EditorInfo& editor : editors) {
+        if (editor.winCtrlName.size() != 8 || seen.contains(editor.winCtrlName))
+            continue;
+        seen.insert(editor.winCtrlName);
+        const QByteArray code = editor.winCtrlName;
+        QAction* action = keys->addAction(QString::fromLatin1(code));
+        QObject::connect(action, &QAction::triggered, keys, [target, code] {
+            target->streams().sendWindowControl(code, 0);
+        });
+    }
+    keys->setEnabled(!seen.isEmpty());
+}
+
+TestConsoleMenu::~TestConsoleMenu()
+{
+    delete m_menu.data();
+}

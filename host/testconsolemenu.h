@@ -1,0 +1,39 @@
+#pragma once
+// The "Test Console" menu of the host while it talks to the built-in test
+// console: what a user would otherwise do on the console's own surface. It
+// raises warnings of the three kinds the editor shows (a note in the status
+// bar, an alarm in red, a message box) and presses the console's window keys
+// for the window codes of the loaded editors. Meters and the time code need
+// no menu: the test console sends them as soon as a window asks.
+
+#include "host/editorinfo.h"
+
+#include <QList>
+#include <QMenu>
+#include <QPointer>
+
+class MainWindow;
+class TestConsole;
+
+class TestConsoleMenu {
+public:
+    // A warning the menu raises: level, display time and text.
+    struct Warning {
+        int level;
+        int seconds;
+        const char* title;
+        const char* text;
+    };
+    static const QList<Warning>& warnings();
+
+    TestConsoleMenu(MainWindow* window, TestConsole& console, const QList<EditorInfo>& editors);
+    ~TestConsoleMenu();
+    TestConsoleMenu(const TestConsoleMenu&) = delete;
+    TestConsoleMenu& operator=(const TestConsoleMenu&) = delete;
+
+    QMenu* menu() const { return m_menu; }
+
+private:
+    QPointer<QMenu> m_menu;
+    int m_nextWarning = 1;
+};

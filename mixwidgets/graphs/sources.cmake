@@ -1,0 +1,20 @@
+# The graphs: compressor and gate curves, the parametric EQ graph and the EQ
+# gain calculation with its generated curve tables.
+target_sources(mixwidgets PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
+  ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/eqgain.h
+  ${CMAKE_CURRENT_LIST_DIR}/eqgain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cboundgraph.h
+  ${CMAKE_CURRENT_LIST_DIR}/cboundgraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dynamicscurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/dynamicscurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ccompcurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/ccompcurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/cgatecurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_p.h
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp)

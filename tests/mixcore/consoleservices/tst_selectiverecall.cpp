@@ -1,0 +1,193 @@
+// Selective recall: requests from the console and from library files are
+// collected per direction and handed to the host's selective bulk reception
+// dialog 1500 ms after the last one, downloads first.
+#include "tests/mixcore/consoleservices/servicesfixture.h"
+
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/memory/callbackparams.h"
+#include "platform/host/editorplugin.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+namespace {
+
+// The host's dialog as the hand-over sees it: it reads the two properties
+// while it runs.
+class DialogProbe : public QWidget, public IEditorExtensions {
+public:
+    std::function<void(DialogProbe&)> onExecute;
+    HResult ppd_save(QVariant*) override { return kOk; }
+    HResult ppd_load(const QVariant*) override { return kOk; }
+    HResult EX_postInitialize(IMemAPI*) override { return kOk; }
+    HResult EX_execute() override
+    {
+        if (onExecute)
+            onExecute(*this);
+        return kOk;
+    }
+    HResult EX_module(IGenericEditorPluginInterface** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return kFailure;
+    }
+};
+
+struct HandOver {
+    bool upload = false;
+    QMap<int, QList<int>> entries; // kind to the set bits
+    qint64 atMs = 0;
+};
+
+// "LibUnStr" for a library kind and entry: the console asks the editor to
+// fetch the entry.
+QByteArray unstore(const char* kind, int entry)
+{
+    QByteArray m = QByteArray::fromHex("F07D102A0B00") + "LibUnStr" + kind;
+    m.append(char((entry >> 7) & 0x7F)).append(char(entry & 0x7F));
+    m.append(char(0)).append(char(0));
+    return m + QByteArray::fromHex("F7");
+}
+
+class SelectiveRecallTest : public ServicesTest {
+protected:
+    void SetUp() override
+    {
+        ServicesTest::SetUp();
+        clock.start();
+        services->setEditorOpener([this](const QUuid& editor, int subId, QWidget** made) {
+            opened.append({editor, subId});
+            auto* probe = new DialogProbe;
+            probe->onExecute = [this](DialogProbe& dialog) {
+                HandOver h;
+                h.atMs = clock.elapsed();
+                h.upload = dialog.property(CorvoIMemAPI::kRecallUploadProperty).toInt() == 1;
+                const QVariant address = dialog.property(CorvoIMemAPI::kRecallSelectiveProperty);
+                EXPECT_EQ(address.metaType(), QMetaType::fromType<quintptr>());
+                const auto* set = reinterpret_cast<const CorvoIMemAPI::TSelection*>(address.value<quintptr>());
+                if (set) {
+                    for (auto it = set->cbegin(); it != set->cend(); ++it)
+                        for (qsizetype i = 0; i < it->size(); ++i)
+                            if (it->testBit(i))
+                                h.entries[it.key()].append(int(i));
+                }
+                handOvers.append(h);
+            };
+            *made = probe;
+            return kOk;
+        });
+    }
+    QTimer& timer() { return api->selectiveRecallTimer(); }
+    // An entry written from a library file: it is to go to the console.
+    void fromFile(int kind, int entry)
+    {
+        CallbackParams params {2, api->mixerMemory(), {std::uint32_t(kind), std::uint32_t(entry), 0, 0, 0}, 0x2000 | 0x1FDF, 0};
+        api->elementChanged(params);
+        deliverPosted();
+    }
+
+    QElapsedTimer clock;
+    QList<HandOver> handOvers;
+};
+
+TEST_F(SelectiveRecallTest, ARequestBeyondTheBitsGrowsTheArrayBy256)
+{
+    read(unstore("GATE____", 44));
+    CorvoIMemAPI::TSelection* set = api->selectiveBulkRequests(false, false);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->value(7).size(), 300);
+    read(unstore("GATE____", 600));
+    EXPECT_EQ(set->value(7).size(), 856);
+    EXPECT_TRUE(set->value(7).testBit(44));
+    EXPECT_TRUE(set->value(7).testBit(600));
+    EXPECT_EQ(api->selectiveBulkRequests(false, true), nullptr);
+}
+
+TEST_F(SelectiveRecallTest, ThreeRequestsASecondApartGiveOneHandOverAfterTheThird)
+{
+    goOnline();
+    qint64 third = 0;
+    for (int entry : {3, 4, 5}) {
+        read(unstore("INEQ____", entry));
+        deliverPosted();
+        third = clock.elapsed();
+        ASSERT_TRUE(timer().isActive());
+        EXPECT_GT(timer().remainingTime(), 1000);
+        EXPECT_TRUE(handOvers.isEmpty());
+        if (entry != 5)
+            ASSERT_TRUE(waitUntil([&] { return timer().remainingTime() <= 500; }, 3000));
+    }
+    ASSERT_TRUE(waitUntil([&] { return !handOvers.isEmpty(); }, 5000));
+    ASSERT_EQ(handOvers.size(), 1);
+    // The timer ran from the restart, a moment before third was taken.
+    EXPECT_GE(handOvers[0].atMs - third, 1450);
+    EXPECT_FALSE(handOvers[0].upload);
+    EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{5, {3, 4, 5}}}));
+    EXPECT_EQ(opened, (QList<Opened> {{CorvoIMemAPI::kDialogEditor, 5}}));
+    // The set went with the hand-over; nothing more follows.
+    EXPECT_EQ(api->selectiveBulkRequests(false, false), nullptr);
+    EXPECT_FALSE(timer().isActive());
+}
+
+TEST_F(SelectiveRecallTest, DownloadsGoFirstAndUploadsFollowInAHandOverOfTheirOwn)
+{
+    goOnline();
+    fromFile(7, 12);
+    read(unstore("SCENE___", 9));
+    deliverPosted();
+    ASSERT_TRUE(waitUntil([&] { return handOvers.size() == 2; }, 6000));
+    EXPECT_FALSE(handOvers[0].upload);
+    EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{0, {9}}}));
+    EXPECT_TRUE(handOvers[1].upload);
+    EXPECT_EQ(handOvers[1].entries, (QMap<int, QList<int>> {{7, {12}}}));
+    // The second timer started as the first hand-over began, a little before
+    // its dialog ran.
+    EXPECT_GE(handOvers[1].atMs - handOvers[0].atMs, 1400);
+}
+
+TEST_F(SelectiveRecallTest, OfflineTheRequestsAreDropped)
+{
+    read(unstore("SCENE___", 9));
+    fromFile(7, 12);
+    // The console stops answering.
+    api->StdIMemAPI::MAPI_setOnline(1);
+    api->startSelectiveBulkReception();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(api->selectiveBulkRequests(false, false), nullptr);
+    // The uploads are next.
+    api->startSelectiveBulkReception();
+    EXPECT_EQ(api->selectiveBulkRequests(false, true), nullptr);
+    EXPECT_TRUE(handOvers.isEmpty());
+}
+
+TEST_F(SelectiveRecallTest, ADialogThatDoesNotOpenDropsTheRequests)
+{
+    goOnline();
+    services->setEditorOpener([](const QUuid&, int, QWidget** made) {
+        *made = nullptr;
+        return kFailure;
+    });
+    read(unstore("SCENE___", 9));
+    api->startSelectiveBulkReception();
+    EXPECT_EQ(api->selectiveBulkRequests(false, false), nullptr);
+}
+
+TEST_F(SelectiveRecallTest, WhileAModalWindowIsOpenTheHandOverWaits)
+{
+    goOnline();
+    read(unstore("SCENE___", 9));
+    {
+        QDialog modal(window.get());
+        modal.setWindowModality(Qt::ApplicationModal);
+        modal.show();
+        api->startSelectiveBulkReception();
+        EXPECT_TRUE(handOvers.isEmpty());
+        EXPECT_NE(api->selectiveBulkRequests(false, false), nullptr);
+        EXPECT_TRUE(timer().isActive());
+    }
+    api->startSelectiveBulkReception();
+    EXPECT_EQ(handOvers.size(), 1);
+}
+
+} // namespace

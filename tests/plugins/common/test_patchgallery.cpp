@@ -1,0 +1,146 @@
+// The whole road of a confirmed patch change: the host runs offscreen with
+// the test console ("--console test") and preference 5 (ask before every
+// patch change) on in its preference file; the gallery's patch page holds
+// the selected-channel window's direct-out pop-up for CH 6 with its
+// confirmation. Choosing the first slot output asks (the question is kept as
+// a picture beside the test build); Yes writes CH 6's source number 42 into
+// slot 1 output 1 and the console receives it, No writes nothing.
+
+#include "tests/plugins/common/patchtestsupport.h"
+#include "tools/gallery/page_patch.h"
+
+#include "host/commandline.h"
+#include "host/hostsession.h"
+#include "host/memapihost.h"
+#include "testconsole/testconsole.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+using namespace PatchTest;
+
+constexpr int kSource = 5 + 37;        // CH 6's direct out
+constexpr short kMarkerElement = 132; // kNameInputChannel: a write sent after the choice
+
+class PatchGalleryEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config.isValid());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("rx8c-editor")));
+        QFile preferences(config.filePath(QStringLiteral("rx8c-editor/preferences.ini")));
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write("[preferences]\n5=1\n");
+        preferences.close();
+
+        const HostOptions options = CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
+                                                        QStringLiteral("test")});
+        ASSERT_EQ(options.console, HostOptions::Console::Test);
+        host = std::make_unique<HostSession>(options);
+        host->start();
+        ASSERT_NE(host->memApiHost(), nullptr);
+        api = host->memApiHost()->memApi();
+        console = host->testConsole();
+        ASSERT_NE(api, nullptr);
+        ASSERT_NE(console, nullptr);
+        ASSERT_TRUE(ConsoleSession::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
+        // The host's own preference store answers the patch preferences.
+        ASSERT_NE(api->MAPI_prefs(), nullptr);
+        ASSERT_EQ(api->MAPI_prefs()->PQ_value(Pref::ConfirmPatchChange), QVariant(true));
+        ASSERT_EQ(api->MAPI_prefs()->PQ_value(Pref::ConfirmPatchTakeover), QVariant(false));
+
+        page.reset(makePatchGalleryPage(nullptr));
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        ASSERT_EQ(api->MAPI_assignServer(page.get(), 0), kOk);
+        connectPatchGalleryPage(page.get(), api);
+        direct = page->findChild<CPopup*>(QStringLiteral("directOut"));
+        ASSERT_NE(direct, nullptr);
+        ASSERT_EQ(direct->currentSelection(), 0);
+        ASSERT_EQ(direct->labelList().size(), 71);
+        EXPECT_EQ(direct->labelList().at(1), QStringLiteral("S1-1"));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        if (host)
+            host->shutdown();
+        host.reset();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    }
+
+    int memory(short element, short parameter, short channel)
+    {
+        return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
+    }
+    // Asks the question as the user sees it: the toolkit's box, shown, kept
+    // as a picture, then answered.
+    void answerQuestionsWith(bool yes)
+    {
+        questionFunction = NS_Utilities::setQuestionFunction(
+            [this, yes](QWidget* parent, const QString& title, const QString& text) {
+                std::unique_ptr<QMessageBox> box(NS_Utilities::createQuestionBox(parent, title, text));
+                box->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+                asked << title + QLatin1Char('|') + text;
+                const QImage picture = box->grab().toImage();
+                const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+                EXPECT_TRUE(QDir().mkpath(folder));
+                EXPECT_TRUE(picture.save(folder + QStringLiteral("/patch-confirmation.png")));
+                EXPECT_TRUE(page->grab().save(folder + QStringLiteral("/patch-gallery-page.png")));
+                return yes;
+            });
+    }
+
+    QTemporaryDir config;
+    QByteArray oldConfig;
+    std::unique_ptr<HostSession> host;
+    IMemAPI* api = nullptr;
+    TestConsole* console = nullptr;
+    std::unique_ptr<QWidget> page;
+    CPopup* direct = nullptr;
+    QStringList asked;
+    NS_Utilities::QuestionFunction questionFunction;
+};
+
+const QString kQuestion = QStringLiteral(
+    "Confirmation|Change patch?\n[DIR CH 6] : NONE -> S1-1\n\nYes to cancel the current DIR CH 6 patches.");
+
+TEST_F(PatchGalleryEndToEnd, YesWritesTheDirectOutAndTheConsoleReceivesIt)
+{
+    answerQuestionsWith(true);
+    choose(direct, 1);
+    NS_Utilities::setQuestionFunction(std::move(questionFunction));
+    EXPECT_EQ(asked, QStringList {kQuestion});
+    EXPECT_EQ(memory(128, 0, 0), kSource);
+    EXPECT_EQ(direct->currentSelection(), 1);
+    EXPECT_TRUE(ConsoleSession::waitUntil([this] { return console->consoleValue(128, 0, 0) == kSource; }, 3000));
+}
+
+TEST_F(PatchGalleryEndToEnd, NoWritesNothing)
+{
+    answerQuestionsWith(false);
+    choose(direct, 1);
+    NS_Utilities::setQuestionFunction(std::move(questionFunction));
+    EXPECT_EQ(asked, QStringList {kQuestion});
+    EXPECT_EQ(memory(128, 0, 0), 0);
+    EXPECT_EQ(direct->currentSelection(), 0);
+    // Sent in order: once a later write has reached the console, a write of
+    // the choice would have too.
+    api->MAPI_setIndParam(kMarkerElement, 0, 0, 0x4D41524B, api->MAPI_dirtyAllFlags(nullptr),
+                          IMemAPI::ePostToConsole);
+    ASSERT_TRUE(
+        ConsoleSession::waitUntil([this] { return console->consoleValue(kMarkerElement, 0, 0) == 0x4D41524B; }, 3000));
+    EXPECT_EQ(console->consoleValue(128, 0, 0), 0);
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+// The test console's meters, time code, warnings and window control.
+
+#include "testconsole/testconsole.h"
+
+#include "mixcore/link/coding/consolecoding.h"
+#include "tests/common/waituntil.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+using namespace NS_SyncUtil;
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+class ConsoleStreams : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        console.setSignOfLifeInterval(0);
+        console.streams().setStreamInterval(5);
+        console.setSink([this](const QByteArray& m) {
+            std::lock_guard<std::mutex> guard(lock);
+            got.append(m);
+        });
+    }
+    void TearDown() override { console.setSink(nullptr); }
+
+    void send(const char* message)
+    {
+        const QByteArray bytes = hex(message);
+        console.MP_send(int(bytes.size()), bytes.constData());
+    }
+    // The messages of a type that reached the editor.
+    QList<QByteArray> ofType(std::uint8_t type)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        QList<QByteArray> out;
+        for (const QByteArray& m : std::as_const(got)) {
+            TMessageView view;
+            if (parseMessage(m, 0, view) == kLinkOk && view.msgClass == kClassSend && view.type == type)
+                out.append(m);
+        }
+        return out;
+    }
+    void clear()
+    {
+        console.waitUntilDelivered(2000);
+        std::lock_guard<std::mutex> guard(lock);
+        got.clear();
+    }
+
+    TestConsole console;
+    std::mutex lock;
+    QList<QByteArray> got;
+};
+
+TEST_F(ConsoleStreams, ARequestedMeterGroupStreamsUntilTheStopRequest)
+{
+    // Mix group, parameter 0; input group, parameter 8 from channel 48.
+    send("F0 7D 30 2A 0B 21 01 00 00 00 18 F7");
+    send("F0 7D 30 2A 0B 21 00 08 30 00 18 F7");
+    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeMeter).size() >= 6; }));
+    QSet<int> groups;
+    for (const QByteArray& m : ofType(kTypeMeter)) {
+        TMessageView view;
+        ASSERT_EQ(parseMessage(m, 0, view), kLinkOk);
+        TMeterData data;
+        ASSERT_EQ(decodeMeterData(view, data), kLinkOk);
+        groups.insert(data.group);
+        if (data.group == 0) {
+            EXPECT_EQ(data.parameter, 8);
+            EXPECT_EQ(data.channel, 48);
+            EXPECT_EQ(data.levels.size(), 16); // channels 48 to 55
+        } else {
+            EXPECT_EQ(data.levels.size(), 48);
+        }
+    }
+    EXPECT_EQ(groups, (QSet<int> {0, 1}));
+    send("F0 7D 30 2A 0B 21 7F 00 00 00 00 F7");
+    EXPECT_TRUE(console.streams().meteredGroups().isEmpty());
+}
+
+TEST_F(ConsoleStreams, TheTimeCodeRunsBetweenStartAndStop)
+{
+    send("F0 7D 30 2A 0B 2B 00 F7");
+    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeTimeCode).size() >= 3; }));
+    for (const QByteArray& m : ofType(kTypeTimeCode))
+        EXPECT_EQ(m.size(), 11); // F0 7D 1n 2A 0B 2B hh mm ss ff F7
+    send("F0 7D 30 2A 0B 2B 7F F7");
+    EXPECT_FALSE(console.streams().timeCodeRunning());
+}
+
+TEST_F(ConsoleStreams, WarningsGoOutWhenRaisedAndAgainOnRequestWhileDue)
+{
+    ASSERT_TRUE(console.streams().raiseWarning(5, 3, 20, "ABC"));
+    ASSERT_TRUE(console.streams().raiseWarning(6, 1, 0, "gone"));
+    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeWarning).size() == 2; }));
+    EXPECT_EQ(ofType(kTypeWarning).front(), hex("F0 7D 10 2A 0B 30 00 05 03 14 00 03 41 42 43 F7"));
+    clear();
+    send("F0 7D 30 2A 0B 30 F7");
+    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeWarning).size() == 1; }));
+    // The same warning with the seconds that are left.
+    const QByteArray again = ofType(kTypeWarning).front();
+    EXPECT_EQ(again.left(9), hex("F0 7D 10 2A 0B 30 00 05 03"));
+    EXPECT_LE(std::uint8_t(again[9]), 20);
+    EXPECT_FALSE(console.streams().raiseWarning(0x4000, 1, 1, "x"));
+    EXPECT_FALSE(console.streams().raiseWarning(1, 0x80, 1, "x"));
+}
+
+TEST_F(ConsoleStreams, AWindowKeyAsksTheEditorForAWindow)
+{
+    ASSERT_TRUE(console.streams().sendWindowControl("SCENE___", 3));
+    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeFunction).size() == 1; }));
+    EXPECT_EQ(ofType(kTypeFunction).front(),
+              hex("F0 7D 10 2A 0B 00 57 69 6E 64 43 74 72 6C 53 43 45 4E 45 5F 5F 5F 00 03 F7"));
+    EXPECT_FALSE(console.streams().sendWindowControl("SHORT", 1));
+}
+
+} // namespace
