@@ -3,6 +3,7 @@
 #include "librarytest.h"
 
 #include "mixcore/memory/memoryglobal.h"
+#include "mixcore/memory/procs/related_services.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,21 @@ TEST(LibraryStore, APreviewedRecallKeepsTheRecallUndo)
     m.preview(false);
     EXPECT_EQ(m.status(0, LibStatus::kLibRecallUndoNum), undoNumber);
     EXPECT_EQ(m.scenes()->GetUndoStatus() & 2u, 2u);
+}
+
+TEST(LibraryStore, PreviewMarkersReachTheKeySelectProcedures)
+{
+    Memory m;
+    CElement** elements = m.memory->GetElements();
+    ASSERT_EQ(m.store(0, 20), 0);
+    EXPECT_FALSE(relatedServices().sceneStoredWhilePreview(elements));
+    ASSERT_EQ(m.store(0, 20), 0); // over a stored scene
+    EXPECT_TRUE(m.scenes()->IsStoredWhilePreview());
+    EXPECT_TRUE(relatedServices().sceneStoredWhilePreview(elements));
+    relatedServices().clearScenePreviewMarkers(elements);
+    EXPECT_FALSE(relatedServices().sceneStoredWhilePreview(elements));
+    ASSERT_EQ(m.scenes()->StoreUndo(kAll), 0);
+    EXPECT_TRUE(relatedServices().sceneStoredWhilePreview(elements)) << "a store undone counts as well";
 }
 
 TEST(LibraryStore, ClearAndItsRefusals)
