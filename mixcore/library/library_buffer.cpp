@@ -190,9 +190,7 @@ std::int32_t CLibraryBase::SetBufferComment(std::uint8_t* record, const char* te
     if (!record || length > kCommentSize || (length > 0 && !text))
         return MemResult::kOutOfRange;
     char comment[kCommentSize];
-    std::memset(comment, ' ', kCommentSize);
-    if (length > 0)
-        std::memcpy(comment, text, length);
+    PadComment(text, length, comment);
     CElement* element = m_mixer->GetElement(libid::kSceneComment);
     AccessSceneBuffer(record, [&] {
         element->SetString(0, libid::kComment1, libid::kComment8, comment, kCommentSize, 0);

@@ -184,6 +184,13 @@ std::int32_t CLibraryBase::GetLinkedLibrary(std::uint16_t kind, std::uint16_t nu
 
 // ---------------------------------------------------------------- comment
 
+void CLibraryBase::PadComment(const char* text, std::uint8_t length, char* comment)
+{
+    std::memset(comment, ' ', kCommentSize);
+    if (length > 0 && text)
+        std::memcpy(comment, text, std::min<std::size_t>(length, kCommentSize));
+}
+
 std::int32_t CLibraryBase::SetComment(std::uint16_t number, const char* text, std::uint8_t length, std::uint32_t flags)
 {
     if (!IsSceneStyle())
@@ -191,9 +198,7 @@ std::int32_t CLibraryBase::SetComment(std::uint16_t number, const char* text, st
     if (scenePreset(*this, number) || length > kCommentSize || (length > 0 && !text))
         return MemResult::kOutOfRange;
     char comment[kCommentSize];
-    std::memset(comment, ' ', kCommentSize);
-    if (length > 0)
-        std::memcpy(comment, text, length);
+    PadComment(text, length, comment);
     CElement* element = m_mixer->GetElement(libid::kSceneComment);
     const std::int32_t result = AccessSceneEntry(number, SceneAccess::Write, [&] {
         element->SetString(0, libid::kComment1, libid::kComment8, comment, kCommentSize, flags);

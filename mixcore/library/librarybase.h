@@ -386,6 +386,8 @@ protected:
     std::int32_t SetLink(std::uint16_t number, const SceneLink& link, std::uint16_t linked, bool on,
                          std::uint32_t flags);
     std::int32_t GetLink(std::uint16_t number, std::uint32_t element, std::uint16_t* linked, bool* on);
+    // A comment of up to 32 characters padded with blanks to 32 (length checked by the caller).
+    static void PadComment(const char* text, std::uint8_t length, char* comment);
     std::int32_t SetBufferLink(std::uint8_t* record, const SceneLink& link, std::uint16_t linked, bool on);
     std::int32_t GetBufferLink(std::uint8_t* record, std::uint32_t element, std::uint16_t* linked, bool* on);
     // Runs access with the scene elements pointed at a record's parameter data.
