@@ -44,6 +44,16 @@ bool storedWhilePreview(CElement** elements)
     return scenes && (scenes->IsStoredWhilePreview() || scenes->IsStoreUndoWhilePreview());
 }
 
+// The scene library drops its store, recall and edit undo.
+void clearSceneUndo(CElement** elements)
+{
+    if (CLibraryBase* scenes = sceneLibrary(elements)) {
+        scenes->ClearStoreUndo();
+        scenes->ClearRecallUndo();
+        scenes->ClearEditUndo();
+    }
+}
+
 RelatedServices& current()
 {
     static RelatedServices services = defaultRelatedServices();
@@ -80,7 +90,8 @@ void RelatedSetActiveOn(CElement** elements, std::uint32_t flags)
 RelatedServices defaultRelatedServices()
 {
     return RelatedServices{libraryEntryAddress,      RelatedSetActiveOn,  PatchAssignOutInitialProc,
-                           PatchAssignInInitialProc, clearPreviewMarkers, storedWhilePreview};
+                           PatchAssignInInitialProc, clearPreviewMarkers, storedWhilePreview,
+                           clearSceneUndo};
 }
 
 const RelatedServices& relatedServices() { return current(); }
@@ -100,6 +111,7 @@ RelatedServices installRelatedServices(const RelatedServices& services)
                                                                       : defaults.clearScenePreviewMarkers;
     next.sceneStoredWhilePreview = services.sceneStoredWhilePreview ? services.sceneStoredWhilePreview
                                                                     : defaults.sceneStoredWhilePreview;
+    next.clearSceneUndo = services.clearSceneUndo ? services.clearSceneUndo : defaults.clearSceneUndo;
     current() = next;
     return previous;
 }

@@ -3,10 +3,10 @@
 // machinery and the pair operations call, gathered in one replaceable set so
 // that the library side can install its own and tests can watch the calls.
 //
-// Defaults: a stored library entry is located, and the preview markers are
-// kept, by the libraries; the backup on-states are recomputed from the on
-// switches as heard; the patch use is recounted by the two counting
-// procedures of the initial procedures.
+// Defaults: a stored library entry is located, the preview markers are kept
+// and the scene undo is dropped by the libraries; the backup on-states are
+// recomputed from the on switches as heard; the patch use is recounted by the
+// two counting procedures of the initial procedures.
 
 #include <cstdint>
 
@@ -28,6 +28,9 @@ struct RelatedServices {
     // its store undone, while previewing (GetStoredWhilePreview).
     void (*clearScenePreviewMarkers)(CElement** elements);
     bool (*sceneStoredWhilePreview)(CElement** elements);
+    // The scene library drops its store, recall and edit undo (ClearStoreUndo,
+    // ClearRecallUndo, ClearEditUndo) when a cascade memory synchronisation ends.
+    void (*clearSceneUndo)(CElement** elements);
 };
 
 // The services in use; every entry is set.

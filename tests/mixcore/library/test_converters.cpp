@@ -144,7 +144,7 @@ TEST(Converters, SetupsOfLayouts0And1BecomeLayout2Directly)
         SCOPED_TRACE(version);
         std::vector<std::uint8_t> old = oldRecord(version == 0 ? 1408 : 1416, version, "Setup           ");
         BlockRecord from(layoutBlocksOf(20, version), old.data(), old.size());
-        ASSERT_TRUE(from.set(kSetupRecallSafeIn, 1, 3, 0xA7)) << "one byte per channel in the old layouts";
+        ASSERT_TRUE(from.set(kSetupRecallSafeIn, 1, 3, 0x80)) << "one byte per channel in the old layouts";
         EXPECT_EQ(from.set(kNXBSetup, 1, 0, 3), version == 1);
         signRecord(old);
 
@@ -157,7 +157,7 @@ TEST(Converters, SetupsOfLayouts0And1BecomeLayout2Directly)
         BlockRecord to(layoutBlocksOf(20, 2), out.data(), out.size());
         std::int32_t v = 0;
         ASSERT_TRUE(to.get(kSetupRecallSafeIn, 1, 3, v));
-        EXPECT_EQ(v, 0xA7);
+        EXPECT_EQ(v, 0x80);
         ASSERT_TRUE(to.get(kNXBSetup, 1, 0, v));
         EXPECT_EQ(v, version == 1 ? 3 : 0);
         ASSERT_TRUE(to.get(kSetupVSCTable, 0, 120, v));
@@ -172,7 +172,7 @@ TEST(Converters, SetupsOfLayouts0And1BecomeLayout2Directly)
         // The setup collection takes the old record and delivers the converted one.
         Memory m;
         ASSERT_EQ(m.memory->GetCollections()[0]->SetCurrentData(0, 0, kAll, old.data(), std::uint32_t(old.size()), false), 0);
-        EXPECT_EQ(m.get(kSetupRecallSafeIn, 3, 1), 0xA7);
+        EXPECT_EQ(m.get(kSetupRecallSafeIn, 3, 1), 0x80);
     }
 }
 
