@@ -176,7 +176,7 @@ TEST(LibraryStore, APreviewedRecallKeepsTheRecallUndo)
     EXPECT_EQ(m.scenes()->GetUndoStatus() & 2u, 2u);
 }
 
-TEST(LibraryStore, PreviewMarkersReachTheKeySelectProcedures)
+TEST(LibraryStore, PreviewMarkersAndUndoReachTheRelatedProcedures)
 {
     Memory m;
     CElement** elements = m.memory->GetElements();
@@ -189,6 +189,11 @@ TEST(LibraryStore, PreviewMarkersReachTheKeySelectProcedures)
     EXPECT_FALSE(relatedServices().sceneStoredWhilePreview(elements));
     ASSERT_EQ(m.scenes()->StoreUndo(kAll), 0);
     EXPECT_TRUE(relatedServices().sceneStoredWhilePreview(elements)) << "a store undone counts as well";
+    // The end of a cascade synchronisation drops the scene undo.
+    ASSERT_EQ(m.scenes()->Recall(0, 0, 20, kAll, false, false), 0);
+    ASSERT_EQ(m.scenes()->GetUndoStatus(), 3u);
+    relatedServices().clearSceneUndo(elements);
+    EXPECT_EQ(m.scenes()->GetUndoStatus(), 0u);
 }
 
 TEST(LibraryStore, ClearAndItsRefusals)
