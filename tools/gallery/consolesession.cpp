@@ -18,13 +18,16 @@ bool ConsoleSession::open(const QString& directory, int timeoutMs)
         return false;
     }
     m_console.setSignOfLifeInterval(50);
+    // Level meters on, as with the host's own preferences, which have no
+    // value for them at first (this store reads 0 for what it never had).
+    m_prefs.values.insert(Pref::LevelMeter, 1);
     if (m_host.associate(&m_console, &m_prefs, &m_services, nullptr) != kOk) {
         m_error = QStringLiteral("the memory API refused the host's services");
         return false;
     }
     m_console.setSink([this](const QByteArray& m) { m_host.deliverMIDI(m); });
     IMemAPI* memory = api();
-    if (!waitUntil([memory] { return memory->MAPI_online() == 3u; }, timeoutMs)) {
+    if (!TestWait::waitUntil([memory] { return memory->MAPI_online() == 3u; }, timeoutMs)) {
         m_error = QStringLiteral("the test console did not come online");
         return false;
     }

@@ -4,11 +4,13 @@
 // and quits.
 
 #include "tools/gallery/consolesession.h"
+#include "tests/common/workerscan.h"
 #include "tools/gallery/gallerywindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -28,6 +30,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rx8c-gallery: %s\n", qPrintable(session.errorString()));
         return 1;
     }
+    // The memory API's frequent service, as the host runs it (it paces the
+    // time-code counter).
+    QTimer service;
+    QObject::connect(&service, &QTimer::timeout, [&session] { session.api()->MAPI_serviceFrequentTasks(); });
+    service.start(20);
     GalleryWindow window;
     window.show();
     if (session.api()->MAPI_assignServer(&window, 0) != kOk) {
@@ -40,9 +47,11 @@ int main(int argc, char** argv)
     const QStringList unresolved = showGalleryStates(window, session.console());
     if (!unresolved.isEmpty())
         std::fprintf(stderr, "rx8c-gallery: not bound: %s\n", qPrintable(unresolved.join(QLatin1Char(' '))));
-    // Let the console's changes and the refreshes land.
-    session.console().waitUntilDelivered(1000);
-    ConsoleSession::waitUntil([] { return false; }, 300);
+    // Let the console's changes land, the worker refresh what they marked,
+    // and the refreshes it posted run.
+    session.console().waitUntilDelivered(TestWait::kDeadlineMs);
+    TestWait::waitForWorkerScan(session.api()->MAPI_memApiTaskObject(nullptr));
+    QCoreApplication::processEvents();
 
     if (parser.isSet(grab)) {
         const QString file = parser.value(grab);
