@@ -89,7 +89,7 @@ protected:
         m.bytes = std::move(bytes);
         m.text = std::move(text);
         const std::int32_t result = console.libraryChangeOnConsole(m);
-        EXPECT_TRUE(console.waitUntilDelivered(2000));
+        EXPECT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
         QCoreApplication::sendPostedEvents();
         return result;
     }
@@ -97,7 +97,7 @@ protected:
     void storeSceneInBoth(int number)
     {
         ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.Store(0, 0, std::uint16_t(number), kAll, false, false); }), 0);
-        ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
         ASSERT_EQ(console.consoleLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(l.HasValidData(std::uint16_t(number), false)); }), 1);
     }
     // The function messages the editor sent since the log was cleared.
@@ -194,7 +194,7 @@ TEST_F(TestConsoleFunctions, ASceneStoredOnTheConsoleAppearsInTheEditorWithItsTi
     ASSERT_TRUE(waitUntil([&] { return editorTitle(kScene, 5) == "Console Scene 5 "; }));
     EXPECT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(5, true)); }), 1);
     // What came from the console is not sent back.
-    EXPECT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    EXPECT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     EXPECT_EQ(sentFunctions("LibStr__"), 0);
     EXPECT_EQ(sentFunctions("LibTitl_"), 0);
 }
@@ -210,7 +210,7 @@ TEST_F(TestConsoleFunctions, TitleCommentAndMIDIMessageEditedInTheEditorReachThe
     for (std::uint16_t i = 0; i < 20; ++i)
         words[i] = i < 3 ? std::uint16_t(0xB0 + i) : 258;
     ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetMIDIMessage(6, words.data(), true, kAll); }), 0);
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
 
     ASSERT_TRUE(waitUntil([&] { return consoleTitle(kScene, 6) == "Edited Title    "; }));
     char text[33] = {};
@@ -294,7 +294,7 @@ TEST_F(TestConsoleFunctions, LibraryChangesOnTheConsoleChangeTheEditorsLibraries
     // The editor's scene 6 record still holds a valid checksum after all its extras changed.
     EXPECT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(6, true)); }), 1);
     // Nothing the console did goes back to it.
-    EXPECT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    EXPECT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     for (const ConsoleChange& c : changes)
         EXPECT_EQ(sentFunctions(c.name), 0) << c.what;
 }
