@@ -218,6 +218,7 @@ TEST(LibraryMemory, AnnouncementsCarryTheOperationsFlagsAndStopWhileSwitchedOff)
     EXPECT_EQ(stored[0].mask, kFromConsole);
     EXPECT_EQ(stored[0].data[0], LibKind::kInPatch);
     EXPECT_EQ(stored[0].data[1], 4u);
+    EXPECT_EQ(stored[0].mode, 0u) << "the editor's own memory is no secondary instance";
 
     Announcements::log().clear();
     m.scenes()->SetCallbackEnable(false);
@@ -248,6 +249,14 @@ TEST(LibraryMemory, ASecondaryMemorySharesTheChannelLibrariesOfItsPrimary)
     EXPECT_NE(scenes->GetSortTableAddress(), nullptr);
     EXPECT_EQ(scenes->StoreUndo(kAll), MemResult::kNotAvailable);
     EXPECT_EQ(scenes->RecallUndo(kAll, false), MemResult::kNotAvailable);
+
+    // Its announcements carry the secondary-instance word.
+    Announcements::log().clear();
+    memory->SetCallbackProc(kAll, Announcements::record);
+    ASSERT_EQ(sharedChannels->Store(0, 3, 10, kAll, false, false), 0);
+    const std::vector<CallbackParams> stored = announced(LibCallback::kStored);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_NE(stored[0].mode, 0u);
     memory.reset();
 }
 
