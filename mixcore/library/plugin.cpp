@@ -98,15 +98,19 @@ std::int32_t CPlugin::EditCopy(std::uint16_t scene)
     return MemResult::kOk;
 }
 
-std::int32_t CPlugin::EditClear(std::uint16_t scene)
+void CPlugin::TakeIntoEditBuffer(std::uint16_t storage) const
 {
-    if (scene > kLastScene)
-        return MemResult::kOutOfRange;
-    const std::uint16_t storage = StorageIndex(scene);
     for (unsigned slot = 0; slot < kSlots; ++slot) {
         std::memcpy(EditBuffer(slot), Block(slot, storage), kBlockSize);
         std::memset(Block(slot, storage), 0, kBlockSize);
     }
+}
+
+std::int32_t CPlugin::EditClear(std::uint16_t scene)
+{
+    if (scene > kLastScene)
+        return MemResult::kOutOfRange;
+    TakeIntoEditBuffer(StorageIndex(scene));
     return MemResult::kOk;
 }
 
@@ -115,11 +119,7 @@ std::int32_t CPlugin::EditCut(std::uint16_t scene)
     if (scene > kLastScene)
         return MemResult::kOutOfRange;
     // The scene library's cut left the cut scene at its last number: its own storage index.
-    const std::uint16_t storage = StorageIndex(kLastScene);
-    for (unsigned slot = 0; slot < kSlots; ++slot) {
-        std::memcpy(EditBuffer(slot), Block(slot, storage), kBlockSize);
-        std::memset(Block(slot, storage), 0, kBlockSize);
-    }
+    TakeIntoEditBuffer(StorageIndex(kLastScene));
     return MemResult::kOk;
 }
 

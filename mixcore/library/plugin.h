@@ -49,6 +49,8 @@ private:
     std::uint16_t StorageIndex(std::uint16_t scene) const;
     std::uint8_t* Block(unsigned slot, std::uint16_t storage) const;
     std::uint8_t* EditBuffer(unsigned slot) const;
+    // Moves the four blocks of one storage index into the edit buffer, leaving them empty.
+    void TakeIntoEditBuffer(std::uint16_t storage) const;
 
     CMixerMemory* m_mixer;
     // The store (slot-major, kScenes blocks per slot), then one edit buffer per slot.
