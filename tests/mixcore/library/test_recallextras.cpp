@@ -15,6 +15,7 @@ constexpr std::uint32_t kSetupRecallSafeDCA = 257;
 constexpr std::uint32_t kOperationLock = 328;
 constexpr std::uint32_t kParameterLock = 4, kLockDCAMuteOn = 13, kRecallLock = 17;
 constexpr std::uint32_t kSetupDIOCascade = 197, kDIOCascadeOn = 6, kDIOCascadeType = 7;
+constexpr std::uint32_t kInputFader = 39;
 
 TEST(RecallExtras, NextAndPreviousFindTheNearestSceneWithData)
 {
@@ -152,6 +153,32 @@ TEST(RecallExtras, TheEditFlagOfAllLibrariesOnlyRisesInACascade)
     m.element(kBackupLibrary)->SetIndParamAndDirty(0, LibStatus::kLibEditFlag, 0, kAll);
     scenes->SetLibEditFlagAll(kAll);
     EXPECT_EQ(m.status(0, LibStatus::kLibEditFlagAll), 1);
+}
+
+TEST(RecallExtras, TheSceneEditFlagIsMarkedWithTheFlagsOfTheWriteThatRaisedIt)
+{
+    constexpr std::uint32_t kForEditors = 0x02, kForConsole = 0x20;
+    const struct {
+        const char* who;
+        std::uint32_t flags;
+        bool forConsole;
+    } cases[] = {{"an edit in the editor", kAll, true}, {"a change from the console", kFromConsole, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.who);
+        Memory m;
+        ASSERT_EQ(m.status(0, LibStatus::kLibEditFlag), 0) << "scene 0 was just recalled";
+        CElement* status = m.element(kBackupLibrary);
+        for (std::uint32_t param : {LibStatus::kLibEditFlag, LibStatus::kLibEditFlagAll})
+            status->GetIndParamDirty(0, param, kAll, true);
+
+        ASSERT_EQ(m.element(kInputFader)->SetIndParamAndDirty(3, 0, 500, c.flags, kPreviewStateAuto), 0);
+        EXPECT_EQ(m.status(0, LibStatus::kLibEditFlag), 1);
+        EXPECT_EQ(m.status(0, LibStatus::kLibEditFlagAll), 1);
+        for (std::uint32_t param : {LibStatus::kLibEditFlag, LibStatus::kLibEditFlagAll}) {
+            EXPECT_TRUE(status->GetIndParamDirty(0, param, kForEditors, false)) << param;
+            EXPECT_EQ(status->GetIndParamDirty(0, param, kForConsole, false), c.forConsole) << param;
+        }
+    }
 }
 
 } // namespace
