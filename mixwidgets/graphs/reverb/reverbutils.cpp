@@ -248,12 +248,17 @@ float GetActualReverbTime(short type, short roomSize, short index)
 
 } // namespace ReverbUtils
 
-float AxisConv::SetAxisX(float x0, float y0, float x1, float y1, float ox, float oy, float ex, float ey, float k)
+void AxisConv::setSource(float x0, float y0, float x1, float y1)
 {
     srcSpanX = x1 - x0;
     srcX0 = x0;
     srcSpanY = y1 - y0;
     srcY0 = y0;
+}
+
+float AxisConv::SetAxisX(float x0, float y0, float x1, float y1, float ox, float oy, float ex, float ey, float k)
+{
+    setSource(x0, y0, x1, y1);
     uToX = k;
     dstX0 = ox;
     vToY = ey - oy;
@@ -264,10 +269,7 @@ float AxisConv::SetAxisX(float x0, float y0, float x1, float y1, float ox, float
 
 float AxisConv::SetAxisY(float x0, float y0, float x1, float y1, float ox, float oy, float ex, float ey, float k)
 {
-    srcSpanX = x1 - x0;
-    srcX0 = x0;
-    srcSpanY = y1 - y0;
-    srcY0 = y0;
+    setSource(x0, y0, x1, y1);
     uToX = ex - ox;
     dstX0 = ox;
     vToY = k;

@@ -82,4 +82,7 @@ struct AxisConv {
     // Convert a source point in place; the integer form truncates.
     void GetPoint(long* x, long* y) const;
     void GetPoint(float* x, float* y) const;
+
+private:
+    void setSource(float x0, float y0, float x1, float y1);
 };
