@@ -1,13 +1,12 @@
 #pragma once
-// What the cue/solo tests share: the parameters the window shows, the real
-// memory API with the test console (one session for the whole test program:
-// windows of every test bind to it), memory access, the console's copy and
-// the pictures the buttons show.
+// What the cue/solo tests share: the parameters the window shows, memory
+// access through the real memory API with the test console of the whole
+// test program, the console's copy and the pictures the buttons show.
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "parambind/imemapi.h"
 #include "platform/deskutil/nsutilities.h"
-#include "tools/gallery/consolesession.h"
+#include "tests/plugins/common/plugintestsupport.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -56,30 +55,10 @@ constexpr short kMeterCuePostDelay = 1;
 // The test console's meter group of kMeterCueRaw.
 constexpr int kCueMeterGroup = 4;
 
-// The memory API and the test console, opened on first use and closed after
-// the last test (every test deletes its windows itself, so no observer
-// outlives the memory API).
-inline ConsoleSession* g_session = nullptr;
-
-class SessionEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete g_session;
-        g_session = nullptr;
-    }
-};
-inline ::testing::Environment* const g_sessionEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
+// The memory API and the test console of the whole program.
 inline ConsoleSession& session()
 {
-    if (!g_session) {
-        g_session = new ConsoleSession;
-        const bool ok = g_session->open(QCoreApplication::applicationDirPath(), 10000);
-        EXPECT_TRUE(ok) << g_session->errorString().toStdString();
-    }
-    return *g_session;
+    return PluginTest::programSession();
 }
 
 inline IMemAPI& api()

@@ -15,14 +15,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
-#include <QLibrary>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <QVariant>
 
 #include <vector>
 
@@ -32,36 +29,11 @@ using namespace CueTest;
 
 const QUuid kCueSoloEditor(0x6744A940, 0x1A3E, 0x43BC, 0xA6, 0xE9, 0x43, 0x82, 0x92, 0xA6, 0x1B, 0x02);
 
-// The module stays loaded for the whole program: windows and add-ons of
-// every test run its code.
-Rx8c2FactoryFunction factory()
-{
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_MONITORCUE_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
-}
-
-class CueSoloPluginTest : public ::testing::Test {
+class CueSoloPluginTest : public PluginTest::AddOnTest {
 protected:
-    void SetUp() override
+    CueSoloPluginTest()
+        : AddOnTest(QStringLiteral(RX8C_MONITORCUE_PLUGIN))
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
     }
 
     // Editor 1's window; bound to the session's memory API when asked.
@@ -77,8 +49,8 @@ protected:
         }
         return window;
     }
-    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
 
+    using AddOnTest::child;
     template <class T>
     T* child(const QString& name)
     {
@@ -86,14 +58,6 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    template <class T>
-    T* child(const char* name)
-    {
-        return child<T>(QString::fromLatin1(name));
-    }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST_F(CueSoloPluginTest, DescribesOneEditorUnderWindowsMonitor)
@@ -148,17 +112,8 @@ TEST_F(CueSoloPluginTest, CreatesTheFixedModelessWindowThatDeletesItselfOnClose)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->size(), QSize(671, 461));
 
-    IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
-    QVariant state(42);
-    EXPECT_EQ(ext->ppd_save(&state), kFailure);
-    EXPECT_EQ(ext->ppd_load(&state), kFailure);
-    EXPECT_EQ(state, QVariant(42));
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
-    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(ext->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
+    // No per-window state: the private-data calls answer 0x80000008.
+    PluginTest::expectModelessWindow(extensions(), addOn, kFailure);
 
     // No pages to select: every sub-identifier answers 0 and changes nothing.
     auto* stack = child<QStackedWidget>("cueFunctionWStack");
