@@ -82,7 +82,8 @@ TEST(QuestionBox, AnInstalledFunctionAnswersForEveryKindOfBox)
             return true;
         });
     for (const BoxCase& c : kBoxes)
-        EXPECT_TRUE(NS_Utilities::askQuestion(nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"), c.buttons));
+        EXPECT_TRUE(
+            NS_Utilities::askQuestion(nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"), c.buttons));
     EXPECT_EQ(asked, QStringList({QStringLiteral("Confirmation|Go?"), QStringLiteral("Confirmation|Go?")}));
     NS_Utilities::setQuestionFunction(std::move(previous));
 }

@@ -53,15 +53,16 @@ protected:
     void SetUp() override
     {
         window = std::make_unique<CueSoloIEditorExtensions>(nullptr);
-        m_previous = NS_Utilities::setQuestionFunction([this](QWidget* parent, const QString& title, const QString& text) {
-            asked << title + QLatin1Char('|') + text;
-            parents << parent;
-            if (answers.empty())
-                return false;
-            const bool answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        m_previous = NS_Utilities::setQuestionFunction(
+            [this](QWidget* parent, const QString& title, const QString& text) {
+                asked << title + QLatin1Char('|') + text;
+                parents << parent;
+                if (answers.empty())
+                    return false;
+                const bool answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
     }
     void TearDown() override
     {
@@ -144,6 +145,7 @@ TEST_F(CueSoloFormTest, SetAllAndClearAllWriteEveryChannelInOrderAsOrdinaryEdits
 {
     ASSERT_EQ(window->EX_postInitialize(&recorder), kOk);
     using Channels = std::vector<std::tuple<short, short>>; // element, channel count
+    const Channels outputs = {{kSetupSoloSafeMix, 24}, {kSetupSoloSafeMatrix, 8}, {kSetupSoloSafeStereo, 4}};
     const struct {
         COnOffButton* CueSolo::*button;
         Channels channels;
@@ -151,8 +153,8 @@ TEST_F(CueSoloFormTest, SetAllAndClearAllWriteEveryChannelInOrderAsOrdinaryEdits
     } cases[] = {
         {&CueSolo::inputSoloSafeSetAll, {{kSetupSoloSafeInput, 64}}, 1},
         {&CueSolo::inputSoloSafeClearAll, {{kSetupSoloSafeInput, 64}}, 0},
-        {&CueSolo::outputSoloSafeSetAll, {{kSetupSoloSafeMix, 24}, {kSetupSoloSafeMatrix, 8}, {kSetupSoloSafeStereo, 4}}, 1},
-        {&CueSolo::outputSoloSafeClearAll, {{kSetupSoloSafeMix, 24}, {kSetupSoloSafeMatrix, 8}, {kSetupSoloSafeStereo, 4}}, 0},
+        {&CueSolo::outputSoloSafeSetAll, outputs, 1},
+        {&CueSolo::outputSoloSafeClearAll, outputs, 0},
     };
     for (const auto& c : cases) {
         COnOffButton* button = window.get()->*c.button;

@@ -165,7 +165,8 @@ TEST_F(CueSoloFromMenu, OnlineTheWindowOpensFromTheMonitorMenuAndEditsTheConsole
     const QList<CLabelDisplay*> displays = window->findChildren<CLabelDisplay*>();
     EXPECT_EQ(displays.size(), 5);
     for (const CLabelDisplay* display : displays) {
-        EXPECT_EQ(display->background().devicePixelRatio(), window->devicePixelRatioF()) << display->objectName().toStdString();
+        EXPECT_EQ(display->background().devicePixelRatio(), window->devicePixelRatioF())
+            << display->objectName().toStdString();
         EXPECT_EQ(display->background().deviceIndependentSize().toSize(), display->size());
     }
     save(window, QStringLiteral("monitorcue"));
@@ -185,7 +186,8 @@ TEST(CueSoloOffline, TheWindowOpensFromItsMenuEntryAndEditsTheEditorsMemory)
         ASSERT_NE(memory, nullptr);
         EXPECT_NE(memory->MAPI_online(), 3u);
 
-        QAction* entry = menuEntry(session.mainWindow()->windowsMenu(), {QStringLiteral("Monitor"), QStringLiteral("Cue/Solo")});
+        QAction* entry =
+            menuEntry(session.mainWindow()->windowsMenu(), {QStringLiteral("Monitor"), QStringLiteral("Cue/Solo")});
         ASSERT_NE(entry, nullptr);
         entry->trigger();
         QWidget* window = openWindow(QStringLiteral("CueSolo"));

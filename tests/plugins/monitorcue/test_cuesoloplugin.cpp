@@ -65,7 +65,8 @@ TEST_F(CueSoloPluginTest, DescribesOneEditorUnderWindowsMonitor)
     long error = -1;
     EXPECT_EQ(addOn->GP_editorCount(&error), 1);
     EXPECT_EQ(error, kOk);
-    for (auto describe : {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
+    for (auto describe :
+         {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
         error = -1;
         TGP_Information* info = (addOn->*describe)(1, &error);
         ASSERT_NE(info, nullptr);
@@ -170,7 +171,8 @@ std::vector<Placed> expectedPlaces()
         places.push_back({QStringLiteral("setupSoloSafeInput%1").arg(n), {x, kRowTop[row], 16, 16}});
     }
     for (int n = 1; n <= 24; ++n)
-        places.push_back({QStringLiteral("setupSoloSafeMix%1").arg(n), {n % 2 ? 361 : 382, kRowTop[(n - 1) / 2], 16, 16}});
+        places.push_back(
+            {QStringLiteral("setupSoloSafeMix%1").arg(n), {n % 2 ? 361 : 382, kRowTop[(n - 1) / 2], 16, 16}});
     for (int n = 1; n <= 8; ++n)
         places.push_back(
             {QStringLiteral("setupSoloSafeMatrix%1").arg(n), {n % 2 ? 410 : 431, kRowTop[(n - 1) / 2], 16, 16}});
@@ -226,10 +228,12 @@ TEST_F(CueSoloPluginTest, ControlsCarryTheirPicturesAndSettings)
         {"cueDCAUnity", "tarso_cue_nsw_on.png", 0},          {"cueLocDCAPrePan", "tarso_cue_nsw_pre_pan.png", 1},
         {"cueLocOutputPostOn", "tarso_cue_nsw_post_on.png", 2}, {"cuePointPostDelay", "tarso_cue_nsw_post_del.png", 2},
         {"cueDelayBypass", "tarso_cue_nsw_auto_byp.png", 0}, {"cueOut", "tarso_cue_nsw_cue_out.png", 0},
-        {"inputSoloSafeSetAll", "tarso_cue_nsw_setall.png", 0}, {"outputSoloSafeClearAll", "tarso_cue_nsw_clear_all.png", 0},
+        {"inputSoloSafeSetAll", "tarso_cue_nsw_setall.png", 0},
+        {"outputSoloSafeClearAll", "tarso_cue_nsw_clear_all.png", 0},
         {"setupSoloSafeInput48", "tarso_cue_nsw_48.png", 0}, {"setupSoloSafeMix24", "tarso_cue_nsw_24.png", 0},
         {"setupSoloSafeMatrix8", "tarso_cue_nsw_8.png", 0},  {"setupSoloSafeStIn3", "tarso_cue_nsw_stin3.png", 0},
-        {"setupSoloSafeFxRtn2", "tarso_cue_nsw_fxrtn2.png", 0}, {"setupSoloSafeStereoBL", "tarso_cue_nsw_stereo_b.png", 0},
+        {"setupSoloSafeFxRtn2", "tarso_cue_nsw_fxrtn2.png", 0},
+        {"setupSoloSafeStereoBL", "tarso_cue_nsw_stereo_b.png", 0},
     };
     for (const auto& b : buttons) {
         auto* button = child<COnOffButton>(b.name);
@@ -238,7 +242,8 @@ TEST_F(CueSoloPluginTest, ControlsCarryTheirPicturesAndSettings)
         EXPECT_EQ(button->boolClipValue(), b.clipValue) << b.name;
     }
     // Set all and clear all are push buttons; every other button toggles.
-    for (const char* name : {"inputSoloSafeSetAll", "inputSoloSafeClearAll", "outputSoloSafeSetAll", "outputSoloSafeClearAll"})
+    for (const char* name :
+         {"inputSoloSafeSetAll", "inputSoloSafeClearAll", "outputSoloSafeSetAll", "outputSoloSafeClearAll"})
         EXPECT_FALSE(child<COnOffButton>(name)->isCheckable()) << name;
     EXPECT_TRUE(child<COnOffButton>("setupSoloSafeInput1")->isCheckable());
 
@@ -247,7 +252,12 @@ TEST_F(CueSoloPluginTest, ControlsCarryTheirPicturesAndSettings)
         const char* name;
         int maximum;
         int tableId;
-    } dials[] = {{"cueTrimInput", 30, -11}, {"cueTrimDCA", 30, -11}, {"cueTrimOutput", 30, -11}, {"cueDelayTime", 100000, -6}};
+    } dials[] = {
+        {"cueTrimInput", 30, -11},
+        {"cueTrimDCA", 30, -11},
+        {"cueTrimOutput", 30, -11},
+        {"cueDelayTime", 100000, -6},
+    };
     for (const auto& d : dials) {
         auto* dial = child<CDial>(d.name);
         ASSERT_NE(dial, nullptr);
