@@ -6,6 +6,7 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "parambind/imemapi.h"
 #include "platform/deskutil/nsutilities.h"
+#include "tests/common/waituntil.h"
 #include "tests/plugins/common/plugintestsupport.h"
 
 #include <QCoreApplication>
@@ -79,11 +80,10 @@ inline void write(short element, short parameter, short channel, int v)
               kOk);
 }
 
-// Waits until the console holds the value (the editor sends within 80 ms).
-inline bool consoleHolds(short element, short parameter, short channel, int v, int timeoutMs = 3000)
+// Waits until the console holds the value.
+inline bool consoleHolds(short element, short parameter, short channel, int v)
 {
-    return ConsoleSession::waitUntil(
-        [&] { return session().console().consoleValue(element, parameter, channel) == v; }, timeoutMs);
+    return TestWait::waitUntil([&] { return session().console().consoleValue(element, parameter, channel) == v; });
 }
 
 // Every parameter the tests change back at its start value, so that each

@@ -135,9 +135,9 @@ TEST_F(CueSoloFormTest, SoloAsksOnlyBeforeItSwitchesOn)
 
     // A change from the console is shown without a question.
     ASSERT_TRUE(console.changeOnConsole(kSetupCue, kSoloOn, 0, 1));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return solo->isChecked(); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return solo->isChecked(); }));
     ASSERT_TRUE(console.changeOnConsole(kSetupCue, kSoloOn, 0, 0));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return !solo->isChecked(); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !solo->isChecked(); }));
     EXPECT_EQ(asked.size(), 3);
 }
 
@@ -297,7 +297,7 @@ TEST_F(CueSoloFormTest, TheCueMetersFollowTheCuePoint)
 
     // From the console, back before the delay.
     ASSERT_TRUE(session().console().changeOnConsole(kSetupMeterSetup, kMeterSetupCuePoint, 0, 0));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return meterAt(window->levelMeterL, kMeterCuePreDelay, 0); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return meterAt(window->levelMeterL, kMeterCuePreDelay, 0); }));
     EXPECT_TRUE(meterAt(window->levelMeterR, kMeterCuePreDelay, 1));
     EXPECT_TRUE(window->cuePointPreDelay->isChecked());
 

@@ -81,7 +81,7 @@ protected:
     }
     bool consoleHolds(short element, short parameter, short channel, int v)
     {
-        return TestWait::until([&] { return host.console->consoleValue(element, parameter, channel) == v; }, 3000);
+        return TestWait::waitUntil([&] { return host.console->consoleValue(element, parameter, channel) == v; });
     }
 
     TestConsoleHost host;
@@ -133,18 +133,18 @@ TEST_F(CueSoloFromMenu, OnlineTheWindowOpensFromTheMonitorMenuAndEditsTheConsole
     ASSERT_TRUE(console.changeOnConsole(kSetupSoloSafeMix, 0, 10, 1));
     auto* mix11 = window->findChild<COnOffButton*>(QStringLiteral("setupSoloSafeMix11"));
     ASSERT_NE(mix11, nullptr);
-    EXPECT_TRUE(TestWait::until([&] { return mix11->isChecked(); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return mix11->isChecked(); }));
 
     // The meters show the cue signal before the delay, then after it.
     auto* left = window->findChild<CMeter*>(QStringLiteral("levelMeterL"));
     auto* right = window->findChild<CMeter*>(QStringLiteral("levelMeterR"));
     ASSERT_TRUE(left && right);
-    EXPECT_TRUE(TestWait::until([&] { return left->value() <= 1 && right->value() <= 1; }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return left->value() <= 1 && right->value() <= 1; }));
     auto* postDelay = window->findChild<COnOffButton*>(QStringLiteral("cuePointPostDelay"));
     ASSERT_NE(postDelay, nullptr);
     QTest::mouseClick(postDelay, Qt::LeftButton);
     EXPECT_TRUE(consoleHolds(kSetupMeterSetup, kMeterSetupCuePoint, 0, 1));
-    EXPECT_TRUE(TestWait::until([&] { return left->value() > 40 && right->value() > 40; }, 5000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return left->value() > 40 && right->value() > 40; }))
         << left->value() << " " << right->value();
 
     // A lived-in state for the picture.
