@@ -12,7 +12,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
@@ -27,16 +26,9 @@ using namespace MuteTest;
 
 const QUuid kMuteEditor(0xECBC421C, 0xA96B, 0x47A8, 0x86, 0x0F, 0xC6, 0xDB, 0x13, 0x31, 0x31, 0x40);
 
-// The module stays loaded for the whole program: windows and add-ons of
-// every test run its code.
 Rx8c2FactoryFunction factory()
 {
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+    return PluginTest::moduleFactory(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
 }
 
 // The add-on's use count, read without changing it.
@@ -46,24 +38,11 @@ long useCount(IUnknown* unknown)
     return unknown->Release();
 }
 
-class MutePluginTest : public ::testing::Test {
+class MutePluginTest : public PluginTest::AddOnTest {
 protected:
-    void SetUp() override
+    MutePluginTest()
+        : AddOnTest(QStringLiteral(RX8C_MUTEGROUP_PLUGIN))
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
     }
 
     // Editor 1's window; bound to the session's memory API when asked.
@@ -79,21 +58,9 @@ protected:
         }
         return window;
     }
-    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
-
-    template <class T>
-    T* child(const char* name)
-    {
-        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     CGrid* inputGrid() { return child<CGrid>("mutg_in_cGrid"); }
     CGrid* outputGrid() { return child<CGrid>("mutg_out_cGrid"); }
     int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST(MutePluginFactory, CountsItsUsesAndIsDestroyedByTheLastRelease)
@@ -185,17 +152,7 @@ TEST_F(MutePluginTest, CreatesTheModelessWindowThatDeletesItselfOnClose)
     EXPECT_EQ(window->maximumSize(), QSize(1117, 550));
     EXPECT_EQ(window->size(), QSize(682, 550));
 
-    IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
-    QVariant state(42);
-    EXPECT_EQ(ext->ppd_save(&state), kNotImplemented);
-    EXPECT_EQ(ext->ppd_load(&state), kNotImplemented);
-    EXPECT_EQ(state, QVariant(42));
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
-    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(ext->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
+    PluginTest::expectModelessWindow(extensions(), addOn, kNotImplemented);
 
     window->show();
     window->close();
