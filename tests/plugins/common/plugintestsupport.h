@@ -4,6 +4,7 @@
 // each test deletes its windows itself, so no value outlives it), and the
 // built module of a plug-in loaded as the host loads it.
 
+#include "parambind/imemapi.h"
 #include "platform/host/editorplugin.h"
 #include "tools/gallery/consolesession.h"
 
@@ -108,6 +109,22 @@ protected:
     }
 
     IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
+    // Editor 1's window; bound to the program's memory API when asked, after
+    // resetMemory() has put back what the tests change.
+    QWidget* open(bool bind)
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        if (window && bind) {
+            IMemAPI* api = programSession().api();
+            EXPECT_NE(api, nullptr);
+            resetMemory();
+            EXPECT_EQ(extensions()->EX_postInitialize(api), kOk);
+        }
+        return window;
+    }
+    virtual void resetMemory() {}
     // The window's child of the name (a failure when there is none).
     template <class T>
     T* child(const char* name)

@@ -8,7 +8,6 @@
 
 #include "tests/plugins/monitorcue/cuesolotestsupport.h"
 
-#include "host/commandline.h"
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
 #include "host/memapihost.h"
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -173,35 +171,26 @@ TEST_F(CueSoloFromMenu, OnlineTheWindowOpensFromTheMonitorMenuAndEditsTheConsole
     save(main, QStringLiteral("monitorcue-host"));
 }
 
-TEST(CueSoloOffline, TheWindowOpensFromItsMenuEntryAndEditsTheEditorsMemory)
+TEST_F(CueSoloFromMenu, OfflineTheWindowOpensFromItsMenuEntryAndEditsTheEditorsMemory)
 {
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    {
-        HostSession session(HostOptions {});
-        session.start();
-        ASSERT_NE(session.memApiHost(), nullptr);
-        IMemAPI* memory = session.memApiHost()->memApi();
-        ASSERT_NE(memory, nullptr);
-        EXPECT_NE(memory->MAPI_online(), 3u);
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    HostSession& session = *host.session();
+    IMemAPI* memory = host.api;
+    EXPECT_NE(memory->MAPI_online(), 3u);
 
-        QAction* entry =
-            menuEntry(session.mainWindow()->windowsMenu(), {QStringLiteral("Monitor"), QStringLiteral("Cue/Solo")});
-        ASSERT_NE(entry, nullptr);
-        entry->trigger();
-        QWidget* window = openWindow(QStringLiteral("CueSolo"));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        auto* matrix3 = window->findChild<COnOffButton*>(QStringLiteral("setupSoloSafeMatrix3"));
-        ASSERT_NE(matrix3, nullptr);
-        const int before = memory->MAPI_getIndParam(kSetupSoloSafeMatrix, 0, 2, false, nullptr);
-        QTest::mouseClick(matrix3, Qt::LeftButton);
-        EXPECT_EQ(memory->MAPI_getIndParam(kSetupSoloSafeMatrix, 0, 2, false, nullptr), before ? 0 : 1);
-        EXPECT_EQ(matrix3->isChecked(), !before);
-        session.shutdown();
-    }
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QAction* entry =
+        menuEntry(session.mainWindow()->windowsMenu(), {QStringLiteral("Monitor"), QStringLiteral("Cue/Solo")});
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QWidget* window = openWindow(QStringLiteral("CueSolo"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* matrix3 = window->findChild<COnOffButton*>(QStringLiteral("setupSoloSafeMatrix3"));
+    ASSERT_NE(matrix3, nullptr);
+    const int before = memory->MAPI_getIndParam(kSetupSoloSafeMatrix, 0, 2, false, nullptr);
+    QTest::mouseClick(matrix3, Qt::LeftButton);
+    EXPECT_EQ(memory->MAPI_getIndParam(kSetupSoloSafeMatrix, 0, 2, false, nullptr), before ? 0 : 1);
+    EXPECT_EQ(matrix3->isChecked(), !before);
 }
 
 } // namespace

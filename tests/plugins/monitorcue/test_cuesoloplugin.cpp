@@ -36,19 +36,7 @@ protected:
     {
     }
 
-    // Editor 1's window; bound to the session's memory API when asked.
-    QWidget* open(bool bind)
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        if (window && bind) {
-            EXPECT_NE(session().api(), nullptr);
-            resetCueMemory();
-            EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
-        }
-        return window;
-    }
+    void resetMemory() override { resetCueMemory(); }
 
     using AddOnTest::child;
     template <class T>

@@ -4,20 +4,19 @@
 // editor's own copy of the console memory, and a clear button shows its on
 // look after a click.
 
-#include "host/commandline.h"
 #include "host/editorpluginhost.h"
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
 #include "host/memapihost.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/host/testconsolehost.h"
 #include "tests/plugins/muteassign/mutetestsupport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QApplication>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -35,59 +34,56 @@ QWidget* openWindow(const QString& name)
     return nullptr;
 }
 
-TEST(MuteFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
+class MuteFromMenu : public ::testing::Test {
+protected:
+    void TearDown() override { host.stop(); }
+    TestConsoleHost host;
+};
+
+TEST_F(MuteFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
 {
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    {
-        HostSession session(HostOptions {});
-        session.start();
-        ASSERT_NE(session.memApiHost(), nullptr);
-        IMemAPI* api = session.memApiHost()->memApi();
-        ASSERT_NE(api, nullptr);
-        ASSERT_NE(session.editorPlugins(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    HostSession& session = *host.session();
+    IMemAPI* api = host.api;
+    ASSERT_NE(session.editorPlugins(), nullptr);
 
-        QAction* entry = nullptr;
-        for (QAction* a : session.mainWindow()->allEditorsMenu()->actions())
-            if (a->text().remove(QLatin1Char('&')) == QLatin1String("Mute Assign"))
-                entry = a;
-        ASSERT_NE(entry, nullptr) << "no Mute Assign under Windows > All Editors";
-        entry->trigger();
-        QWidget* window = openWindow(QStringLiteral("MuteGroupAssign"));
-        ASSERT_NE(window, nullptr);
-        // A second choice raises the same window.
-        entry->trigger();
-        int count = 0;
-        for (QWidget* w : QApplication::allWidgets())
-            count += w->objectName() == QLatin1String("MuteGroupAssign");
-        EXPECT_EQ(count, 1);
+    QAction* entry = nullptr;
+    for (QAction* a : session.mainWindow()->allEditorsMenu()->actions())
+        if (a->text().remove(QLatin1Char('&')) == QLatin1String("Mute Assign"))
+            entry = a;
+    ASSERT_NE(entry, nullptr) << "no Mute Assign under Windows > All Editors";
+    entry->trigger();
+    QWidget* window = openWindow(QStringLiteral("MuteGroupAssign"));
+    ASSERT_NE(window, nullptr);
+    // A second choice raises the same window.
+    entry->trigger();
+    int count = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        count += w->objectName() == QLatin1String("MuteGroupAssign");
+    EXPECT_EQ(count, 1);
 
-        auto* grid = window->findChild<CGrid*>(QStringLiteral("mutg_in_cGrid"));
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        const int before = api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr);
-        const QPoint centre((grid->cellLeft(5) + grid->cellRight(5)) / 2, (grid->cellTop(2) + grid->cellBottom(2)) / 2);
-        QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, centre);
-        EXPECT_EQ(api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr), before ^ 0x4);
+    auto* grid = window->findChild<CGrid*>(QStringLiteral("mutg_in_cGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const int before = api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr);
+    const QPoint centre((grid->cellLeft(5) + grid->cellRight(5)) / 2, (grid->cellTop(2) + grid->cellBottom(2)) / 2);
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, centre);
+    EXPECT_EQ(api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr), before ^ 0x4);
 
-        // A clear button asks, and stays in its on look after the click.
-        auto* clear = window->findChild<COnOffButton*>(QStringLiteral("mutg_in_clear4"));
-        ASSERT_NE(clear, nullptr);
-        MuteTest::QuestionAnswer no;
-        no.answerNext(QMessageBox::No);
-        QTest::mouseClick(clear, Qt::LeftButton);
-        ASSERT_TRUE(no.asked);
-        EXPECT_EQ(no.text, QStringLiteral("Clear MUTE MASTER 4 Assigns?"));
-        EXPECT_TRUE(clear->isChecked());
-        ASSERT_TRUE(MuteTest::trackingLookEnded(*clear));
-        EXPECT_TRUE(MuteTest::showsItsOnLook(*clear));
-        const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/muteassign_clear_on.png")));
-        session.shutdown();
-    }
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    // A clear button asks, and stays in its on look after the click.
+    auto* clear = window->findChild<COnOffButton*>(QStringLiteral("mutg_in_clear4"));
+    ASSERT_NE(clear, nullptr);
+    MuteTest::QuestionAnswer no;
+    no.answerNext(QMessageBox::No);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    ASSERT_TRUE(no.asked);
+    EXPECT_EQ(no.text, QStringLiteral("Clear MUTE MASTER 4 Assigns?"));
+    EXPECT_TRUE(clear->isChecked());
+    ASSERT_TRUE(MuteTest::trackingLookEnded(*clear));
+    EXPECT_TRUE(MuteTest::showsItsOnLook(*clear));
+    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/muteassign_clear_on.png")));
 }
 
 } // namespace

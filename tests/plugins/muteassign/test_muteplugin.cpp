@@ -45,19 +45,7 @@ protected:
     {
     }
 
-    // Editor 1's window; bound to the session's memory API when asked.
-    QWidget* open(bool bind)
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        if (window && bind) {
-            EXPECT_NE(session().api(), nullptr);
-            clearMuteMemory();
-            EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
-        }
-        return window;
-    }
+    void resetMemory() override { clearMuteMemory(); }
     CGrid* inputGrid() { return child<CGrid>("mutg_in_cGrid"); }
     CGrid* outputGrid() { return child<CGrid>("mutg_out_cGrid"); }
     int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
