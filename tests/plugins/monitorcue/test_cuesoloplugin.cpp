@@ -50,33 +50,8 @@ protected:
 
 TEST_F(CueSoloPluginTest, DescribesOneEditorUnderWindowsMonitor)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    EXPECT_EQ(error, kOk);
-    for (auto describe :
-         {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
-        error = -1;
-        TGP_Information* info = (addOn->*describe)(1, &error);
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(error, kOk);
-        EXPECT_EQ(info->editorId(), kCueSoloEditor);
-        ASSERT_NE(info->title, nullptr);
-        EXPECT_EQ(*info->title, QStringLiteral("CueSolo"));
-        ASSERT_NE(info->menuPath, nullptr);
-        EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]Monitor[/]Cue/Solo"));
-        EXPECT_EQ(info->shortcut, nullptr);
-        EXPECT_EQ(info->menuGroup, 300);
-        EXPECT_EQ(info->menuOrder, 1501);
-        EXPECT_EQ(info->flags, 0x8000);
-        EXPECT_EQ(info->winCtrlName[0], '\0');
-        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
-    }
-    for (int editor : {0, 2, -1}) {
-        error = kOk;
-        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
-        EXPECT_EQ(error, kFailure) << editor;
-    }
-    EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
+    PluginTest::expectOneEditor(addOn, {kCueSoloEditor, QStringLiteral("CueSolo"),
+                                        QStringLiteral("&Windows[/]Monitor[/]Cue/Solo"), 300, 1501, 0x8000});
 }
 
 TEST_F(CueSoloPluginTest, CreatesTheFixedModelessWindowThatDeletesItselfOnClose)
