@@ -185,6 +185,11 @@ HResult HostClientServices::CS_findWidget(const QUuid* editor, int subId, QWidge
     if (!onGuiThread())
         return kFailure;
     for (const QPointer<QWidget>& w : std::as_const(m_windows)) {
+        // A closed frame leaves the workspace at once but is deleted only
+        // later: its window is no longer open, and is never raised again.
+        auto* sub = qobject_cast<QMdiSubWindow*>(frameOf(w));
+        if (sub && !m_window->workspace()->subWindowList().contains(sub))
+            continue;
         if (w && w->property(kEditorProperty).value<QUuid>() == *editor
             && w->property(kSubIdProperty).toInt() == subId) {
             *window = w;

@@ -94,23 +94,27 @@ void CLabelDisplay::updateErasePixmap(QPixmap* pixmap)
         m_background = QPixmap();
         return;
     }
-    QPixmap look(size);
+    // Drawn at the screen's pixel ratio, so that the text stays sharp at 200 %.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap look((QSizeF(size) * dpr).toSize());
+    look.setDevicePixelRatio(dpr);
     look.fill(Qt::transparent);
+    const QRect area(QPoint(0, 0), size);
     QPainter painter(&look);
     const bool enabled = isEnabled();
     if (m_strip.isNull() || m_rows < 1 || (m_rows <= 1 && !enabled)) {
-        painter.fillRect(look.rect(), enabled ? palette().color(backgroundRole()) : QColor(52, 54, 63));
+        painter.fillRect(area, enabled ? palette().color(backgroundRole()) : QColor(52, 54, 63));
     } else {
         NS_Utilities::drawPartialPixmap(painter, QPoint(0, enabled ? 0 : m_rows - 1), m_strip, QSize(1, m_rows));
     }
     if (enabled || m_greyOnDisable) {
         const QColor ink = enabled ? palette().color(foregroundRole()) : QColor(128, 128, 128);
         if (m_dotMatrix) {
-            picturekit::DotMatrixFont::draw(painter, look.rect(), QLabel::text(), ink, alignment());
+            picturekit::DotMatrixFont::draw(painter, area, QLabel::text(), ink, alignment());
         } else {
             painter.setFont(font());
             painter.setPen(ink);
-            painter.drawText(look.rect(), static_cast<int>(alignment()), QLabel::text());
+            painter.drawText(area, static_cast<int>(alignment()), QLabel::text());
         }
     }
     painter.end();

@@ -10,6 +10,7 @@
 
 #include <QDataStream>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -274,6 +275,21 @@ void COnOffButton::mouseReleaseEvent(QMouseEvent* event)
     }
     QPushButton::mouseReleaseEvent(event);
     updateErasePixmap();
+}
+
+void COnOffButton::keyReleaseEvent(QKeyEvent* event)
+{
+    // Space clicks the button on its release: the confirmation hook is asked
+    // as for a click of the mouse, and a refusal leaves the state as it is.
+    const bool clicks = (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && !event->isAutoRepeat()
+        && isDown();
+    if (clicks && m_pd->confirm && !pushTriggers() && !m_pd->confirm->confirm(this)) {
+        setDown(false);
+        event->accept();
+        updateErasePixmap();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
 }
 
 void COnOffButton::clickDelayDone()

@@ -38,7 +38,8 @@ public:
     enum TOnOffStateTrigger { buttonRelease = 0, buttonPush = 1 };
     Q_ENUM(TOnOffStateTrigger)
 
-    // Asked before a click that would change the state.
+    // Asked before a click (by the mouse or the keyboard) that would change
+    // the state; the state changes only when it answers true.
     class COnOffConfirm {
     public:
         virtual bool confirm(COnOffButton* button) = 0;
@@ -158,6 +159,7 @@ protected:
     bool hitButton(const QPoint& pos) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     // The value the button's parameter (or selection object) holds now.
     int currentParameterValue() const;
 

@@ -13,29 +13,42 @@ QuestionFunction& installedQuestion()
     return function;
 }
 
+struct Answers {
+    QMessageBox::StandardButton goAhead;
+    QMessageBox::StandardButton holdBack;
+};
+
+Answers answersOf(QuestionButtons buttons)
+{
+    if (buttons == QuestionButtons::OkCancel)
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    return {QMessageBox::Yes, QMessageBox::No};
+}
+
 } // namespace
 
-QMessageBox* createQuestionBox(QWidget* parent, const QString& title, const QString& text)
+QMessageBox* createQuestionBox(QWidget* parent, const QString& title, const QString& text, QuestionButtons buttons)
 {
-    auto* box = new QMessageBox(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-    box->setDefaultButton(QMessageBox::No);
-    box->setEscapeButton(QMessageBox::No);
+    const Answers answers = answersOf(buttons);
+    auto* box = new QMessageBox(QMessageBox::Question, title, text, answers.goAhead | answers.holdBack, parent);
+    box->setDefaultButton(answers.holdBack);
+    box->setEscapeButton(answers.holdBack);
     return box;
 }
 
-bool standardQuestion(QWidget* parent, const QString& title, const QString& text)
+bool standardQuestion(QWidget* parent, const QString& title, const QString& text, QuestionButtons buttons)
 {
     // The parent may go while the box runs; the box goes with it then.
-    QPointer<QMessageBox> box(createQuestionBox(parent, title, text));
+    QPointer<QMessageBox> box(createQuestionBox(parent, title, text, buttons));
     const int answer = box->exec();
     delete box.data();
-    return answer == QMessageBox::Yes;
+    return answer == answersOf(buttons).goAhead;
 }
 
-bool askQuestion(QWidget* parent, const QString& title, const QString& text)
+bool askQuestion(QWidget* parent, const QString& title, const QString& text, QuestionButtons buttons)
 {
     const QuestionFunction function = installedQuestion();
-    return function ? function(parent, title, text) : standardQuestion(parent, title, text);
+    return function ? function(parent, title, text) : standardQuestion(parent, title, text, buttons);
 }
 
 QuestionFunction setQuestionFunction(QuestionFunction function)

@@ -17,7 +17,9 @@ CListUserDialogs& defaultDialogs()
 CListUserDialogs CListUserDialogs::standard()
 {
     CListUserDialogs dialogs;
-    dialogs.question = NS_Utilities::standardQuestion;
+    dialogs.question = [](QWidget* parent, const QString& title, const QString& text) {
+        return NS_Utilities::standardQuestion(parent, title, text);
+    };
     dialogs.critical = [](QWidget* parent, const QString& title, const QString& text) {
         QMessageBox::critical(parent, title, text, QMessageBox::Ok);
     };

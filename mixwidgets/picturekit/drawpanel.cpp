@@ -15,6 +15,18 @@ QRectF full(const QSizeF& s)
     return QRectF(QPointF(0, 0), s);
 }
 
+// Rectangles of a "/"-separated list of "x,y,w,h" entries; malformed entries are skipped.
+QList<QRectF> rectangles(const QString& text)
+{
+    QList<QRectF> out;
+    for (const QString& entry : text.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        const QStringList v = entry.split(QLatin1Char(','));
+        if (v.size() == 4)
+            out << QRectF(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
+    }
+    return out;
+}
+
 void windowBackground(QPainter& p, const PictureJob& job, const QSizeF& cell)
 {
     const QColor w = job.theme(QStringLiteral("window"));
@@ -26,12 +38,7 @@ void windowBackground(QPainter& p, const PictureJob& job, const QSizeF& cell)
     grain(p, full(cell), 5, 2);
     bevelRect(p, full(cell), Qt::transparent, job.theme(QStringLiteral("light")), job.theme(QStringLiteral("edge")));
     // Recessed areas where the window's sections lie.
-    const QStringList boxes = job.param(QStringLiteral("boxes")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString& b : boxes) {
-        const QStringList v = b.split(QLatin1Char(','));
-        if (v.size() != 4)
-            continue;
-        const QRectF r(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
+    for (const QRectF& r : rectangles(job.param(QStringLiteral("boxes")))) {
         p.save();
         p.setPen(Qt::NoPen);
         p.setBrush(job.theme(QStringLiteral("panel")));
@@ -43,6 +50,9 @@ void windowBackground(QPainter& p, const PictureJob& job, const QSizeF& cell)
         p.drawLine(QPointF(r.left() + 3, r.bottom() + 0.5), QPointF(r.right() - 3, r.bottom() + 0.5));
         p.restore();
     }
+    // Narrow sunken wells in the sections: fader slots, meter frames.
+    for (const QRectF& r : rectangles(job.param(QStringLiteral("wells"))))
+        wellRect(p, r, QColor(8, 8, 10), job.theme(QStringLiteral("edge")), job.theme(QStringLiteral("light")));
 }
 
 void sectionPanel(QPainter& p, const PictureJob& job, const QSizeF& cell)

@@ -27,7 +27,9 @@ void setBackgroundColour(QWidget* widget, const QColor& colour)
 void setBackgroundPicture(QWidget* widget, const QPixmap& pixmap)
 {
     QPalette palette = widget->palette();
-    palette.setBrush(QPalette::Window, QBrush(pixmap));
+    // The picture over the colour the widget had: the colour stays the
+    // background colour that children and styles read.
+    palette.setBrush(QPalette::Window, QBrush(palette.color(QPalette::Window), pixmap));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

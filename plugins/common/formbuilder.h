@@ -25,7 +25,7 @@ namespace NS_Form {
 QPixmap picture(const char* name);
 
 // The widget fills its background with the colour (or the picture, tiled
-// from its top left corner).
+// from its top left corner, over the colour it had).
 void setBackgroundColour(QWidget* widget, const QColor& colour);
 void setBackgroundPicture(QWidget* widget, const QPixmap& pixmap);
 

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QThread>
 
@@ -147,6 +148,33 @@ TEST_F(HostClientServicesTest, EditorWindowsOpenOnceAndClose)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window->workspace()->subWindowList().isEmpty());
     EXPECT_EQ(services->CS_findWidget(&editorA, 1, &found), kFailure);
+}
+
+// Closing deletes the window only when the events run; a start before then
+// makes a new window instead of raising the one that is going.
+TEST_F(HostClientServicesTest, AWindowClosedAMomentAgoIsNotRaisedAgain)
+{
+    useLabelOpener();
+    QWidget* first = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&editorA, 1, &first, 0, 1), kOk);
+    QPointer<QWidget> closed(first);
+    EXPECT_EQ(services->CS_closeWidget(first), kOk);
+    ASSERT_FALSE(closed.isNull());
+    QWidget* found = nullptr;
+    EXPECT_EQ(services->CS_findWidget(&editorA, 1, &found), kFailure);
+
+    QWidget* second = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&editorA, 1, &second, 0, 1), kOk);
+    EXPECT_NE(second, closed.data());
+    EXPECT_EQ(opened, 2);
+    QPointer<QWidget> open(second);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    ASSERT_FALSE(open.isNull());
+    const QList<QMdiSubWindow*> listed = {qobject_cast<QMdiSubWindow*>(open->parentWidget())};
+    EXPECT_EQ(window->workspace()->subWindowList(), listed);
+    EXPECT_EQ(services->CS_findWidget(&editorA, 1, &found), kOk);
+    EXPECT_EQ(found, open.data());
 }
 
 TEST_F(HostClientServicesTest, HostSectionRoundTrip)

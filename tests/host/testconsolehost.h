@@ -1,7 +1,8 @@
 #pragma once
 // The host program as it runs with "--console test", for end-to-end tests:
 // its own preference folder (optionally with a preferences file), started,
-// and online with its test console. Stop it in the fixture's TearDown.
+// and online with its test console; or as it runs without options, offline.
+// Stop it in the fixture's TearDown.
 
 #include "tests/common/waituntil.h"
 #include "host/commandline.h"
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,28 +27,15 @@ public:
     // preferences file first. Call through ASSERT_NO_FATAL_FAILURE.
     void start(const QByteArray& preferences = {})
     {
-        ASSERT_TRUE(m_config.isValid());
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
-        m_configSet = true;
-        if (!preferences.isEmpty()) {
-            ASSERT_TRUE(QDir(m_config.path()).mkpath(QStringLiteral("rx8c-editor")));
-            QFile file(m_config.filePath(QStringLiteral("rx8c-editor/preferences.ini")));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(preferences);
-        }
-        const HostOptions options = CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
-                                                        QStringLiteral("test")});
-        ASSERT_EQ(options.console, HostOptions::Console::Test);
-        m_host = std::make_unique<HostSession>(options);
-        m_host->start();
-        ASSERT_NE(m_host->memApiHost(), nullptr);
-        api = m_host->memApiHost()->memApi();
+        ASSERT_NO_FATAL_FAILURE(launch({QStringLiteral("--console"), QStringLiteral("test")}, preferences));
         console = m_host->testConsole();
-        ASSERT_NE(api, nullptr);
         ASSERT_NE(console, nullptr);
         ASSERT_TRUE(TestWait::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
     }
+
+    // Starts the host as it runs without options: offline, with no console
+    // (console stays null). Call through ASSERT_NO_FATAL_FAILURE.
+    void startOffline() { ASSERT_NO_FATAL_FAILURE(launch({}, {})); }
 
     void stop()
     {
@@ -72,6 +61,26 @@ public:
     TestConsole* console = nullptr;
 
 private:
+    void launch(const QStringList& arguments, const QByteArray& preferences)
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        m_configSet = true;
+        if (!preferences.isEmpty()) {
+            ASSERT_TRUE(QDir(m_config.path()).mkpath(QStringLiteral("rx8c-editor")));
+            QFile file(m_config.filePath(QStringLiteral("rx8c-editor/preferences.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(preferences);
+        }
+        const HostOptions options = CommandLine::parse(QStringList {QStringLiteral("rx8c-editor")} + arguments);
+        m_host = std::make_unique<HostSession>(options);
+        m_host->start();
+        ASSERT_NE(m_host->memApiHost(), nullptr);
+        api = m_host->memApiHost()->memApi();
+        ASSERT_NE(api, nullptr);
+    }
+
     QTemporaryDir m_config;
     QByteArray m_oldConfig;
     bool m_configSet = false;

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 constexpr int kElement = 61; // kTestFader
 constexpr int kParameter = 2; // kOn
@@ -89,6 +91,61 @@ TEST_F(OnOffButtonTest, PushTriggerChangesOnPressAndRefreshNeverWrites)
     api.consoleChange(kElement, kParameter, 0, 0);
     EXPECT_FALSE(button->isChecked());
     EXPECT_TRUE(api.writes.empty());
+}
+
+// Answers the button's question from a script and counts the questions.
+struct ScriptedConfirm : COnOffButton::COnOffConfirm {
+    int* asked;
+    const bool* answer;
+    ScriptedConfirm(int* a, const bool* b) : asked(a), answer(b) {}
+    bool confirm(COnOffButton*) override
+    {
+        ++*asked;
+        return *answer;
+    }
+};
+
+TEST_F(OnOffButtonTest, TheConfirmationIsAskedBeforeAClickOfTheMouseOrTheKeyboardChangesTheState)
+{
+    int asked = 0;
+    bool answer = false;
+    button->setOnOffConfirm(new ScriptedConfirm(&asked, &answer));
+    bind(0);
+    const struct {
+        const char* how;
+        std::function<void()> press;
+    } clicks[] = {
+        {"mouse", [this] { click(); }},
+        {"space", [this] {
+             button->setFocus();
+             QTest::keyClick(button, Qt::Key_Space);
+         }},
+    };
+    for (const auto& c : clicks) {
+        asked = 0;
+        answer = false;
+        c.press();
+        EXPECT_EQ(asked, 1) << c.how;
+        EXPECT_FALSE(button->isChecked()) << c.how;
+        EXPECT_FALSE(button->isDown()) << c.how;
+        EXPECT_EQ(stored(), 0) << c.how;
+        EXPECT_TRUE(api.writes.empty()) << c.how;
+
+        answer = true;
+        c.press();
+        EXPECT_EQ(asked, 2) << c.how;
+        EXPECT_TRUE(button->isChecked()) << c.how;
+        EXPECT_EQ(stored(), 1) << c.how;
+        c.press();
+        EXPECT_FALSE(button->isChecked()) << c.how;
+        EXPECT_EQ(stored(), 0) << c.how;
+        api.writes.clear();
+    }
+    // A change from the memory is shown without a question.
+    asked = 0;
+    api.consoleChange(kElement, kParameter, 0, 1);
+    EXPECT_TRUE(button->isChecked());
+    EXPECT_EQ(asked, 0);
 }
 
 TEST_F(OnOffButtonTest, PropertiesAndSlotsAreReachableByName)

@@ -4,6 +4,7 @@
 // each test deletes its windows itself, so no value outlives it), and the
 // built module of a plug-in loaded as the host loads it.
 
+#include "parambind/imemapi.h"
 #include "platform/host/editorplugin.h"
 #include "tools/gallery/consolesession.h"
 
@@ -12,7 +13,10 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QUuid>
 #include <QWidget>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,55 @@ inline void expectModelessWindow(IEditorExtensions* ext, IGenericEditorPluginInt
     EXPECT_EQ(module, addOn);
 }
 
+// What a plug-in says of its one editor; no menu path: no menu entry.
+struct EditorRecord {
+    QUuid editor;
+    QString title;
+    std::optional<QString> menuPath;
+    int menuGroup = 0;
+    int menuOrder = 0;
+    int flags = 0;
+};
+
+// The add-on describes one editor as the record says, through both
+// description calls, without a shortcut or a window code; other editor
+// numbers fail.
+inline void expectOneEditor(IGenericEditorPluginInterface* addOn, const EditorRecord& expected)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
+    EXPECT_EQ(error, kOk);
+    for (auto describe :
+         {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
+        error = -1;
+        TGP_Information* info = (addOn->*describe)(1, &error);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(error, kOk);
+        EXPECT_EQ(info->editorId(), expected.editor);
+        ASSERT_NE(info->title, nullptr);
+        EXPECT_EQ(*info->title, expected.title);
+        EXPECT_EQ(info->shortcut, nullptr);
+        if (expected.menuPath) {
+            ASSERT_NE(info->menuPath, nullptr);
+            EXPECT_EQ(*info->menuPath, *expected.menuPath);
+        } else {
+            EXPECT_EQ(info->menuPath, nullptr);
+        }
+        EXPECT_EQ(info->menuGroup, expected.menuGroup);
+        EXPECT_EQ(info->menuOrder, expected.menuOrder);
+        EXPECT_EQ(info->flags, expected.flags);
+        EXPECT_EQ(info->winCtrlName[0], '\0');
+        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+    }
+    for (int editor : {0, 2, -1}) {
+        error = kOk;
+        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+    }
+    EXPECT_EQ(addOn->GP_inforamtion(2, nullptr), nullptr);
+    EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
+}
+
 // A test of one plug-in module: a new add-on for each test, released after
 // it (the last release deletes it), and the window the test made from it,
 // deleted after it.
@@ -108,6 +161,22 @@ protected:
     }
 
     IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
+    // Editor 1's window; bound to the program's memory API when asked, after
+    // resetMemory() has put back what the tests change.
+    QWidget* open(bool bind)
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        if (window && bind) {
+            IMemAPI* api = programSession().api();
+            EXPECT_NE(api, nullptr);
+            resetMemory();
+            EXPECT_EQ(extensions()->EX_postInitialize(api), kOk);
+        }
+        return window;
+    }
+    virtual void resetMemory() {}
     // The window's child of the name (a failure when there is none).
     template <class T>
     T* child(const char* name)
