@@ -114,6 +114,14 @@ void CTextSlider::process(const quint8* data, int op, quint32)
         return;
     TMemSilentHelper silent(silentCounter(), op);
     setValue(v);
+    // A slider shown before it was bound keeps the text it had then when the
+    // parameter holds the value it already shows: give it the value's text.
+    const QString text = stringForValue(m_value);
+    if (text != m_text) {
+        m_text = text;
+        render();
+        update();
+    }
 }
 
 void CTextSlider::forceUpdate()
