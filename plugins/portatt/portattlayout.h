@@ -65,8 +65,8 @@ constexpr TRows kMatrixRows {52, kRowHeight};
 constexpr TRows kStereoRows {196, kRowHeight};
 constexpr TRows kMonitorRows {280, kRowHeight};
 constexpr TRows kCueRows {349, kRowHeight};
-constexpr TColumns kBusColumns {22, {}, {46, 0, 44, 14}, {98, 1, 20, 13}, {126, 0, 56, 14}};
-constexpr TColumns kMonitorColumns {22, {}, {}, {98, 1, 20, 13}, {126, 0, 56, 14}};
+constexpr TColumns kBusColumns {22, {}, {44, 0, 50, 14}, {104, 1, 20, 13}, {134, 0, 60, 14}};
+constexpr TColumns kMonitorColumns {22, {}, {}, {104, 1, 20, 13}, {134, 0, 60, 14}};
 
 // The slot pages in slot mode: slot 1 on the left page, slots 2 to 4 side by
 // side on the right one, all four on one line.

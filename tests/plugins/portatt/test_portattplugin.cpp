@@ -1,0 +1,133 @@
+// The output-port plug-in as the host sees it: the built module driven
+// through its exported factory, its add-on and its window's editor
+// interface; windows bound to the real memory API with the test console.
+
+#include "tests/plugins/common/patchtestsupport.h"
+
+#include "mixwidgets/controls/conoffbutton.h"
+#include "platform/host/editorplugin.h"
+
+#include <QLibrary>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVariant>
+
+namespace {
+
+const QUuid kPortAttEditor(0x25E8C3A7, 0xE0A2, 0x4DBD, 0x94, 0x9E, 0xEA, 0x4D, 0xD8, 0x21, 0xE4, 0x61);
+
+// The module stays loaded for the whole program.
+Rx8c2FactoryFunction factory()
+{
+    static QLibrary* library = [] {
+        auto* l = new QLibrary(QStringLiteral(RX8C_PORTATT_PLUGIN));
+        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
+        return l;
+    }();
+    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+}
+
+class PortAttPlugin : public PatchTest::SessionTest {
+protected:
+    void SetUp() override
+    {
+        PatchTest::SessionTest::SetUp();
+        ASSERT_NE(factory(), nullptr);
+        IUnknown* unknown = factory()();
+        ASSERT_NE(unknown, nullptr);
+        void* out = nullptr;
+        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
+        unknown->Release();
+        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (addOn)
+            EXPECT_EQ(addOn->Release(), 0);
+    }
+    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
+    template <class T>
+    T* child(const char* name)
+    {
+        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    IGenericEditorPluginInterface* addOn = nullptr;
+    QPointer<QWidget> window;
+};
+
+TEST_F(PortAttPlugin, DescribesOneEditorUnderWindowsSystem)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
+    EXPECT_EQ(error, kOk);
+    TGP_Information* info = addOn->GP_inforamtion(1, &error);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(info->editorId(), kPortAttEditor);
+    ASSERT_NE(info->title, nullptr);
+    EXPECT_EQ(*info->title, QStringLiteral("OutputPortAtt"));
+    ASSERT_NE(info->menuPath, nullptr);
+    EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]System[/]Output Port Att"));
+    EXPECT_EQ(info->menuGroup, 300);
+    EXPECT_EQ(info->menuOrder, 1400);
+    EXPECT_EQ(info->shortcut, nullptr);
+    EXPECT_EQ(info->flags, 0x8000);
+    EXPECT_EQ(info->winCtrlName[0], '\0');
+    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+    for (int editor : {0, 2, -1}) {
+        error = kOk;
+        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+        EXPECT_EQ(addOn->GP_create(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+    }
+}
+
+TEST_F(PortAttPlugin, CreatesTheFixedModelessWindowThatOpensInOutputMode)
+{
+    long error = -1;
+    window = addOn->GP_create(1, &error);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(window->objectName(), QStringLiteral("OutputPortAtt"));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(window->minimumSize(), QSize(941, 436));
+    EXPECT_EQ(window->maximumSize(), QSize(941, 436));
+    EXPECT_EQ(addOn->GP_selectSubId(window, 1), kOk);
+
+    IEditorExtensions* ext = extensions();
+    ASSERT_NE(ext, nullptr);
+    // No private data: the state is left alone and 0x80000008 answered.
+    QVariant state(42);
+    EXPECT_EQ(ext->ppd_save(&state), kFailure);
+    EXPECT_EQ(ext->ppd_load(&state), kFailure);
+    EXPECT_EQ(state, QVariant(42));
+    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(ext->EX_module(&module), kOk);
+    EXPECT_EQ(module, addOn);
+    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
+
+    ASSERT_EQ(ext->EX_postInitialize(&api()), kOk);
+    const int pages = int(window->findChildren<QWidget*>(QStringLiteral("SlotAtt")).size());
+    EXPECT_EQ(pages, 4);
+    EXPECT_TRUE(child<COnOffButton>("displayModeOutput")->isChecked());
+    EXPECT_FALSE(child<COnOffButton>("displayModeSlot")->isChecked());
+    EXPECT_EQ(child<QStackedWidget>("pageStackL")->currentIndex(), 0);
+    // The same memory API again does nothing.
+    EXPECT_EQ(ext->EX_postInitialize(&api()), kOk);
+    EXPECT_EQ(int(window->findChildren<QWidget*>(QStringLiteral("SlotAtt")).size()), pages);
+
+    window->show();
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+} // namespace
