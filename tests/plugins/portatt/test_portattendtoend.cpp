@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -51,6 +52,16 @@ QAction* menuEntry(MainWindow* main, const QStringList& path)
         actions = found->menu() ? found->menu()->actions() : QList<QAction*> {};
     }
     return found;
+}
+
+// The user picks the value at the position in the pop-up's grid.
+void choose(CPopup* popup, int position)
+{
+    QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(popup->PopupItem(), nullptr);
+    ASSERT_NE(popup->PopupItem()->cell(position), nullptr);
+    QTest::mouseClick(popup->PopupItem()->cell(position), Qt::LeftButton, {}, QPoint(3, 3));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Keeps the window as a picture, named with its scale (run at 1 and at 2).
@@ -107,10 +118,7 @@ TEST_F(PortAttEndToEnd, OpenedThroughTheHostTheWindowPatchesTheConsole)
     // Mix 5 chosen in D1L's pop-up reaches the console's output side.
     auto* d1l = window->findChild<CPopup*>(QStringLiteral("d2TrOut1LPatch"));
     ASSERT_NE(d1l, nullptr);
-    QTest::mousePress(d1l, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_NE(d1l->PopupItem(), nullptr);
-    ASSERT_NE(d1l->PopupItem()->cell(5), nullptr);
-    QTest::mouseClick(d1l->PopupItem()->cell(5), Qt::LeftButton, {}, QPoint(3, 3));
+    choose(d1l, 5);
     EXPECT_EQ(memory(kPatchOutD2trSrc, 0, 0), 5);
     EXPECT_TRUE(consoleHolds(kPatchOutD2trSrc, 0, 0, 5));
     EXPECT_EQ(d1l->text(), QStringLiteral("MIX5"));
@@ -163,6 +171,39 @@ TEST_F(PortAttEndToEnd, OpenedThroughTheHostTheWindowPatchesTheConsole)
         },
         3000));
     keepPicture(window, QStringLiteral("portatt-slot"));
+}
+
+// Offline: the host without a console opens the window from its menu entry,
+// and a choice edits the editor's own copy of the console memory.
+TEST(PortAttOffline, TheWindowOpensFromItsMenuAndPatchesTheEditorsMemory)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    {
+        HostSession host(HostOptions {});
+        host.start();
+        ASSERT_NE(host.memApiHost(), nullptr);
+        IMemAPI* api = host.memApiHost()->memApi();
+        ASSERT_NE(api, nullptr);
+        QAction* entry = menuEntry(host.mainWindow(), {QStringLiteral("Windows"), QStringLiteral("System"),
+                                                       QStringLiteral("Output Port Att")});
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        QWidget* window = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("OutputPortAtt") && w->isVisible())
+                window = w;
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto* d3r = window->findChild<CPopup*>(QStringLiteral("d2TrOut3RPatch"));
+        ASSERT_NE(d3r, nullptr);
+        choose(d3r, 100);
+        EXPECT_EQ(api->MAPI_getIndParam(131, 0, 5, false, nullptr), 100);
+        EXPECT_EQ(d3r->text(), QStringLiteral("INS CH8"));
+        host.shutdown();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 } // namespace
