@@ -115,9 +115,15 @@ TEST_F(PortAttEndToEnd, OpenedThroughTheHostTheWindowPatchesTheConsole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     EXPECT_EQ(window->size(), QSize(941, 436));
 
-    // Mix 5 chosen in D1L's pop-up reaches the console's output side.
+    // Mix 5 chosen in D1L's pop-up reaches the console's output side (the
+    // open choice grid is kept as a picture too).
     auto* d1l = window->findChild<CPopup*>(QStringLiteral("d2TrOut1LPatch"));
     ASSERT_NE(d1l, nullptr);
+    QTest::mousePress(d1l, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_NE(d1l->PopupItem(), nullptr);
+    keepPicture(d1l->PopupItem(), QStringLiteral("portatt-sources"));
+    QTest::mouseRelease(d1l, Qt::LeftButton, {}, QPoint(5, 5));
+    d1l->cancel();
     choose(d1l, 5);
     EXPECT_EQ(memory(kPatchOutD2trSrc, 0, 0), 5);
     EXPECT_TRUE(consoleHolds(kPatchOutD2trSrc, 0, 0, 5));
