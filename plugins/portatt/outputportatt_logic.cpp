@@ -21,19 +21,6 @@ using namespace OutputPortAttHelpers;
 
 namespace {
 
-// The menu entries that no pop-up of the window offers: the cue outputs,
-// and on the OMNI outputs also the direct outputs of the input channels.
-constexpr int kFirstCue = 193;
-constexpr int kLastCue = 194;
-constexpr int kFirstDirectOut = 37;
-constexpr int kLastDirectOut = 92;
-// The group sizes of what is left, in source order: none, mixes, matrices,
-// stereo, direct outputs (48 and 8), insert outputs of the input channels
-// (48 and 8), of the mixes, matrices and stereo outputs, monitor inserts,
-// monitor outputs, oscillator and talkback.
-const char* const k2trGroups = "1;24;8;4;48;8;48;8;24;8;4;3;3;2";
-const char* const kOmniGroups = "1;24;8;4;48;8;24;8;4;3;3;2";
-
 // A font set on a widget, with its size corrected for the platform; the
 // children before their parent.
 void changeFontPointSize(QWidget* widget)
@@ -131,13 +118,7 @@ void OutputPortAtt::setUpSourcePopup(Block block, int index)
         return;
     const bool omni = block == eOmni;
     CPopup* popup = r->patch;
-    // A fresh list from the table, then without what this kind of port
-    // cannot take (the higher range first, so positions still equal values).
-    popup->setTableId(17);
-    popup->removeMenuRange(kFirstCue, kLastCue);
-    if (omni)
-        popup->removeMenuRange(kFirstDirectOut, kLastDirectOut);
-    popup->setGroupOverride(QString::fromLatin1(omni ? kOmniGroups : k2trGroups));
+    setSourceList(*popup, !omni);
     auto* confirm = new PatchConfirm(api, this, index);
     m_made.append(confirm);
     popup->setUserConfirmAction(confirm);

@@ -12,12 +12,34 @@ namespace OutputPortAttHelpers {
 
 namespace {
 
+constexpr int kSourceTable = 17;
+constexpr int kFirstCue = 193;
+constexpr int kLastCue = 194;
+constexpr int kFirstDirectOut = 37;
+constexpr int kLastDirectOut = 92;
+// The group sizes, in source order: none, mixes, matrices, stereo, direct
+// outputs (48 and 8), insert outputs of the input channels (48 and 8), of the
+// mixes, matrices and stereo outputs, monitor inserts, monitor outputs,
+// oscillator and talkback.
+const char* const kGroupsWithDirectOuts = "1;24;8;4;48;8;48;8;24;8;4;3;3;2";
+const char* const kGroupsWithoutDirectOuts = "1;24;8;4;48;8;24;8;4;3;3;2";
+
 int side(IMemAPI& api, short element, const TSourcePort& port)
 {
     return api.MAPI_getIndParam(element, port.parameter, port.channel, false, nullptr);
 }
 
 } // namespace
+
+void setSourceList(CPopup& popup, bool directOuts)
+{
+    popup.setTableId(kSourceTable);
+    // The higher range first, so that positions still equal values.
+    popup.removeMenuRange(kFirstCue, kLastCue);
+    if (!directOuts)
+        popup.removeMenuRange(kFirstDirectOut, kLastDirectOut);
+    popup.setGroupOverride(QString::fromLatin1(directOuts ? kGroupsWithDirectOuts : kGroupsWithoutDirectOuts));
+}
 
 int inputSide(IMemAPI& api, const TSourcePort& port)
 {

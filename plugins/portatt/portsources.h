@@ -45,6 +45,12 @@ struct TSourcePort {
     short channel;
 };
 
+// Gives a port's pop-up its list: the sources of the memory's table afresh,
+// without the cue outputs (which no port of the window takes), without the
+// direct outputs of the input channels for a port that takes none (the OMNI
+// outputs), grouped by the blocks of sources.
+void setSourceList(CPopup& popup, bool directOuts);
+
 int inputSide(IMemAPI& api, const TSourcePort& port);
 int outputSide(IMemAPI& api, const TSourcePort& port);
 // The input side when it holds a source, else the output side.

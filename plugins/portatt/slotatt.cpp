@@ -21,20 +21,6 @@ namespace {
 constexpr int kSlots = 4;
 // The first output-port number of slot 1; each slot has 16.
 constexpr int kFirstSlotPort = 41;
-// The menu entries that no pop-up of the window offers (the cue outputs),
-// and the group sizes of what is left, in source order.
-constexpr int kFirstCue = 193;
-constexpr int kLastCue = 194;
-const char* const kSourceGroups = "1;24;8;4;48;8;48;8;24;8;4;3;3;2";
-
-void setColours(QWidget* widget, const QColor& text, const QColor& background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Window, background);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
 
 } // namespace
 
@@ -50,14 +36,14 @@ SlotAtt::SlotAtt(QWidget* parent, const char* name, Qt::WindowFlags fl)
     m_slotNameLabel->setObjectName(QStringLiteral("slotNameLabel"));
     m_slotNameLabel->setGeometry(kSlotNameLabel);
     m_slotNameLabel->setFont(NS_Form::consoleFont(QStringLiteral("Tolvane Big Font"), 14, true));
-    setColours(m_slotNameLabel, QColor(204, 204, 204), QColor(31, 32, 42));
+    PortAttForm::setColours(m_slotNameLabel, QColor(204, 204, 204), QColor(31, 32, 42));
 
     m_cardNameLabel = new QLabel(this);
     m_cardNameLabel->setObjectName(QStringLiteral("cardNameLabel"));
     m_cardNameLabel->setGeometry(kCardNameLabel);
     m_cardNameLabel->setFont(NS_Form::consoleFont(QStringLiteral("Tolvane Dot Font 3"), 10));
     m_cardNameLabel->setAlignment(Qt::AlignCenter);
-    setColours(m_cardNameLabel, Qt::white, QColor(30, 20, 49));
+    PortAttForm::setColours(m_cardNameLabel, Qt::white, QColor(30, 20, 49));
 
     for (int port = 0; port < kPorts; ++port) {
         const QString number = QString::number(port + 1);
@@ -169,10 +155,7 @@ void SlotAtt::postInitialize(IMemAPI* api, int slot)
 
         CPopup* popup = row.patch;
         api->MAPI_assignServerChannel(popup, 0);
-        // A fresh list from the table, then without the cue outputs.
-        popup->setTableId(17);
-        popup->removeMenuRange(kFirstCue, kLastCue);
-        popup->setGroupOverride(QString::fromLatin1(kSourceGroups));
+        setSourceList(*popup, true);
         auto* confirm = new PatchConfirm(api, this, slot);
         m_made.append(confirm);
         popup->setUserConfirmAction(confirm);

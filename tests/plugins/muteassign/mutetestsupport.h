@@ -6,7 +6,7 @@
 
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
-#include "tools/gallery/consolesession.h"
+#include "tests/plugins/common/plugintestsupport.h"
 
 #include <QCoreApplication>
 #include <QPoint>
@@ -31,30 +31,10 @@ enum Element : short {
     kMuteSafeStereo = 228,
 };
 
-// The memory API and the test console, opened on first use and closed after
-// the last test (every test deletes its windows itself, so no observer
-// outlives the memory API).
-inline ConsoleSession* g_session = nullptr;
-
-class SessionEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete g_session;
-        g_session = nullptr;
-    }
-};
-inline ::testing::Environment* const g_sessionEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
+// The memory API and the test console of the whole program.
 inline ConsoleSession& session()
 {
-    if (!g_session) {
-        g_session = new ConsoleSession;
-        const bool ok = g_session->open(QCoreApplication::applicationDirPath(), 10000);
-        EXPECT_TRUE(ok) << g_session->errorString().toStdString();
-    }
-    return *g_session;
+    return PluginTest::programSession();
 }
 
 inline IMemAPI& api()

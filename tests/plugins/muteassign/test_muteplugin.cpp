@@ -27,16 +27,9 @@ using namespace MuteTest;
 
 const QUuid kMuteEditor(0xECBC421C, 0xA96B, 0x47A8, 0x86, 0x0F, 0xC6, 0xDB, 0x13, 0x31, 0x31, 0x40);
 
-// The module stays loaded for the whole program: windows and add-ons of
-// every test run its code.
 Rx8c2FactoryFunction factory()
 {
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+    return PluginTest::moduleFactory(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
 }
 
 // The add-on's use count, read without changing it.
@@ -50,13 +43,8 @@ class MutePluginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+        addOn = PluginTest::newAddOn(factory());
+        ASSERT_NE(addOn, nullptr);
     }
     void TearDown() override
     {

@@ -1,10 +1,10 @@
 #pragma once
 // What the output-port window tests share: the real memory API with the test
-// console (one session for the whole test program; every test deletes its
-// windows itself), the parameters the window shows, writes as the editor and
+// console (one session for the whole test program), the parameters the window shows, writes as the editor and
 // the console make them, and a window bound to the session.
 
 #include "tests/plugins/common/patchtestsupport.h"
+#include "tests/plugins/common/plugintestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/controls/ctextslider.h"
@@ -39,27 +39,9 @@ enum Element : short {
 };
 constexpr short kSlotCardID = 0;
 
-inline ConsoleSession* g_session = nullptr;
-
-class SessionEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        delete g_session;
-        g_session = nullptr;
-    }
-};
-inline ::testing::Environment* const g_sessionEnvironment =
-    ::testing::AddGlobalTestEnvironment(new SessionEnvironment);
-
 inline ConsoleSession& session()
 {
-    if (!g_session) {
-        g_session = new ConsoleSession;
-        const bool ok = g_session->open(QCoreApplication::applicationDirPath(), 10000);
-        EXPECT_TRUE(ok) << g_session->errorString().toStdString();
-    }
-    return *g_session;
+    return PluginTest::programSession();
 }
 
 inline IMemAPI& api()

@@ -2,12 +2,11 @@
 // through its exported factory, its add-on and its window's editor
 // interface; windows bound to the real memory API with the test console.
 
-#include "tests/plugins/common/patchtestsupport.h"
+#include "tests/plugins/common/plugintestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "platform/host/editorplugin.h"
 
-#include <QLibrary>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVariant>
@@ -16,29 +15,12 @@ namespace {
 
 const QUuid kPortAttEditor(0x25E8C3A7, 0xE0A2, 0x4DBD, 0x94, 0x9E, 0xEA, 0x4D, 0xD8, 0x21, 0xE4, 0x61);
 
-// The module stays loaded for the whole program.
-Rx8c2FactoryFunction factory()
-{
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_PORTATT_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
-}
-
-class PortAttPlugin : public PatchTest::SessionTest {
+class PortAttPlugin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PatchTest::SessionTest::SetUp();
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+        addOn = PluginTest::newAddOn(PluginTest::moduleFactory(QStringLiteral(RX8C_PORTATT_PLUGIN)));
+        ASSERT_NE(addOn, nullptr);
     }
     void TearDown() override
     {
@@ -114,14 +96,14 @@ TEST_F(PortAttPlugin, CreatesTheFixedModelessWindowThatOpensInOutputMode)
     EXPECT_EQ(module, addOn);
     EXPECT_EQ(ext->EX_module(nullptr), kFailure);
 
-    ASSERT_EQ(ext->EX_postInitialize(&api()), kOk);
+    ASSERT_EQ(ext->EX_postInitialize(PluginTest::programSession().api()), kOk);
     const int pages = int(window->findChildren<QWidget*>(QStringLiteral("SlotAtt")).size());
     EXPECT_EQ(pages, 4);
     EXPECT_TRUE(child<COnOffButton>("displayModeOutput")->isChecked());
     EXPECT_FALSE(child<COnOffButton>("displayModeSlot")->isChecked());
     EXPECT_EQ(child<QStackedWidget>("pageStackL")->currentIndex(), 0);
     // The same memory API again does nothing.
-    EXPECT_EQ(ext->EX_postInitialize(&api()), kOk);
+    EXPECT_EQ(ext->EX_postInitialize(PluginTest::programSession().api()), kOk);
     EXPECT_EQ(int(window->findChildren<QWidget*>(QStringLiteral("SlotAtt")).size()), pages);
 
     window->show();

@@ -91,6 +91,13 @@ protected:
         ASSERT_EQ(inSide(port), in);
         ASSERT_EQ(outSide(port), out);
     }
+    // A fresh memory with the port's sides, and the window open on it.
+    void openWith(const PortUnderTest& port, int in, int out)
+    {
+        clearPortMemory();
+        ASSERT_NO_FATAL_FAILURE(setSides(port, in, out));
+        open();
+    }
     int observers(const QLabel* l) const
     {
         return int(l->findChildren<TNameObserver*>(Qt::FindDirectChildrenOnly).size());
@@ -133,9 +140,7 @@ TEST_F(PortAttSources, APortShowsItsSourceAndTheSourcesNameInItsColour)
         {k2trPort, 100, 0, "Snar", QColor(0, 255, 0)},      {kOmniPort, 0, 0, "", QColor(255, 165, 165)},
     };
     for (const auto& c : cases) {
-        clearPortMemory();
-        setSides(c.port, c.in, c.out);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openWith(c.port, c.in, c.out));
         EXPECT_EQ(popup(c.port)->currentRawSelection(), c.in != 0 ? c.in : c.out) << c.port.what;
         EXPECT_TRUE(labelShows(label(c.port), QString::fromLatin1(c.name))) << c.port.what << " " << c.in;
         EXPECT_EQ(textColour(label(c.port)), c.colour) << c.port.what;
@@ -171,9 +176,7 @@ TEST_F(PortAttSources, AChoiceIsWrittenToTheSideOfItsSource)
         {kSlotPort, 40, 0, 0, kPatchInSlotOutSrc},   {kSlotPort, 0, 5, 0, kPatchOutSlotOutSrc},
     };
     for (const auto& c : cases) {
-        clearPortMemory();
-        setSides(c.port, c.in, c.out);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openWith(c.port, c.in, c.out));
         const std::string what = std::string(c.port.what) + " " + std::to_string(c.in) + "/"
             + std::to_string(c.out) + " -> " + std::to_string(c.chosen);
         chooseValue(c.port, c.chosen);
@@ -203,9 +206,7 @@ TEST_F(PortAttSources, ClearingAPortLeavesBothSidesEmpty)
         {kSlotPort, 0, 5},
     };
     for (const auto& c : cases) {
-        clearPortMemory();
-        setSides(c.port, c.in, c.out);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openWith(c.port, c.in, c.out));
         chooseValue(c.port, 0);
         EXPECT_EQ(inSide(c.port), 0) << c.port.what;
         EXPECT_EQ(outSide(c.port), 0) << c.port.what;
@@ -255,9 +256,7 @@ TEST_F(PortAttSources, ClearingOneSideKeepsTheNameWhileTheOtherSideHoldsASource)
     // Mix 5 on the output side; a zero reported for the input side leaves
     // the name and shows the output side.
     for (const PortUnderTest& port : {k2trPort, kOmniPort, kSlotPort}) {
-        clearPortMemory();
-        setSides(port, 0, 5);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openWith(port, 0, 5));
         ASSERT_TRUE(labelShows(label(port), QStringLiteral("Mon5"))) << port.what;
         TNameObserver* observer = window->nameLabels().observer(label(port));
         if (port.kind == Port::kSlot) {
@@ -299,9 +298,7 @@ TEST_F(PortAttSources, ASourceMovingBetweenSidesEndsWithTheNewSourcesName)
         for (const auto& m : moves) {
             if (port.kind == Port::kOmni && (m.fromIn == 40 || m.toIn == 40))
                 continue; // the OMNI outputs take no direct outputs
-            clearPortMemory();
-            setSides(port, m.fromIn, m.fromOut);
-            open();
+            ASSERT_NO_FATAL_FAILURE(openWith(port, m.fromIn, m.fromOut));
             const auto setInput = [&] { return changeOnConsole(port.inElement, port.parameter, port.channel, m.toIn); };
             const auto setOutput = [&] {
                 return changeOnConsole(port.outElement, port.parameter, port.channel, m.toOut);
@@ -328,9 +325,7 @@ TEST_F(PortAttSources, SourcesWithoutANameEmptyTheLabelAndCuesShowTheirText)
 {
     setNames();
     for (const PortUnderTest& port : {k2trPort, kOmniPort, kSlotPort}) {
-        clearPortMemory();
-        setSides(port, 0, 5);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openWith(port, 0, 5));
         ASSERT_TRUE(labelShows(label(port), QStringLiteral("Mon5"))) << port.what;
         // Monitor outputs, oscillator and talkback have no name.
         for (int value : {188, 191, 192}) {
@@ -356,9 +351,7 @@ TEST_F(PortAttSources, AfterARepatchTheLabelFollowsOnlyTheNewSource)
 {
     setNames();
     for (const PortUnderTest& port : {k2trPort, kOmniPort, kSlotPort}) {
-        clearPortMemory();
-        setSides(port, 0, 5);
-        open();
+        ASSERT_NO_FATAL_FAILURE(openWith(port, 0, 5));
         QLabel* l = label(port);
         ASSERT_TRUE(labelShows(l, QStringLiteral("Mon5"))) << port.what;
         // A rename of the source shows.
@@ -385,9 +378,7 @@ TEST_F(PortAttSources, AfterARepatchTheLabelFollowsOnlyTheNewSource)
 TEST_F(PortAttSources, ARefusedWritePutsTheStoredSourceBack)
 {
     setNames();
-    clearPortMemory();
-    setSides(kOmniPort, 0, 5);
-    open();
+    ASSERT_NO_FATAL_FAILURE(openWith(kOmniPort, 0, 5));
     CPopup* omni = popup(kOmniPort);
     ASSERT_TRUE(labelShows(label(kOmniPort), QStringLiteral("Mon5")));
     // The memory refuses a direct output on an OMNI output (no pop-up offers
