@@ -9,7 +9,9 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,5 +66,44 @@ inline IGenericEditorPluginInterface* newAddOn(Rx8c2FactoryFunction factory)
     unknown->Release();
     return result == kOk ? static_cast<IGenericEditorPluginInterface*>(out) : nullptr;
 }
+
+// A test of one plug-in module: a new add-on for each test, released after
+// it (the last release deletes it), and the window the test made from it,
+// deleted after it.
+class AddOnTest : public ::testing::Test {
+protected:
+    explicit AddOnTest(const QString& module)
+        : m_module(module)
+    {
+    }
+    void SetUp() override
+    {
+        addOn = newAddOn(moduleFactory(m_module));
+        ASSERT_NE(addOn, nullptr);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (addOn)
+            EXPECT_EQ(addOn->Release(), 0);
+    }
+
+    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
+    // The window's child of the name (a failure when there is none).
+    template <class T>
+    T* child(const char* name)
+    {
+        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    IGenericEditorPluginInterface* addOn = nullptr;
+    QPointer<QWidget> window;
+
+private:
+    QString m_module;
+};
 
 } // namespace PluginTest

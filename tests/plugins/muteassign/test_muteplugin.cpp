@@ -39,19 +39,11 @@ long useCount(IUnknown* unknown)
     return unknown->Release();
 }
 
-class MutePluginTest : public ::testing::Test {
+class MutePluginTest : public PluginTest::AddOnTest {
 protected:
-    void SetUp() override
+    MutePluginTest()
+        : AddOnTest(QStringLiteral(RX8C_MUTEGROUP_PLUGIN))
     {
-        addOn = PluginTest::newAddOn(factory());
-        ASSERT_NE(addOn, nullptr);
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
     }
 
     // Editor 1's window; bound to the session's memory API when asked.
@@ -67,21 +59,9 @@ protected:
         }
         return window;
     }
-    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
-
-    template <class T>
-    T* child(const char* name)
-    {
-        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     CGrid* inputGrid() { return child<CGrid>("mutg_in_cGrid"); }
     CGrid* outputGrid() { return child<CGrid>("mutg_out_cGrid"); }
     int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 // Answers the next modal question box and records what it asked: No by the

@@ -15,31 +15,12 @@ namespace {
 
 const QUuid kPortAttEditor(0x25E8C3A7, 0xE0A2, 0x4DBD, 0x94, 0x9E, 0xEA, 0x4D, 0xD8, 0x21, 0xE4, 0x61);
 
-class PortAttPlugin : public ::testing::Test {
+class PortAttPlugin : public PluginTest::AddOnTest {
 protected:
-    void SetUp() override
+    PortAttPlugin()
+        : AddOnTest(QStringLiteral(RX8C_PORTATT_PLUGIN))
     {
-        addOn = PluginTest::newAddOn(PluginTest::moduleFactory(QStringLiteral(RX8C_PORTATT_PLUGIN)));
-        ASSERT_NE(addOn, nullptr);
     }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
-    }
-    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
-    template <class T>
-    T* child(const char* name)
-    {
-        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST_F(PortAttPlugin, DescribesOneEditorUnderWindowsSystem)
