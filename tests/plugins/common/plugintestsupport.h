@@ -11,6 +11,7 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,23 @@ inline IGenericEditorPluginInterface* newAddOn(Rx8c2FactoryFunction factory)
     const HResult result = unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out);
     unknown->Release();
     return result == kOk ? static_cast<IGenericEditorPluginInterface*>(out) : nullptr;
+}
+
+// The editor interface of a modeless window: the private-data calls answer
+// as given and leave the state alone, the window does not run modally, and
+// it names the add-on that made it.
+inline void expectModelessWindow(IEditorExtensions* ext, IGenericEditorPluginInterface* addOn, HResult privateData)
+{
+    ASSERT_NE(ext, nullptr);
+    QVariant state(42);
+    EXPECT_EQ(ext->ppd_save(&state), privateData);
+    EXPECT_EQ(ext->ppd_load(&state), privateData);
+    EXPECT_EQ(state, QVariant(42));
+    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
+    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(ext->EX_module(&module), kOk);
+    EXPECT_EQ(module, addOn);
 }
 
 // A test of one plug-in module: a new add-on for each test, released after

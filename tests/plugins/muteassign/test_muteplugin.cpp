@@ -185,16 +185,7 @@ TEST_F(MutePluginTest, CreatesTheModelessWindowThatDeletesItselfOnClose)
     EXPECT_EQ(window->size(), QSize(682, 550));
 
     IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
-    QVariant state(42);
-    EXPECT_EQ(ext->ppd_save(&state), kNotImplemented);
-    EXPECT_EQ(ext->ppd_load(&state), kNotImplemented);
-    EXPECT_EQ(state, QVariant(42));
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
-    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(ext->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
+    ASSERT_NO_FATAL_FAILURE(PluginTest::expectModelessWindow(ext, addOn, kNotImplemented));
 
     window->show();
     window->close();

@@ -65,17 +65,8 @@ TEST_F(PortAttPlugin, CreatesTheFixedModelessWindowThatOpensInOutputMode)
     EXPECT_EQ(addOn->GP_selectSubId(window, 1), kOk);
 
     IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
-    // No private data: the state is left alone and 0x80000008 answered.
-    QVariant state(42);
-    EXPECT_EQ(ext->ppd_save(&state), kFailure);
-    EXPECT_EQ(ext->ppd_load(&state), kFailure);
-    EXPECT_EQ(state, QVariant(42));
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(ext->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
-    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
+    // No private data: 0x80000008, the state left alone.
+    ASSERT_NO_FATAL_FAILURE(PluginTest::expectModelessWindow(ext, addOn, kFailure));
 
     ASSERT_EQ(ext->EX_postInitialize(PluginTest::programSession().api()), kOk);
     const int pages = int(window->findChildren<QWidget*>(QStringLiteral("SlotAtt")).size());
