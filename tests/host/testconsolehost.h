@@ -64,6 +64,9 @@ public:
         return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
     }
 
+    // The running host (its main window holds the editors); null when stopped.
+    HostSession* session() const { return m_host.get(); }
+
     IMemAPI* api = nullptr;
     TestConsole* console = nullptr;
 
