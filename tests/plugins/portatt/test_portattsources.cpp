@@ -192,9 +192,8 @@ TEST_F(PortAttSources, AChoiceIsWrittenToTheSideOfItsSource)
     }
 }
 
-// Clearing a port that has one source: whichever side the window clears
-// first, both sides end empty. (With a source on both sides, only the
-// memory's clearing of the twin side empties both; see below.)
+// Clearing a port that has one source: whichever side holds it, both sides
+// end empty.
 TEST_F(PortAttSources, ClearingAPortLeavesBothSidesEmpty)
 {
     const struct {
@@ -217,36 +216,30 @@ TEST_F(PortAttSources, ClearingAPortLeavesBothSidesEmpty)
     }
 }
 
-// A source on both sides: the 2TR and slot outputs clear their input side,
-// the OMNI outputs their output side. What the other side keeps is the
-// memory's business (it clears the twin side of a source write, so that
-// both sides end empty); the pop-up then shows what is left.
-TEST_F(PortAttSources, ClearingAPortWithTwoSourcesClearsTheSideOfItsKindFirst)
+// The 2TR and slot outputs clear their input side first, the OMNI outputs
+// their output side; the memory keeps one source per port (a source written
+// to one side clears the other), so both sides end empty either way.
+TEST_F(PortAttSources, APortKeepsOneSourceAndClearingEmptiesBothSides)
 {
-    const struct {
-        PortUnderTest port;
-        short cleared;
-        short other;
-        int kept;
-    } cases[] = {
-        {k2trPort, kPatchInD2trSrc, kPatchOutD2trSrc, 5},
-        {kOmniPort, kPatchOutOMNIOutSrc, kPatchInOMNIOutSrc, 100},
-        {kSlotPort, kPatchInSlotOutSrc, kPatchOutSlotOutSrc, 5},
-    };
-    for (const auto& c : cases) {
-        clearPortMemory();
-        ASSERT_EQ(write(c.port.outElement, c.port.parameter, c.port.channel, 5), kOk);
-        ASSERT_EQ(write(c.port.inElement, c.port.parameter, c.port.channel, 100), kOk);
-        if (outSide(c.port) == 0)
-            continue; // the memory keeps one source per port: nothing to clear first
-        open();
-        EXPECT_EQ(popup(c.port)->currentRawSelection(), 100) << c.port.what;
-        chooseValue(c.port, 0);
-        EXPECT_EQ(memory(c.cleared, c.port.parameter, c.port.channel), 0) << c.port.what;
-        const int left = memory(c.other, c.port.parameter, c.port.channel);
-        EXPECT_TRUE(left == c.kept || left == 0) << c.port.what << " " << left;
-        EXPECT_EQ(popup(c.port)->currentRawSelection(), left) << c.port.what;
-        window.reset();
+    for (const PortUnderTest& port : {k2trPort, kOmniPort, kSlotPort}) {
+        for (bool inputLast : {true, false}) {
+            clearPortMemory();
+            const short first = inputLast ? port.outElement : port.inElement;
+            const short last = inputLast ? port.inElement : port.outElement;
+            const int lastSource = inputLast ? 100 : 5;
+            ASSERT_EQ(write(first, port.parameter, port.channel, inputLast ? 5 : 100), kOk);
+            ASSERT_EQ(write(last, port.parameter, port.channel, lastSource), kOk);
+            const std::string what = std::string(port.what) + (inputLast ? " input last" : " output last");
+            EXPECT_EQ(memory(first, port.parameter, port.channel), 0) << what;
+            open();
+            EXPECT_EQ(popup(port)->currentRawSelection(), lastSource) << what;
+            chooseValue(port, 0);
+            EXPECT_EQ(popup(port)->ownAddress().element, last) << what;
+            EXPECT_EQ(inSide(port), 0) << what;
+            EXPECT_EQ(outSide(port), 0) << what;
+            EXPECT_EQ(popup(port)->currentRawSelection(), 0) << what;
+            window.reset();
+        }
     }
 }
 
