@@ -5,9 +5,11 @@
 // built module of a plug-in loaded as the host loads it.
 
 #include "platform/host/editorplugin.h"
+#include "tests/common/waituntil.h"
 #include "tools/gallery/consolesession.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibrary>
 #include <QPointer>
 #include <QString>
@@ -42,16 +44,16 @@ inline ConsoleSession& programSession()
     return *g_programSession;
 }
 
-// The factory of the module at the path. The module stays loaded for the
+// The factory of the module at the path. Each module stays loaded for the
 // whole program: windows and add-ons of every test run its code.
 inline Rx8c2FactoryFunction moduleFactory(const QString& path)
 {
-    static QLibrary* library = [&path] {
-        auto* l = new QLibrary(path);
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    EXPECT_EQ(library->fileName(), path);
+    static QHash<QString, QLibrary*> libraries;
+    QLibrary*& library = libraries[path];
+    if (!library) {
+        library = new QLibrary(path);
+        EXPECT_TRUE(library->load()) << library->errorString().toStdString();
+    }
     return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
 }
 

@@ -59,7 +59,7 @@ TEST_F(BindNewValues, BindsOnlyWhatIsNotBoundYetAndEachValueOnce)
     // One change of a name reaches its notifier once.
     QSignalSpy spy(deeper, &CSimpleNotifier::valueChanged);
     write(PatchTest::kNameMatrixModule, 0, 2, 0x41424344);
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return spy.size() >= 1; }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return spy.size() >= 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.size(), 1);
 }

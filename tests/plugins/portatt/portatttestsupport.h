@@ -67,7 +67,7 @@ inline bool changeOnConsole(short element, short parameter, short channel, int v
 {
     if (!session().console().changeOnConsole(element, parameter, channel, value))
         return false;
-    if (!ConsoleSession::waitUntil([&] { return memory(element, parameter, channel) == value; }, 3000))
+    if (!TestWait::waitUntil([&] { return memory(element, parameter, channel) == value; }))
         return false;
     QCoreApplication::processEvents();
     return true;
@@ -76,8 +76,8 @@ inline bool changeOnConsole(short element, short parameter, short channel, int v
 // The console holds the value (it went out over the link).
 inline bool consoleHolds(short element, short parameter, short channel, int value)
 {
-    return ConsoleSession::waitUntil(
-        [&] { return session().console().consoleValue(element, parameter, channel) == value; }, 3000);
+    return TestWait::waitUntil(
+        [&] { return session().console().consoleValue(element, parameter, channel) == value; });
 }
 
 // A short name as the memory keeps it: four characters in one word.
@@ -89,7 +89,7 @@ inline int nameWord(const char (&name)[5])
 // Waits until the label shows the text (names arrive through the event loop).
 inline bool labelShows(const QLabel* label, const QString& text)
 {
-    return label && ConsoleSession::waitUntil([&] { return label->text() == text; }, 2000);
+    return label && TestWait::waitUntil([&] { return label->text() == text; });
 }
 
 // No source on any patchable port, no phase and no attenuation, no card in

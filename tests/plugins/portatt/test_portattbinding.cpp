@@ -157,15 +157,14 @@ TEST_F(PortAttBinding, AConsolePatchChangeSendsNothingBack)
     ASSERT_TRUE(changeOnConsole(kPatchOutSlotOutSrc, 0, 0, 5));
     ASSERT_TRUE(changeOnConsole(kPatchInSlotOutSrc, 3, 2, 148));
     ASSERT_TRUE(changeOnConsole(kPatchInD2trSrc, 0, 1, 0));
-    ASSERT_TRUE(ConsoleSession::waitUntil(
+    ASSERT_TRUE(TestWait::waitUntil(
         [&] {
             return window->d2TrOutPatchPopup(1)->currentRawSelection() == 0
                 && window->mixPatchPopup(3)->currentRawSelection() == 7
                 && window->mixPatchPopup(4)->currentRawSelection() == 100
                 && slotPage(*window, 0)->patchPopup(0)->currentRawSelection() == 5
                 && slotPage(*window, 2)->patchPopup(3)->currentRawSelection() == 148;
-        },
-        2000));
+        }));
 
     // Sent in order: once a later write of the editor has reached the
     // console, anything the window wrote back would have too.

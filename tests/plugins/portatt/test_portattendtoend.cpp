@@ -82,8 +82,8 @@ protected:
     int memory(short element, short parameter, short channel) { return run.memory(element, parameter, channel); }
     bool consoleHolds(short element, short parameter, short channel, int value)
     {
-        return ConsoleSession::waitUntil(
-            [&] { return run.console->consoleValue(element, parameter, channel) == value; }, 3000);
+        return TestWait::waitUntil(
+            [&] { return run.console->consoleValue(element, parameter, channel) == value; });
     }
     void write(short element, short parameter, short channel, int value)
     {
@@ -133,7 +133,7 @@ TEST_F(PortAttEndToEnd, OpenedThroughTheHostTheWindowPatchesTheConsole)
     ASSERT_TRUE(run.console->changeOnConsole(kPatchInSlotOutSrc, 0, 0, 40));
     auto* s1p1 = window->findChild<CPopup*>(QStringLiteral("patch1"));
     ASSERT_NE(s1p1, nullptr);
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return s1p1->currentRawSelection() == 40; }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return s1p1->currentRawSelection() == 40; }));
     EXPECT_EQ(s1p1->text(), QStringLiteral("DIR CH4"));
 
     // A lived-in console for the pictures: names, sources, phases, levels
@@ -159,23 +159,21 @@ TEST_F(PortAttEndToEnd, OpenedThroughTheHostTheWindowPatchesTheConsole)
     write(248, 0, 10, -3);
     write(248, 0, 105, -9);
     write(248, 0, 41, -6);
-    ASSERT_TRUE(ConsoleSession::waitUntil(
+    ASSERT_TRUE(TestWait::waitUntil(
         [&] {
             auto* label = window->findChild<QLabel*>(QStringLiteral("d2TrOut1LChName"));
             return label && label->text() == QStringLiteral("Mon5");
-        },
-        3000));
+        }));
     keepPicture(window, QStringLiteral("portatt-output"));
 
     auto* slotButton = window->findChild<COnOffButton*>(QStringLiteral("displayModeSlot"));
     ASSERT_NE(slotButton, nullptr);
     QTest::mouseClick(slotButton, Qt::LeftButton);
-    ASSERT_TRUE(ConsoleSession::waitUntil(
+    ASSERT_TRUE(TestWait::waitUntil(
         [&] {
             auto* label = window->findChild<QLabel*>(QStringLiteral("chName1"));
             return label && label->text() == QStringLiteral("Kick");
-        },
-        3000));
+        }));
     keepPicture(window, QStringLiteral("portatt-slot"));
 }
 

@@ -143,11 +143,11 @@ TEST_F(PortAttForm, BoundControlsShowTheirPortsParameters)
     EXPECT_EQ(level->ownAddress().channel, 40);
 
     ASSERT_TRUE(changeOnConsole(kSetupOutPortPhase, 0, 26, 1));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return phase->isChecked(); }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return phase->isChecked(); }));
     EXPECT_FALSE(window->mixPhaseButton(16)->isChecked());
     ASSERT_TRUE(changeOnConsole(kSetupOutPortAttLevel, 0, 40, -3));
     // Whole decibels.
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return level->text() == QStringLiteral("-3dB"); }, 2000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return level->text() == QStringLiteral("-3dB"); }))
         << level->text().toStdString();
     EXPECT_EQ(level->minValue(), -9);
     EXPECT_EQ(level->maxValue(), 0);
@@ -313,16 +313,16 @@ TEST_F(PortAttForm, EachSlotPageBindsItsSlotsPortsAndShowsItsCard)
     EXPECT_EQ(slotPage(*window, 0)->phaseButton(0)->ownAddress().channel, 0x29);
     EXPECT_EQ(slotPage(*window, 3)->outPortAttLevelSlider(15)->ownAddress().channel, 0x68);
     ASSERT_TRUE(changeOnConsole(kSetupOutPortAttLevel, 0, 0x58, -9));
-    EXPECT_TRUE(ConsoleSession::waitUntil(
-        [&] { return third->outPortAttLevelSlider(15)->text() == QStringLiteral("-9dB"); }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return third->outPortAttLevelSlider(15)->text() == QStringLiteral("-9dB"); }));
 
     // The card follows the console.
     ASSERT_TRUE(changeOnConsole(kBackupDIOSlot, kSlotCardID, 3, 18));
-    EXPECT_TRUE(ConsoleSession::waitUntil(
-        [&] { return slotPage(*window, 3)->cardNameLabel()->text() == QStringLiteral("ZK16-NETL"); }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return slotPage(*window, 3)->cardNameLabel()->text() == QStringLiteral("ZK16-NETL"); }));
     ASSERT_TRUE(changeOnConsole(kBackupDIOSlot, kSlotCardID, 0, 0));
-    EXPECT_TRUE(ConsoleSession::waitUntil(
-        [&] { return slotPage(*window, 0)->cardNameLabel()->text() == QStringLiteral("----"); }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return slotPage(*window, 0)->cardNameLabel()->text() == QStringLiteral("----"); }));
 }
 
 } // namespace

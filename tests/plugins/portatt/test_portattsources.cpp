@@ -332,7 +332,7 @@ TEST_F(PortAttSources, SourcesWithoutANameEmptyTheLabelAndCuesShowTheirText)
         // A cue output set on the console shows its text, although no pop-up
         // offers it.
         ASSERT_TRUE(changeOnConsole(port.outElement, port.parameter, port.channel, 193));
-        EXPECT_TRUE(ConsoleSession::waitUntil([&] { return popup(port)->text() == QStringLiteral("CUE L"); }, 2000))
+        EXPECT_TRUE(TestWait::waitUntil([&] { return popup(port)->text() == QStringLiteral("CUE L"); }))
             << port.what << " " << popup(port)->text().toStdString();
         EXPECT_EQ(popup(port)->currentRawSelection(), 193) << port.what;
         EXPECT_TRUE(label(port)->text().isEmpty()) << port.what;
