@@ -48,8 +48,9 @@ inline ConsoleSession& programSession()
 // whole program: windows and add-ons of every test run its code.
 inline Rx8c2FactoryFunction moduleFactory(const QString& path)
 {
-    static QHash<QString, QLibrary*> libraries;
-    QLibrary*& library = libraries[path];
+    // Never freed, as the modules are never unloaded.
+    static auto* const libraries = new QHash<QString, QLibrary*>;
+    QLibrary*& library = (*libraries)[path];
     if (!library) {
         library = new QLibrary(path);
         EXPECT_TRUE(library->load()) << library->errorString().toStdString();
