@@ -5,12 +5,11 @@
 // is kept as a picture in both display modes.
 
 #include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/patchtestsupport.h"
 
 #include "host/mainwindow.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/popup/cpopup.h"
-#include "mixwidgets/popup/cpopupitem.h"
-#include "mixwidgets/popup/cpopuplabel.h"
 #include "platform/host/hostinterfaces.h"
 
 #include <QAction>
@@ -23,6 +22,8 @@
 #include <QTest>
 
 namespace {
+
+using PatchTest::choose;
 
 const QUuid kPortAttEditor(0x25E8C3A7, 0xE0A2, 0x4DBD, 0x94, 0x9E, 0xEA, 0x4D, 0xD8, 0x21, 0xE4, 0x61);
 constexpr short kPatchInSlotOutSrc = 128;
@@ -52,16 +53,6 @@ QAction* menuEntry(MainWindow* main, const QStringList& path)
         actions = found->menu() ? found->menu()->actions() : QList<QAction*> {};
     }
     return found;
-}
-
-// The user picks the value at the position in the pop-up's grid.
-void choose(CPopup* popup, int position)
-{
-    QTest::mousePress(popup, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_NE(popup->PopupItem(), nullptr);
-    ASSERT_NE(popup->PopupItem()->cell(position), nullptr);
-    QTest::mouseClick(popup->PopupItem()->cell(position), Qt::LeftButton, {}, QPoint(3, 3));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Keeps the window as a picture, named with its scale (run at 1 and at 2).
