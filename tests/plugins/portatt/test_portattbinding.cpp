@@ -5,6 +5,8 @@
 
 #include "tests/plugins/portatt/portatttestsupport.h"
 
+#include "mixcore/link/coding/messageview.h"
+#include "mixcore/link/coding/nssyncutil.h"
 #include "plugins/portatt/patchconfirm.h"
 
 #include <QMap>
@@ -47,6 +49,20 @@ QMap<QString, int> notifierAddresses(const QWidget& window)
         ++addresses[QStringLiteral("%1/%2/%3").arg(a.element).arg(a.parameter).arg(a.channel)];
     }
     return addresses;
+}
+
+// The changes of patch parameters the console has received from the editor
+// (the patch elements travel in the message types 06 and 07).
+int patchChangesReceived(TestConsole& console)
+{
+    int count = 0;
+    for (const QByteArray& m : console.received()) {
+        NS_SyncUtil::TMessageView view;
+        if (NS_SyncUtil::parseMessage(m, NS_SyncUtil::kAnyDevice, view) == 0
+            && view.msgClass == NS_SyncUtil::kClassSend && (view.type == 0x06 || view.type == 0x07))
+            ++count;
+    }
+    return count;
 }
 
 class PortAttBinding : public ::testing::Test {
@@ -148,7 +164,11 @@ TEST_F(PortAttBinding, AConsolePatchChangeSendsNothingBack)
 {
     auto window = openWindow();
     TestConsole& console = session().console();
-    const int stored = console.storedChanges();
+    // The editor sends in order: once a write of its own has reached the
+    // console, so has everything written before (the clearing of the memory).
+    ASSERT_EQ(write(kSetupOutPortPhase, 0, 60, 1), kOk);
+    ASSERT_TRUE(consoleHolds(kSetupOutPortPhase, 0, 60, 1));
+    const int sent = patchChangesReceived(console);
 
     // Sources set on the console: each side, each kind of port.
     ASSERT_TRUE(changeOnConsole(kPatchInD2trSrc, 0, 1, 40));
@@ -166,11 +186,12 @@ TEST_F(PortAttBinding, AConsolePatchChangeSendsNothingBack)
                 && slotPage(*window, 2)->patchPopup(3)->currentRawSelection() == 148;
         }));
 
-    // Sent in order: once a later write of the editor has reached the
-    // console, anything the window wrote back would have too.
-    ASSERT_EQ(write(kSetupOutPortPhase, 0, 60, 1), kOk);
-    ASSERT_TRUE(consoleHolds(kSetupOutPortPhase, 0, 60, 1));
-    EXPECT_EQ(console.storedChanges(), stored + 1);
+    // Likewise, anything the window wrote back has reached the console once
+    // a later write has. (The memory itself may tell the console that a
+    // library's data was edited; that is no patch change.)
+    ASSERT_EQ(write(kSetupOutPortPhase, 0, 60, 0), kOk);
+    ASSERT_TRUE(consoleHolds(kSetupOutPortPhase, 0, 60, 0));
+    EXPECT_EQ(patchChangesReceived(console), sent);
 }
 
 } // namespace
