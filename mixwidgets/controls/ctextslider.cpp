@@ -114,6 +114,14 @@ void CTextSlider::process(const quint8* data, int op, quint32)
         return;
     TMemSilentHelper silent(silentCounter(), op);
     setValue(v);
+    // A slider shown before it was bound keeps the text it had then when the
+    // parameter holds the value it already shows: give it the value's text.
+    const QString text = stringForValue(m_value);
+    if (text != m_text) {
+        m_text = text;
+        render();
+        update();
+    }
 }
 
 void CTextSlider::forceUpdate()
@@ -259,16 +267,20 @@ void CTextSlider::render()
         m_background = QPixmap();
         return;
     }
-    QPixmap look(size);
+    // Drawn at the screen's pixel ratio, so that the text stays sharp.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap look((QSizeF(size) * dpr).toSize());
+    look.setDevicePixelRatio(dpr);
+    const QRect whole(QPoint(0, 0), size);
     QPainter painter(&look);
-    painter.fillRect(look.rect(), palette().brush(backgroundRole()));
+    painter.fillRect(whole, palette().brush(backgroundRole()));
     painter.setFont(font());
     painter.setPen(!isEnabled() && m_greyOnDisable ? QColor(128, 128, 128) : palette().color(foregroundRole()));
-    painter.drawText(look.rect(), Qt::AlignCenter, m_text);
+    painter.drawText(whole, Qt::AlignCenter, m_text);
     if (hasFocus() && m_enableFocusRect) {
         QStyleOptionFocusRect option;
         option.initFrom(this);
-        option.rect = look.rect();
+        option.rect = whole;
         option.backgroundColor = palette().color(backgroundRole());
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
     }
@@ -292,7 +304,8 @@ bool CTextSlider::event(QEvent* e)
 
 void CTextSlider::paintEvent(QPaintEvent*)
 {
-    if (m_background.size() != size())
+    if (m_background.deviceIndependentSize().toSize() != size()
+        || !qFuzzyCompare(m_background.devicePixelRatio(), devicePixelRatioF()))
         render();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);

@@ -185,6 +185,36 @@ void closeBar(QPainter& p, const PictureJob& job, const QSizeF& cell)
     p.drawPath(tri);
 }
 
+// A panel of port rows: the section look, a darker title strip of `head`
+// pixels, and the rows of each block ("top,count,pitch,group,gap,x0,x1",
+// blocks separated by "/") as faint alternating bands, with a line in the gap
+// between groups of rows.
+void portRows(QPainter& p, const PictureJob& job, const QSizeF& cell)
+{
+    sectionPanel(p, job, cell);
+    const int head = job.intParam(QStringLiteral("head"), 0);
+    if (head > 0) {
+        p.fillRect(QRectF(1, 1, cell.width() - 2, head), job.theme(QStringLiteral("window")));
+        p.fillRect(QRectF(1, head + 1, cell.width() - 2, 1), job.theme(QStringLiteral("edge")));
+    }
+    const QStringList blocks = job.param(QStringLiteral("rows")).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& block : blocks) {
+        const QStringList v = block.split(QLatin1Char(','));
+        if (v.size() != 7)
+            continue;
+        const int top = v[0].toInt(), count = v[1].toInt(), pitch = v[2].toInt(), group = v[3].toInt(),
+                  gap = v[4].toInt(), x0 = v[5].toInt(), x1 = v[6].toInt();
+        if (pitch <= 0 || x1 <= x0)
+            continue;
+        for (int r = 0; r < count; ++r) {
+            const int y = top + r * pitch + (group > 0 ? r / group * gap : 0);
+            p.fillRect(QRectF(x0, y - 0.5, x1 - x0, pitch), withAlpha(job.theme(QStringLiteral("light")), r % 2 ? 14 : 30));
+            if (group > 0 && r > 0 && r % group == 0 && gap > 1)
+                p.fillRect(QRectF(x0, y - 0.5 - (gap + 1) / 2.0, x1 - x0, 1), job.theme(QStringLiteral("edge")));
+        }
+    }
+}
+
 QStringList expandRange(const QString& range)
 {
     // "1-48" -> numbers; "1L-4R" -> 1L,1R,...,4R; "A-B" -> A,B.
@@ -284,6 +314,8 @@ void drawPanel(QPainter& p, const PictureJob& job)
                 p.fillRect(QRectF(0, y, cell.width(), 1), job.theme(QStringLiteral("edge")));
         } else if (kind == QLatin1String("faceplate")) {
             faceplate(p, job, cell);
+        } else if (kind == QLatin1String("ports")) {
+            portRows(p, job, cell);
         } else {
             sectionPanel(p, job, cell);
         }

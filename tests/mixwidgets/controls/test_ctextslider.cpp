@@ -127,6 +127,24 @@ TEST_F(TextSliderTest, TextOfAValue)
     }
 }
 
+// Shown before it is bound, over a parameter that holds the value the
+// slider starts with: the binding's refresh still gives it its text.
+TEST_F(TextSliderTest, ABindingAfterShowingShowsTheValuesText)
+{
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(slider->text().isEmpty());
+    slider->setFormatLabel(QStringLiteral("%0.0f"));
+    slider->setRangeDiv(1);
+    api.store(61, 0, 0, 0);
+    api.minimums.insert({61, 0, 0}, -9);
+    api.maximums.insert({61, 0, 0}, 0);
+    slider->setNamedAddress(QStringLiteral("00kTestFader/kFader"));
+    api.MAPI_assignServer(&window, 0);
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(slider->text(), QStringLiteral("0"));
+    EXPECT_TRUE(api.writes.empty());
+}
+
 TEST_F(TextSliderTest, ValueChangeWritesAndAnnouncesTheStoredValue)
 {
     bind(0, 100, 20);

@@ -9,14 +9,12 @@
 #include "tools/gallery/consolesession.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QLibrary>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
-#include <QUuid>
 #include <QWidget>
-
-#include <optional>
 
 #include <gtest/gtest.h>
 
