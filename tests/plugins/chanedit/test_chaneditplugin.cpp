@@ -3,7 +3,7 @@
 // windows' editor interface.
 
 #include "tests/plugins/chanedit/chanedittestsupport.h"
-#include "tests/plugins/common/pluginmodule.h"
+#include "tests/plugins/common/plugintestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
 
@@ -17,14 +17,14 @@ const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C2
 
 Rx8c2FactoryFunction factory()
 {
-    return PluginModule::factory(RX8C_CHANEDIT_PLUGIN);
+    return PluginTest::moduleFactory(QStringLiteral(RX8C_CHANEDIT_PLUGIN));
 }
 
 class ChaneditPlugin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        addOn = PluginModule::newAddOn(factory());
+        addOn = PluginTest::newAddOn(factory());
         ASSERT_NE(addOn, nullptr);
         ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
     }

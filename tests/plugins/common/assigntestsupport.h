@@ -1,24 +1,17 @@
 #pragma once
-// What the tests of the group assign windows share: parameter reads and
-// writes through the program's memory API, the console's copy, the cells of
-// a grid, the answering of a modal question box and the look of a clicked
-// button.
+// What the tests of the group assign windows share: parameter 0 of the
+// assign words, the answering of a modal question box, the look of a clicked
+// button and the confirmed clear of a group.
 
 #include "mixwidgets/controls/conoffbutton.h"
-#include "mixwidgets/grid/cgrid.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapi.h"
 #include "tests/common/waituntil.h"
-#include "tests/plugins/common/plugintestsupport.h"
+#include "tests/common/questionanswer.h"
+#include "tests/plugins/common/plugintestsession.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QImage>
-#include <QMessageBox>
-#include <QPoint>
-#include <QRect>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,76 +20,24 @@
 
 namespace PluginTest {
 
-inline IMemAPI& programApi()
-{
-    return *programSession().api();
-}
-
 // Parameter 0 of the element's channel.
 inline int value(short element, short channel)
 {
-    return programApi().MAPI_getIndParam(element, 0, channel, false, nullptr);
+    return value(element, 0, channel);
 }
 
-// A write as a control makes it: all dirty flags, sent to the console.
 inline void write(short element, short channel, int v)
 {
-    IMemAPI& api = programApi();
-    ASSERT_EQ(api.MAPI_setIndParam(element, 0, channel, v, api.MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
-              kOk)
-        << "element " << element << " channel " << channel << " value " << v;
+    write(element, 0, channel, v);
 }
 
 // Waits until the console holds the value in parameter 0.
 inline bool consoleHolds(short element, short channel, int v)
 {
-    return TestWait::waitUntil(
-        [&] { return programSession().console().consoleValue(element, 0, channel) == v; });
+    return consoleHolds(element, 0, channel, v);
 }
 
-// The centre of a grid cell, in the grid's own pixels.
-inline QPoint cellCentre(const CGrid& grid, int column, int row)
-{
-    QRect cell;
-    grid.index2PixelRect(QPoint(column, row), cell);
-    return cell.center();
-}
-
-inline void clickCell(CGrid& grid, int column, int row)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, column, row));
-}
-
-// Answers the next modal question box and records what it asked: No by the
-// Escape key, Yes by its button.
-struct QuestionAnswer {
-    QString caption;
-    QString text;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
-    bool asked = false;
-    QTimer poll;
-
-    void answerNext(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            asked = true;
-            caption = box->windowTitle();
-            text = box->text();
-            defaultButton = box->standardButton(box->defaultButton());
-            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
-            if (answer == QMessageBox::No)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (QAbstractButton* button = box->button(answer))
-                button->click();
-        });
-        poll.start(10);
-    }
-};
+using TestDialogs::QuestionAnswer;
 
 // A clicked button shows its tracking look for a moment; then its state's.
 inline bool trackingLookEnded(const COnOffButton& button)
@@ -135,7 +76,7 @@ protected:
         if (window && bind) {
             EXPECT_NE(programSession().api(), nullptr);
             m_clearMemory();
-            EXPECT_EQ(extensions()->EX_postInitialize(&programApi()), kOk);
+            EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
         }
         return window;
     }
@@ -195,7 +136,7 @@ inline void expectConfirmedClear(COnOffButton& button, std::span<const ClearedWo
     if (afterYes)
         afterYes();
 
-    ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
+    ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
     expectWords(words, false);
 }
 

@@ -28,8 +28,8 @@ using namespace DcaTest;
 
 bool hasUndoData()
 {
-    IMemAPIxtnd* api = programApi().MAPI_xtndInterface(nullptr);
-    return api && api->MAPI_hasUndoData();
+    IMemAPIxtnd* extended = api().MAPI_xtndInterface(nullptr);
+    return extended && extended->MAPI_hasUndoData();
 }
 
 class DcaFormTest : public ::testing::Test {
@@ -53,7 +53,7 @@ protected:
     {
         ASSERT_NE(programSession().api(), nullptr);
         clearDcaMemory();
-        ASSERT_EQ(window->EX_postInitialize(&programApi()), kOk);
+        ASSERT_EQ(window->EX_postInitialize(&api()), kOk);
     }
 
     // Declared before the window, which it outlives.
@@ -112,7 +112,7 @@ TEST_F(DcaFormTest, InputClearOfDcaThreeActsOnlyOnYesAndUndoRestoresTheRow)
     window->dcag_in_clear3->click();
     expectWords(words, true);
     EXPECT_TRUE(consoleHolds(kInputDCA, 63, 0xFB));
-    ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
+    ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
     expectWords(words, false);
 }
 
@@ -149,7 +149,7 @@ TEST_F(DcaFormTest, AClearBeforeBindingChangesNothingAndRecordsNoUndoStep)
     ASSERT_NE(programSession().api(), nullptr);
     clearDcaMemory();
     write(kMixDCA, 2, 0x40);
-    ASSERT_EQ(programApi().MAPI_flushUndoBuffers(), kOk);
+    ASSERT_EQ(api().MAPI_flushUndoBuffers(), kOk);
     ASSERT_FALSE(hasUndoData());
     answer = true;
     window->clear_Dca_OutputGrid(0);
@@ -164,13 +164,13 @@ TEST_F(DcaFormTest, ClearingAnEmptyGroupRecordsAnUndoStepThatRestoresNothing)
 {
     bind();
     write(kInputDCA, 9, 0x02);
-    ASSERT_EQ(programApi().MAPI_flushUndoBuffers(), kOk);
+    ASSERT_EQ(api().MAPI_flushUndoBuffers(), kOk);
     ASSERT_FALSE(hasUndoData());
     answer = true;
     window->clear_Dca_InputGrid(4);
     EXPECT_TRUE(hasUndoData());
     EXPECT_EQ(value(kInputDCA, 9), 0x02);
-    ASSERT_EQ(programApi().MAPI_performUndoRedo(true), kOk);
+    ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
     EXPECT_EQ(value(kInputDCA, 9), 0x02);
     for (short channel = 0; channel < 64; ++channel)
         EXPECT_EQ(value(kInputDCA, channel) & 0x10, 0) << channel;
@@ -184,7 +184,7 @@ TEST_F(DcaFormTest, RebindingToAnotherMemoryApiReplacesTheNotifiersAndNameObserv
     EXPECT_EQ(notifiers(), 100);
     EXPECT_EQ(window->notifierCount(), 100);
     ASSERT_EQ(first.size(), 10);
-    EXPECT_EQ(first.first()->memAPI(), &programApi());
+    EXPECT_EQ(first.first()->memAPI(), &api());
 
     ASSERT_EQ(window->EX_postInitialize(&otherApi), kOk);
     EXPECT_EQ(window->memapi(), &otherApi);
@@ -240,7 +240,7 @@ TEST(DcaFormRatio, TheWindowKeepsItsLogicalGeometryAtRatioTwo)
             write(kInputDCA, 3, 0x81);
             write(kStereoDCA, 2, 0x80);
             auto& dca = static_cast<DCAIEditorExtensions&>(window);
-            ASSERT_EQ(dca.EX_postInitialize(&programApi()), kOk);
+            ASSERT_EQ(dca.EX_postInitialize(&api()), kOk);
             EXPECT_TRUE(TestWait::waitUntil([&] { return dca.dcag_in_name1->text() == QLatin1String("LEAD"); }));
             QImage picture(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
             picture.setDevicePixelRatio(ratio);

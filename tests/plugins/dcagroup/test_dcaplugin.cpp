@@ -151,10 +151,10 @@ TEST_F(DcaPluginTest, BindingTwiceWithTheSameMemoryApiMakesNotifiersAndObservers
     EXPECT_EQ(notifiers(), 0);
     EXPECT_EQ(nameObservers(), 0);
     clearDcaMemory();
-    ASSERT_EQ(extensions()->EX_postInitialize(&programApi()), kOk);
+    ASSERT_EQ(extensions()->EX_postInitialize(&api()), kOk);
     EXPECT_EQ(notifiers(), 100);
     EXPECT_EQ(nameObservers(), 10);
-    EXPECT_EQ(extensions()->EX_postInitialize(&programApi()), kOk);
+    EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
     EXPECT_EQ(notifiers(), 100);
     EXPECT_EQ(nameObservers(), 10);
     for (const char* name : {"dcag_in_name1", "dcag_out_name2"})

@@ -26,17 +26,6 @@ enum Element : short {
     kMuteSafeStereo = 228,
 };
 
-// The memory API and the test console of the whole program.
-inline ConsoleSession& session()
-{
-    return PluginTest::programSession();
-}
-
-inline IMemAPI& api()
-{
-    return *session().api();
-}
-
 // Zero in every channel of the assign words, the masters and the mute-safe
 // switches, so that each test starts from the same memory.
 inline void clearMuteMemory()
