@@ -1,0 +1,58 @@
+#include "platform/deskutil/cgridlayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace NS_Utilities {
+
+CGridLayout::CGridLayout(QObject* parent, const char* name)
+    : QObject(parent)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+}
+
+CGridLayout::~CGridLayout() = default;
+
+QWidget* CGridLayout::createWidget(QWidget*, QPoint&, int, int)
+{
+    return nullptr;
+}
+
+QWidget* CGridLayout::createGroup(QWidget* parent)
+{
+    if (!parent)
+        parent = qobject_cast<QWidget*>(this->parent());
+    auto* group = new QWidget(parent);
+    group->move(origin);
+
+    const int perRow = std::max(columns, 1);
+    int x = 0;
+    int rowTop = 0;
+    int rowHeight = 0;
+    for (int k = 0; k < cellCount; ++k) {
+        if (k > 0 && k % perRow == 0) {
+            rowTop += rowHeight + vGap;
+            rowHeight = 0;
+            x = 0;
+        }
+        QPoint position(x, rowTop);
+        QWidget* cell = createWidget(group, position, firstNumber + k, firstCell);
+        const int width = cell ? cell->width() : 0;
+        rowHeight = std::max(rowHeight, cell ? cell->height() : 0);
+        x = position.x() + width + hGap;
+        if (cell)
+            emit widgetCreated(cell);
+    }
+
+    const QRect cells = group->childrenRect();
+    if (!cells.isEmpty())
+        group->resize(std::max(cells.right() + 1, 0), std::max(cells.bottom() + 1, 0));
+    // Shown with its parent; a group without a parent is left to its caller.
+    if (parent)
+        group->show();
+    return group;
+}
+
+} // namespace NS_Utilities
