@@ -118,6 +118,33 @@ TEST_F(GridOnConsole, MultiAddressCellsWriteTheChannelPlusOffset)
     EXPECT_EQ(g->getValue(9, false), -1); // past the appended addresses
 }
 
+TEST_F(GridOnConsole, ClearedAddressesGiveWayToNewOnes)
+{
+    CGrid* g = makeMuteGrid(4, 8);
+    for (short f = 0; f < 4; ++f) {
+        write(kInputMute, kMuteAssign, static_cast<short>(10 + f), 0);
+        g->appendAddress(kInputMute, kMuteAssign, static_cast<short>(10 + f), 1, 5);
+    }
+    ASSERT_EQ(g->appendedAddressCount(), 4);
+    g->clearAddresses();
+    EXPECT_EQ(g->appendedAddressCount(), 0);
+    // Without appended addresses the grid reads its named address again.
+    write(kInputMute, kMuteAssign, 2, 0x21);
+    EXPECT_EQ(g->getValue(2, false), 0x21);
+
+    // Appended anew, with new offsets: the old ones are gone too.
+    write(kInputMute, kMuteAssign, 20, 0);
+    g->appendAddress(kInputMute, kMuteAssign, 20, 3, 0);
+    g->setAltChannelThreshold(0);
+    EXPECT_EQ(g->appendedAddressCount(), 1);
+    g->connectionChange(0, kChannel, true);
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 20), kChannel + 3);
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 10), 0);
+    EXPECT_EQ(g->getValue(1, false), -1);
+    write(kInputMute, kMuteAssign, 2, 0);
+    write(kInputMute, kMuteAssign, 20, 0);
+}
+
 TEST_F(GridOnConsole, AlternativeOffsetsApplyFromTheThreshold)
 {
     const struct {
