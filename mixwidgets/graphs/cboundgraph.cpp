@@ -55,6 +55,8 @@ void CBoundGraph::readLimits(int p, qint16& low, qint16& high) const
     high = static_cast<qint16>(api->MAPI_getIndParamMax(element, static_cast<short>(p), channel, nullptr));
 }
 
+QPixmap CBoundGraph::paletteBackgroundPicture() const { return palette().brush(backgroundRole()).texture(); }
+
 void CFixedBackgroundGraph::updateErasePixmap(QPixmap* image)
 {
     if (image) {

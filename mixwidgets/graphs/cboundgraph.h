@@ -48,6 +48,9 @@ protected:
     int read(int parameter) const;
     // Its minimum and maximum, as 16 bits.
     void readLimits(int parameter, qint16& low, qint16& high) const;
+    // The picture a form gave as the palette's background (the texture of
+    // the background role's brush); null when the background is a colour.
+    QPixmap paletteBackgroundPicture() const;
 
 private:
     TObserverKeys m_keys;

@@ -20,7 +20,7 @@ CCompCurve::~CCompCurve() { leaveFollowed(); }
 
 QSize CCompCurve::sizeHint() const
 {
-    const QPixmap picture = palette().brush(backgroundRole()).texture();
+    const QPixmap picture = paletteBackgroundPicture();
     return picture.isNull() ? QSize(40, 30) : picture.deviceIndependentSize().toSize();
 }
 
@@ -61,7 +61,7 @@ void CCompCurve::process(const quint8*, int operation, quint32)
 void CCompCurve::repaintScreenPrimitive(QPainter& painter)
 {
     if (m_cache.isNull()) {
-        const QPixmap picture = palette().brush(backgroundRole()).texture();
+        const QPixmap picture = paletteBackgroundPicture();
         if (!picture.isNull()) {
             m_cache = picture;
         } else {

@@ -1,5 +1,7 @@
 # The graphs: compressor and gate curves, the parametric EQ graph and the EQ
-# gain calculation with its generated curve tables.
+# gain calculation with its generated curve tables; the strip widgets (the
+# aux-send composite, the surround panner) and the graphic-EQ graph with its
+# generated bell table.
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
@@ -17,4 +19,15 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_p.h
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_draw.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ceqcurve_mouse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.h
+  ${CMAKE_CURRENT_LIST_DIR}/geqbelltables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.h
+  ${CMAKE_CURRENT_LIST_DIR}/cgeqcurve.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/csurround.h
+  ${CMAKE_CURRENT_LIST_DIR}/csurround.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cauxchild.h
+  ${CMAKE_CURRENT_LIST_DIR}/cauxchild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux.h
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux_mouse.cpp)

@@ -104,13 +104,69 @@ void transferGrid(QPainter& p, const PictureJob& job, const QSizeF& cell)
                    Qt::AlignLeft | Qt::AlignVCenter, false);
 }
 
+// The graphic-EQ graph's own axes: a line in the bar column of each band's
+// centre (271 response points over the width, band i at point 0 or 9i - 1;
+// 100 Hz, 1 kHz and 10 kHz brighter) and a line every 5 dB of the +-20 dB
+// scale around the 0 dB row h / 2.
+void geqGrid(QPainter& p, const PictureJob& job, const QSizeF& cell)
+{
+    const QColor c = job.theme(QStringLiteral("text"));
+    const int w = int(cell.width());
+    const int h = int(cell.height());
+    for (int band = 0; band < 31; ++band) {
+        const int point = band == 0 ? 0 : 9 * band - 1;
+        const int column = (point * w + 270) / 271 + 1; // the first column showing the point
+        const bool major = band == 7 || band == 17 || band == 27;
+        p.setPen(QPen(withAlpha(c, major ? 46 : 20), 1));
+        p.drawLine(QPointF(column + 0.5, 1), QPointF(column + 0.5, h - 1));
+    }
+    const int half = h / 2;
+    for (int step = -4; step <= 4; ++step) {
+        const int y = half - step * half / 4;
+        p.setPen(QPen(withAlpha(c, step == 0 ? 95 : step % 2 == 0 ? 40 : 22), 1));
+        p.drawLine(QPointF(0, y + 0.5), QPointF(w, y + 0.5));
+    }
+}
+
+// The surround pad: front at the top, five speakers around a listening
+// circle, the centre cross; the second row is the disabled look.
+void surroundPad(QPainter& p, const PictureJob& job, const QSizeF& cell, int row)
+{
+    const bool disabled = row > 0;
+    const QColor c = disabled ? QColor(110, 112, 120) : job.theme(QStringLiteral("text"));
+    const QPointF centre(cell.width() / 2, cell.height() / 2);
+    const qreal radius = std::min(cell.width(), cell.height()) / 2 - 10;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(withAlpha(c, disabled ? 40 : 60), 1));
+    p.drawEllipse(centre, radius, radius);
+    p.drawEllipse(centre, radius / 2, radius / 2);
+    p.setPen(QPen(withAlpha(c, disabled ? 50 : 80), 1, Qt::DotLine));
+    p.drawLine(QPointF(centre.x(), 4), QPointF(centre.x(), cell.height() - 4));
+    p.drawLine(QPointF(4, centre.y()), QPointF(cell.width() - 4, centre.y()));
+    // Speakers at the angles of a five-channel layout (0 front).
+    const struct { qreal degrees; const char* name; } speakers[] = {
+        {-30, "L"}, {0, "C"}, {30, "R"}, {-110, "Ls"}, {110, "Rs"}};
+    const QColor face = disabled ? QColor(70, 72, 78) : QColor(200, 204, 212);
+    for (const auto& s : speakers) {
+        const qreal a = s.degrees * M_PI / 180.0;
+        const QPointF at(centre.x() + radius * std::sin(a), centre.y() - radius * std::cos(a));
+        const QRectF box(at - QPointF(6, 4), QSizeF(12, 8));
+        p.setPen(QPen(QColor(0, 0, 0, 200), 1));
+        p.setBrush(face);
+        p.drawRoundedRect(box, 2, 2);
+        drawFittedText(p, box, QString::fromLatin1(s.name), QColor(20, 20, 24), 7);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
 } // namespace
 
 void drawCanvas(QPainter& p, const PictureJob& job)
 {
     const QString grid = job.param(QStringLiteral("grid"), QStringLiteral("eq"));
     const bool small = job.flag(QStringLiteral("small"));
-    job.forEachCell(p, [&](int, int) {
+    job.forEachCell(p, [&](int row, int) {
         const QSizeF cell(job.cell());
         const QRectF r(QPointF(0, 0), cell);
         QColor bg = job.theme(QStringLiteral("well"));
@@ -136,17 +192,9 @@ void drawCanvas(QPainter& p, const PictureJob& job)
             p.setPen(QPen(withAlpha(c, 60), 1, Qt::DotLine));
             p.drawLine(QPointF(0, cell.height()), QPointF(cell.width(), 0));
         } else if (grid == QLatin1String("geq")) {
-            const QColor c = job.theme(QStringLiteral("text"));
-            for (int k = 0; k < 31; ++k) {
-                const qreal x = std::floor(cell.width() * (k + 0.5) / 31.0) + 0.5;
-                p.setPen(QPen(withAlpha(c, k % 3 == 0 ? 40 : 18), 1));
-                p.drawLine(QPointF(x, 2), QPointF(x, cell.height() - 2));
-            }
-            for (int k = 0; k <= 4; ++k) {
-                const qreal y = std::floor(2 + (cell.height() - 4) * k / 4.0) + 0.5;
-                p.setPen(QPen(withAlpha(c, k == 2 ? 90 : 30), 1));
-                p.drawLine(QPointF(0, y), QPointF(cell.width(), y));
-            }
+            geqGrid(p, job, cell);
+        } else if (grid == QLatin1String("surround")) {
+            surroundPad(p, job, cell, row);
         } else {
             eqGrid(p, job, r.adjusted(1, 1, -1, -1), small, grid == QLatin1String("veq") ? 18 : 15, !small);
         }
@@ -164,6 +212,19 @@ void drawHandle(QPainter& p, const PictureJob& job)
         const QSizeF cell(job.cell());
         const QPointF c(cell.width() / 2, cell.height() / 2);
         const qreal r = qMin(cell.width(), cell.height()) / 2 - 0.6;
+        if (kind == QLatin1String("surround")) {
+            // A bright ring with a centre dot on nothing: it is OR-ed onto
+            // the pad, so every unlit pixel must stay empty.
+            const QColor col = job.colour(QStringLiteral("colour"), QColor(255, 176, 0));
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(col, 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(c, r - 1, r - 1);
+            p.setPen(Qt::NoPen);
+            p.setBrush(col.lighter(130));
+            p.drawEllipse(c, 1.6, 1.6);
+            return;
+        }
         if (kind == QLatin1String("reverb")) {
             const QString role = roles.value(row, QStringLiteral("normal"));
             const QColor base = role == QLatin1String("disabled") ? QColor(110, 110, 116)

@@ -288,6 +288,10 @@ void drawComposite(QPainter& p, const PictureJob& job)
     const int margin = job.intParam(QStringLiteral("margin"), 9);
     const int pitch = job.intParam(QStringLiteral("pitch"), 8);
     const int first = job.intParam(QStringLiteral("first"), 1);
+    // The composite places each layer's bars below that layer's header
+    // height (heads), bar pixels high; without heads they are centred.
+    const QList<int> heads = job.intList(QStringLiteral("heads"));
+    const int bar = job.intParam(QStringLiteral("bar"), pitch - 2);
     const QSizeF size(job.entry().width, job.entry().height);
     stripSection(p, job, size);
     const QColor label = job.theme(QStringLiteral("label"));
@@ -302,13 +306,13 @@ void drawComposite(QPainter& p, const PictureJob& job)
         p.fillRect(QRectF(1, y + h - 1, size.width() - 2, 1), job.theme(QStringLiteral("edge")));
         const int bars = 4;
         const qreal used = bars * pitch;
-        const qreal top = y + qMax<qreal>(0, (h - used) / 2);
+        const qreal top = b < heads.size() ? y + heads[b] : y + qMax<qreal>(0, (h - used) / 2) + 1;
         for (int k = 0; k < bars; ++k, ++send) {
-            const qreal by = top + k * pitch + 1;
-            p.fillRect(QRectF(margin, by, size.width() - margin - 2, pitch - 2), QColor(10, 10, 14));
+            const qreal by = top + k * pitch;
+            p.fillRect(QRectF(margin, by, size.width() - margin - 2, bar), QColor(10, 10, 14));
             if (margin >= 7)
-                drawFittedText(p, QRectF(1, by - 1, margin - 2, pitch), QString::number(send), label, 7,
-                               Qt::AlignRight | Qt::AlignVCenter, false);
+                drawFittedText(p, QRectF(1, by + bar / 2.0 - pitch / 2.0, margin - 2, pitch), QString::number(send),
+                               label, 7, Qt::AlignRight | Qt::AlignVCenter, false);
         }
         y += h;
     }

@@ -24,6 +24,8 @@ display curves (parametric bells, pass filters, shelves, graphic-EQ bells).
 
 import cmath
 import math
+import os
+import sys
 
 UNITS_PER_DB = 512
 INT16_MIN = -32768
@@ -178,3 +180,28 @@ class CurveSet:
             out.append('')
         out.append('} // extern "C"')
         return '\n'.join(out) + '\n'
+
+
+# ---------------------------------------------------------------------------
+# Output files
+
+def write_or_check(text, out, check, program):
+    """Writes text to out through a temporary file and a rename, or with check
+    compares the file with it instead. Answers the exit status (0 same or
+    written, 1 different or unreadable)."""
+    if check:
+        try:
+            with open(out, encoding='utf-8') as f:
+                same = f.read() == text
+        except OSError as e:
+            print(f'{program}: {e}', file=sys.stderr)
+            return 1
+        if not same:
+            print(f'{program}: {out} differs from what the generator writes', file=sys.stderr)
+            return 1
+        return 0
+    tmp = out + '.tmp'
+    with open(tmp, 'w', encoding='utf-8') as f:
+        f.write(text)
+    os.replace(tmp, out)
+    return 0

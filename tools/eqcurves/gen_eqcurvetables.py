@@ -133,23 +133,7 @@ def main():
     ap.add_argument('--out', default=OUTPUT)
     ap.add_argument('--check', action='store_true', help='compare with --out instead of writing it')
     args = ap.parse_args()
-    text = generate(args.valuetables)
-    if args.check:
-        try:
-            with open(args.out, encoding='utf-8') as f:
-                same = f.read() == text
-        except OSError as e:
-            print(f'gen_eqcurvetables.py: {e}', file=sys.stderr)
-            return 1
-        if not same:
-            print(f'gen_eqcurvetables.py: {args.out} differs from what the generator writes', file=sys.stderr)
-            return 1
-        return 0
-    tmp = args.out + '.tmp'
-    with open(tmp, 'w', encoding='utf-8') as f:
-        f.write(text)
-    os.replace(tmp, args.out)
-    return 0
+    return eq.write_or_check(generate(args.valuetables), args.out, args.check, 'gen_eqcurvetables.py')
 
 
 if __name__ == '__main__':

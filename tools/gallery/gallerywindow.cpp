@@ -24,6 +24,12 @@
 #ifdef RX8C_GALLERY_PAIR
 #include "tools/gallery/page_pair.h"
 #endif
+#ifdef RX8C_GALLERY_STRIPS
+#include "tools/gallery/page_strips.h"
+#endif
+#ifdef RX8C_GALLERY_GEQ
+#include "tools/gallery/page_geq.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -183,6 +189,12 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_PAIR
     panels << makePairGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_STRIPS
+    panels << makeStripsGalleryPage(this);
+#endif
+#ifdef RX8C_GALLERY_GEQ
+    panels << makeGeqGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -223,6 +235,14 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 #endif
 #ifdef RX8C_GALLERY_GRAPHS
     for (const TGalleryConsoleValue& v : graphsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_STRIPS
+    for (const TGalleryConsoleValue& v : stripsGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_GEQ
+    for (const TGalleryConsoleValue& v : geqGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
     return unresolved;

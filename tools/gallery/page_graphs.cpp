@@ -5,17 +5,9 @@
 #include "mixwidgets/graphs/cgatecurve.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 
-#include <QLabel>
 #include <QWidget>
 
 namespace {
-
-void caption(QWidget* parent, const QString& text, int x, int y, int width = 200)
-{
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("color: #b8b8b8; font-size: 10px;"));
-    label->setGeometry(x, y, width, 14);
-}
 
 // An EQ graph with the selected-channel window's pictures and settings.
 CEqCurve* eqGraph(QWidget* page, const char* name, const QString& address, int x, int y)
@@ -59,21 +51,21 @@ QWidget* makeGraphsGalleryPage(QWidget* parent)
     page->setObjectName(QStringLiteral("graphsPage"));
     page->setFixedSize(480, 240);
 
-    caption(page, QStringLiteral("EQ: input 1 (type I, high-pass)"), 10, 4);
+    galleryCaption(page, QStringLiteral("EQ: input 1 (type I, high-pass)"), 10, 4);
     eqGraph(page, "Equalizer", QStringLiteral("FEkInputEQ;18FEkMixEQ;08FEkMatrixEQ;04FEkStereoEQ"), 10, 20);
-    caption(page, QStringLiteral("EQ: MIX 1 (eight bands, type II)"), 215, 4);
+    galleryCaption(page, QStringLiteral("EQ: MIX 1 (eight bands, type II)"), 215, 4);
     eqGraph(page, "mixEqualizer", QStringLiteral("00kMixEQ"), 215, 20);
 
-    caption(page, QStringLiteral("Compressor 4:1"), 10, 126, 95);
+    galleryCaption(page, QStringLiteral("Compressor 4:1"), 10, 126, 95);
     compCurve(page, "CompCurve",
               QStringLiteral("FEkInputComp/kCompThreshold;18FEkMixComp/kCompThreshold;"
                              "08FEkMatrixComp/kCompThreshold;04FEkStereoComp/kCompThreshold"),
               10, 142);
-    caption(page, QStringLiteral("MIX 1 compander"), 110, 126, 95);
+    galleryCaption(page, QStringLiteral("MIX 1 compander"), 110, 126, 95);
     compCurve(page, "mixCompCurve", QStringLiteral("00kMixComp/kCompThreshold"), 110, 142);
-    caption(page, QStringLiteral("Gate"), 215, 126, 95);
+    galleryCaption(page, QStringLiteral("Gate"), 215, 126, 95);
     gateCurve(page, "gateCurve", QStringLiteral("FEkInputGate/kGateThreshold"), 215, 142);
-    caption(page, QStringLiteral("Ducker (input 2)"), 315, 126, 95);
+    galleryCaption(page, QStringLiteral("Ducker (input 2)"), 315, 126, 95);
     gateCurve(page, "duckerCurve", QStringLiteral("01kInputGate/kGateThreshold"), 315, 142);
     return page;
 }

@@ -3,17 +3,13 @@
 // (bound as the selected-channel window binds it) and of MIX 1, and the
 // compressor and gate curves.
 
+#include "tools/gallery/gallerypage.h"
+
 #include <QList>
 
 class QWidget;
 
 QWidget* makeGraphsGalleryPage(QWidget* parent);
 
-// A console parameter and the value that shows the page in a lived-in state.
-struct TGalleryConsoleValue {
-    short element;
-    short parameter;
-    short channel;
-    int value;
-};
+// The console values that show the page in a lived-in state.
 QList<TGalleryConsoleValue> graphsGalleryStates();

@@ -6,7 +6,7 @@
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/imemapi.h"
-#include "tools/gallery/gallerycaption.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QWidget>
 

@@ -7,6 +7,7 @@
 #include "mixwidgets/graphs/ccompcurve.h"
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/cgatecurve.h"
+#include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_graphs.h"
 
@@ -22,25 +23,7 @@
 
 namespace {
 
-// Counts the paints of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-void mouse(QWidget* widget, QEvent::Type type, QPoint at)
-{
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &event);
-}
+using namespace GraphTest;
 
 TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
 {

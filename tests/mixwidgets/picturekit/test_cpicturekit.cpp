@@ -48,7 +48,7 @@ TEST_F(PictureKitTest, CatalogueHasNoProblems)
 {
     EXPECT_TRUE(CPictureKit::catalogueProblems().isEmpty())
         << CPictureKit::catalogueProblems().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(CPictureKit::names().size(), 684);
+    EXPECT_EQ(CPictureKit::names().size(), 686);
 }
 
 TEST_F(PictureKitTest, EveryPictureDrawsItsStripAtOneAndTwoTimes)

@@ -6,19 +6,13 @@
 // a picture beside the test build); Yes writes CH 6's source number 42 into
 // slot 1 output 1 and the console receives it, No writes nothing.
 
+#include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/patchtestsupport.h"
 #include "tools/gallery/page_patch.h"
 
-#include "host/commandline.h"
-#include "host/hostsession.h"
-#include "host/memapihost.h"
-#include "testconsole/testconsole.h"
-
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QMessageBox>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -33,26 +27,9 @@ class PatchGalleryEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(config.isValid());
-        oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        ASSERT_TRUE(QDir(config.path()).mkpath(QStringLiteral("rx8c-editor")));
-        QFile preferences(config.filePath(QStringLiteral("rx8c-editor/preferences.ini")));
-        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
-        preferences.write("[preferences]\n5=1\n");
-        preferences.close();
-
-        const HostOptions options = CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
-                                                        QStringLiteral("test")});
-        ASSERT_EQ(options.console, HostOptions::Console::Test);
-        host = std::make_unique<HostSession>(options);
-        host->start();
-        ASSERT_NE(host->memApiHost(), nullptr);
-        api = host->memApiHost()->memApi();
-        console = host->testConsole();
-        ASSERT_NE(api, nullptr);
-        ASSERT_NE(console, nullptr);
-        ASSERT_TRUE(ConsoleSession::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(run.start("[preferences]\n5=1\n"));
+        api = run.api;
+        console = run.console;
         // The host's own preference store answers the patch preferences.
         ASSERT_NE(api->MAPI_prefs(), nullptr);
         ASSERT_EQ(api->MAPI_prefs()->PQ_value(Pref::ConfirmPatchChange), QVariant(true));
@@ -72,16 +49,10 @@ protected:
     void TearDown() override
     {
         page.reset();
-        if (host)
-            host->shutdown();
-        host.reset();
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+        run.stop();
     }
 
-    int memory(short element, short parameter, short channel)
-    {
-        return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
-    }
+    int memory(short element, short parameter, short channel) { return run.memory(element, parameter, channel); }
     // Asks the question as the user sees it: the toolkit's box, shown, kept
     // as a picture, then answered.
     void answerQuestionsWith(bool yes)
@@ -101,9 +72,7 @@ protected:
             });
     }
 
-    QTemporaryDir config;
-    QByteArray oldConfig;
-    std::unique_ptr<HostSession> host;
+    TestConsoleHost run;
     IMemAPI* api = nullptr;
     TestConsole* console = nullptr;
     std::unique_ptr<QWidget> page;

@@ -1,0 +1,75 @@
+#pragma once
+// The host program as it runs with "--console test", for end-to-end tests:
+// its own preference folder (optionally with a preferences file), started,
+// and online with its test console. Stop it in the fixture's TearDown.
+
+#include "host/commandline.h"
+#include "host/hostsession.h"
+#include "host/memapihost.h"
+#include "testconsole/testconsole.h"
+#include "tools/gallery/consolesession.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TestConsoleHost {
+public:
+    // Starts the host; the preferences, when given, are written as its
+    // preferences file first. Call through ASSERT_NO_FATAL_FAILURE.
+    void start(const QByteArray& preferences = {})
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        m_configSet = true;
+        if (!preferences.isEmpty()) {
+            ASSERT_TRUE(QDir(m_config.path()).mkpath(QStringLiteral("rx8c-editor")));
+            QFile file(m_config.filePath(QStringLiteral("rx8c-editor/preferences.ini")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(preferences);
+        }
+        const HostOptions options = CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
+                                                        QStringLiteral("test")});
+        ASSERT_EQ(options.console, HostOptions::Console::Test);
+        m_host = std::make_unique<HostSession>(options);
+        m_host->start();
+        ASSERT_NE(m_host->memApiHost(), nullptr);
+        api = m_host->memApiHost()->memApi();
+        console = m_host->testConsole();
+        ASSERT_NE(api, nullptr);
+        ASSERT_NE(console, nullptr);
+        ASSERT_TRUE(ConsoleSession::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
+    }
+
+    void stop()
+    {
+        if (m_host)
+            m_host->shutdown();
+        m_host.reset();
+        api = nullptr;
+        console = nullptr;
+        if (m_configSet)
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        m_configSet = false;
+    }
+
+    int memory(short element, short parameter, short channel) const
+    {
+        return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
+    }
+
+    IMemAPI* api = nullptr;
+    TestConsole* console = nullptr;
+
+private:
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+    bool m_configSet = false;
+    std::unique_ptr<HostSession> m_host;
+};
