@@ -343,8 +343,11 @@ void CGrid::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(0, cellBottom(r), width(), gridHeight(r)), m_gridLineColor);
     if (d->ballImage.isNull() || !memAPI())
         return;
-    const int w = d->ballImage.width();
-    const int h = d->ballImage.height();
+    // The ball's size in the grid's pixels (a picture drawn for a
+    // high-density screen holds more device pixels).
+    const QSize ball = d->ballImage.deviceIndependentSize().toSize();
+    const int w = ball.width();
+    const int h = ball.height();
     for (int r = 0; r < rows(); ++r) {
         for (int c = 0; c < cols(); ++c) {
             if (isCellDisabled(r, c) || valueAt(r, c) != 1)

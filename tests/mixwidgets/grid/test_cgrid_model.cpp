@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -82,6 +83,36 @@ TEST_F(GridOnConsole, IndexCellsWriteTheFieldValuePlusOne)
         EXPECT_EQ(g->getValue(kChannel, false), c.first);
         g->connectionChange(3, kChannel, true);
         EXPECT_EQ(read(kInputMute, kMuteAssign, kChannel), c.second) << c.name;
+    }
+}
+
+TEST_F(GridOnConsole, TheBallSitsInTheMiddleOfItsCellAtAnyPixelDensity)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        window = std::make_unique<QWidget>();
+        CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
+                            [](CGrid& grid) { grid.setValueAsBitMask(false); });
+        // An 11 x 11 ball, drawn with the ratio's device pixels: red within
+        // a white edge (which the grid's mask takes away).
+        QPixmap ball(QSize(11, 11) * ratio);
+        ball.setDevicePixelRatio(ratio);
+        ball.fill(Qt::white);
+        {
+            QPainter painter(&ball);
+            painter.fillRect(QRectF(1, 1, 9, 9), Qt::red);
+        }
+        g->setBallImg(ball);
+        write(kInputMute, kMuteAssign, kChannel, 4); // field 3 of the channel
+        ASSERT_EQ(g->valueAt(3, kChannel), 1);
+        const QImage picture = g->grab().toImage();
+        QRect cell;
+        g->index2PixelRect(QPoint(kChannel, 3), cell);
+        const QPoint centre = cell.center() * picture.devicePixelRatio();
+        for (const QPoint step : {QPoint(0, 0), QPoint(-4, -4), QPoint(4, 4), QPoint(-4, 4), QPoint(4, -4)})
+            EXPECT_EQ(picture.pixelColor(centre + step * picture.devicePixelRatio()), QColor(Qt::red))
+                << step.x() << "," << step.y();
+        write(kInputMute, kMuteAssign, kChannel, 0);
     }
 }
 
