@@ -51,10 +51,15 @@ O_Patch::O_Patch(QWidget* parent, const char* name, Qt::WindowFlags fl)
     O_PatchLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 1);
 
     languageChange();
-    resize(kStartSize.expandedTo(minimumSizeHint()));
+    resize(sizeHint());
 }
 
 O_Patch::~O_Patch() = default;
+
+QSize O_Patch::sizeHint() const
+{
+    return kStartSize.expandedTo(minimumSizeHint());
+}
 
 void O_Patch::languageChange()
 {

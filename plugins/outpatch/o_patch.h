@@ -22,6 +22,10 @@ public:
     explicit O_Patch(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags fl = {});
     ~O_Patch() override;
 
+    // The size the window starts at (685 x 521, or what the layout needs):
+    // the workspace opens it so.
+    QSize sizeHint() const override;
+
     QFrame* setupGroup;
     COnOffButton* libraryButton;
     QFrame* patchSite;

@@ -64,6 +64,9 @@ public:
         return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
     }
 
+    // The running host: its windows, menus and editor plug-ins.
+    HostSession* session() const { return m_host.get(); }
+
     IMemAPI* api = nullptr;
     TestConsole* console = nullptr;
 

@@ -1,0 +1,205 @@
+// The whole road: the host runs with the test console ("--console test"),
+// lists the output patch editor under Windows > All Editors and opens it
+// from there through its client services; a click on a cell reaches the
+// console, a patch made on the console lights its cell, and the library
+// button asks the host for the library manager's output patch page. The
+// window is kept as a picture beside the test build (at the device-pixel
+// ratio the test runs at). Offline, the window edits the editor's own copy of
+// the console memory.
+
+#include "tests/host/testconsolehost.h"
+#include "tests/plugins/outpatch/outpatchtestsupport.h"
+
+#include "host/editorpluginhost.h"
+#include "host/mainwindow.h"
+#include "mixwidgets/controls/conoffbutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace OutPatchTest;
+
+QAction* allEditorsEntry(HostSession& session, const QString& title)
+{
+    for (QAction* a : session.mainWindow()->allEditorsMenu()->actions())
+        if (a->text().remove(QLatin1Char('&')) == title)
+            return a;
+    return nullptr;
+}
+
+QWidget* shownWidget(const QString& name)
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+class OutPatchEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        // The library manager's stand-in, beside the plug-ins of the host.
+        ASSERT_TRUE(host.session()->editorPlugins()->loadPlugin(QStringLiteral(RX8C_FAKE_LIBRARY_MANAGER)))
+            << host.session()->editorPlugins()->messages().join('\n').toStdString();
+        host.session()->mainWindow()->resize(1100, 760);
+        host.session()->mainWindow()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.session()->mainWindow()));
+    }
+    void TearDown() override { host.stop(); }
+
+    int held(int column) const
+    {
+        const Destination d = destinationOf(column);
+        return host.memory(d.element, d.parameter, d.channel);
+    }
+    void write(short element, short parameter, short channel, int value)
+    {
+        ASSERT_EQ(host.api->MAPI_setIndParam(element, parameter, channel, value,
+                                             host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
+                  kOk);
+    }
+    bool consoleHolds(int column, int value)
+    {
+        const Destination d = destinationOf(column);
+        return ConsoleSession::waitUntil(
+            [&] { return host.console->consoleValue(d.element, d.parameter, d.channel) == value; }, 3000);
+    }
+    // Opened as the user opens it: Windows > All Editors > OutputPatch Editor.
+    QWidget* openFromMenu()
+    {
+        QAction* entry = allEditorsEntry(*host.session(), QStringLiteral("OutputPatch Editor"));
+        EXPECT_NE(entry, nullptr) << "no OutputPatch Editor under Windows > All Editors";
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        return shownWidget(QStringLiteral("O_Patch"));
+    }
+
+    TestConsoleHost host;
+};
+
+TEST_F(OutPatchEndToEnd, OpenedFromItsMenuTheWindowPatchesOnTheConsole)
+{
+    QWidget* window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* grid = window->findChild<CGrid*>();
+    ASSERT_NE(grid, nullptr);
+
+    // MIX1 to OMNI output 1: kPatchOutOMNIOutSrc/kPatchOut channel 0 = 1
+    // (the console's own patch is cleared first).
+    write(kPatchOutOMNIOutSrc, 0, 0, 0);
+    ASSERT_TRUE(consoleHolds(0, 0));
+    ASSERT_EQ(grid->valueAt(0, 0), 0);
+    clickCell(*grid, 0, 0);
+    EXPECT_EQ(held(0), 1);
+    EXPECT_TRUE(consoleHolds(0, 1));
+
+    // MIX3 to OMNI output 6, patched on the console, lights its cell.
+    ASSERT_TRUE(host.console->changeOnConsole(kPatchOutOMNIOutSrc, 0, 5, 3));
+    ASSERT_TRUE(host.console->waitUntilDelivered(2000));
+    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return held(5) == 3; }, 3000));
+    EXPECT_EQ(grid->valueAt(2, 5), 1);
+    const auto centrePixel = [&] {
+        const QImage picture = grid->grab().toImage();
+        return picture.pixelColor(cellCentre(*grid, 5, 2) * picture.devicePixelRatio());
+    };
+    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return centrePixel() != QColor(Qt::white); }, 2000))
+        << "the ball shows in the cell";
+
+    // The library button asks the host for the output patch page.
+    auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
+    ASSERT_NE(library, nullptr);
+    QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
+    QWidget* manager = shownWidget(QStringLiteral("FakeLibraryManager"));
+    ASSERT_NE(manager, nullptr) << "the library manager was not asked for";
+    EXPECT_EQ(manager->property("page").toInt(), 8);
+}
+
+TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
+{
+    QWidget* window = openFromMenu();
+    ASSERT_NE(window, nullptr);
+    auto* grid = window->findChild<CGrid*>();
+    ASSERT_NE(grid, nullptr);
+    // A lived-in patch: mixes to the OMNI outputs, matrices to slot 1, the
+    // stereo buses to the 2TR outputs, talkback and the oscillator, six
+    // effect units with inputs fed by mixes; names for a few sources.
+    for (int column = 0; column < 12; ++column)
+        write(kPatchOutOMNIOutSrc, 0, short(column), column + 1);
+    for (int port = 0; port < 8; ++port)
+        write(kPatchOutSlotOutSrc, short(port), 0, 25 + port);
+    for (int port = 0; port < 4; ++port)
+        write(kPatchOutD2trSrc, 0, short(port), 33 + port);
+    write(kPatchOutOMNIOutSrc, 0, 12, 192);
+    write(kPatchOutOMNIOutSrc, 0, 13, 191);
+    write(kNumActiveFx, 0, 0, 6);
+    write(kPatchOutEffectSrc, 0, 0, 13);
+    write(kPatchOutEffectSrc, 1, 0, 14);
+    write(kPatchOutEffectSrc, 0, 2, 17);
+    const auto packed = [](const char* text) {
+        return int((quint32(quint8(text[0])) << 24) | (quint32(quint8(text[1])) << 16) |
+                   (quint32(quint8(text[2])) << 8) | quint32(quint8(text[3])));
+    };
+    write(140, 0, 0, packed("Vox1"));
+    write(140, 0, 1, packed("Gtr "));
+    write(141, 0, 0, packed("Hall"));
+    moveMouse(*grid, cellCentre(*grid, 4, 3));
+
+    if (QWidget* frame = window->parentWidget())
+        frame->resize(frame->size() + QSize(900, 620) - window->size());
+    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return window->size() == QSize(900, 620); }, 2000));
+    QCoreApplication::processEvents();
+    window->repaint();
+    const QImage picture = window->grab().toImage();
+    EXPECT_EQ(picture.size(), window->size() * picture.devicePixelRatio());
+    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = QStringLiteral("%1/outputpatch@%2x.png").arg(folder).arg(qRound(picture.devicePixelRatio()));
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+TEST(OutPatchOffline, FromAllEditorsTheWindowEditsTheEditorsMemory)
+{
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    {
+        HostSession session(HostOptions {});
+        session.start();
+        ASSERT_NE(session.memApiHost(), nullptr);
+        IMemAPI* api = session.memApiHost()->memApi();
+        ASSERT_NE(api, nullptr);
+        EXPECT_EQ(session.testConsole(), nullptr);
+        QAction* entry = allEditorsEntry(session, QStringLiteral("OutputPatch Editor"));
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        QWidget* window = shownWidget(QStringLiteral("O_Patch"));
+        ASSERT_NE(window, nullptr);
+        // A second choice raises the same window.
+        entry->trigger();
+        int count = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            count += w->objectName() == QLatin1String("O_Patch");
+        EXPECT_EQ(count, 1);
+
+        auto* grid = window->findChild<CGrid*>();
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // MATRIX 2 to slot 2 output 1.
+        clickCell(*grid, 40, 25);
+        EXPECT_EQ(api->MAPI_getIndParam(kPatchOutSlotOutSrc, 0, 1, false, nullptr), 26);
+        session.shutdown();
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+} // namespace

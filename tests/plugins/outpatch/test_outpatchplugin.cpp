@@ -1,0 +1,164 @@
+// The output patch plug-in as the host sees it: the built module is loaded
+// and driven through its exported factory, its add-on and its window's
+// editor interface; the form and the patch grid of an unbound window; the
+// library button's request to the host.
+
+#include "tests/plugins/outpatch/outpatchtestsupport.h"
+
+#include "mixwidgets/controls/conoffbutton.h"
+#include "platform/host/editorplugin.h"
+
+#include <QFrame>
+#include <QLibrary>
+#include <QPointer>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OutPatchTest;
+
+// The module stays loaded for the whole program.
+Rx8c2FactoryFunction factory()
+{
+    static QLibrary* library = [] {
+        auto* l = new QLibrary(QStringLiteral(RX8C_OUTPATCH_PLUGIN));
+        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
+        return l;
+    }();
+    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+}
+
+class OutPatchPluginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(factory(), nullptr);
+        IUnknown* unknown = factory()();
+        ASSERT_NE(unknown, nullptr);
+        void* out = nullptr;
+        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
+        unknown->Release();
+        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+        ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        if (addOn) {
+            EXPECT_EQ(addOn->GP_terminate(), kOk);
+            EXPECT_EQ(addOn->Release(), 0);
+        }
+    }
+
+    QWidget* open()
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        return window;
+    }
+
+    RecordingClientServices services;
+    IGenericEditorPluginInterface* addOn = nullptr;
+    QPointer<QWidget> window;
+};
+
+TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
+    EXPECT_EQ(error, kOk);
+
+    TGP_Information* info = addOn->GP_inforamtion(1, &error);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(info->editorId(), kOutputPatchEditor);
+    ASSERT_NE(info->title, nullptr);
+    EXPECT_EQ(*info->title, QStringLiteral("OutputPatch Editor"));
+    EXPECT_EQ(info->shortcut, nullptr);
+    EXPECT_EQ(info->menuPath, nullptr);
+    EXPECT_EQ(info->flags, 0);
+    EXPECT_EQ(info->winCtrlName[0], '\0');
+    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+
+    for (int editor : {2, 0, -1}) {
+        error = kOk;
+        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+        EXPECT_EQ(addOn->GP_create(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+    }
+    EXPECT_EQ(addOn->GP_uiEvent(0), kOk);
+}
+
+TEST_F(OutPatchPluginTest, TheWindowKeepsNoStateAndIsNotModal)
+{
+    ASSERT_NE(open(), nullptr);
+    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
+    ASSERT_NE(extensions, nullptr);
+    QVariant state(7);
+    EXPECT_EQ(extensions->ppd_save(&state), kNotImplemented);
+    EXPECT_EQ(extensions->ppd_load(&state), kNotImplemented);
+    EXPECT_EQ(state, QVariant(7));
+    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(extensions->EX_module(&module), kOk);
+    EXPECT_EQ(module, addOn);
+    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+}
+
+TEST_F(OutPatchPluginTest, TheFormAndItsPatchGrid)
+{
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("O_Patch"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Output Patch"));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_GE(window->width(), 685);
+    EXPECT_GE(window->height(), 521);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(67, 68, 78));
+
+    auto* setup = window->findChild<QFrame*>(QStringLiteral("setupGroup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->size(), QSize(73, 31));
+    auto* library = setup->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->geometry(), QRect(11, 8, 52, 15));
+    EXPECT_EQ(library->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(library->isCheckable());
+    EXPECT_EQ(library->property("nSubImages").toInt(), 3);
+    EXPECT_TRUE(library->text().isEmpty());
+    auto* site = window->findChild<QFrame*>(QStringLiteral("patchSite"));
+    ASSERT_NE(site, nullptr);
+
+    auto* grid = site->findChild<CGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rows(), 43);
+    EXPECT_EQ(grid->cols(), 110);
+    EXPECT_EQ(window->focusProxy(), grid);
+    // Effect inputs take only the mixes.
+    for (int row : {24, 30, 42})
+        for (int column : {88, 95, 103})
+            EXPECT_TRUE(grid->isCellDisabled(row, column)) << row << "," << column;
+    EXPECT_FALSE(grid->isCellDisabled(23, 88));
+    EXPECT_FALSE(grid->isCellDisabled(24, 87));
+    EXPECT_FALSE(grid->isCellDisabled(42, 104));
+}
+
+TEST_F(OutPatchPluginTest, TheLibraryButtonAsksForTheOutputPatchLibrary)
+{
+    ASSERT_NE(open(), nullptr);
+    auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
+    ASSERT_NE(library, nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
+    ASSERT_EQ(services.started.size(), 1u);
+    EXPECT_EQ(services.started.front().first, kLibraryManager);
+    EXPECT_EQ(services.started.front().second, 8);
+    EXPECT_FALSE(library->isDown());
+}
+
+} // namespace
