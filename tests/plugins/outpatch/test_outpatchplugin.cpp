@@ -6,6 +6,7 @@
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/picturekit/cpicturekit.h"
 #include "platform/host/editorplugin.h"
 
 #include <QFrame>
@@ -159,6 +160,50 @@ TEST_F(OutPatchPluginTest, TheLibraryButtonAsksForTheOutputPatchLibrary)
     EXPECT_EQ(services.started.front().first, kLibraryManager);
     EXPECT_EQ(services.started.front().second, 8);
     EXPECT_FALSE(library->isDown());
+}
+
+TEST(OutPatchPictures, TheHeadersFitTheGrid)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        int rows;
+    } pictures[] = {
+        {"rx8c_ptch_bak_output_corner.png", QSize(120, 48), 1},
+        {"rx8c2_optch_upperframe.png", QSize(1593, 48), 1},
+        {"rx8c_ptch_bak_output_row_headings.png", QSize(120, 663), 1},
+        {"rx8c_ptch_bak_output_setup.png", QSize(73, 31), 1},
+        {"rx8c_ptch_nsw_library.png", QSize(52, 45), 3},
+    };
+    for (const auto& p : pictures) {
+        const PictureInfo info = CPictureKit::info(QLatin1String(p.name));
+        EXPECT_EQ(info.size, p.size) << p.name;
+        EXPECT_EQ(info.rows, p.rows) << p.name;
+        EXPECT_FALSE(CPictureKit::picture(QLatin1String(p.name)).isNull()) << p.name;
+    }
+    const PictureInfo ball = CPictureKit::info(QStringLiteral("rx8c_ptch_bal_blue.png"));
+    EXPECT_LE(ball.size.width(), 13);
+    EXPECT_LE(ball.size.height(), 13);
+
+    // The grid's own columns: 13 pixels with lines of 1 and 2 pixels.
+    QWidget parent;
+    CGrid grid(&parent);
+    grid.setVerCount(110);
+    grid.setHorCount(43);
+    grid.setGridHeights(QStringLiteral("2,2,2,4,").repeated(11));
+    EXPECT_EQ(QSize(grid.gridWidth(), grid.gridHeight()), QSize(1593, 663));
+    // Every column's label stands on its column, between the grid's lines:
+    // below the group titles the header shows its plain ground in the middle
+    // of each column and a line where the grid draws one.
+    const QImage header = CPictureKit::image(QStringLiteral("rx8c2_optch_upperframe.png"));
+    constexpr int kBelowTitles = 20;
+    const QColor ground = header.pixelColor((grid.cellLeft(0) + grid.cellRight(0)) / 2, kBelowTitles);
+    for (int column = 0; column < 110; ++column) {
+        EXPECT_EQ(header.pixelColor((grid.cellLeft(column) + grid.cellRight(column)) / 2, kBelowTitles), ground)
+            << column;
+        if (column < 109)
+            EXPECT_NE(header.pixelColor(grid.cellRight(column), kBelowTitles), ground) << column;
+    }
 }
 
 } // namespace
