@@ -19,7 +19,9 @@
 
 namespace {
 
-const char* const kEditorFontFamily = "Tolvane Dot Font 1";
+// The console's dot font, or where it is missing a narrow font like it, so
+// that the longest source names fit their labels.
+const char* const kEditorFontFamilies[] = {"Tolvane Dot Font 1", "DejaVu Sans Condensed", "DejaVu Sans"};
 constexpr int kEditorFontPoints = 8;
 
 // Places widgets in a grid layout in the order they are made, row by row
@@ -108,7 +110,10 @@ void CPatchEditor::Initialise(const char* name, const QString& namedAddress, con
         parentLayout->addWidget(main);
 
     QFont font = parent->font();
-    font.setFamily(QString::fromLatin1(kEditorFontFamily));
+    QStringList families;
+    for (const char* family : kEditorFontFamilies)
+        families << QString::fromLatin1(family);
+    font.setFamilies(families);
     font.setPointSize(NS_Utilities::adjustFontSizeForMac(kEditorFontPoints));
     main->setFont(font);
 

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -165,6 +167,18 @@ TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = QStringLiteral("%1/outputpatch@%2x.png").arg(folder).arg(qRound(picture.devicePixelRatio()));
     EXPECT_TRUE(picture.save(file)) << file.toStdString();
+
+    // Scrolled to the far corner: the effect inputs, the 2TR outputs and the
+    // fixed sources, the headers following.
+    auto* view = window->findChild<QScrollArea*>();
+    ASSERT_NE(view, nullptr);
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    moveMouse(*grid, cellCentre(*grid, 100, 39));
+    window->repaint();
+    const QString scrolled =
+        QStringLiteral("%1/outputpatch-scrolled@%2x.png").arg(folder).arg(qRound(picture.devicePixelRatio()));
+    EXPECT_TRUE(window->grab().toImage().save(scrolled)) << scrolled.toStdString();
 }
 
 TEST(OutPatchOffline, FromAllEditorsTheWindowEditsTheEditorsMemory)
