@@ -101,6 +101,28 @@ bool TestConsoleStreams::handleRequest(const TMessageView& view)
     return true;
 }
 
+bool TestConsoleStreams::holdLevel(int group, int parameter, int channel, int level)
+{
+    const auto groups = meterGroups();
+    if (group < 0 || group >= kMeterGroupCount || level > 0x3FFF)
+        return false;
+    const TMeterGroup& g = groups[std::size_t(group)];
+    if (parameter < 0 || parameter >= g.parameters || channel < 0 || channel >= g.channels)
+        return false;
+    const int meter = g.base + g.channels * parameter + channel;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (level < 0)
+        m_heldLevels.remove(meter);
+    else
+        m_heldLevels.insert(meter, level);
+    return true;
+}
+
+int TestConsoleStreams::levelOf(int meter, double seconds) const
+{
+    return m_heldLevels.value(meter, levelAt(meter, seconds));
+}
+
 bool TestConsoleStreams::raiseWarning(int number, int level, int seconds, const QByteArray& text)
 {
     if (number < 0 || number > 0x3FFF || level < 0 || level > 0x7F || seconds < 0 || seconds > 0x7F)
@@ -230,14 +252,14 @@ QByteArray TestConsoleStreams::meterMessage(std::uint32_t key, double seconds) c
         // One bit field per parameter: channel i in bit i.
         std::uint32_t bits = 0;
         for (int c = 0; c < kClipChannels && c < g.channels; ++c)
-            if (levelAt(g.base + g.channels * parameter + c, seconds) > kClipLevel)
+            if (levelOf(g.base + g.channels * parameter + c, seconds) > kClipLevel)
                 bits |= 1u << c;
         for (int shift = 21; shift >= 0; shift -= 7)
             data.levels.append(char((bits >> shift) & 0x7F));
     } else {
         for (int i = 0; i < bytes / 2; ++i) {
             const int channel = std::min(first + i, g.channels - 1);
-            const int level = levelAt(g.base + g.channels * parameter + channel, seconds);
+            const int level = levelOf(g.base + g.channels * parameter + channel, seconds);
             data.levels.append(char((level >> 7) & 0x7F)).append(char(level & 0x7F));
         }
     }

@@ -58,6 +58,10 @@ public:
     int timeCodeMessagesSent() const;
     // Shorter streaming intervals for tests; below 1 ms is ignored.
     void setStreamInterval(int milliseconds);
+    // Holds one meter (group, parameter and channel of the meter message) at
+    // a level from 0 to 16383 instead of letting it move; a level below 0
+    // lets it move again. False for a meter no group has.
+    bool holdLevel(int group, int parameter, int channel, int level);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -71,6 +75,8 @@ private:
     void run();
     void streamOnce(Clock::time_point now);
     QByteArray meterMessage(std::uint32_t key, double seconds) const;
+    // The level of a meter now: held, or moving. Lock held.
+    int levelOf(int meter, double seconds) const;
     QByteArray timeCodeMessage(Clock::time_point now) const;
 
     Send m_send;
@@ -78,6 +84,7 @@ private:
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     QMap<std::uint32_t, Clock::time_point> m_groups; // key to the end of its stream
+    QMap<int, int> m_heldLevels;                      // meter index to its level
     bool m_timeCode = false;
     Clock::time_point m_timeCodeStart;
     QList<Warning> m_warnings;

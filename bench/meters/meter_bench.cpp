@@ -1,16 +1,18 @@
 // Level meters at the console's rate: every 50 ms the console sends the
 // levels of every meter group and channel (127 messages), the editor decodes
 // them on its MIDI thread and ten times a second hands the changed meters to
-// 100 bound meters on the GUI thread. Reported: the GUI thread's busy share,
-// the MIDI thread's cost per burst, and what reached the bound meters.
+// 100 bar meters shown in a window on the GUI thread, which draw what
+// changed. Reported: the GUI thread's busy share, the MIDI thread's cost per
+// burst, and what reached the bar meters.
 #include "bench/common/guibench.h"
 
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixcore/link/coding/consolecoding.h"
 #include "mixcore/link/corvoimemapi.h"
-#include "parambind/tmemproxybasic.h"
+#include "mixwidgets/meters/cmeter.h"
+#include "mixwidgets/picturekit/cpicturekit.h"
 
-#include <QObject>
+#include <QWidget>
 
 #include <atomic>
 #include <chrono>
@@ -22,12 +24,21 @@ using namespace NS_SyncUtil;
 
 namespace {
 
-class BoundMeter : public QObject, public TMemProxyBasic {
-    Q_OBJECT
+// A bar meter of the input meter window that counts the levels it receives.
+class BoundMeter : public CMeter {
 public:
+    explicit BoundMeter(QWidget* parent) : CMeter(parent)
+    {
+        setMeterImage(CPictureKit::picture(QStringLiteral("rx8c_metr_lmt_levelmeter.png")));
+        setMeterBgndImage(CPictureKit::picture(QStringLiteral("rx8c_metr_bak_meter.png")));
+    }
     long deliveries = 0;
-public slots:
-    void process(const quint8*, int, quint32) override { ++deliveries; }
+    void process(const quint8* data, int op, quint32 extra) override
+    {
+        if (data)
+            ++deliveries;
+        CMeter::process(data, op, extra);
+    }
 };
 
 constexpr int kMeterElement = 378;
@@ -69,19 +80,25 @@ struct MeterEditor {
         api = CorvoIMemAPI::Create();
         api->MAPI_associate(&proxy, nullptr, 0, nullptr);
         api->StdIMemAPI::MAPI_setOnline(3);
-        // One hundred meters spread over the groups, parameters and channels.
+        // One hundred meters spread over the groups, parameters and channels,
+        // side by side in a window.
         const auto groups = meterGroups();
+        window = std::make_unique<QWidget>();
         for (int i = 0; i < kObservers; ++i) {
             const int g = i % kMeterGroupCount;
             const TMeterGroup& group = groups[std::size_t(g)];
-            auto meter = std::make_unique<BoundMeter>();
-            api->MAPI_reqMeterData(true, meter.get(), short(kMeterElement + g), short((i / kMeterGroupCount) % group.parameters),
+            auto* meter = new BoundMeter(window.get());
+            meter->move(5 + 13 * (i % 50), 5 + 130 * (i / 50));
+            api->MAPI_reqMeterData(true, meter, short(kMeterElement + g), short((i / kMeterGroupCount) % group.parameters),
                                    short((i * 7) % group.channels));
-            meters.push_back(std::move(meter));
+            meters.push_back(meter);
         }
+        window->resize(660, 270);
+        window->show();
     }
     ~MeterEditor()
     {
+        window.reset();
         meters.clear();
         api->Release();
         QCoreApplication::sendPostedEvents();
@@ -96,7 +113,8 @@ struct MeterEditor {
 
     GuiBench::NullProxy proxy;
     CorvoIMemAPI* api = nullptr;
-    std::vector<std::unique_ptr<BoundMeter>> meters;
+    std::unique_ptr<QWidget> window;
+    std::vector<BoundMeter*> meters;
 };
 
 // One burst of every group's levels read on the calling thread.
@@ -162,5 +180,3 @@ int main(int argc, char** argv)
 {
     return GuiBench::main(argc, argv);
 }
-
-#include "meter_bench.moc"

@@ -19,20 +19,20 @@ const TableGlobal& builtinTableGlobal()
     static const TableGlobal tables{
         kDescriptors.elements,
         kDescriptors.params,
-        gCollectionDesc,       // collection descriptors
-        gLibraryDesc,          // library descriptors
-        gMinMaxProcTable,      // limit procedures
-        gDefaultProcTable,     // default procedures
-        gRelatedProcTable,     // related procedures
-        gExceptionProcTable,   // exception procedures
-        gGetProcTable,         // computed-value procedures
-        gDeliverFilterTable,   // deliver filters
-        gDefaultTable,         // default data blocks
-        gVersionTable,         // version tables
-        nullptr,               // pre-store procedures
-        nullptr,               // post-store procedures
-        nullptr,               // pre-recall procedures
-        nullptr,               // post-recall procedures
+        gCollectionDesc,            // collection descriptors
+        gLibraryDesc,               // library descriptors
+        gMinMaxProcTable.data(),    // limit procedures
+        gDefaultProcTable.data(),   // default procedures
+        gRelatedProcTable.data(),   // related procedures
+        gExceptionProcTable.data(), // exception procedures
+        gGetProcTable.data(),       // computed-value procedures
+        gDeliverFilterTable,        // deliver filters
+        gDefaultTable,              // default data blocks
+        gVersionTable,              // version tables
+        nullptr,                    // pre-store procedures
+        nullptr,                    // post-store procedures
+        nullptr,                    // pre-recall procedures
+        nullptr,                    // post-recall procedures
     };
     return tables;
 }

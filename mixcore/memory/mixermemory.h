@@ -154,6 +154,11 @@ public:
     PairKindRange GetPairKindRange(unsigned kind) const;
     void WidenPairKindRange(unsigned kind, std::uint32_t element);
 
+    // The nesting depth of the patch procedures that rewire GEQs (GEQ sources
+    // and patch points): the patch use is recounted when the outermost ends.
+    std::uint32_t GetGEQSrcUpdateDepth() const { return m_geqSrcUpdateDepth; }
+    void SetGEQSrcUpdateDepth(std::uint32_t depth) { m_geqSrcUpdateDepth = depth; }
+
     // Words that the libraries and collections keep here and share.
     std::uint32_t GetRecallDirtyMask() const { return m_recallDirtyMask; }
     void SetRecallDirtyMask(std::uint32_t mask) { m_recallDirtyMask = mask; }
@@ -215,6 +220,7 @@ private:
     void* m_previewBase = nullptr;
     bool m_initializing = false;
     bool m_callbackEnable = false;
+    std::uint32_t m_geqSrcUpdateDepth = 0;
 
     std::uint32_t m_recallDirtyMask = 0;
     std::uint32_t m_libCallbackEnable = 0;

@@ -64,7 +64,7 @@ public:
         return api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
     }
 
-    // The running host: its windows, menus and editor plug-ins.
+    // The running host (its main window holds the editors); null when stopped.
     HostSession* session() const { return m_host.get(); }
 
     IMemAPI* api = nullptr;

@@ -86,6 +86,32 @@ TEST_F(ConsoleStreams, ARequestedMeterGroupStreamsUntilTheStopRequest)
     EXPECT_TRUE(console.streams().meteredGroups().isEmpty());
 }
 
+TEST_F(ConsoleStreams, AHeldMeterStaysAtItsLevelUntilReleased)
+{
+    // Mix group, parameter 0: channel 2 held at 3000 (17 38), the others move.
+    EXPECT_FALSE(console.streams().holdLevel(1, 0, 24, 3000)); // no such channel
+    EXPECT_FALSE(console.streams().holdLevel(15, 0, 0, 3000)); // no such group
+    ASSERT_TRUE(console.streams().holdLevel(1, 0, 2, 3000));
+    send("F0 7D 30 2A 0B 21 01 00 00 00 18 F7");
+    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeMeter).size() >= 3; }));
+    for (const QByteArray& m : ofType(kTypeMeter)) {
+        TMessageView view;
+        ASSERT_EQ(parseMessage(m, 0, view), kLinkOk);
+        TMeterData data;
+        ASSERT_EQ(decodeMeterData(view, data), kLinkOk);
+        ASSERT_EQ(data.levels.size(), 48);
+        EXPECT_EQ(data.levels.mid(4, 2), hex("17 38"));
+    }
+    ASSERT_TRUE(console.streams().holdLevel(1, 0, 2, -1));
+    ASSERT_TRUE(TestWait::until([&] {
+        const QList<QByteArray> meters = ofType(kTypeMeter);
+        TMessageView view;
+        TMeterData data;
+        return parseMessage(meters.last(), 0, view) == kLinkOk && decodeMeterData(view, data) == kLinkOk
+            && data.levels.mid(4, 2) != hex("17 38");
+    }));
+}
+
 TEST_F(ConsoleStreams, TheTimeCodeRunsBetweenStartAndStop)
 {
     send("F0 7D 30 2A 0B 2B 00 F7");

@@ -18,6 +18,9 @@ bool ConsoleSession::open(const QString& directory, int timeoutMs)
         return false;
     }
     m_console.setSignOfLifeInterval(50);
+    // Level meters on, as with the host's own preferences, which have no
+    // value for them at first (this store reads 0 for what it never had).
+    m_prefs.values.insert(Pref::LevelMeter, 1);
     if (m_host.associate(&m_console, &m_prefs, &m_services, nullptr) != kOk) {
         m_error = QStringLiteral("the memory API refused the host's services");
         return false;

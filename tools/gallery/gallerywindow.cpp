@@ -30,6 +30,9 @@
 #ifdef RX8C_GALLERY_GEQ
 #include "tools/gallery/page_geq.h"
 #endif
+#ifdef RX8C_GALLERY_METERS
+#include "tools/gallery/page_meters.h"
+#endif
 
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/cdial.h"
@@ -195,6 +198,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_GEQ
     panels << makeGeqGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_METERS
+    panels << makeMetersGalleryPage(this);
+#endif
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -243,6 +249,10 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 #endif
 #ifdef RX8C_GALLERY_GEQ
     for (const TGalleryConsoleValue& v : geqGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_METERS
+    for (const TGalleryConsoleValue& v : metersGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
     return unresolved;

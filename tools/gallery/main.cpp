@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -28,6 +29,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "rx8c-gallery: %s\n", qPrintable(session.errorString()));
         return 1;
     }
+    // The memory API's frequent service, as the host runs it (it paces the
+    // time-code counter).
+    QTimer service;
+    QObject::connect(&service, &QTimer::timeout, [&session] { session.api()->MAPI_serviceFrequentTasks(); });
+    service.start(20);
     GalleryWindow window;
     window.show();
     if (session.api()->MAPI_assignServer(&window, 0) != kOk) {

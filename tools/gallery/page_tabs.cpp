@@ -4,6 +4,7 @@
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "mixwidgets/tabs/canimmenu.h"
 #include "mixwidgets/tabs/cdkxtabwidget.h"
+#include "tools/gallery/gallerypage.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -55,14 +56,7 @@ CAnimMenu* animMenu(QWidget* parent, int x, int y)
 
 QWidget* makeTabsGalleryPage(QWidget* parent)
 {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("tabsPage"));
-    page->setFixedSize(480, 240);
-    page->setAutoFillBackground(true);
-    QPalette dark = page->palette();
-    dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
-    dark.setColor(QPalette::WindowText, QColor(0xd0, 0xd0, 0xd0));
-    page->setPalette(dark);
+    QWidget* page = galleryDarkPage(parent, QStringLiteral("tabsPage"));
 
     // The tab widget, its pages in a widget stack raised on tabChanged.
     caption(page, QStringLiteral("Tab widget (third tab current)"), 10, 6);

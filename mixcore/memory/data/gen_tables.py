@@ -195,6 +195,15 @@ def emit_procedure_index(families, outdir):
         for name, i in sorted(families.get(fam, {}).items(), key=lambda x: x[1]):
             out.append(f'inline constexpr unsigned {name} = {i};')
         out += [f'}} // namespace {ns}', '']
+    out += ['// Every named procedure of each family, by index, for checking the tables against the sheet.',
+            'namespace ProcedureSheet {', 'struct Named {', '    unsigned index;', '    const char* name;', '};']
+    for fam, var in (('exception', 'kException'), ('limit', 'kMinMax'), ('get', 'kGet'), ('default', 'kDefault'),
+                     ('related', 'kRelated')):
+        out.append(f'inline constexpr Named {var}[] = {{')
+        for name, i in sorted(families.get(fam, {}).items(), key=lambda x: x[1]):
+            out.append(f'    {{{i}, "{name}"}},')
+        out.append('};')
+    out += ['} // namespace ProcedureSheet', '']
     write(os.path.join(outdir, 'include', 'mixcore', 'memory', 'data'), 'procedureindex.h', out)
 
 

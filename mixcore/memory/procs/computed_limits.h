@@ -22,6 +22,8 @@ std::int32_t UndoMinMaxProc(CElement** elements, std::uint16_t kind, std::uint32
 std::int32_t CompMinMaxProc(CElement** elements, ElemParamRec* rec, bool maximum);
 std::int32_t EffParamMinMaxProc(CElement** elements, ElemParamRec* rec, bool maximum);
 std::int32_t GEQMinMaxProc(CElement** elements, ElemParamRec* rec, bool maximum);
+// The GEQ gain range of a limit type (the bounds GEQMinMaxProc answers).
+std::int32_t GEQGainLimit(std::int32_t limitType, bool maximum);
 std::int32_t GateThresholdMinMaxProc(CElement** elements, ElemParamRec* rec, bool maximum);
 
 // Library status.

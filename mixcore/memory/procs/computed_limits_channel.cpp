@@ -38,14 +38,19 @@ std::int32_t EffParamMinMaxProc(CElement** elements, ElemParamRec* rec, bool max
 }
 
 // Gains in 0.1 dB by the unit's limit type: 1 +-12 dB, 2 +-6 dB, 3 -24..0 dB, else +-15 dB.
-std::int32_t GEQMinMaxProc(CElement** elements, ElemParamRec* rec, bool maximum)
+std::int32_t GEQGainLimit(std::int32_t limitType, bool maximum)
 {
-    switch (procaccess::get(elements, rec->element, rec->channel, kGEQLimitType)) {
+    switch (limitType) {
     case 1: return maximum ? 120 : -120;
     case 2: return maximum ? 60 : -60;
     case 3: return maximum ? 0 : -240;
     default: return maximum ? 150 : -150;
     }
+}
+
+std::int32_t GEQMinMaxProc(CElement** elements, ElemParamRec* rec, bool maximum)
+{
+    return GEQGainLimit(procaccess::get(elements, rec->element, rec->channel, kGEQLimitType), maximum);
 }
 
 // Threshold in 0.1 dB: down to -54 dB for gate type 1, else -72 dB; up to 0.

@@ -6,6 +6,8 @@
 #include "mixcore/memory/procs/exception_access.h"
 #include "mixcore/memory/procs/proctables.h"
 
+#include "mixcore/memory/data/procedureindex.h"
+
 #include <cstdint>
 
 namespace {
@@ -93,13 +95,22 @@ std::int32_t MIDIMessageDefaultProc(CElement**, CLibraryBase**, std::uint32_t, s
     return channel == 0 ? 259 : 258;
 }
 
+constexpr ProcBinding<DefaultProc> kBindings[] = {
+    {0, DummyDefaultProc, "DummyDefaultProc"},
+    RX8C_BIND(DefaultProcIndex, CompDefaultProc),
+    RX8C_BIND(DefaultProcIndex, EffParamDefaultProc),
+    RX8C_BIND(DefaultProcIndex, GateDefaultProc),
+    RX8C_BIND(DefaultProcIndex, InputAttGangDefaultProc),
+    RX8C_BIND(DefaultProcIndex, MIDIMessageDefaultProc),
+};
+static_assert(procbind::valid<ProcTableSize::kDefault>(kBindings));
+
 } // namespace
 
-const DefaultProc gDefaultProcTable[ProcTableSize::kDefault] = {
-    DummyDefaultProc,        // 0
-    CompDefaultProc,         // 1
-    EffParamDefaultProc,     // 2
-    GateDefaultProc,         // 3
-    InputAttGangDefaultProc, // 4
-    MIDIMessageDefaultProc,  // 5
-};
+constinit const std::array<DefaultProc, ProcTableSize::kDefault> gDefaultProcTable =
+    procbind::table<ProcTableSize::kDefault>(kBindings);
+
+std::span<const ProcBinding<DefaultProc>> defaultProcBindings()
+{
+    return kBindings;
+}

@@ -1,103 +1,117 @@
 // The exception procedures, by table index.
 #include "mixcore/memory/procs/proctables.h"
 
+#include "mixcore/memory/data/procedureindex.h"
 #include "mixcore/memory/procs/exception_procs.h"
 
-const ExceptionProc gExceptionProcTable[ProcTableSize::kException] = {
-    DummyExceptionProc,           // 0
-    KA316ExceptionProc,           // 1
-    KA316GainExceptionProc,       // 2
-    KA316HostIDExceptionProc,     // 3
-    BackupFaderExceptionProc,     // 4
-    BackupPanExceptionProc,       // 5
-    BalanceExceptionProc,         // 6
-    CueDCAExceptionProc,          // 7
-    CueEffectExceptionProc,       // 8
-    CueExternalExceptionProc,     // 9
-    CueInputExceptionProc,        // 10
-    CueKeyInExceptionProc,        // 11
-    CueMatrixExceptionProc,       // 12
-    CueMixExceptionProc,          // 13
-    CueStereoExceptionProc,       // 14
-    DCAAssignExceptionProc,       // 15
-    DCAMuteOnExceptionProc,       // 16
-    NXBInPortExceptionProc,       // 17
-    NXBMoniPortExceptionProc,     // 18
-    NXBOutPortExceptionProc,      // 19
-    NXBPageExceptionProc,         // 20
-    NXBParamExceptionProc,        // 21
-    DitherExceptionProc,          // 22
-    EffectAddOnExceptionProc,     // 23
-    EffectDstExceptionProc,       // 24
-    EffectExceptionProc,          // 25
-    EffectSrcExceptionProc,       // 26
-    FxReturnExceptionProc,        // 27
-    GEQExceptionProc,             // 28
-    GEQSrcExceptionProc,          // 29
-    GPICalibSelExceptionProc,     // 30
-    GainExceptionProc,            // 31
-    GeqPeqExceptionProc,          // 32
-    InChOnExceptionProc,          // 33
-    InD2trSrcExceptionProc,       // 34
-    InEffectSrcExceptionProc,     // 35
-    InGEQSrcExceptionProc,        // 36
-    InOMNIOutSrcExceptionProc,    // 37
-    InPatchExceptionProc,         // 38
-    InPatchInExceptionProc,       // 39
-    InSlotOutSrcExceptionProc,    // 40
-    InhibitExceptionProc,         // 41
-    InputCompPairExceptionProc,   // 42
-    InputPairExceptionProc,       // 43
-    InputPanExceptionProc,        // 44
-    IsolateCompExceptionProc,     // 45
-    IsolateDelayExceptionProc,    // 46
-    IsolateEQExceptionProc,       // 47
-    IsolateEQGainExceptionProc,   // 48
-    IsolateFaderExceptionProc,    // 49
-    IsolateInsertExceptionProc,   // 50
-    IsolateOutputExceptionProc,   // 51
-    IsolateToMatrixExceptionProc, // 52
-    IsolateToMixExceptionProc,    // 53
-    MIDIMessageExceptionProc,     // 54
-    MatrixCompPairExceptionProc,  // 55
-    MixCompPairExceptionProc,     // 56
-    MixPanExceptionProc,          // 57
-    MixSendExceptionProc,         // 58
-    MixToStOnExceptionProc,       // 59
-    MixTypeExceptionProc,         // 60
-    MixerSetupExceptionProc,      // 61
-    Mul10ExceptionProc,           // 62
-    NumActiveFxExceptionProc,     // 63
-    OutChOnExceptionProc,         // 64
-    OutCompLinkExceptionProc,     // 65
-    OutD2trSrcExceptionProc,      // 66
-    OutDCAExceptionProc,          // 67
-    OutEQExceptionProc,           // 68
-    OutEffectSrcExceptionProc,    // 69
-    OutFadeTimeExceptionProc,     // 70
-    OutGEQSrcExceptionProc,       // 71
-    OutInsertInputExceptionProc,  // 72
-    OutOMNIOutSrcExceptionProc,   // 73
-    OutPairExceptionProc,         // 74
-    OutPatchExceptionProc,        // 75
-    OutSlotOutSrcExceptionProc,   // 76
-    PEQExceptionProc,             // 77
-    ParameterLockExceptionProc,   // 78
-    PasteFilterExceptionProc,     // 79
-    PatchInInsertExceptionProc,   // 80
-    PhantomMasterExceptionProc,   // 81
-    PreviewExceptionProc,         // 82
-    RecallSafeHAExceptionProc,    // 83
-    RecallSafeInExceptionProc,    // 84
-    SetupKA316ExceptionProc,      // 85
-    SoloSafeExceptionProc,        // 86
-    StereoCompPairExceptionProc,  // 87
-    StereoMonoExceptionProc,      // 88
-    SurrBusAssignExceptionProc,   // 89
-    TCStatusExceptionProc,        // 90
-    TimeCodeExceptionProc,        // 91
-    TrackingRecallExceptionProc,  // 92
-    VSCOnExceptionProc,           // 93
-    VSCTableExceptionProc,        // 94
-    WCExceptionProc,              // 95
+namespace {
+
+constexpr ProcBinding<ExceptionProc> kBindings[] = {
+    {0, DummyExceptionProc, "DummyExceptionProc"},
+    RX8C_BIND(ExceptionProcIndex, KA316ExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, KA316GainExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, KA316HostIDExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, BackupFaderExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, BackupPanExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, BalanceExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueDCAExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueEffectExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueExternalExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueInputExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueKeyInExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueMatrixExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueMixExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, CueStereoExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, DCAAssignExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, DCAMuteOnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, NXBInPortExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, NXBMoniPortExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, NXBOutPortExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, NXBPageExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, NXBParamExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, DitherExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, EffectAddOnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, EffectDstExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, EffectExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, EffectSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, FxReturnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, GEQExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, GEQSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, GPICalibSelExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, GainExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, GeqPeqExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InChOnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InD2trSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InEffectSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InGEQSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InOMNIOutSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InPatchExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InPatchInExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InSlotOutSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InhibitExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InputCompPairExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InputPairExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, InputPanExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateCompExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateDelayExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateEQExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateEQGainExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateFaderExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateInsertExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateOutputExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateToMatrixExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, IsolateToMixExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MIDIMessageExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MatrixCompPairExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MixCompPairExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MixPanExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MixSendExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MixToStOnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MixTypeExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, MixerSetupExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, Mul10ExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, NumActiveFxExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutChOnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutCompLinkExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutD2trSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutDCAExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutEQExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutEffectSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutFadeTimeExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutGEQSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutInsertInputExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutOMNIOutSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutPairExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutPatchExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, OutSlotOutSrcExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, PEQExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, ParameterLockExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, PasteFilterExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, PatchInInsertExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, PhantomMasterExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, PreviewExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, RecallSafeHAExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, RecallSafeInExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, SetupKA316ExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, SoloSafeExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, StereoCompPairExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, StereoMonoExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, SurrBusAssignExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, TCStatusExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, TimeCodeExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, TrackingRecallExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, VSCOnExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, VSCTableExceptionProc),
+    RX8C_BIND(ExceptionProcIndex, WCExceptionProc),
 };
+static_assert(procbind::valid<ProcTableSize::kException>(kBindings));
+
+} // namespace
+
+constinit const std::array<ExceptionProc, ProcTableSize::kException> gExceptionProcTable =
+    procbind::table<ProcTableSize::kException>(kBindings);
+
+std::span<const ProcBinding<ExceptionProc>> exceptionProcBindings()
+{
+    return kBindings;
+}

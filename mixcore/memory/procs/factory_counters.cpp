@@ -6,6 +6,7 @@
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/procs/computed_access.h"
 #include "mixcore/memory/procs/computed_ids.h"
+#include "mixcore/memory/procs/recallsafe_counters.h"
 #include "mixcore/memory/procs/related_patch.h"
 
 #include <algorithm>
@@ -20,9 +21,8 @@ namespace {
 
 constexpr std::uint32_t kPowerOnFlags = DirtyFlag::kPowerOn;
 
-// Counter raised by each bit of the recall-safe mode; -1 counts nothing.
-constexpr std::array<int, 10> kInputModeCounter = {1, 2, 3, 4, 5, 6, 7, 9, -1, 11};
-constexpr std::array<int, 8> kOutputModeCounter = {1, 3, 5, 6, 7, 8, 9, 11};
+using recallsafe::kInputModeCounter;
+using recallsafe::kOutputModeCounter;
 
 using Counters = std::array<std::int32_t, 12>;
 

@@ -2,6 +2,8 @@
 // record's value (changed or not) is what the reader gets.
 #include "mixcore/memory/procs/proctables.h"
 
+#include "mixcore/memory/data/procedureindex.h"
+
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memutil.h"
 #include "mixcore/memory/procs/computed_access.h"
@@ -113,22 +115,31 @@ std::int32_t UndoStatusGetProc(CElement** elements, ElemParamRec* rec)
     return 0;
 }
 
+constexpr ProcBinding<GetProc> kBindings[] = {
+    {0, DummyGetProc, "DummyGetProc"},
+    RX8C_BIND(GetProcIndex, ActiveOnGetProc),
+    RX8C_BIND(GetProcIndex, BackupDCAFaderGetProc),
+    RX8C_BIND(GetProcIndex, BackupInputFaderGetProc),
+    RX8C_BIND(GetProcIndex, BackupInputPanGetProc),
+    RX8C_BIND(GetProcIndex, BackupLibraryGet0Proc),
+    RX8C_BIND(GetProcIndex, BackupLibraryGetProc),
+    RX8C_BIND(GetProcIndex, BackupMatrixFaderGetProc),
+    RX8C_BIND(GetProcIndex, BackupMixFaderGetProc),
+    RX8C_BIND(GetProcIndex, BackupStereoFaderGetProc),
+    RX8C_BIND(GetProcIndex, GEQFaderAssignGetProc),
+    RX8C_BIND(GetProcIndex, InputToMixPanGetProc),
+    RX8C_BIND(GetProcIndex, TCEventGetProc),
+    RX8C_BIND(GetProcIndex, TCStatusGetProc),
+    RX8C_BIND(GetProcIndex, UndoStatusGetProc),
+};
+static_assert(procbind::valid<ProcTableSize::kGet>(kBindings));
+
 } // namespace
 
-const GetProc gGetProcTable[ProcTableSize::kGet] = {
-    DummyGetProc,             // 0
-    ActiveOnGetProc,          // 1
-    BackupDCAFaderGetProc,    // 2
-    BackupInputFaderGetProc,  // 3
-    BackupInputPanGetProc,    // 4
-    BackupLibraryGet0Proc,    // 5
-    BackupLibraryGetProc,     // 6
-    BackupMatrixFaderGetProc, // 7
-    BackupMixFaderGetProc,    // 8
-    BackupStereoFaderGetProc, // 9
-    GEQFaderAssignGetProc,    // 10
-    InputToMixPanGetProc,     // 11
-    TCEventGetProc,           // 12
-    TCStatusGetProc,          // 13
-    UndoStatusGetProc,        // 14
-};
+constinit const std::array<GetProc, ProcTableSize::kGet> gGetProcTable =
+    procbind::table<ProcTableSize::kGet>(kBindings);
+
+std::span<const ProcBinding<GetProc>> getProcBindings()
+{
+    return kBindings;
+}

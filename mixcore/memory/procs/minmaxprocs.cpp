@@ -1,6 +1,8 @@
 // The limit procedures, by table index.
 #include "mixcore/memory/procs/proctables.h"
 
+#include "mixcore/memory/data/procedureindex.h"
+
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/procs/computed_access.h"
 #include "mixcore/memory/procs/computed_limits.h"
@@ -28,43 +30,56 @@ std::int32_t DummyMinMaxProc(CElement**, ElemParamRec*, bool)
 
 using namespace limits;
 
-const MinMaxProc gMinMaxProcTable[ProcTableSize::kMinMax] = {
-    DummyMinMaxProc,             // 0
-    ActiveNumInputMinMaxProc,    // 1
-    CascadeInPortSelMinMaxProc,  // 2
-    CascadeToMinMaxProc,         // 3
-    ClearUndoMinMaxProc,         // 4
-    CompMinMaxProc,              // 5
-    NXBCueNowLastMinMaxProc,     // 6
-    NXBInPortMinMaxProc,         // 7
-    NXBMatrixSelChMinMaxProc,    // 8
-    NXBMonListMinMaxProc,        // 9
-    NXBMoniPortMinMaxProc,       // 10
-    NXBNowLastMinMaxProc,        // 11
-    NXBOutPortMinMaxProc,        // 12
-    NXBParamMinMaxProc,          // 13
-    NXBPropertyMinMaxProc,       // 14
-    DateTimeMinMaxProc,          // 15
-    EditUndoMinMaxProc,          // 16
-    EffParamMinMaxProc,          // 17
-    ExcludeMinMaxProc,           // 18
-    FaderStartMinMaxProc,        // 19
-    FormInMinMaxProc,            // 20
-    FormOutMinMaxProc,           // 21
-    GEQMinMaxProc,               // 22
-    GPIInputMinMaxProc,          // 23
-    GateThresholdMinMaxProc,     // 24
-    LibExtraMinMaxProc,          // 25
-    LibNumMinMaxProc,            // 26
-    LibVersionMinMaxProc,        // 27
-    LocTime422MinMaxProc,        // 28
-    PrefByteMinMaxProc,          // 29
-    PrefMinMaxProc,              // 30
-    RecallUndoChMinMaxProc,      // 31
-    RecallUndoMinMaxProc,        // 32
-    RecallUndoVariantMinMaxProc, // 33
-    StoreUndoMinMaxProc,         // 34
-    TCEventTimeMinMaxProc,       // 35
-    TCStatusMinMaxProc,          // 36
-    UserDefineMinMaxProc,        // 37
+namespace {
+
+constexpr ProcBinding<MinMaxProc> kBindings[] = {
+    {0, DummyMinMaxProc, "DummyMinMaxProc"},
+    RX8C_BIND(MinMaxProcIndex, ActiveNumInputMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, CascadeInPortSelMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, CascadeToMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, ClearUndoMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, CompMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBCueNowLastMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBInPortMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBMatrixSelChMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBMonListMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBMoniPortMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBNowLastMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBOutPortMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBParamMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, NXBPropertyMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, DateTimeMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, EditUndoMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, EffParamMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, ExcludeMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, FaderStartMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, FormInMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, FormOutMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, GEQMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, GPIInputMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, GateThresholdMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, LibExtraMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, LibNumMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, LibVersionMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, LocTime422MinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, PrefByteMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, PrefMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, RecallUndoChMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, RecallUndoMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, RecallUndoVariantMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, StoreUndoMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, TCEventTimeMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, TCStatusMinMaxProc),
+    RX8C_BIND(MinMaxProcIndex, UserDefineMinMaxProc),
 };
+static_assert(procbind::valid<ProcTableSize::kMinMax>(kBindings));
+
+} // namespace
+
+constinit const std::array<MinMaxProc, ProcTableSize::kMinMax> gMinMaxProcTable =
+    procbind::table<ProcTableSize::kMinMax>(kBindings);
+
+std::span<const ProcBinding<MinMaxProc>> minMaxProcBindings()
+{
+    return kBindings;
+}

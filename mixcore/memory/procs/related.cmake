@@ -1,9 +1,16 @@
 target_sources(mixcore_memory PRIVATE
   procs/relatedprocs.cpp
+  procs/procbindings.h
+  procs/recallsafe_counters.h
   procs/related_access.h
+  procs/related_assign.cpp
   procs/related_backup.cpp
+  procs/related_config.cpp
+  procs/related_config.h
   procs/related_cue.cpp
+  procs/related_effects.cpp
   procs/related_fader.cpp
+  procs/related_gpiexclude.cpp
   procs/related_ids.h
   procs/related_input.cpp
   procs/related_inputpan.cpp
@@ -14,17 +21,22 @@ target_sources(mixcore_memory PRIVATE
   procs/related_linkinfo.cpp
   procs/related_linkinfo.h
   procs/related_keyselect.cpp
+  procs/related_midi.cpp
   procs/related_monitor.cpp
   procs/related_output.cpp
   procs/related_pairing.cpp
   procs/related_patch.cpp
   procs/related_patch.h
+  procs/related_patchassign.cpp
   procs/related_procs.h
+  procs/related_recallsafe.cpp
   procs/related_services.cpp
   procs/related_services.h
+  procs/related_setup.cpp
   procs/related_shared.cpp
   procs/related_shared.h
   procs/related_surround.cpp
   procs/related_surround.h
+  procs/related_surrsetup.cpp
   procs/related_tomix.cpp
   element_pairs.cpp)

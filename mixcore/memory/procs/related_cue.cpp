@@ -373,6 +373,11 @@ void Cue::sequence(ElemParamRec* rec) const
 
 } // namespace
 
+void ClearCueAll(CElement** elements, unsigned long flags)
+{
+    Cue(elements, flags).clearAll();
+}
+
 std::int32_t SetupCueOnProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
     Cue(elements, flags).sequence(rec);
@@ -421,6 +426,6 @@ std::int32_t SetupCueExternalProc(CElement** elements, ElemParamRec* rec, unsign
 std::int32_t SetupCueProc(CElement** elements, ElemParamRec* rec, unsigned long flags)
 {
     if (rec->parameter == kSoloOn || rec->parameter == kCueLast || rec->parameter == kFaderCueRelease)
-        Cue(elements, flags).clearAll();
+        ClearCueAll(elements, flags);
     return 1;
 }

@@ -215,6 +215,137 @@ inline constexpr std::uint32_t kMonitorStereoLCR = 3;
 inline constexpr std::uint32_t kMonitorDefineAssignL = 4;
 inline constexpr std::uint32_t kMonitorDefineAssignR = 5;
 
+// kSceneInPatchLink, kSceneOutPatchLink: the scene carries the patch whole.
+inline constexpr std::uint32_t kLinkOn = 0;
+// Insert switches (kInputInsert, kMixInsert, kMatrixInsert, kStereoInsert, kSetupMonitorInsert).
+inline constexpr std::uint32_t kInsertOn = 0;
+// Patch points and GEQ sources: one source number in parameter 0.
+inline constexpr std::uint32_t kPatchSource = 0;
+// kGEQ.
+inline constexpr std::uint32_t kGEQLink = 0;
+inline constexpr std::uint32_t kGEQOn = 1;
+inline constexpr std::uint32_t kGEQFlat = 2;
+inline constexpr std::uint32_t kGEQLimitType = 3;
+inline constexpr std::uint32_t kGEQGain1 = 4;
+inline constexpr std::uint32_t kGEQGain31 = 34;
+// kEffect.
+inline constexpr std::uint32_t kTitle1 = 0;
+inline constexpr std::uint32_t kTitle4 = 3;
+inline constexpr std::uint32_t kEffectType = 10;
+inline constexpr std::uint32_t kEffectParam1 = 11;
+inline constexpr std::uint32_t kEffectParam32 = 42;
+// kPlugin; kBackupDIOSlot.
+inline constexpr std::uint32_t kPluginTarget = 3;
+inline constexpr std::uint32_t kSlotCardID = 0;
+// Recall-safe elements (scene and setup) and their counters.
+inline constexpr std::uint32_t kRecallSafeOn = 0;
+inline constexpr std::uint32_t kRecallSafeMode = 1;
+inline constexpr std::uint32_t kActiveNumInput = 0;
+inline constexpr std::uint32_t kActiveNumOutput = 1;
+inline constexpr std::uint32_t kHeadAmpCounter = 10; // channel of kBackupNumRecallSafe
+// kSoloSafe of kSetupSoloSafeInput ... kSetupSoloSafeStereo.
+inline constexpr std::uint32_t kSoloSafe = 0;
+// kSetupSurrBusGroup, kSetupSurrBusAssign.
+inline constexpr std::uint32_t kSurrBusGroup = 0;
+// kMixPair, parameter 1: kPairFS.
+inline constexpr std::uint32_t kPairFS = 1;
+// kSetupSurrMonitor.
+inline constexpr std::uint32_t kMonitorMatrix = 0;
+inline constexpr std::uint32_t kBassManagePattern = 29;
+inline constexpr std::uint32_t kBassManageHPF = 31;
+inline constexpr std::uint32_t kBassManageHPF2 = 32;
+inline constexpr std::uint32_t kBassManageHPF3 = 33;
+inline constexpr std::uint32_t kBassManageLPF1 = 34;
+inline constexpr std::uint32_t kBassManageLPF2 = 35;
+inline constexpr std::uint32_t kBassManageATT = 36;
+inline constexpr std::uint32_t kBassManageATT2 = 37;
+inline constexpr std::uint32_t kBassManageAMP = 38;
+inline constexpr std::uint32_t kMonitorBusSolo = 41;
+inline constexpr std::uint32_t kSurrMonitorSPL85 = 43;
+inline constexpr std::uint32_t kMonitorSurrSPL85Level = 44;
+inline constexpr std::uint32_t kSnapToSPL85 = 45;
+inline constexpr std::uint32_t kSpeakerOscOn = 46;
+inline constexpr std::uint32_t kSpeakerOscRotOn = 47;
+// kSetupSurrMoniBus.
+inline constexpr std::uint32_t kMonitorBusOn = 2;
+inline constexpr std::uint32_t kMonitorBusOnBK = 3;
+inline constexpr std::uint32_t kSpeakerOscBus = 4;
+inline constexpr std::uint32_t kMonitorBuses = 8;
+// kSetupMonitor, parameter 12: the present surround monitor level.
+inline constexpr std::uint32_t kMonitorSurrLevel = 12;
+// MIDI functions (kSetupMIDIRx, kSetupMIDITx, kSetupMIDIThruPort, kSetupTolvaneHostPort).
+inline constexpr std::uint32_t kMIDITerminal = 0;
+inline constexpr std::uint32_t kMIDIPortNum = 1;
+// kSetupTalkback; kSetupTalkbackDimmer.
+inline constexpr std::uint32_t kTalkbackOn = 0;
+inline constexpr std::uint32_t kTalkbackNeverLatch = 3;
+inline constexpr std::uint32_t kTalkbackDimmerOn = 0;
+// kSetupUserDefine; kBackupSurrParam.
+inline constexpr std::uint32_t kUdefFunc = 0;
+inline constexpr std::uint32_t kUdefParam1 = 1;
+inline constexpr std::uint32_t kUdefParam2 = 2;
+inline constexpr std::uint32_t kGrab = 0;
+// kSetupTCEventParams; kSetupTCEventValid.
+inline constexpr std::uint32_t kTCEventFrameRate = 5;
+inline constexpr std::uint32_t kTCEventOffsetTime = 6;
+inline constexpr std::uint32_t kTCEventStartTime = 7;
+inline constexpr std::uint32_t kTCEventValid = 0;
+// kSetupMeterSetup.
+inline constexpr std::uint32_t kMeterSetupFastFall = 5;
+// kSetupPreference switch 22 mirrors the meter fast fall.
+inline constexpr std::uint32_t kPrefFastFall = 22;
+// kSetupOscSetting.
+inline constexpr std::uint32_t kOscSettingForm = 1;
+inline constexpr std::uint32_t kOscSettingLevel1 = 2;
+inline constexpr std::uint32_t kOscSettingLevel2 = 3;
+// kBackupOperationLock: the two passwords, two halves each.
+inline constexpr std::uint32_t kConsolePassword2 = 3;
+// kBackupOutTrimParam.
+inline constexpr std::uint32_t kOutPortTrimInit = 1;
+inline constexpr std::uint32_t kOutPortLevel = 0; // of kBackupOutTrimLevel
+// kSetupGPIInput, kSetupGPIOutput, kSetupFaderStart, kBackupExcludeTrigger.
+inline constexpr std::uint32_t kGPIFunc = 1;
+inline constexpr std::uint32_t kGPIParam = 2;
+inline constexpr std::uint32_t kGPIFaderMode = 2;
+inline constexpr std::uint32_t kGPIFaderCh = 3;
+inline constexpr std::uint32_t kGPIUdefMode = 4;
+inline constexpr std::uint32_t kGPIUdefKey = 5;
+inline constexpr std::uint32_t kFaderStartType = 0;
+inline constexpr std::uint32_t kFaderStartParam1 = 1;
+inline constexpr std::uint32_t kFaderStartParam2 = 2;
+inline constexpr std::uint32_t kTriggerChannel = 0;
+// Network bridge: kNXBSetup, kNXBScene, kNXBComponent, kNXBMonSetup.
+inline constexpr std::uint32_t kNXBInPort = 1;
+inline constexpr std::uint32_t kNXBPage = 7;
+inline constexpr std::uint32_t kNXBOutPort = 8;
+inline constexpr std::uint32_t kNXBMonitorPort = 9;
+inline constexpr std::uint32_t kNXBPort = 11;
+inline constexpr std::uint32_t kNXBNowNo = 0;
+inline constexpr std::uint32_t kNXBLastNo = 1;
+inline constexpr std::uint32_t kNXBType = 0;
+inline constexpr std::uint32_t kNXBMonListNow = 4;
+inline constexpr std::uint32_t kNXBMonListLast = 5;
+inline constexpr std::uint32_t kNXBMonListMax = 6;
+// kSetupDIOCascade (kDIOCascadeType and kDIOMemSyncStatus above).
+inline constexpr std::uint32_t kDIOCascadeFrom = 2;
+inline constexpr std::uint32_t kDIOCascadeTo = 3;
+inline constexpr std::uint32_t kDIOCascadeInPortSel = 4;
+inline constexpr std::uint32_t kDIOCascadeOutSrcSel = 5;
+inline constexpr std::uint32_t kDIOCascadeOn = 6;
+inline constexpr std::uint32_t kDIOMemSyncStart = 9;
+// kSetupDIOCascadeIO.
+inline constexpr std::uint32_t kDIOCascadeInOn = 0;
+inline constexpr std::uint32_t kDIOCascadeOutOn = 1;
+inline constexpr std::uint32_t kDIOCascadeInSource = 2;
+// kKA316Host.
+inline constexpr std::uint32_t kKA316HostID = 0;
+// kBackupModelName: the eight characters, four per word.
+inline constexpr std::uint32_t kModelName1 = 0;
+inline constexpr std::uint32_t kModelName2 = 1;
+// kSetupVSCOn, kSetupVSCTable.
+inline constexpr std::uint32_t kVSCOn = 0;
+inline constexpr std::uint32_t kVSCTable = 0;
+
 // Library kinds.
 inline constexpr std::uint32_t kSceneLibrary = 0;
 inline constexpr std::uint32_t kInPatchLibrary = 1;

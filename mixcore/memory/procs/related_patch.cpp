@@ -46,6 +46,39 @@ std::int32_t UpdatePatchAssignNumber(CElement** elements)
     return 1;
 }
 
+bool InOutPatchLinkedSceneRecalling(CElement** elements)
+{
+    return libraryRecalling(elements, relid::kSceneLibrary)
+           && stored(elements, relid::kSceneInPatchLink, 0, relid::kLinkOn) == 1
+           && stored(elements, relid::kSceneOutPatchLink, 0, relid::kLinkOn) == 1;
+}
+
+GEQSrcUpdateScope::GEQSrcUpdateScope(CElement** elements) : m_elements(elements)
+{
+    if (CMixerMemory* memory = mixer(elements)) {
+        memory->SetGEQSrcUpdateDepth(memory->GetGEQSrcUpdateDepth() + 1);
+        m_raised = true;
+    }
+}
+
+GEQSrcUpdateScope::~GEQSrcUpdateScope() { end(); }
+
+void GEQSrcUpdateScope::end()
+{
+    if (!m_raised)
+        return;
+    m_raised = false;
+    if (CMixerMemory* memory = mixer(m_elements); memory && memory->GetGEQSrcUpdateDepth() > 0)
+        memory->SetGEQSrcUpdateDepth(memory->GetGEQSrcUpdateDepth() - 1);
+}
+
+void SetPatchAssignOutIfGEQChange(CElement** elements)
+{
+    const CMixerMemory* memory = mixer(elements);
+    if (memory && memory->GetGEQSrcUpdateDepth() == 0)
+        UpdatePatchAssignNumber(elements);
+}
+
 bool IsSomeChHasTheData(CElement** elements, std::uint32_t elementIndex, std::uint32_t parameter,
                         std::uint32_t excluded, std::int32_t v)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The related procedures of the channel, backup, selection, cue and
-// surround elements: the table entries that the descriptors name by index.
+// The related procedures of the memory: the table entries that the
+// descriptors name by index.
 // Every one has the related-procedure signature: it runs inside a write,
 // before the value is stored, and answers nonzero to let the record's value
 // be stored or 0 to cancel the store.
@@ -108,5 +108,87 @@ RX8C_RELATED_PROC(SetupCueProc);
 RX8C_RELATED_PROC(UseCueProc);
 RX8C_RELATED_PROC(MonitorProc);
 RX8C_RELATED_PROC(MonCueDelayProc);
+
+// Effects, GEQs and their sources (related_effects.cpp).
+RX8C_RELATED_PROC(D2trSrcProc);
+RX8C_RELATED_PROC(EffectProc);
+RX8C_RELATED_PROC(EffectSrcProc);
+RX8C_RELATED_PROC(GEQPEQProc);
+RX8C_RELATED_PROC(GEQProc);
+RX8C_RELATED_PROC(GEQSrcProc);
+
+// Patch points and output sources (related_patchassign.cpp).
+RX8C_RELATED_PROC(PatchAssignInProc);
+RX8C_RELATED_PROC(OMNIOutSrcProc);
+RX8C_RELATED_PROC(SlotOutSrcProc);
+
+// Setup assignments (related_assign.cpp) and the exclusive GPI outputs (related_gpiexclude.cpp).
+RX8C_RELATED_PROC(DCAAssignProc);
+RX8C_RELATED_PROC(GPIInProc);
+RX8C_RELATED_PROC(GlobalPasteChSelInProc);
+RX8C_RELATED_PROC(GlobalPasteChSelOutProc);
+RX8C_RELATED_PROC(GlobalPasteChSelOthersProc);
+RX8C_RELATED_PROC(NXBComponentProc);
+RX8C_RELATED_PROC(NXBMonSetupProc);
+RX8C_RELATED_PROC(NXBSceneProc);
+RX8C_RELATED_PROC(NXBSetupProc);
+RX8C_RELATED_PROC(ExcludeTriggerProc);
+
+// Recall safe, isolation, solo safe and tracking recall (related_recallsafe.cpp).
+RX8C_RELATED_PROC(RecallSafeMasterProc);
+RX8C_RELATED_PROC(RecallSafeInProc);
+RX8C_RELATED_PROC(RecallSafeOutProc);
+RX8C_RELATED_PROC(RecallSafeEffectProc);
+RX8C_RELATED_PROC(RecallSafeGEQProc);
+RX8C_RELATED_PROC(SetupRecallSafeHAProc);
+RX8C_RELATED_PROC(SetupRecallSafeInProc);
+RX8C_RELATED_PROC(SetupRecallSafeOutProc);
+RX8C_RELATED_PROC(OutputIsolateMixProc);
+RX8C_RELATED_PROC(OutputIsolateMatrixProc);
+RX8C_RELATED_PROC(OutputIsolateStereoProc);
+RX8C_RELATED_PROC(SetupSoloSafeProc);
+RX8C_RELATED_PROC(TrackingRecallProc);
+
+// Surround setup and monitoring (related_surrsetup.cpp).
+RX8C_RELATED_PROC(SurrModeProc);
+RX8C_RELATED_PROC(SetupSurrBusGroupProc);
+RX8C_RELATED_PROC(SetupSurrBusAssignProc);
+RX8C_RELATED_PROC(SetupSurrMoniBusProc);
+RX8C_RELATED_PROC(SetupSurrMonitorProc);
+
+// MIDI ports (related_midi.cpp), setup and operation (related_setup.cpp).
+RX8C_RELATED_PROC(MIDIRxTxProc);
+RX8C_RELATED_PROC(MIDIThruPortProc);
+RX8C_RELATED_PROC(TolvaneHostPortProc);
+RX8C_RELATED_PROC(SetupRemoteProc);
+RX8C_RELATED_PROC(RemoteFuncProc);
+RX8C_RELATED_PROC(SetupTalkbackProc);
+RX8C_RELATED_PROC(TalkbackDimmerProc);
+RX8C_RELATED_PROC(SetupUserDefineProc);
+RX8C_RELATED_PROC(UserDefineBankProc);
+RX8C_RELATED_PROC(SetupTCEventParamProc);
+RX8C_RELATED_PROC(SetupTCEventProc);
+RX8C_RELATED_PROC(SetupMeterProc);
+RX8C_RELATED_PROC(PreferenceProc);
+RX8C_RELATED_PROC(PreferenceByteProc);
+RX8C_RELATED_PROC(SetupOscSettingProc);
+RX8C_RELATED_PROC(OperationLockProc);
+RX8C_RELATED_PROC(OutPortTrimProc);
+RX8C_RELATED_PROC(PhantomMasterProc);
+RX8C_RELATED_PROC(MuteMasterProc);
+
+// Console configuration (related_config.cpp).
+RX8C_RELATED_PROC(SetupDIOCascadeProc);
+RX8C_RELATED_PROC(SetupDIOCascadeIOProc);
+RX8C_RELATED_PROC(SetupDIOCascadeParamLinkProc);
+RX8C_RELATED_PROC(SetupDIOParamProc);
+RX8C_RELATED_PROC(SetupKA316Proc);
+RX8C_RELATED_PROC(SetupKA316TypeProc);
+RX8C_RELATED_PROC(ModelNameProc);
+RX8C_RELATED_PROC(PluginProc);
+RX8C_RELATED_PROC(PasteFilterInProc);
+RX8C_RELATED_PROC(PasteFilterOutProc);
+RX8C_RELATED_PROC(VSCOnProc);
+RX8C_RELATED_PROC(VSCTableProc);
 
 #undef RX8C_RELATED_PROC

@@ -21,6 +21,10 @@ std::int32_t noEntryAddress(CElement**, std::uint32_t, std::uint16_t, std::uint8
 void noPreviewMarkers(CElement**) {}
 bool notStoredWhilePreview(CElement**) { return false; }
 
+// Stand-in until the scene library keeps its undo buffers (the library
+// operations ClearStoreUndo, ClearRecallUndo and ClearEditUndo): nothing to drop.
+void noSceneUndo(CElement**) {}
+
 RelatedServices& current()
 {
     static RelatedServices services = defaultRelatedServices();
@@ -56,8 +60,9 @@ void RelatedSetActiveOn(CElement** elements, std::uint32_t flags)
 
 RelatedServices defaultRelatedServices()
 {
-    return RelatedServices{noEntryAddress,           RelatedSetActiveOn,  PatchAssignOutInitialProc,
-                           PatchAssignInInitialProc, noPreviewMarkers,    notStoredWhilePreview};
+    return RelatedServices{noEntryAddress,           RelatedSetActiveOn, PatchAssignOutInitialProc,
+                           PatchAssignInInitialProc, noPreviewMarkers,   notStoredWhilePreview,
+                           noSceneUndo};
 }
 
 const RelatedServices& relatedServices() { return current(); }
@@ -77,6 +82,7 @@ RelatedServices installRelatedServices(const RelatedServices& services)
                                                                       : defaults.clearScenePreviewMarkers;
     next.sceneStoredWhilePreview = services.sceneStoredWhilePreview ? services.sceneStoredWhilePreview
                                                                     : defaults.sceneStoredWhilePreview;
+    next.clearSceneUndo = services.clearSceneUndo ? services.clearSceneUndo : defaults.clearSceneUndo;
     current() = next;
     return previous;
 }

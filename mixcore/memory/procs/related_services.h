@@ -6,7 +6,8 @@
 // Defaults: no stored library entry can be located yet (-3, the libraries
 // keep no entries); the backup on-states are recomputed from the on switches
 // as heard; the patch use is recounted by the two counting procedures of the
-// initial procedures; the scene library keeps no preview markers yet.
+// initial procedures; the scene library keeps no preview markers and no
+// undo yet.
 
 #include <cstdint>
 
@@ -28,6 +29,9 @@ struct RelatedServices {
     // its store undone, while previewing (GetStoredWhilePreview).
     void (*clearScenePreviewMarkers)(CElement** elements);
     bool (*sceneStoredWhilePreview)(CElement** elements);
+    // The scene library drops its store, recall and edit undo (ClearStoreUndo,
+    // ClearRecallUndo, ClearEditUndo) when a cascade memory synchronisation ends.
+    void (*clearSceneUndo)(CElement** elements);
 };
 
 // The services in use; every entry is set.

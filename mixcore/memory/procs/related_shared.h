@@ -16,6 +16,9 @@ void SetActiveOn(CElement** elements, std::uint32_t onElement, std::uint32_t bac
                  unsigned long flags);
 // SetActiveOn for every channel of the inputs, mixes, matrices and stereo outputs.
 void SetActiveOnAll(CElement** elements, unsigned long flags);
+// Every cue switch off, the cue stack empty, no cue kind active, the backup
+// on-states recomputed and the cue indicators off (related_cue.cpp).
+void ClearCueAll(CElement** elements, unsigned long flags);
 // The console of a cascade this one is connected to: 0 none, 1 or 2 (by the cascade type).
 std::uint32_t GetNXBConnectedMixerID(CElement** elements);
 

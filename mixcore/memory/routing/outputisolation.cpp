@@ -75,7 +75,7 @@ bool NumberIsolated(CElement** elements, std::int32_t number, const PatchRangeTa
 
 bool IsGEQReturn(std::int32_t number)
 {
-    return (number >= 137 && number <= 148) || (number >= 159 && number <= 166);
+    return patchrouting::GEQUnitOfReturn(number) >= 0;
 }
 
 } // namespace

@@ -111,4 +111,16 @@ bool GetChElemFromEffectDstData(std::int32_t destination, std::uint32_t* channel
     return true;
 }
 
+std::int32_t EffectDstDataOf(std::uint32_t element, std::uint32_t channel)
+{
+    const auto n = static_cast<std::int32_t>(channel);
+    switch (element) {
+    case excid::kPatchInInput: return n + 1;
+    case excid::kPatchInInsertInput: return n + 65;
+    case excid::kPatchOutInsertInput: return n + 121;
+    case excid::kPatchMonitorInsertInput: return n + 157;
+    default: return 0;
+    }
+}
+
 } // namespace patchrouting

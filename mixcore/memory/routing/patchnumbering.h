@@ -84,5 +84,30 @@ inline constexpr NumberRange kOMNIInputSide{93, 148};
 // n - 121; 157 and above kPatchMonitorInsertInput channel n - 157.
 // False for 0 (and for a negative number).
 bool GetChElemFromEffectDstData(std::int32_t destination, std::uint32_t* channel, std::uint32_t* element);
+// The destination number of a patch point (the inverse of the above): the
+// channel plus the base of its element; 0 for an element that is no patch point.
+std::int32_t EffectDstDataOf(std::uint32_t element, std::uint32_t channel);
+
+// Sources of the input and insert patches (kPatchInInput ... kPatchMonitorInsertInput):
+// 121 to 136 are the outputs of the eight effect units, left for odd and right
+// for even numbers; 137 to 148 return GEQ units 0 to 11, 159 to 166 units 12 to 19.
+inline constexpr NumberRange kEffectOutputs{121, 136};
+// The effect unit of an effect output (number in kEffectOutputs) and its side (0 left, 1 right).
+inline constexpr std::uint32_t EffectUnitOf(std::int32_t number) { return static_cast<std::uint32_t>(number - 121) / 2; }
+inline constexpr std::uint32_t EffectSideOf(std::int32_t number) { return static_cast<std::uint32_t>(number - 121) & 1; }
+// The GEQ unit that a source number returns, -1 for a number that returns none.
+inline constexpr std::int32_t GEQUnitOfReturn(std::int32_t number)
+{
+    if (number >= 137 && number <= 148)
+        return number - 137;
+    if (number >= 159 && number <= 166)
+        return number - 147;
+    return -1;
+}
+// The source number by which GEQ unit u (0 to 19) returns.
+inline constexpr std::int32_t GEQReturnOf(std::uint32_t unit)
+{
+    return static_cast<std::int32_t>(unit <= 11 ? 137 + unit : 147 + unit);
+}
 
 } // namespace patchrouting

@@ -167,11 +167,7 @@ std::int32_t GetCheckIOErrorFromPatches18(CElement** elements, ElemParamRec* rec
 
 std::int32_t GEQInsertExceptionProcSub(CElement** elements, const ElemParamRec* rec, unsigned long dirty)
 {
-    std::int32_t unit = -1;
-    if (rec->value >= 137 && rec->value <= 148)
-        unit = rec->value - 137;
-    else if (rec->value >= 159 && rec->value <= 166)
-        unit = rec->value - 147;
+    const std::int32_t unit = GEQUnitOfReturn(rec->value);
     if (unit < 0)
         return MemResult::kOk;
     const auto u = static_cast<std::uint32_t>(unit);

@@ -14,7 +14,7 @@ TEST(ExceptionTable, EveryEntryIsBoundAndTheTableSetUsesIt)
     for (unsigned i = 0; i < ProcTableSize::kException; ++i)
         EXPECT_NE(gExceptionProcTable[i], nullptr) << i;
     EXPECT_EQ(gExceptionProcTable[0], &DummyExceptionProc);
-    EXPECT_EQ(builtinTableGlobal().exceptionProcTable, gExceptionProcTable);
+    EXPECT_EQ(builtinTableGlobal().exceptionProcTable, gExceptionProcTable.data());
 }
 
 // One parameter of each procedure, as the console's descriptors select them.

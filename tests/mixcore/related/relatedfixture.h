@@ -4,6 +4,7 @@
 
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/element.h"
+#include "mixcore/memory/librarybase.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/proctables.h"
@@ -31,7 +32,7 @@ inline const TableGlobal& relatedOnlyTables()
         t.defaultProcTable = noDefaults.data();
         t.exceptionProcTable = noExceptions.data();
         t.getProcTable = noGets.data();
-        t.relatedProcTable = gRelatedProcTable;
+        t.relatedProcTable = gRelatedProcTable.data();
         return t;
     }();
     return tables;
@@ -82,6 +83,14 @@ public:
     {
         e(0)->SetRelatedParam(element, channel, parameter, value, DirtyFlag::kAll);
     }
+    // Pairs channel c with its partner c XOR 1 in a pair element (no procedures run).
+    void pair(std::uint32_t pairElement, std::uint32_t c)
+    {
+        put(pairElement, c, 0, 1);
+        put(pairElement, c ^ 1, 0, 1);
+    }
+    // Marks library `kind` as delivering a recall (or not).
+    void recalling(std::uint32_t kind, bool on) { m_memory->GetLibrary(kind)->SetLibRecalling(on, on ? 1 : 0); }
     bool dirty(std::uint32_t element, std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags)
     {
         return e(element)->GetIndParamDirty(channel, parameter, flags, false);

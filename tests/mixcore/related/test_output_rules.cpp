@@ -14,17 +14,11 @@ constexpr std::uint32_t send(std::uint32_t mix, std::uint32_t kind) { return kMi
 constexpr std::uint32_t kOn = 0, kPos = 1, kLevel = 2;
 constexpr std::uint32_t kEQ2Q = 12;
 
-void pair(Memory& m, std::uint32_t pairElement, std::uint32_t c)
-{
-    m.put(pairElement, c, kPair, 1);
-    m.put(pairElement, c ^ 1, kPair, 1);
-}
-
 TEST(OutputRules, EQFlatZeroesBothMixesOfAPair)
 {
     Memory m;
     ASSERT_TRUE(m.ok());
-    pair(m, kMixPair, 2); // mixes 3 and 4
+    m.pair(kMixPair, 2); // mixes 3 and 4
     for (std::uint32_t c : {2u, 3u, 5u}) {
         for (std::uint32_t p : {kEQ1HPFOn, kEQ4LPFOn, kEQ5HPFOn, kEQ8LPFOn})
             m.put(kMixEQ, c, p, 1);
@@ -73,7 +67,7 @@ TEST(OutputRules, TheMixTypeRewritesEveryInputsSendsToThePair)
     }
 
     // Back to variable: sends off at the bottom, a paired input's pans spread.
-    pair(m, kInputPair, 8);
+    m.pair(kInputPair, 8);
     ASSERT_EQ(m.write(kMixType, 7, kMixTypeFix, 0), 0);
     EXPECT_EQ(m.get(kMixType, 6, kMixTypeFix), 0);
     EXPECT_EQ(m.get(kInputToMix, 9, send(6, kLevel)), 0);
@@ -92,7 +86,7 @@ TEST(OutputRules, DCACountsCountEveryAssignedOutput)
     EXPECT_EQ(m.get(kDCAAssignNum, 6, kDCAAssignOut), 1);
     EXPECT_EQ(m.get(kDCAAssignNum, 7, kDCAAssignOut), 2) << "the matrix counts too";
 
-    pair(m, kMixPair, 4);
+    m.pair(kMixPair, 4);
     ASSERT_EQ(m.write(kMixDCA, 4, kDCAAssign, 0x40), 0);
     EXPECT_EQ(m.get(kMixDCA, 5, kDCAAssign), 0x40) << "mix 6 takes the same mask";
     EXPECT_EQ(m.get(kDCAAssignNum, 6, kDCAAssignOut), 2);
@@ -124,8 +118,8 @@ TEST(OutputRules, UnpairingCentresBalancesAndEndsTheDynamicsPair)
 {
     Memory m;
     ASSERT_TRUE(m.ok());
-    pair(m, kMatrixPair, 0);
-    pair(m, kMatrixCompPair, 0);
+    m.pair(kMatrixPair, 0);
+    m.pair(kMatrixCompPair, 0);
     m.put(kMatrixBalance, 0, 0, 20);
     m.put(kMatrixBalance, 1, 0, 20);
     ASSERT_EQ(m.write(kMatrixPair, 0, kPair, 0), 0);
@@ -135,7 +129,7 @@ TEST(OutputRules, UnpairingCentresBalancesAndEndsTheDynamicsPair)
         EXPECT_EQ(m.get(kMatrixCompPair, c, kPair), 0) << c;
     }
 
-    pair(m, kMixPair, 4);
+    m.pair(kMixPair, 4);
     m.put(kInputToMixPan, 11, 2, -30);
     ASSERT_EQ(m.write(kMixPair, 5, kPair, 0), 0);
     EXPECT_EQ(m.get(kMixPair, 4, kPair), 0);
@@ -156,7 +150,7 @@ TEST(OutputRules, PairedOutputsFollowFadersSwitchesAndGroups)
 {
     Memory m;
     ASSERT_TRUE(m.ok());
-    pair(m, kMatrixPair, 2);
+    m.pair(kMatrixPair, 2);
     ASSERT_EQ(m.write(kMatrixFader, 2, kFader, 640), 0);
     for (std::uint32_t c : {2u, 3u}) {
         EXPECT_EQ(m.get(kMatrixFader, c, kFader), 640) << c;
@@ -177,8 +171,8 @@ TEST(OutputRules, SendsToAPairedMatrixReachBothMatricesAndThePairedSource)
 {
     Memory m;
     ASSERT_TRUE(m.ok());
-    pair(m, kMatrixPair, 4);
-    pair(m, kMixPair, 10);
+    m.pair(kMatrixPair, 4);
+    m.pair(kMixPair, 10);
     ASSERT_EQ(m.write(kMixToMatrixLevel, 10, 5, 700), 0);
     for (std::uint32_t mix : {10u, 11u})
         for (std::uint32_t matrix : {4u, 5u})

@@ -20,7 +20,7 @@ namespace {
 
 TEST(RelatedTable, EntriesAreBoundByTheirSheetIndex)
 {
-    EXPECT_EQ(builtinTableGlobal().relatedProcTable, gRelatedProcTable);
+    EXPECT_EQ(builtinTableGlobal().relatedProcTable, gRelatedProcTable.data());
     EXPECT_EQ(gRelatedProcTable[0], &DummyRelatedProc);
     EXPECT_EQ(gRelatedProcTable[RelatedProcIndex::KA316Proc], &KA316Proc);
     // The external A/D unit element names that index.

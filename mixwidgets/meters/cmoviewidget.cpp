@@ -1,0 +1,96 @@
+#include "mixwidgets/meters/cmoviewidget.h"
+
+#include <QMovie>
+
+#include <vector>
+
+struct CMovieWidget::Private {
+    int currentMovie = -1;
+    QStringList fileNames;
+    QString pathPrefix;
+    std::vector<std::unique_ptr<QMovie>> movies;
+};
+
+CMovieWidget::CMovieWidget(QWidget* parent, const char* name)
+    : QLabel(parent)
+    , d(std::make_unique<Private>())
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+}
+
+CMovieWidget::~CMovieWidget()
+{
+    // The label lets go of the movie before the movies go.
+    setMovie(nullptr);
+}
+
+QString CMovieWidget::imageFileNameList() const { return d->fileNames.join(QLatin1Char(';')); }
+QString CMovieWidget::pathPrefix() const { return d->pathPrefix; }
+int CMovieWidget::currentMovie() const { return d->currentMovie; }
+
+QList<QMovie*> CMovieWidget::movies() const
+{
+    QList<QMovie*> out;
+    for (const auto& movie : d->movies)
+        out.append(movie.get());
+    return out;
+}
+
+QSize CMovieWidget::sizeHint() const { return {530, 37}; }
+
+void CMovieWidget::setImageFileNameList(const QString& list)
+{
+    if (list == imageFileNameList())
+        return;
+    d->fileNames = list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    setMovie(nullptr);
+    d->movies.clear();
+    forceMoviePlayback();
+}
+
+void CMovieWidget::setPathPrefix(const QString& prefix)
+{
+    if (prefix == d->pathPrefix)
+        return;
+    d->pathPrefix = prefix;
+    setMovie(nullptr);
+    d->movies.clear();
+    forceMoviePlayback();
+}
+
+void CMovieWidget::setCurrentMovie(int index)
+{
+    if (index == d->currentMovie)
+        return;
+    d->currentMovie = index;
+    forceMoviePlayback();
+}
+
+void CMovieWidget::toggleMovie(bool on) { setCurrentMovie(on ? 1 : 0); }
+
+void CMovieWidget::playBackSpeed(bool normal)
+{
+    for (const auto& movie : d->movies)
+        movie->setSpeed(normal ? 100 : 50);
+}
+
+void CMovieWidget::forceMoviePlayback()
+{
+    if (d->movies.empty() && !d->pathPrefix.isEmpty()) {
+        for (const QString& name : std::as_const(d->fileNames))
+            d->movies.push_back(std::make_unique<QMovie>(QStringLiteral("%1/%2").arg(d->pathPrefix, name)));
+    }
+    if (d->currentMovie < 0 || d->currentMovie >= int(d->movies.size()))
+        return;
+    QMovie* movie = d->movies[std::size_t(d->currentMovie)].get();
+    if (!movie->isValid()) {
+        // A file that cannot be read shows nothing.
+        clear();
+        return;
+    }
+    setMovie(movie);
+    adjustSize();
+    movie->stop();
+    movie->start();
+}
