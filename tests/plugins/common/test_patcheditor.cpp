@@ -364,12 +364,6 @@ class PatchRowHeaderLive : public SessionTest {};
 TEST_F(PatchRowHeaderLive, EachRowBindsTheShortNameOfItsChannel)
 {
     // A name of each kind in the memory first.
-    const auto packed = [](const char* text) {
-        return int((quint32(quint8(text[0])) << 24) | (quint32(quint8(text[1])) << 16) |
-                   (quint32(quint8(text[2])) << 8) | quint32(quint8(text[3])));
-    };
-    constexpr short kNameMixModule = 140;
-    constexpr short kNameStereoOutModule = 142;
     write(kNameMixModule, 0, 2, packed("Vox1"));
     write(kNameMatrixModule, 0, 7, packed("Zone"));
     write(kNameStereoOutModule, 0, 3, packed("BRgt"));

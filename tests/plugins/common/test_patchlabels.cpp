@@ -121,12 +121,6 @@ TEST(PatchLabels, SlotHeaderTitleStatesFollowTheCascadeOrTheLinkedPort)
 
 class PatchLabelsLive : public SessionTest {
 protected:
-    // The name the console's memory holds for a short-name parameter.
-    int packed(const char* name)
-    {
-        return int(quint32(quint8(name[0])) << 24 | quint32(quint8(name[1])) << 16 | quint32(quint8(name[2])) << 8
-                   | quint32(quint8(name[3])));
-    }
     QList<TNameObserver*> observers(CNameEditor* editor)
     {
         return editor->findChildren<TNameObserver*>(QString(), Qt::FindDirectChildrenOnly);

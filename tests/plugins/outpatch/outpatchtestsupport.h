@@ -1,16 +1,16 @@
 #pragma once
 // What the output patch tests share: the editor's identifier, the
-// parameters the grid writes, the cells of the grid and client services that
-// record what a window asks of the host.
+// parameters the grid writes, client services that record what a window
+// asks of the host, and the running host with the test console and the
+// patch parameters at hand.
 
-#include "mixwidgets/grid/cgrid.h"
+#include "tests/common/gridcells.h"
+#include "tests/host/testconsolehost.h"
 #include "tests/parambind/fakehost.h"
+#include "tests/plugins/common/patchtestsupport.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QPoint>
-#include <QRect>
-#include <QTest>
+#include "host/mainwindow.h"
+
 #include <QUuid>
 
 #include <utility>
@@ -18,24 +18,15 @@
 
 namespace OutPatchTest {
 
+using namespace PatchTest;
+using TestGrid::cellCentre;
+using TestGrid::clickCell;
+using TestGrid::moveMouse;
+
 const QUuid kOutputPatchEditor(0x5BDE2640, 0x6FD6, 0x45AB, 0xB5, 0x01, 0x6A, 0x53, 0x2D, 0x93, 0x24, 0xFF);
 const QUuid kLibraryManager(0x2180E9EA, 0x0D61, 0x4604, 0xBE, 0x33, 0x6F, 0xCC, 0x71, 0xE6, 0xF5, 0x21);
 
-// The destinations' source parameters: the input side (patched from input
-// channels) and the output side (written by this grid).
-enum Element : short {
-    kPatchInOMNIOutSrc = 127,
-    kPatchInSlotOutSrc = 128,
-    kPatchInEffectSrc = 129,
-    kPatchInD2trSrc = 131,
-    kPatchOutOMNIOutSrc = 135,
-    kPatchOutSlotOutSrc = 136,
-    kPatchOutEffectSrc = 137,
-    kPatchOutD2trSrc = 139,
-    kNumActiveFx = 117,
-};
-
-// The output-side parameter of a column: element, parameter, channel.
+// The output-side source parameter of a column: element, parameter, channel.
 struct Destination {
     short element;
     short parameter;
@@ -50,27 +41,6 @@ inline Destination destinationOf(int column)
     if (column < 104)
         return {kPatchOutEffectSrc, short((column - 88) % 2), short((column - 88) / 2)};
     return {kPatchOutD2trSrc, 0, short(column - 104)};
-}
-
-// The centre of a cell (column, row) in the grid's pixels.
-inline QPoint cellCentre(const CGrid& grid, int column, int row)
-{
-    QRect cell;
-    grid.index2PixelRect(QPoint(column, row), cell);
-    return cell.center();
-}
-
-inline void clickCell(CGrid& grid, int column, int row)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, column, row));
-}
-
-// The pointer moves over the grid without a button held (the grid follows
-// the pointer).
-inline void moveMouse(CGrid& grid, QPoint at)
-{
-    QMouseEvent event(QEvent::MouseMove, at, grid.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&grid, &event);
 }
 
 // Client services that record the editors a window asks the host to open
@@ -95,6 +65,41 @@ public:
         *window = active;
         return active ? kOk : kFailure;
     }
+};
+
+// The host with the test console, started for each test and stopped after
+// it, its main window shown large enough for the editor.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        host.session()->mainWindow()->resize(1100, 760);
+        host.session()->mainWindow()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.session()->mainWindow()));
+    }
+    void TearDown() override { host.stop(); }
+
+    // An edit made in the editor: all dirty flags, sent to the console.
+    void write(short element, short parameter, short channel, int value)
+    {
+        ASSERT_EQ(host.api->MAPI_setIndParam(element, parameter, channel, value,
+                                             host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
+                  kOk);
+    }
+    // The source a column's destination holds, and a source given to it.
+    int held(int column) const
+    {
+        const Destination d = destinationOf(column);
+        return host.memory(d.element, d.parameter, d.channel);
+    }
+    void hold(int column, int value)
+    {
+        const Destination d = destinationOf(column);
+        write(d.element, d.parameter, d.channel, value);
+    }
+
+    TestConsoleHost host;
 };
 
 } // namespace OutPatchTest

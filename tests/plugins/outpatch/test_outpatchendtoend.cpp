@@ -7,18 +7,15 @@
 // ratio the test runs at). Offline, the window edits the editor's own copy of
 // the console memory.
 
-#include "tests/host/testconsolehost.h"
+#include "tests/host/editorwindows.h"
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "host/editorpluginhost.h"
-#include "host/mainwindow.h"
 #include "mixwidgets/controls/conoffbutton.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -26,48 +23,19 @@
 namespace {
 
 using namespace OutPatchTest;
+using TestEditors::allEditorsEntry;
+using TestEditors::shownWidget;
 
-QAction* allEditorsEntry(HostSession& session, const QString& title)
-{
-    for (QAction* a : session.mainWindow()->allEditorsMenu()->actions())
-        if (a->text().remove(QLatin1Char('&')) == title)
-            return a;
-    return nullptr;
-}
-
-QWidget* shownWidget(const QString& name)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
-class OutPatchEndToEnd : public ::testing::Test {
+class OutPatchEndToEnd : public HostTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(host.start());
+        ASSERT_NO_FATAL_FAILURE(HostTest::SetUp());
         // The library manager's stand-in, beside the plug-ins of the host.
         ASSERT_TRUE(host.session()->editorPlugins()->loadPlugin(QStringLiteral(RX8C_FAKE_LIBRARY_MANAGER)))
             << host.session()->editorPlugins()->messages().join('\n').toStdString();
-        host.session()->mainWindow()->resize(1100, 760);
-        host.session()->mainWindow()->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.session()->mainWindow()));
     }
-    void TearDown() override { host.stop(); }
 
-    int held(int column) const
-    {
-        const Destination d = destinationOf(column);
-        return host.memory(d.element, d.parameter, d.channel);
-    }
-    void write(short element, short parameter, short channel, int value)
-    {
-        ASSERT_EQ(host.api->MAPI_setIndParam(element, parameter, channel, value,
-                                             host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
-                  kOk);
-    }
     bool consoleHolds(int column, int value)
     {
         const Destination d = destinationOf(column);
@@ -84,8 +52,6 @@ protected:
         entry->trigger();
         return shownWidget(QStringLiteral("O_Patch"));
     }
-
-    TestConsoleHost host;
 };
 
 TEST_F(OutPatchEndToEnd, OpenedFromItsMenuTheWindowPatchesOnTheConsole)
@@ -147,13 +113,9 @@ TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
     write(kPatchOutEffectSrc, 0, 0, 13);
     write(kPatchOutEffectSrc, 1, 0, 14);
     write(kPatchOutEffectSrc, 0, 2, 17);
-    const auto packed = [](const char* text) {
-        return int((quint32(quint8(text[0])) << 24) | (quint32(quint8(text[1])) << 16) |
-                   (quint32(quint8(text[2])) << 8) | quint32(quint8(text[3])));
-    };
-    write(140, 0, 0, packed("Vox1"));
-    write(140, 0, 1, packed("Gtr "));
-    write(141, 0, 0, packed("Hall"));
+    write(kNameMixModule, 0, 0, packed("Vox1"));
+    write(kNameMixModule, 0, 1, packed("Gtr "));
+    write(kNameMatrixModule, 0, 0, packed("Hall"));
     moveMouse(*grid, cellCentre(*grid, 4, 3));
 
     if (QWidget* frame = window->parentWidget())

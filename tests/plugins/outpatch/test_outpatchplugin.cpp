@@ -3,6 +3,7 @@
 // editor interface; the form and the patch grid of an unbound window; the
 // library button's request to the host.
 
+#include "tests/plugins/common/pluginmodule.h"
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
@@ -10,7 +11,6 @@
 #include "platform/host/editorplugin.h"
 
 #include <QFrame>
-#include <QLibrary>
 #include <QPointer>
 #include <QVariant>
 
@@ -23,25 +23,16 @@ using namespace OutPatchTest;
 // The module stays loaded for the whole program.
 Rx8c2FactoryFunction factory()
 {
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_OUTPATCH_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+    static const Rx8c2FactoryFunction loaded = PluginModule::factory(QStringLiteral(RX8C_OUTPATCH_PLUGIN));
+    return loaded;
 }
 
 class OutPatchPluginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
+        addOn = PluginModule::newAddOn(factory());
+        ASSERT_NE(addOn, nullptr);
         ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
     }
     void TearDown() override

@@ -6,9 +6,7 @@
 // cursor kept in view, the grid taking the focus under the mouse, and a
 // second memory API taking the place of the first.
 
-#include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/fakememapi.h"
-#include "tests/plugins/common/patchtestsupport.h"
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "host/editorpluginhost.h"
@@ -29,18 +27,15 @@
 namespace {
 
 using namespace OutPatchTest;
-using PatchTest::ScriptedQuestions;
 
-class OutPatchWindowTest : public ::testing::Test {
+class OutPatchWindowTest : public HostTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(host.start());
+        ASSERT_NO_FATAL_FAILURE(HostTest::SetUp());
         plugins = host.session()->editorPlugins();
         ASSERT_NE(plugins, nullptr);
         ASSERT_TRUE(plugins->hasEditor(kOutputPatchEditor)) << plugins->messages().join('\n').toStdString();
-        host.session()->mainWindow()->resize(1100, 760);
-        host.session()->mainWindow()->show();
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins->openEditor(kOutputPatchEditor, 1, &opened), kOk);
         window = opened;
@@ -54,28 +49,11 @@ protected:
         ASSERT_NE(prefs, nullptr);
         setPreferences(false, false);
     }
-    void TearDown() override { host.stop(); }
 
     void setPreferences(bool always, bool takeover)
     {
         ASSERT_EQ(prefs->PQ_setValue(Pref::ConfirmPatchChange, always), kOk);
         ASSERT_EQ(prefs->PQ_setValue(Pref::ConfirmPatchTakeover, takeover), kOk);
-    }
-    int held(int column) const
-    {
-        const Destination d = destinationOf(column);
-        return host.memory(d.element, d.parameter, d.channel);
-    }
-    void write(short element, short parameter, short channel, int value)
-    {
-        ASSERT_EQ(host.api->MAPI_setIndParam(element, parameter, channel, value,
-                                             host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
-                  kOk);
-    }
-    void hold(int column, int value)
-    {
-        const Destination d = destinationOf(column);
-        write(d.element, d.parameter, d.channel, value);
     }
     // The colour at a cell's centre as the grid paints it now, or in a
     // picture of it taken before.
@@ -94,7 +72,6 @@ protected:
         return rowCells().at(row)->findChild<CLabelDisplay*>()->palette().color(QPalette::Window);
     }
 
-    TestConsoleHost host;
     EditorPluginHost* plugins = nullptr;
     IPrefsQuery* prefs = nullptr;
     QPointer<QWidget> window;
