@@ -21,8 +21,10 @@
 class TestConsoleHost {
 public:
     // Starts the host; the preferences, when given, are written as its
-    // preferences file first. Call through ASSERT_NO_FATAL_FAILURE.
-    void start(const QByteArray& preferences = {})
+    // preferences file first. Without the console (online false) the host
+    // runs offline, as it starts without "--console". Call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void start(const QByteArray& preferences = {}, bool online = true)
     {
         ASSERT_TRUE(m_config.isValid());
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
@@ -34,15 +36,19 @@ public:
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(preferences);
         }
-        const HostOptions options = CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
-                                                        QStringLiteral("test")});
-        ASSERT_EQ(options.console, HostOptions::Console::Test);
+        const HostOptions options =
+            online ? CommandLine::parse({QStringLiteral("rx8c-editor"), QStringLiteral("--console"),
+                                         QStringLiteral("test")})
+                   : HostOptions {};
+        ASSERT_EQ(options.console == HostOptions::Console::Test, online);
         m_host = std::make_unique<HostSession>(options);
         m_host->start();
         ASSERT_NE(m_host->memApiHost(), nullptr);
         api = m_host->memApiHost()->memApi();
         console = m_host->testConsole();
         ASSERT_NE(api, nullptr);
+        if (!online)
+            return;
         ASSERT_NE(console, nullptr);
         ASSERT_TRUE(ConsoleSession::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
     }

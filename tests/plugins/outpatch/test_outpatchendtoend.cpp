@@ -14,11 +14,11 @@
 #include "mixwidgets/controls/conoffbutton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -145,37 +145,28 @@ TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
 
 TEST(OutPatchOffline, FromAllEditorsTheWindowEditsTheEditorsMemory)
 {
-    QTemporaryDir config;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    {
-        HostSession session(HostOptions {});
-        session.start();
-        ASSERT_NE(session.memApiHost(), nullptr);
-        IMemAPI* api = session.memApiHost()->memApi();
-        ASSERT_NE(api, nullptr);
-        EXPECT_EQ(session.testConsole(), nullptr);
-        QAction* entry = allEditorsEntry(session, QStringLiteral("OutputPatch Editor"));
-        ASSERT_NE(entry, nullptr);
-        entry->trigger();
-        QWidget* window = shownWidget(QStringLiteral("O_Patch"));
-        ASSERT_NE(window, nullptr);
-        // A second choice raises the same window.
-        entry->trigger();
-        int count = 0;
-        for (QWidget* w : QApplication::allWidgets())
-            count += w->objectName() == QLatin1String("O_Patch");
-        EXPECT_EQ(count, 1);
+    TestConsoleHost offline;
+    ASSERT_NO_FATAL_FAILURE(offline.start({}, false));
+    EXPECT_EQ(offline.console, nullptr);
+    QAction* entry = allEditorsEntry(*offline.session(), QStringLiteral("OutputPatch Editor"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QWidget* window = shownWidget(QStringLiteral("O_Patch"));
+    ASSERT_NE(window, nullptr);
+    // A second choice raises the same window.
+    entry->trigger();
+    int count = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        count += w->objectName() == QLatin1String("O_Patch");
+    EXPECT_EQ(count, 1);
 
-        auto* grid = window->findChild<CGrid*>();
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        // MATRIX 2 to slot 2 output 1.
-        clickCell(*grid, 40, 25);
-        EXPECT_EQ(api->MAPI_getIndParam(kPatchOutSlotOutSrc, 0, 1, false, nullptr), 26);
-        session.shutdown();
-    }
-    qputenv("XDG_CONFIG_HOME", oldConfig);
+    auto* grid = window->findChild<CGrid*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    // MATRIX 2 to slot 2 output 1.
+    clickCell(*grid, 40, 25);
+    EXPECT_EQ(offline.memory(kPatchOutSlotOutSrc, 0, 1), 26);
+    offline.stop();
 }
 
 } // namespace
