@@ -12,9 +12,12 @@ function(rx8c_library name kind)
     VISIBILITY_INLINES_HIDDEN OFF)
 endfunction()
 
-# rx8c_plugin(name sources...): an editor plug-in, loaded by the host.
+# rx8c_plugin(name sources...): an editor plug-in, loaded by the host. Every
+# plug-in is listed in the global property RX8C_PLUGIN_TARGETS, so that the
+# tests that open every editor are built after all of them.
 function(rx8c_plugin name)
   add_library(${name} MODULE ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY RX8C_PLUGIN_TARGETS ${name})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   set_target_properties(${name} PROPERTIES

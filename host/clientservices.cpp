@@ -14,6 +14,11 @@
 
 
 namespace {
+// The section: version and window count (quint32 each), then for each
+// window its editor identifier as text ("{...}"), sub-identifier, x, y,
+// width and height (qint32 each) and, from version 2 on, the window's own
+// state: a byte array holding one variant written in the stream's own
+// version, empty for none.
 // Version 2 adds each window's own state; version 1 sections still load.
 constexpr quint32 kSectionVersion = 2;
 // More editor windows than this are not a session's layout.
@@ -41,6 +46,38 @@ bool isWindowStateType(int type)
     }
 }
 
+// The type that a variant's type code names in a stream of the version,
+// for the types a window state may have; QMetaType::UnknownType for any
+// other. Streams of the Qt 3 format carry Qt 3's own codes; later formats
+// carry these types' identifiers.
+int stateTypeOfCode(quint32 code, int version)
+{
+    if (version < QDataStream::Qt_4_0) {
+        switch (code) {
+        case 3:
+            return QMetaType::QString;
+        case 16:
+            return QMetaType::Int;
+        case 17:
+            return QMetaType::UInt;
+        case 18:
+            return QMetaType::Bool;
+        case 19:
+            return QMetaType::Double;
+        case 20: // a C string, read as bytes
+        case 29:
+            return QMetaType::QByteArray;
+        case 33:
+            return QMetaType::LongLong;
+        case 34:
+            return QMetaType::ULongLong;
+        default:
+            return QMetaType::UnknownType;
+        }
+    }
+    return isWindowStateType(int(code)) ? int(code) : QMetaType::UnknownType;
+}
+
 // The blob of a state; empty for no state or one of another type.
 QByteArray stateBlob(const QVariant& state, int version)
 {
@@ -61,16 +98,23 @@ bool stateFromBlob(const QByteArray& blob, int version, QVariant& state)
         return true;
     if (blob.size() > kMaxStateBytes || blob.size() < 4)
         return false;
+    // The type is checked before the value is read, so that no other kind
+    // of value is ever built from a file.
     QDataStream in(blob);
     in.setVersion(version);
-    quint32 type = 0;
-    in >> type;
-    if (!isWindowStateType(int(type)))
+    quint32 code = 0;
+    in >> code;
+    const int type = stateTypeOfCode(code, version);
+    if (type == QMetaType::UnknownType)
         return false;
     QDataStream value(blob);
     value.setVersion(version);
     value >> state;
-    return value.status() == QDataStream::Ok && value.atEnd();
+    if (value.status() != QDataStream::Ok || !value.atEnd() || state.metaType().id() != type) {
+        state = QVariant();
+        return false;
+    }
+    return true;
 }
 } // namespace
 

@@ -96,6 +96,7 @@ void HostSession::connectConsole()
     case HostOptions::Console::Test:
         m_testConsole = std::make_unique<TestConsole>();
         m_proxy = m_testConsole.get();
+        emit testConsoleCreated(m_testConsole.get());
         break;
     case HostOptions::Console::Port:
         m_rtMidi = std::make_unique<RtMidiProxy>();

@@ -47,6 +47,11 @@ public:
     // The editor plug-ins; null before start and after shutdown.
     EditorPluginHost* editorPlugins() const { return m_plugins.get(); }
 
+signals:
+    // The built-in test console was made and has no listener yet: a test may
+    // set it up before it can say anything.
+    void testConsoleCreated(TestConsole* console);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

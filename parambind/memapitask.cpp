@@ -65,15 +65,22 @@ void MemAPITask::run()
             continue;
         }
         m_idle = false;
+        m_scans.fetch_add(1);
         // Requests that arrive during the scan are seen by the next one.
         m_wakeCount.fetch_sub(m_wakeCount.load());
         m_forceWakeCount.fetch_sub(m_forceWakeCount.load());
-        m_scans.fetch_add(1);
         for (int pass = 0; pass < 2 && !terminationRequested(); ++pass) {
             for (int element = 0; element < elements && !terminationRequested(); ++element)
                 processSingleElement(element);
         }
+        m_finishedScans.fetch_add(1);
     }
+}
+
+bool MemAPITask::isSleeping() const
+{
+    QMutexLocker locker(&m_waitLock);
+    return m_sleeping;
 }
 
 bool MemAPITask::lockApi() const

@@ -64,8 +64,16 @@ public:
     // without an observer.
     static bool refreshObservers(IMemAPI* api, int element, int parameter, int channel);
 
-    // Scans done so far (for tests and traces).
+    // Scans begun and scans finished so far (for tests and traces). A scan
+    // is counted before it takes the requests that woke it, and walks the
+    // elements after that: once the finished count exceeds the begun count
+    // read at some moment (and an alert follows that moment), everything
+    // marked dirty before it has been refreshed and sent; and after an alert
+    // either the request is still pending or a scan has been counted.
     int scanCount() const { return m_scans.load(); }
+    int finishedScanCount() const { return m_finishedScans.load(); }
+    // The worker sleeps without a time limit: only an alert wakes it.
+    bool isSleeping() const;
 
 protected:
     void run() override;
@@ -88,4 +96,5 @@ private:
     mutable std::atomic<int> m_wakeCount {0};
     mutable std::atomic<int> m_forceWakeCount {0};
     std::atomic<int> m_scans {0};
+    std::atomic<int> m_finishedScans {0};
 };

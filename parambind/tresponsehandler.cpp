@@ -49,6 +49,13 @@ void releaseExchange(const IMemAPI* api, Exchange* exchange)
 
 } // namespace
 
+int TResponseHandler::handlerCount(const IMemAPI& api)
+{
+    std::lock_guard<std::mutex> guard(exchangesLock());
+    const auto found = exchanges().find(&api);
+    return found == exchanges().end() ? 0 : found->second->users;
+}
+
 TResponseHandler::TResponseHandler(IMemAPI& api, int queueLimitMs)
     : QObject(nullptr)
     , m_api(&api)

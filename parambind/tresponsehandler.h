@@ -70,6 +70,9 @@ public:
 
     // Whether the handler is registered and may be waited on.
     bool armed() const { return m_armed; }
+    // The handlers of the memory API that exist now: the one whose exchange
+    // is in progress and those waiting for their turn (for tests).
+    static int handlerCount(const IMemAPI& api);
 
 protected:
     IMemAPI& memApi() const { return *m_api; }

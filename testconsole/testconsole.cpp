@@ -231,6 +231,7 @@ void TestConsole::setSignOfLifeInterval(int milliseconds)
 
 void TestConsole::deliverSignOfLife()
 {
+    m_lifeTimes.fetch_add(1);
     {
         std::lock_guard<std::mutex> guard(m_logLock);
         if (m_silent)

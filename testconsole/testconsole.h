@@ -93,6 +93,10 @@ public:
     // The first sign of life follows one interval after this call.
     static constexpr int kSignOfLifeIntervalMs = 1000;
     void setSignOfLifeInterval(int milliseconds);
+    // How often a sign of life fell due so far, also while silent (a test's
+    // barrier: once the count has moved on, the sign of life before has
+    // gone or was kept back).
+    int signOfLifeTimes() const { return m_lifeTimes.load(); }
 
     // The console's memory.
     std::int32_t consoleValue(int element, int parameter, int channel);
@@ -159,6 +163,7 @@ private:
     bool m_stop = false;
     int m_delivered = 0;
     int m_lifeIntervalMs = kSignOfLifeIntervalMs;
+    std::atomic<int> m_lifeTimes {0};
     bool m_lifeChanged = false;
     std::chrono::steady_clock::time_point m_nextLife;
 

@@ -221,6 +221,14 @@ public:
     // Writes one parameter request (class 3n); the results of MAPI_writeMIDI,
     // 0 without sending for an element without a message type.
     HResult postParamRequestMIDImsg(short element, short parameter, short channel) const;
+    // The clock (monotonic milliseconds) and the pause of the send pacing of
+    // MAPI_writeMIDI. Empty members stand for the steady clock and a real
+    // pause; tests put in their own to see where the pauses fall.
+    struct SendPacing {
+        std::function<qint64()> now;
+        std::function<void(unsigned long milliseconds)> pause;
+    };
+    void setSendPacing(SendPacing pacing);
 
     // Function messages, reply waits, the element-change callback and the
     // online state (function*.cpp, elementcallback.cpp, onlinestate.cpp).
@@ -505,7 +513,9 @@ private:
     // Pacing of MAPI_writeMIDI, guarded by m_sendLock (senders run on
     // several threads).
     mutable std::mutex m_sendLock;
-    mutable QElapsedTimer m_lastSend;
+    SendPacing m_pacing;
+    // The clock reading of the last send; below 0 before the first.
+    mutable qint64 m_lastSendMs = -1;
     mutable int m_quickSends = 0;
     QMap<long, QByteArray>* m_errorTexts = nullptr;
     int m_updateDepth = 0;

@@ -17,6 +17,7 @@
 
 #include <QRecursiveMutex>
 
+#include <chrono>
 #include <span>
 #include <vector>
 
@@ -76,19 +77,34 @@ HResult CorvoIMemAPI::MAPI_writeMIDI(const void* bytes, int length) const
     // Senders on several threads share the pacing state, and their messages
     // leave one after the other.
     std::lock_guard<std::mutex> guard(m_sendLock);
-    if (!m_lastSend.isValid()) {
+    const auto now = [this] {
+        if (m_pacing.now)
+            return m_pacing.now();
+        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count());
+    };
+    if (m_lastSendMs < 0) {
         m_quickSends = 0;
-        m_lastSend.start();
-    } else {
+    } else if (now() - m_lastSendMs < kQuickSendMs && ++m_quickSends > kQuickSendsBeforePause) {
         // A slower send leaves the count as it is: the pause comes with the
         // 49th quick send since the last pause.
-        if (m_lastSend.elapsed() < kQuickSendMs && ++m_quickSends > kQuickSendsBeforePause) {
-            m_quickSends = 0;
+        m_quickSends = 0;
+        if (m_pacing.pause)
+            m_pacing.pause(kPauseMs);
+        else
             NS_Utilities::milisecondDelay(kPauseMs);
-        }
-        m_lastSend.restart();
     }
+    m_lastSendMs = now();
     return proxy->MP_send(length, bytes) ? kOk : kFailure;
+}
+
+void CorvoIMemAPI::setSendPacing(SendPacing pacing)
+{
+    std::lock_guard<std::mutex> guard(m_sendLock);
+    m_pacing = std::move(pacing);
+    m_lastSendMs = -1;
+    m_quickSends = 0;
 }
 
 HResult CorvoIMemAPI::MAPI_postParamChangeMIDImsg(short element, short parameter, short channel, int value) const

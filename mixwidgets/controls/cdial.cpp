@@ -99,8 +99,7 @@ void CDial::process(const quint8* data, int op, quint32 extra)
         if (v == value()) {
             if (m_altChanged || m_fxValueTransform) {
                 m_altChanged = false;
-                emitValueChanges(true);
-                update();
+                valueChange();
             }
         } else {
             setValue(v);
@@ -118,6 +117,15 @@ void CDial::sliderChange(SliderChange change)
     if (change == SliderValueChange && NS_Utilities::mainThreadRunning())
         emitValueChanges(true);
     QDial::sliderChange(change);
+}
+
+void CDial::valueChange()
+{
+    if (!NS_Utilities::mainThreadRunning())
+        return;
+    emitValueChanges(true);
+    QDial::sliderChange(SliderValueChange);
+    emit valueChanged(value());
 }
 
 void CDial::emitValueChanges(bool write)

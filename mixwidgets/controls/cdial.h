@@ -116,6 +116,10 @@ signals:
 
 protected:
     void sliderChange(SliderChange change) override;
+    // The whole change path of the current value, on the GUI thread only: the
+    // texts (written first unless silent), then the toolkit dial's own
+    // change: repaint and valueChanged(int).
+    void valueChange();
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -40,9 +40,11 @@ void CPixmapSwitcher::setUsesPalleteBitmap(bool on)
 
 void CPixmapSwitcher::updateDimensions()
 {
-    // Counts below 1 leave the size alone rather than divide by them.
-    if (m_strip.width() > 0 && m_rows > 0 && m_columns > 0)
-        setFixedSize(m_strip.width() / m_columns, m_strip.height() / m_rows);
+    // Counts below 1 leave the size alone rather than divide by them. The
+    // size is logical, whatever the strip's device-pixel ratio.
+    const QSize strip = m_strip.deviceIndependentSize().toSize();
+    if (strip.width() > 0 && m_rows > 0 && m_columns > 0)
+        setFixedSize(strip.width() / m_columns, strip.height() / m_rows);
 }
 
 void CPixmapSwitcher::setCurrentImage(int n)
@@ -52,9 +54,12 @@ void CPixmapSwitcher::setCurrentImage(int n)
         return;
     m_current = n;
     if (m_palette) {
-        const QSize cell(m_strip.width(), m_strip.height() / m_rows);
+        const QSize strip = m_strip.deviceIndependentSize().toSize();
+        const QSize cell(strip.width(), strip.height() / m_rows);
         if (cell.width() > 0 && cell.height() > 0) {
-            QPixmap image(cell);
+            const qreal dpr = m_strip.devicePixelRatio();
+            QPixmap image((QSizeF(cell) * dpr).toSize());
+            image.setDevicePixelRatio(dpr);
             image.fill(Qt::transparent);
             QPainter painter(&image);
             NS_Utilities::drawPartialPixmap(painter, QPoint(0, n), m_strip, QSize(1, m_rows));
@@ -97,9 +102,10 @@ void CPixmapSwitcher::paintEvent(QPaintEvent* e)
     }
     if (m_strip.width() <= 0 || m_rows < 1)
         return;
-    const int c = m_strip.height() / m_rows;
+    // Rows n * c to n * c + c - 1 of the strip, full width; cut in the
+    // strip's own pixels and drawn at the logical size.
     QPainter painter(this);
-    painter.drawPixmap(QPoint(0, 0), m_strip, QRect(0, m_current * c, m_strip.width(), c));
+    NS_Utilities::drawPartialPixmap(painter, QPoint(0, m_current), m_strip, QSize(1, m_rows));
 }
 
 void CPixmapSwitcher::mousePressEvent(QMouseEvent* e)

@@ -9,7 +9,6 @@
 CStateDisplayMulti::CStateDisplayMulti(QWidget* parent, const char* name)
     : TDoubleBuffer<QWidget>(parent, name), m_pd(new CStateDisplayMulti_PD)
 {
-    m_pd->key = objectName();
 }
 
 CStateDisplayMulti::~CStateDisplayMulti()
@@ -31,9 +30,12 @@ bool CStateDisplayMulti::event(QEvent* e)
 {
     if (e->type() == QEvent::Polish) {
         const bool result = TDoubleBuffer<QWidget>::event(e);
-        if (m_ownsRecord) {
+        // The sharing key is the object name, which forms often give only
+        // after construction; a display without a name shares nothing.
+        if (m_ownsRecord && !objectName().isEmpty()) {
             if (TCacheServer* server = TCacheServer::find(parentWidget())) {
-                const QString key = m_pd->key;
+                const QString key = objectName();
+                m_pd->key = key;
                 m_pd = static_cast<CStateDisplayMulti_PD*>(server->insert(key, m_pd));
                 m_ownsRecord = false;
             }
@@ -47,7 +49,7 @@ void CStateDisplayMulti::setImgOnList(const QPixmap& image)
 {
     m_pd->on = image;
     if (!image.isNull())
-        setFixedSize(image.size());
+        setFixedSize(image.deviceIndependentSize().toSize());
     reCalc();
 }
 
@@ -55,7 +57,7 @@ void CStateDisplayMulti::setImgOffList(const QPixmap& image)
 {
     m_pd->off = image;
     if (!image.isNull())
-        setFixedSize(image.size());
+        setFixedSize(image.deviceIndependentSize().toSize());
     reCalc();
 }
 
@@ -114,7 +116,7 @@ int CStateDisplayMulti::itemHeight() const
 {
     if (m_pd->itemHeight != 0)
         return m_pd->itemHeight;
-    return m_pd->count > 0 ? m_pd->off.height() / m_pd->count : 0;
+    return m_pd->count > 0 ? int(m_pd->off.deviceIndependentSize().height()) / m_pd->count : 0;
 }
 
 std::vector<int> CStateDisplayMulti::itemTops() const
@@ -188,8 +190,12 @@ void CStateDisplayMulti::reCalc()
     if (!memAPI() || m_pd->count <= 0 || m_pd->on.isNull() || m_pd->off.isNull() ||
         m_pd->on.size() != m_pd->off.size())
         return;
+    // Item heights and tops are logical pixels; the bands are cut from the
+    // on picture in its own pixels.
     const int h = itemHeight();
-    setFixedSize(m_pd->off.size());
+    const QSize size = m_pd->off.deviceIndependentSize().toSize();
+    const qreal dpr = m_pd->on.devicePixelRatio();
+    setFixedSize(size);
     m_composed = m_pd->off.copy();
     parseExtra();
     const std::vector<int> tops = itemTops();
@@ -197,7 +203,8 @@ void CStateDisplayMulti::reCalc()
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (int i = 0; i < m_pd->count; ++i) {
         if (itemBit(i) && h > 0)
-            painter.drawPixmap(QPoint(0, tops[i]), m_pd->on, QRect(0, tops[i], m_pd->on.width(), h));
+            painter.drawPixmap(QRectF(0, tops[i], size.width(), h), m_pd->on,
+                               QRectF(0, tops[i] * dpr, m_pd->on.width(), h * dpr));
     }
     painter.end();
     updateErasePixmap(m_composed);

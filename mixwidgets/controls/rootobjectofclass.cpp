@@ -1,26 +1,12 @@
 #include "mixwidgets/controls/rootobjectofclass.h"
 
+#include "platform/host/editorplugin.h"
+
 namespace NS_Controls {
-namespace {
-std::function<QWidget*(QWidget*)>& finder()
-{
-    static std::function<QWidget*(QWidget*)> f;
-    return f;
-}
-} // namespace
 
 QWidget* editorWindowOf(QWidget* w)
 {
-    if (!w)
-        return nullptr;
-    if (finder())
-        return finder()(w);
-    return w->window();
-}
-
-void setEditorWindowFinder(std::function<QWidget*(QWidget*)> f)
-{
-    finder() = std::move(f);
+    return rootObjectOfClass<IEditorExtensions>(w);
 }
 
 void focusEditorWindow(QWidget* w)
@@ -28,4 +14,5 @@ void focusEditorWindow(QWidget* w)
     if (QWidget* window = editorWindowOf(w))
         window->setFocus(Qt::OtherFocusReason);
 }
+
 } // namespace NS_Controls

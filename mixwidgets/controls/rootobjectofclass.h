@@ -1,10 +1,8 @@
 #pragma once
-// Finding the editor window of a control, to which the controls give the
-// keyboard focus after a wheel step.
+// Finding the editor window of a control, to which the dial, the slider and
+// the text slider give the keyboard focus after a wheel step.
 
 #include <QWidget>
-
-#include <functional>
 
 // w itself or its nearest ancestor (following parent widgets) that is a T,
 // or null.
@@ -19,10 +17,9 @@ QWidget* rootObjectOfClass(QWidget* w)
 }
 
 namespace NS_Controls {
-// The editor window of a widget. Until the editor-window interface is
-// registered through setEditorWindowFinder, the widget's top-level window.
+// The editor window that holds w (w itself or its nearest ancestor that is
+// an IEditorExtensions), or null outside an editor window.
 QWidget* editorWindowOf(QWidget* w);
-void setEditorWindowFinder(std::function<QWidget*(QWidget*)> finder);
 // Gives the editor window of w the keyboard focus, when there is one.
 void focusEditorWindow(QWidget* w);
 } // namespace NS_Controls

@@ -80,7 +80,9 @@ void StateDisplayWidget::render()
         m_background = QPixmap();
         return;
     }
-    QPixmap look(size());
+    const qreal dpr = devicePixelRatioF();
+    QPixmap look((QSizeF(size()) * dpr).toSize());
+    look.setDevicePixelRatio(dpr);
     look.fill(Qt::transparent);
     if (!m_strip.isNull() && m_rows > 0) {
         QPainter painter(&look);
@@ -93,8 +95,11 @@ bool StateDisplayWidget::event(QEvent* e)
 {
     if (e->type() == QEvent::Polish) {
         const bool result = QFrame::event(e);
-        if (m_rows != 0 && m_strip.width() > 0)
-            setFixedSize(m_strip.width(), m_strip.height() / m_rows);
+        // The widget takes the cell's logical size, whatever the strip's
+        // device-pixel ratio.
+        const QSize strip = m_strip.deviceIndependentSize().toSize();
+        if (m_rows != 0 && strip.width() > 0)
+            setFixedSize(strip.width(), strip.height() / m_rows);
         render();
         return result;
     }
@@ -103,7 +108,7 @@ bool StateDisplayWidget::event(QEvent* e)
 
 void StateDisplayWidget::paintEvent(QPaintEvent*)
 {
-    if (m_background.size() != size())
+    if (m_background.deviceIndependentSize().toSize() != size())
         render();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);

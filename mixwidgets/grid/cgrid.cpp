@@ -743,7 +743,7 @@ void CGrid::setupAutoUpdate(IMemAPI* api)
 void CGrid::onAutoUpdate()
 {
     if (++d->pendingUpdates == 1)
-        QTimer::singleShot(10, this, SLOT(onUpdate()));
+        QTimer::singleShot(kAutoUpdateDelayMs, this, SLOT(onUpdate()));
 }
 
 void CGrid::onUpdate()

@@ -57,6 +57,10 @@ class CGrid : public QWidget, public TMemProxy {
     Q_PROPERTY(bool multiMode READ multiMode WRITE setMultiMode)
 
 public:
+    // Change notifications (onAutoUpdate) are gathered this long into one
+    // repaint.
+    static constexpr int kAutoUpdateDelayMs = 10;
+
     // Which axis counts channels: rows (ChannelsDown) or columns
     // (ChannelsAcross).
     enum GridOrientation { ChannelsDown = 0, ChannelsAcross = 1 };

@@ -110,8 +110,13 @@ void CPairedListWidge::setEditing(bool editing)
 void CPairedListWidge::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
+    // As the base list does, and wherever the focus goes: the row where a
+    // drag started is forgotten in both lists, so that a drag that ended
+    // without a drop leaves no row refusing drops.
+    CListWidge::setDragStartItem(nullptr);
     if (!m_partner)
         return;
+    m_partner->CListWidge::setDragStartItem(nullptr);
     // Focus moving between the two lists of a pair hides nothing.
     QWidget* now = QApplication::focusWidget();
     if (now == m_partner)

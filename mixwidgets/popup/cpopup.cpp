@@ -35,10 +35,10 @@ CPopup::CPopup(QWidget* parent, const char*)
     : COnOffButton(parent)
     , m_pd(std::make_unique<CPopup_PD>())
 {
+    // A toggle button like every on/off button: with an image strip its face
+    // follows the toggle state. Toggling writes nothing; the choice in the
+    // grid does.
     disconnectAutomaticObserver();
-    // The button does not toggle: it rests on its off look and shows the
-    // tracking look while pressed.
-    setCheckable(false);
     connect(this, SIGNAL(pressed()), this, SLOT(dynamicPopup()));
     setFocusPolicy(Qt::NoFocus);
     setNumDefaultKind(0);
@@ -238,7 +238,6 @@ void CPopup::applySelection(int n, bool force)
     if (!isEnabled() && !m_pd->greyOnDisable)
         return;
     m_pd->currentPosition = n;
-    m_outsideShown = false;
     if (!hasStrip())
         setFaceText(m_pd->labels.at(n));
     const int written = static_cast<int>(
@@ -271,7 +270,6 @@ void CPopup::setRawSelection(int raw)
     // empty), never written.
     m_pd->currentPosition = -1;
     m_pd->currentRaw = raw;
-    m_outsideShown = true;
     setFaceText(tableText(raw));
     emitSelection();
 }
@@ -313,7 +311,6 @@ void CPopup::setSelectText(int n, bool mapped)
         n = static_cast<int>(m_pd->valueList->indexOf(n));
     m_pd->currentPosition = n;
     m_pd->currentRaw = calculateValueFromIndex(n);
-    m_outsideShown = false;
     createDynamicStringList();
     if (!hasStrip())
         setFaceText(labelOrFirst(m_pd->currentPosition));
@@ -527,10 +524,6 @@ void CPopup::changeEvent(QEvent* event)
     }
     if (!isEnabled() && !m_pd->greyOnDisable)
         setText(QStringLiteral("---"));
-    else if (m_outsideShown)
-        // A value outside the list keeps its own text instead of borrowing
-        // the first name.
-        setText(tableText(m_pd->currentRaw));
     else
         setText(labelOrFirst(m_pd->currentPosition));
     updateErasePixmapBridge();

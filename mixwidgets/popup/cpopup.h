@@ -232,6 +232,4 @@ private:
     std::unique_ptr<CPopup_PD> m_pd;
     QRect m_labelArea;
     QPixmap m_face;
-    // The button shows a value that is not in the list.
-    bool m_outsideShown = false;
 };

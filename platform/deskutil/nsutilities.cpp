@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <utility>
+
 namespace NS_Utilities {
 
 namespace {
@@ -84,10 +86,10 @@ QPixmap loadPixmap(const QString& name)
     return QPixmap();
 }
 
-void setPixmapProvider(PixmapProvider newProvider)
+PixmapProvider setPixmapProvider(PixmapProvider newProvider)
 {
     QMutexLocker locker(&providerLock());
-    provider() = std::move(newProvider);
+    return std::exchange(provider(), std::move(newProvider));
 }
 
 void drawPartialPixmap(QPainter& painter, const QPoint& cell, const QPixmap& strip, const QSize& grid,

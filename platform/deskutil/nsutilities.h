@@ -35,8 +35,9 @@ bool aborted(long code);
 QPixmap loadPixmap(const QString& name);
 
 // Lets a picture kit supply the named images; an empty function removes it.
+// Answers the provider installed before.
 using PixmapProvider = std::function<QPixmap(const QString& name)>;
-void setPixmapProvider(PixmapProvider provider);
+PixmapProvider setPixmapProvider(PixmapProvider provider);
 
 // Draws one cell of an image strip cut into grid.width() columns by
 // grid.height() rows of equal cells: the cell in column cell.x() and row

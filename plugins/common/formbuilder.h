@@ -38,15 +38,22 @@ QFrame* pictureFrame(QWidget* parent, const char* name, const char* pictureName,
 COnOffButton* pictureButton(QWidget* parent, const char* name, const char* pictureName, int subImages,
                             const QRect& geometry);
 
+// How a button that holds no value answers clicks: a toggle button flips
+// between its off and on look with each click (the buttons' own way); a push
+// button shows its on look only while it is pressed.
+enum class ClickBehaviour { Toggle, Push };
+
 // One button of a repeated row of a form: the member that holds it, its
-// object name and its named address (null for a button bound elsewhere or
-// not at all). The address text is marked for translation where the table
-// is written (QT_TRANSLATE_NOOP with the form's class name).
+// object name, its named address (null for a button bound elsewhere or not
+// at all) and how it answers clicks when it holds no value. The address text
+// is marked for translation where the table is written (QT_TRANSLATE_NOOP
+// with the form's class name).
 template <class Form>
 struct FormButton {
     COnOffButton* Form::*member;
     const char* name;
     const char* address = nullptr;
+    ClickBehaviour click = ClickBehaviour::Toggle;
 };
 
 // Makes the buttons of a table in the group, with group identifiers in table
@@ -63,15 +70,14 @@ void makeButtons(Form* form, CButtonGroupFrame* group, const FormButton<Form> (&
 }
 
 // Buttons that act on each click and hold no value (clear buttons): no undo
-// step of their own, and plain push buttons, so that no click leaves one
-// latched in its on look.
+// step of their own; each toggles or pushes as its row says.
 template <class Form, std::size_t N>
 void makeActionButtons(Form* form, const FormButton<Form> (&table)[N])
 {
     for (const FormButton<Form>& row : table) {
         COnOffButton* button = form->*row.member;
         button->setUndoEnable(false);
-        button->setCheckable(false);
+        button->setCheckable(row.click == ClickBehaviour::Toggle);
     }
 }
 

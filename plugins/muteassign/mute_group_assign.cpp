@@ -114,6 +114,8 @@ const MuteButton kOutputSafeButtons[] = {
     {FORM_BUTTON(mutg_out_safe_STB), ADDRESS("02kMuteSafeStereo/kMuteSafeOn")},
 };
 
+// The clear buttons stay toggle buttons (the rows' default): each click
+// flips the button between its off and on look, and every click asks.
 const MuteButton kInputClearButtons[] = {
     {FORM_BUTTON(mutg_in_clear1)}, {FORM_BUTTON(mutg_in_clear2)}, {FORM_BUTTON(mutg_in_clear3)},
     {FORM_BUTTON(mutg_in_clear4)}, {FORM_BUTTON(mutg_in_clear5)}, {FORM_BUTTON(mutg_in_clear6)},

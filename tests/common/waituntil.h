@@ -1,28 +1,52 @@
 #pragma once
-// Waits for a condition while the calling thread's events (posted calls,
-// timers) run, up to a time limit; the answer says whether the condition
-// came true.
+// How every test waits: events are processed (on the application's thread,
+// when there is an application) until a condition holds or a generous
+// deadline passes. Tests wait for the condition that shows the work is done,
+// never for a time to pass.
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QEvent>
 #include <QThread>
-
-#include <functional>
 
 namespace TestWait {
 
-inline bool until(const std::function<bool()>& done, int timeoutMs = 5000)
+// Far longer than any step takes on a loaded machine under the sanitizers:
+// a test that waits this long has failed.
+inline constexpr int kDeadlineMs = 30000;
+
+namespace Detail {
+template <class Predicate>
+bool wait(Predicate& done, int timeoutMs, bool runEvents)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer deadline(timeoutMs);
     while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        if (QCoreApplication::instance())
+        if (deadline.hasExpired())
+            return done();
+        QCoreApplication* app = QCoreApplication::instance();
+        if (runEvents && app && QThread::currentThread() == app->thread()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         QThread::msleep(1);
     }
     return true;
+}
+} // namespace Detail
+
+// Processes events until done() holds; false when the deadline passed first.
+template <class Predicate>
+bool waitUntil(Predicate&& done, int timeoutMs = kDeadlineMs)
+{
+    return Detail::wait(done, timeoutMs, true);
+}
+
+// The same without running any event, for a wait inside an event handler
+// (where running events would nest them) or on another thread.
+template <class Predicate>
+bool waitWithoutEvents(Predicate&& done, int timeoutMs = kDeadlineMs)
+{
+    return Detail::wait(done, timeoutMs, false);
 }
 
 } // namespace TestWait

@@ -8,6 +8,7 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "guiserver/ihosttimer.h"
 #include "guiserver/tmarshallevent.h"
+#include "tests/common/waituntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,13 +60,14 @@ public:
         }
     }
 
-    // The host's loop at 1 ms per round until `done` holds or a second passed.
+    // The host's loop at 1 ms per round until `done` holds (or the tests'
+    // deadline passed).
     bool runUntil(const std::function<bool()>& done)
     {
         QElapsedTimer clock;
         clock.start();
         while (!done()) {
-            if (clock.elapsed() > 1000)
+            if (clock.elapsed() > TestWait::kDeadlineMs)
                 return false;
             fire();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -201,7 +203,7 @@ TEST_F(AppServerNoApp, HostLoopDeliversCallsPostedFromAnotherThread)
     });
     QElapsedTimer clock;
     clock.start();
-    while (recordedCalls().size() < 5 && clock.elapsed() < 2000) {
+    while (recordedCalls().size() < 5 && clock.elapsed() < TestWait::kDeadlineMs) {
         TimerAction(nullptr, nullptr);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

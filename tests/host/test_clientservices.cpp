@@ -185,15 +185,15 @@ TEST_F(HostClientServicesTest, HostSectionRoundTrip)
     EXPECT_EQ(reopened[1], qMakePair(editorB, 4));
 }
 
-// An editor window with state of its own: ppd_save gives its number,
-// ppd_load records what it was given.
-class StatefulWindow : public QLabel, public IEditorExtensions {
+// An editor window whose own state is the variant it is given (none when
+// invalid), and which records what it is given to load.
+class VariantWindow : public QLabel, public IEditorExtensions {
 public:
-    explicit StatefulWindow(int number) : m_number(number) {}
+    explicit VariantWindow(QVariant state) : m_state(std::move(state)) {}
     HResult ppd_save(QVariant* state) override
     {
-        if (m_number >= 0)
-            *state = m_number;
+        if (m_state.isValid())
+            *state = m_state;
         return kOk;
     }
     HResult ppd_load(const QVariant* state) override
@@ -208,42 +208,48 @@ public:
     QVariantList loaded;
 
 private:
-    int m_number;
+    QVariant m_state;
 };
 
 TEST_F(HostClientServicesTest, HostSectionCarriesEachWindowsOwnState)
 {
     // subId 3 has state 30; subId 4 has none.
-    const auto open = [](HostClientServices& s, QList<StatefulWindow*>& made) {
+    const auto open = [](HostClientServices& s, QList<VariantWindow*>& made) {
         s.setEditorOpener([&made](const QUuid&, int subId, QWidget** out) {
-            auto* w = new StatefulWindow(subId == 3 ? 30 : -1);
+            auto* w = new VariantWindow(subId == 3 ? QVariant(30) : QVariant());
             made.append(w);
             *out = w;
             return kOk;
         });
-        s.setEditorExtensionsFinder([](QWidget* w) { return static_cast<IEditorExtensions*>(dynamic_cast<StatefulWindow*>(w)); });
+        s.setEditorExtensionsFinder([](QWidget* w) { return static_cast<IEditorExtensions*>(dynamic_cast<VariantWindow*>(w)); });
     };
-    QList<StatefulWindow*> first;
+    QList<VariantWindow*> first;
     open(*services, first);
     QWidget* w = nullptr;
     ASSERT_EQ(services->CS_startWidget(&editorA, 3, &w, 0, 1), kOk);
     ASSERT_EQ(services->CS_startWidget(&editorB, 4, &w, 0, 1), kOk);
-    QByteArray bytes;
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+    // Session files are written in the Qt 3 stream format; the section works
+    // in the current one as well.
+    for (const int version : {int(QDataStream::Qt_3_3), int(QDataStream::Qt_DefaultCompiledVersion)}) {
+        SCOPED_TRACE(version);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(version);
+            ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+        }
+        MainWindow otherWindow;
+        HostClientServices other(&otherWindow);
+        QList<VariantWindow*> reopened;
+        open(other, reopened);
+        QDataStream in(bytes);
+        in.setVersion(version);
+        ASSERT_EQ(other.CS_loadViaStream(in), kOk);
+        ASSERT_EQ(reopened.size(), 2);
+        EXPECT_EQ(reopened[0]->loaded, QVariantList{QVariant(30)});
+        // A window that saved nothing is given nothing to load.
+        EXPECT_TRUE(reopened[1]->loaded.isEmpty());
     }
-
-    MainWindow otherWindow;
-    HostClientServices other(&otherWindow);
-    QList<StatefulWindow*> reopened;
-    open(other, reopened);
-    QDataStream in(bytes);
-    ASSERT_EQ(other.CS_loadViaStream(in), kOk);
-    ASSERT_EQ(reopened.size(), 2);
-    EXPECT_EQ(reopened[0]->loaded, QVariantList{QVariant(30)});
-    // A window that saved nothing is given nothing to load.
-    EXPECT_TRUE(reopened[1]->loaded.isEmpty());
 
     // A section of the first version (no window state) still opens its windows.
     QByteArray older;
@@ -254,12 +260,145 @@ TEST_F(HostClientServicesTest, HostSectionCarriesEachWindowsOwnState)
     }
     MainWindow thirdWindow;
     HostClientServices third(&thirdWindow);
-    QList<StatefulWindow*> fromOlder;
+    QList<VariantWindow*> fromOlder;
     open(third, fromOlder);
     QDataStream olderIn(older);
     ASSERT_EQ(third.CS_loadViaStream(olderIn), kOk);
     ASSERT_EQ(fromOlder.size(), 1);
     EXPECT_TRUE(fromOlder[0]->loaded.isEmpty());
+}
+
+// The section's bytes, written out: the layout of both versions as a
+// session file holds them (Qt 3 stream format).
+namespace SectionBytes {
+// "{ecbc421c-a96b-47a8-860f-c6db13313140}" as a stream string: 76 bytes of
+// UTF-16.
+const char* const kEditor =
+    "0000004c"
+    "007b00650063006200630034003200310063002d0061003900360062002d0034003700610038002d0038"
+    "003600300066002d006300360064006200310033003300310033003100340030007d";
+// Sub-identifier 1 at x 10, y 20, 682 x 550.
+const char* const kPlace = "00000001" "0000000a" "00000014" "000002aa" "00000226";
+
+QByteArray section(const char* head, const char* rest)
+{
+    return QByteArray::fromHex(QByteArray(head) + kEditor + kPlace + rest);
+}
+} // namespace SectionBytes
+
+class HostSectionBytesTest : public HostClientServicesTest {
+protected:
+    const QUuid editor {QStringLiteral("{ecbc421c-a96b-47a8-860f-c6db13313140}")};
+    QList<VariantWindow*> made;
+
+    void useVariantOpener(const QVariant& state)
+    {
+        services->setEditorOpener([this, state](const QUuid&, int, QWidget** out) {
+            auto* w = new VariantWindow(state);
+            made.append(w);
+            *out = w;
+            return kOk;
+        });
+        services->setEditorExtensionsFinder(
+            [](QWidget* w) { return static_cast<IEditorExtensions*>(dynamic_cast<VariantWindow*>(w)); });
+    }
+    HResult load(const QByteArray& bytes)
+    {
+        QDataStream in(bytes);
+        in.setVersion(QDataStream::Qt_3_3);
+        return services->CS_loadViaStream(in);
+    }
+};
+
+TEST_F(HostSectionBytesTest, AWindowWithItsStateIsWrittenAsTheseBytes)
+{
+    useVariantOpener(QVariant(30));
+    QWidget* w = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&editor, 1, &w, 0, 1), kOk);
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    frame->setGeometry(10, 20, 682, 550);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_3_3);
+    ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+    // Version 2, one window, its place, then its state: 8 bytes holding the
+    // variant int 30 (Qt 3 type code 16).
+    EXPECT_EQ(bytes.toHex(), SectionBytes::section("00000002" "00000001", "00000008" "00000010" "0000001e").toHex());
+}
+
+TEST_F(HostSectionBytesTest, SectionsOfBothVersionsOpenTheirWindowsWithTheirStates)
+{
+    const struct {
+        const char* name;
+        const char* head;
+        const char* state;
+        QVariant loaded;
+    } cases[] = {
+        {"version 1", "00000001" "00000001", "", QVariant()},
+        {"no state", "00000002" "00000001", "00000000", QVariant()},
+        {"int", "00000002" "00000001", "00000008" "00000010" "0000001e", QVariant(30)},
+        {"bool", "00000002" "00000001", "00000005" "00000012" "01", QVariant(true)},
+        {"uint", "00000002" "00000001", "00000008" "00000011" "00000007", QVariant(7u)},
+        {"double", "00000002" "00000001", "0000000c" "00000013" "4004000000000000", QVariant(2.5)},
+        {"long long", "00000002" "00000001", "0000000c" "00000021" "0000000000000005", QVariant(qlonglong(5))},
+        {"text", "00000002" "00000001", "0000000c" "00000003" "00000004" "00410042", QVariant(QStringLiteral("AB"))},
+        {"bytes", "00000002" "00000001", "0000000a" "0000001d" "00000002" "4142", QVariant(QByteArray("AB"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        made.clear();
+        useVariantOpener(QVariant());
+        ASSERT_EQ(load(SectionBytes::section(c.head, c.state)), kOk);
+        ASSERT_EQ(made.size(), 1);
+        auto* frame = qobject_cast<QMdiSubWindow*>(made[0]->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->geometry(), QRect(10, 20, 682, 550));
+        QWidget* found = nullptr;
+        EXPECT_EQ(services->CS_findWidget(&editor, 1, &found), kOk);
+        if (c.loaded.isValid()) {
+            ASSERT_EQ(made[0]->loaded.size(), 1);
+            EXPECT_EQ(made[0]->loaded[0].metaType(), c.loaded.metaType());
+            EXPECT_EQ(made[0]->loaded[0], c.loaded);
+        } else {
+            EXPECT_TRUE(made[0]->loaded.isEmpty());
+        }
+        services->CS_closeWidget(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(HostSectionBytesTest, AMalformedSectionIsRefusedAndOpensNoWindow)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"too many windows", QByteArray::fromHex("00000002" "00000101")},
+        {"huge geometry", QByteArray::fromHex(QByteArray("00000001" "00000001") + SectionBytes::kEditor
+                                              + "00000001" "80000000" "00000000" "7fffffff" "00000005")},
+        {"huge size", QByteArray::fromHex(QByteArray("00000001" "00000001") + SectionBytes::kEditor
+                                          + "00000001" "00000000" "00000000" "000186a1" "00000005")},
+        {"negative size", QByteArray::fromHex(QByteArray("00000001" "00000001") + SectionBytes::kEditor
+                                              + "00000001" "00000000" "00000000" "ffffffff" "00000005")},
+        {"bad editor text", QByteArray::fromHex("00000002" "00000001" "00000014" "006e006f00740020006100200075007500690064"
+                                                "00000001" "00000000" "00000000" "00000001" "00000001" "00000000")},
+        {"unknown version", SectionBytes::section("00000003" "00000001", "00000000")},
+        {"version 0", SectionBytes::section("00000000" "00000001", "00000000")},
+        {"state of another type", SectionBytes::section("00000002" "00000001", "00000008" "00000002" "00000000")},
+        {"state shorter than its value", SectionBytes::section("00000002" "00000001", "00000006" "00000010" "0000")},
+        {"state with bytes left over", SectionBytes::section("00000002" "00000001", "00000009" "00000010" "0000001e" "00")},
+        {"state past the section", SectionBytes::section("00000002" "00000001", "00000008" "00000010")},
+        {"fewer windows than counted", SectionBytes::section("00000002" "00000002", "00000000")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        made.clear();
+        useVariantOpener(QVariant());
+        EXPECT_EQ(load(c.bytes), kFailure);
+        EXPECT_TRUE(made.isEmpty());
+        EXPECT_TRUE(window->workspace()->subWindowList().isEmpty());
+    }
 }
 
 TEST_F(HostClientServicesTest, SyncContextIsReferenceCounted)

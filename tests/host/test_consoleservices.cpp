@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(session->hasMemApi());
         // The console says it is alive: the link comes up.
         session->testConsole()->inject(QByteArray::fromHex("F07D102A0B7FF7"));
-        ASSERT_TRUE(TestWait::until([&] { return session->memApiHost()->onlineWord() == 3u; }));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return session->memApiHost()->onlineWord() == 3u; }));
     }
     void TearDown() override
     {
@@ -77,7 +77,7 @@ TEST_F(HostConsoleServicesTest, TheConsolesAlarmShowsRedInTheStatusBar)
     auto* alarm = session->mainWindow()->findChild<QAction*>(QStringLiteral("testConsoleWarning5"));
     ASSERT_NE(alarm, nullptr);
     alarm->trigger();
-    ASSERT_TRUE(TestWait::until([&] { return !bar()->isHidden() && !bar()->currentMessage().isEmpty(); }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !bar()->isHidden() && !bar()->currentMessage().isEmpty(); }));
     EXPECT_EQ(bar()->currentMessage(), QStringLiteral("Word clock unlocked"));
     EXPECT_EQ(bar()->palette().color(QPalette::WindowText), QColor(247, 8, 33));
     EXPECT_EQ(bar()->palette().color(QPalette::Window), QColor(0, 0, 0));
@@ -106,9 +106,9 @@ TEST_F(HostConsoleServicesTest, TheConsolesWindowKeyOpensAndClosesAnEditor)
     ASSERT_TRUE(session->editorPlugins()->loadPlugin(QStringLiteral(RX8C_TEST_EDITOR_PLUGIN)));
     session->mainWindow()->show();
     ASSERT_TRUE(console().streams().sendWindowControl("TEST_MN_", 0));
-    ASSERT_TRUE(TestWait::until([&] { return openWindows() == QStringList {QStringLiteral("TestWindow1")}; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return openWindows() == QStringList {QStringLiteral("TestWindow1")}; }));
     ASSERT_TRUE(console().streams().sendWindowControl("TEST_MN_", 0));
-    ASSERT_TRUE(TestWait::until([&] { return openWindows().isEmpty(); }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
 }
 
 TEST_F(HostConsoleServicesTest, MeterLevelsAndTheTimeCodeReachBoundValues)
@@ -118,14 +118,14 @@ TEST_F(HostConsoleServicesTest, MeterLevelsAndTheTimeCodeReachBoundValues)
     // Mix bus 1's meter and the time-code counter.
     ASSERT_EQ(api()->MAPI_reqMeterData(true, &meter, 379, 0, 0), kOk);
     ASSERT_EQ(api()->MAPI_reqTimeCodeCounter(true, &counter), kOk);
-    ASSERT_TRUE(TestWait::until([&] { return meter.calls() >= 3 && meter.last()[0] != 0; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return meter.calls() >= 3 && meter.last()[0] != 0; }));
     const int frames = counter.calls();
-    ASSERT_TRUE(TestWait::until([&] { return counter.calls() > frames + 2; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return counter.calls() > frames + 2; }));
     EXPECT_NE(console().streams().meteredGroups(), QList<std::uint32_t> {});
 
     EXPECT_EQ(api()->MAPI_reqMeterData(false, &meter, 379, 0, 0), kOk);
     EXPECT_EQ(api()->MAPI_reqTimeCodeCounter(false, &counter), kOk);
-    ASSERT_TRUE(TestWait::until([&] { return !console().streams().timeCodeRunning(); }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !console().streams().timeCodeRunning(); }));
 }
 
 } // namespace

@@ -4,15 +4,17 @@
 #include "host/mainwindow.h"
 #include "testconsole/testconsole.h"
 
+#include "tests/common/waituntil.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using TestWait::waitUntil;
 
 class HostSessionTest : public ::testing::Test {
 protected:
@@ -25,16 +27,6 @@ protected:
     }
     void TearDown() override { qputenv("XDG_CONFIG_HOME", m_oldConfig); }
 
-    static void spin(int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(1);
-        }
-    }
-
     QTemporaryDir m_config;
     QByteArray m_oldConfig;
 };
@@ -44,7 +36,8 @@ TEST_F(HostSessionTest, OfflineTheLinkShowsOffline)
     HostSession session(HostOptions {});
     session.start();
     ASSERT_TRUE(session.hasMemApi());
-    spin(3 * HostSession::kServiceIntervalMs);
+    // Offline nothing can move the link.
+    QCoreApplication::processEvents();
     EXPECT_EQ(session.mainWindow()->linkState(), LinkState::Offline);
     session.shutdown();
     EXPECT_EQ(session.mainWindow(), nullptr);
@@ -56,25 +49,36 @@ TEST_F(HostSessionTest, TheTestConsoleFeedsTheMemoryApiFromItsOwnThread)
     HostOptions options;
     options.console = HostOptions::Console::Test;
     HostSession session(options);
+    // The console keeps quiet until the test lets it speak.
+    QObject::connect(&session, &HostSession::testConsoleCreated, [](TestConsole* console) {
+        console->setSignOfLifeInterval(0);
+        console->setSilent(true);
+    });
     session.start();
     ASSERT_TRUE(session.hasMemApi());
-    ASSERT_NE(session.testConsole(), nullptr);
-    spin(3 * HostSession::kServiceIntervalMs);
-    // The link is on: waiting for the console, or (on a slow machine) the
-    // console's own sign of life has already answered.
-    const LinkState state = session.mainWindow()->linkState();
-    EXPECT_TRUE(state == LinkState::Waiting || state == LinkState::Online) << int(state);
+    TestConsole* console = session.testConsole();
+    ASSERT_NE(console, nullptr);
+
+    // A console is attached and has said nothing: the link waits, and only
+    // the console can change that.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.mainWindow()->linkState(), LinkState::Waiting);
+
+    // The console's sign of life brings the link up.
+    console->setSilent(false);
+    console->setSignOfLifeInterval(1);
+    EXPECT_TRUE(waitUntil([&session] { return session.mainWindow()->linkState() == LinkState::Online; }))
+        << int(session.mainWindow()->linkState());
 
     // A console message reaches the memory API; a message for another
     // device and garbage must not hurt.
-    session.testConsole()->inject(QByteArray::fromHex("f07d102a0b7ff7"));
-    session.testConsole()->inject(QByteArray::fromHex("f07d172a0b7ff7"));
-    session.testConsole()->inject(QByteArray::fromHex("f0f7"));
-    ASSERT_TRUE(session.testConsole()->waitUntilDelivered(5000));
-    // The sign of life brings the link up, so the console answers the
-    // initial requests as well.
-    EXPECT_GE(session.testConsole()->deliveredCount(), 3);
-    spin(3 * HostSession::kServiceIntervalMs);
+    const int delivered = console->deliveredCount();
+    console->inject(QByteArray::fromHex("f07d102a0b7ff7"));
+    console->inject(QByteArray::fromHex("f07d172a0b7ff7"));
+    console->inject(QByteArray::fromHex("f0f7"));
+    ASSERT_TRUE(console->waitUntilDelivered(TestWait::kDeadlineMs));
+    EXPECT_GE(console->deliveredCount(), delivered + 3);
+    EXPECT_EQ(session.mainWindow()->linkState(), LinkState::Online);
 
     session.shutdown();
     EXPECT_EQ(session.testConsole(), nullptr);

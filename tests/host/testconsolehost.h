@@ -3,6 +3,7 @@
 // its own preference folder (optionally with a preferences file), started,
 // and online with its test console. Stop it in the fixture's TearDown.
 
+#include "tests/common/waituntil.h"
 #include "host/commandline.h"
 #include "host/hostsession.h"
 #include "host/memapihost.h"
@@ -50,7 +51,7 @@ public:
         if (!online)
             return;
         ASSERT_NE(console, nullptr);
-        ASSERT_TRUE(ConsoleSession::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
+        ASSERT_TRUE(TestWait::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
     }
 
     void stop()

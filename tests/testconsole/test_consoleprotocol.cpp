@@ -2,9 +2,8 @@
 // changes, answers requests, sends its own changes and signs of life.
 
 #include "testconsole/testconsole.h"
+#include "tests/common/waituntil.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +73,7 @@ TEST_F(ConsoleProtocol, AnswersRequestsWithTheStoredValue)
 {
     ASSERT_TRUE(console.setConsoleValue(328, 16, 0, 1)); // kLoadLock
     send(console, hex("f0 7d 30 2a 0b 04 32 11 01 f7"));
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(editor.got(), QList<QByteArray> {hex("f0 7d 10 2a 0b 04 32 11 01 00 00 00 00 01 f7")});
     EXPECT_EQ(console.answeredRequests(), 1);
 }
@@ -85,7 +84,7 @@ TEST_F(ConsoleProtocol, ItsOwnChangesGoToTheEditor)
     EXPECT_EQ(console.consoleValue(39, 0, 0), 823);
     EXPECT_FALSE(console.changeOnConsole(39, 0, 64, 1)); // no channel 64
     EXPECT_FALSE(console.changeOnConsole(400, 0, 0, 1)); // no message for element 400
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(editor.got(), QList<QByteArray> {hex("f0 7d 10 2a 0b 01 28 01 01 00 00 00 06 37 f7")});
 }
 
@@ -103,7 +102,7 @@ TEST_F(ConsoleProtocol, RefusesWhatIsNotItsOwn)
     EXPECT_EQ(console.refusedMessages(), 4);
     EXPECT_EQ(console.consoleValue(39, 0, 0), before);
     EXPECT_EQ(console.storedChanges(), 0);
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_TRUE(editor.got().isEmpty());
 
     // With device number 3 the first one is its own.
@@ -118,20 +117,18 @@ TEST(ConsoleSignOfLife, EveryIntervalWhileItHasASinkAndSpeaks)
     Editor editor;
     console.setSink(editor.sink());
     console.setSignOfLifeInterval(10);
-    QElapsedTimer t;
-    t.start();
-    while (editor.got().size() < 3 && t.elapsed() < 5000)
-        QThread::msleep(1);
-    ASSERT_GE(editor.got().size(), 3);
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return editor.got().size() >= 3; }));
     for (const QByteArray& m : editor.got())
         EXPECT_EQ(m, hex("f0 7d 10 2a 0b 7f f7"));
     EXPECT_EQ(console.deliveredCount(), 0); // not counted as deliveries
 
-    // Silent: no sign of life.
+    // Silent: no sign of life. Once the next one fell due, the one that may
+    // have been on its way has arrived; the two after it are kept back.
     console.setSilent(true);
-    QThread::msleep(20);
+    const int due = console.signOfLifeTimes();
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return console.signOfLifeTimes() >= due + 1; }));
     const int heard = int(editor.got().size());
-    QThread::msleep(60);
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return console.signOfLifeTimes() >= due + 3; }));
     EXPECT_EQ(editor.got().size(), heard);
     console.setSink(nullptr);
 }

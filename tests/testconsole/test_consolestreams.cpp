@@ -65,7 +65,7 @@ TEST_F(ConsoleStreams, ARequestedMeterGroupStreamsUntilTheStopRequest)
     // Mix group, parameter 0; input group, parameter 8 from channel 48.
     send("F0 7D 30 2A 0B 21 01 00 00 00 18 F7");
     send("F0 7D 30 2A 0B 21 00 08 30 00 18 F7");
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeMeter).size() >= 6; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeMeter).size() >= 6; }));
     QSet<int> groups;
     for (const QByteArray& m : ofType(kTypeMeter)) {
         TMessageView view;
@@ -93,7 +93,7 @@ TEST_F(ConsoleStreams, AHeldMeterStaysAtItsLevelUntilReleased)
     EXPECT_FALSE(console.streams().holdLevel(15, 0, 0, 3000)); // no such group
     ASSERT_TRUE(console.streams().holdLevel(1, 0, 2, 3000));
     send("F0 7D 30 2A 0B 21 01 00 00 00 18 F7");
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeMeter).size() >= 3; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeMeter).size() >= 3; }));
     for (const QByteArray& m : ofType(kTypeMeter)) {
         TMessageView view;
         ASSERT_EQ(parseMessage(m, 0, view), kLinkOk);
@@ -103,7 +103,7 @@ TEST_F(ConsoleStreams, AHeldMeterStaysAtItsLevelUntilReleased)
         EXPECT_EQ(data.levels.mid(4, 2), hex("17 38"));
     }
     ASSERT_TRUE(console.streams().holdLevel(1, 0, 2, -1));
-    ASSERT_TRUE(TestWait::until([&] {
+    ASSERT_TRUE(TestWait::waitUntil([&] {
         const QList<QByteArray> meters = ofType(kTypeMeter);
         TMessageView view;
         TMeterData data;
@@ -115,7 +115,7 @@ TEST_F(ConsoleStreams, AHeldMeterStaysAtItsLevelUntilReleased)
 TEST_F(ConsoleStreams, TheTimeCodeRunsBetweenStartAndStop)
 {
     send("F0 7D 30 2A 0B 2B 00 F7");
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeTimeCode).size() >= 3; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeTimeCode).size() >= 3; }));
     for (const QByteArray& m : ofType(kTypeTimeCode))
         EXPECT_EQ(m.size(), 11); // F0 7D 1n 2A 0B 2B hh mm ss ff F7
     send("F0 7D 30 2A 0B 2B 7F F7");
@@ -126,11 +126,11 @@ TEST_F(ConsoleStreams, WarningsGoOutWhenRaisedAndAgainOnRequestWhileDue)
 {
     ASSERT_TRUE(console.streams().raiseWarning(5, 3, 20, "ABC"));
     ASSERT_TRUE(console.streams().raiseWarning(6, 1, 0, "gone"));
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeWarning).size() == 2; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeWarning).size() == 2; }));
     EXPECT_EQ(ofType(kTypeWarning).front(), hex("F0 7D 10 2A 0B 30 00 05 03 14 00 03 41 42 43 F7"));
     clear();
     send("F0 7D 30 2A 0B 30 F7");
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeWarning).size() == 1; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeWarning).size() == 1; }));
     // The same warning with the seconds that are left.
     const QByteArray again = ofType(kTypeWarning).front();
     EXPECT_EQ(again.left(9), hex("F0 7D 10 2A 0B 30 00 05 03"));
@@ -142,7 +142,7 @@ TEST_F(ConsoleStreams, WarningsGoOutWhenRaisedAndAgainOnRequestWhileDue)
 TEST_F(ConsoleStreams, AWindowKeyAsksTheEditorForAWindow)
 {
     ASSERT_TRUE(console.streams().sendWindowControl("SCENE___", 3));
-    ASSERT_TRUE(TestWait::until([&] { return ofType(kTypeFunction).size() == 1; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeFunction).size() == 1; }));
     EXPECT_EQ(ofType(kTypeFunction).front(),
               hex("F0 7D 10 2A 0B 00 57 69 6E 64 43 74 72 6C 53 43 45 4E 45 5F 5F 5F 00 03 F7"));
     EXPECT_FALSE(console.streams().sendWindowControl("SHORT", 1));

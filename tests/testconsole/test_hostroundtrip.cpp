@@ -11,11 +11,10 @@
 #include "parambind/observerkey.h"
 #include "parambind/tmemproxybasic.h"
 #include "testconsole/testconsole.h"
+#include "tests/common/waituntil.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -32,19 +31,7 @@ public slots:
     void process(const quint8*, int, quint32) override { refreshes.fetch_add(1); }
 };
 
-template <typename Predicate>
-bool waitUntil(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using TestWait::waitUntil;
 
 TEST(HostWithTestConsole, EditsAndConsoleChangesMakeTheRoundTrip)
 {

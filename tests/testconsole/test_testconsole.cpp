@@ -1,4 +1,5 @@
 #include "testconsole/testconsole.h"
+#include "tests/common/waituntil.h"
 
 #include <QThread>
 
@@ -97,7 +98,7 @@ TEST(TestConsoleLog, WaitsForMessagesFromOtherThreads)
         QThread::msleep(20);
         send(console, kRequest);
     });
-    EXPECT_TRUE(console.waitForReceived(1, 5000));
+    EXPECT_TRUE(console.waitForReceived(1, TestWait::kDeadlineMs));
     worker.join();
     EXPECT_FALSE(console.waitForReceived(2, 10));
 }
@@ -109,7 +110,7 @@ TEST(TestConsoleDelivery, RepliesReachTheEditorOnTheConsolesThread)
     console.setSignOfLifeInterval(0);
     console.setSink(editor.sink());
     send(console, kRequest);
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(editor.got(), QList<QByteArray> {kReply});
     EXPECT_NE(editor.thread, std::this_thread::get_id());
     EXPECT_EQ(console.deliveredCount(), 1);
@@ -126,7 +127,7 @@ TEST(TestConsoleDelivery, InjectedMessagesArriveInOrder)
         sent.append(QByteArray::fromHex("f07d") + QByteArray(1, char(i)) + QByteArray::fromHex("f7"));
         console.inject(sent.back());
     }
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(editor.got(), sent);
 }
 
@@ -141,7 +142,7 @@ TEST(TestConsoleFaults, SilenceDropAndChecksum)
     console.setSilent(true);
     send(console, kRequest);
     console.inject(kRequest);
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(console.handled, 0);
     EXPECT_EQ(console.receivedCount(), 1);
     EXPECT_EQ(editor.got(), QList<QByteArray> {kRequest});
@@ -152,7 +153,7 @@ TEST(TestConsoleFaults, SilenceDropAndChecksum)
     send(console, kRequest);
     send(console, kRequest);
     send(console, kRequest);
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(console.droppedCount(), 2);
     EXPECT_EQ(console.receivedCount(), 2);
     EXPECT_EQ(console.handled, 1);
@@ -161,7 +162,7 @@ TEST(TestConsoleFaults, SilenceDropAndChecksum)
     console.corruptNextReplyChecksum();
     send(console, kRequest);
     send(console, kRequest);
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     const QList<QByteArray> got = editor.got();
     ASSERT_EQ(got.size(), 4);
     EXPECT_EQ(got[1], kReply);
@@ -177,7 +178,7 @@ TEST(TestConsoleDelivery, WithoutASinkNothingIsDelivered)
     console.setSink(editor.sink());
     console.setSink(nullptr);
     console.inject(kReply);
-    ASSERT_TRUE(console.waitUntilDelivered(5000));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_TRUE(editor.got().isEmpty());
     EXPECT_EQ(console.deliveredCount(), 0);
 }
@@ -194,8 +195,7 @@ TEST(TestConsoleDelivery, ClearingTheSinkWaitsForADeliveryInProgress)
         finished = true;
     });
     console.inject(kReply);
-    while (!inside)
-        QThread::msleep(1);
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return inside.load(); }));
     console.setSink(nullptr);
     EXPECT_TRUE(finished);
 }

@@ -27,7 +27,7 @@ bool ConsoleSession::open(const QString& directory, int timeoutMs)
     }
     m_console.setSink([this](const QByteArray& m) { m_host.deliverMIDI(m); });
     IMemAPI* memory = api();
-    if (!waitUntil([memory] { return memory->MAPI_online() == 3u; }, timeoutMs)) {
+    if (!TestWait::waitUntil([memory] { return memory->MAPI_online() == 3u; }, timeoutMs)) {
         m_error = QStringLiteral("the test console did not come online");
         return false;
     }

@@ -5,12 +5,10 @@
 
 #include "host/memapihost.h"
 #include "testconsole/testconsole.h"
+#include "tests/common/waituntil.h"
 #include "tests/parambind/fakehost.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QString>
-#include <QThread>
 
 class ConsoleSession {
 public:
@@ -22,17 +20,13 @@ public:
     // Loads the memory API, attaches the test console and waits (up to
     // timeoutMs, processing events) until the link is online. False with
     // errorString() on any failure.
-    bool open(const QString& directory, int timeoutMs = 3000);
+    bool open(const QString& directory, int timeoutMs = TestWait::kDeadlineMs);
     QString errorString() const { return m_error; }
 
     IMemAPI* api() const { return m_host.memApi(); }
     TestConsole& console() { return m_console; }
     // The preferences the memory API reads (MAPI_prefs); all unset at first.
     MapPrefs& prefs() { return m_prefs; }
-
-    // Processes events until done() holds or timeoutMs passes.
-    template <typename Predicate>
-    static bool waitUntil(Predicate done, int timeoutMs);
 
 private:
     MemApiHost m_host;
@@ -42,17 +36,3 @@ private:
     QString m_error;
     bool m_open = false;
 };
-
-template <typename Predicate>
-bool ConsoleSession::waitUntil(Predicate done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}

@@ -4,6 +4,7 @@
 // and quits.
 
 #include "tools/gallery/consolesession.h"
+#include "tests/common/workerscan.h"
 #include "tools/gallery/gallerywindow.h"
 
 #include <QApplication>
@@ -46,9 +47,11 @@ int main(int argc, char** argv)
     const QStringList unresolved = showGalleryStates(window, session.console());
     if (!unresolved.isEmpty())
         std::fprintf(stderr, "rx8c-gallery: not bound: %s\n", qPrintable(unresolved.join(QLatin1Char(' '))));
-    // Let the console's changes and the refreshes land.
-    session.console().waitUntilDelivered(1000);
-    ConsoleSession::waitUntil([] { return false; }, 300);
+    // Let the console's changes land, the worker refresh what they marked,
+    // and the refreshes it posted run.
+    session.console().waitUntilDelivered(TestWait::kDeadlineMs);
+    TestWait::waitForWorkerScan(session.api()->MAPI_memApiTaskObject(nullptr));
+    QCoreApplication::processEvents();
 
     if (parser.isSet(grab)) {
         const QString file = parser.value(grab);

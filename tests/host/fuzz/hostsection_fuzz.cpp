@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     application();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     HostClientServices services(nullptr);
+    // Session files hold the section in the Qt 3 stream format.
     QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_3_3);
     const HResult result = services.CS_loadViaStream(in);
     if (result != kOk && result != kFailure)
         std::abort();

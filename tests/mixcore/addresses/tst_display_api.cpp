@@ -161,7 +161,7 @@ TEST_F(DisplayApiTest, FaderConversions)
         {111, 2, true, 0x1200 | 100, 100 | 0x300, kOk, 1023}, // only the low bytes count
         {39, 0, false, 200, 1023, kOk, 200},
         {62, 0, false, 200, 0, kOk, 0},
-        {206, 14, false, 200, 823, kOk, 3846 * 201 / 5046},
+        {206, 14, false, 200, 823, kOk, 153}, // travel 3846 on 201 pixels
         {206, 13, false, 200, 823, kFailure, 200},
         {1, 0, true, 200, 50, kFailure, 200},
         {39, 0, true, 0x100, 50, kInvalidArg, 0x100}, // no pixels

@@ -36,7 +36,7 @@ TEST(FaderLaw, PixelConversions)
 {
     EXPECT_EQ(ViewFadPointCalc(1023, 200), 200);
     EXPECT_EQ(ViewFadPointCalc(0, 200), 0);
-    EXPECT_EQ(ViewFadPointCalc(823, 200), 3846 * 201 / 5046);
+    EXPECT_EQ(ViewFadPointCalc(823, 200), 153); // travel 3846 of 5046 on 201 pixels
     EXPECT_EQ(ViewFadPointCalc(2000, 100), 100);
     for (int pixels = 1; pixels <= 255; ++pixels) {
         const auto p = static_cast<std::uint8_t>(pixels);
@@ -55,7 +55,6 @@ TEST(FaderLaw, FadePositions)
     EXPECT_EQ(NextFadPointCalc(823, 0, 1000, 500, 1500), 823);
     // Half way between travel 0 and travel 3846 is travel 1923, half way
     // between positions 402 and 403: the upper one.
-    EXPECT_EQ(NextFadPointCalc(823, 0, 1000, 500, 1250), LinearToFadPoint(1923 * kFaderTravelScale));
     EXPECT_EQ(NextFadPointCalc(823, 0, 1000, 500, 1250), 403);
     // Downward fades and long fades.
     EXPECT_EQ(NextFadPointCalc(0, 823, 0, 200000, 100000), 403);

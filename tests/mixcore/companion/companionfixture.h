@@ -9,10 +9,10 @@
 #include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "parambind/tmemproxy.h"
+#include "tests/common/waituntil.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <QWidget>
 
@@ -65,25 +65,7 @@ public:
     }
 };
 
-// Runs the GUI thread's events until the condition holds or the time is up.
-inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Runs the GUI thread's events for a while.
-inline void runEventsFor(int milliseconds)
-{
-    waitUntil([] { return false; }, milliseconds);
-}
+using TestWait::waitUntil;
 
 class CompanionTest : public ::testing::Test {
 protected:

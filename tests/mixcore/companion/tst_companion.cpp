@@ -89,8 +89,9 @@ TEST_F(Companion, SoftwareVersionsAreKeptForUnits0To11)
     QString text;
     EXPECT_EQ(api->MAPI_getSoftwareVersion(11, &text), kOk);
     EXPECT_EQ(text, QStringLiteral("V2.21   "));
-    EXPECT_TRUE(waitUntil([&] { return changes == 1; }, 1000));
-    runEventsFor(20);
+    EXPECT_TRUE(waitUntil([&] { return changes == 1; }));
+    // A second emission would have been queued with the first.
+    QCoreApplication::processEvents();
     EXPECT_EQ(changes, 1);
 }
 
@@ -103,13 +104,12 @@ TEST_F(Companion, ASilentConsoleIsReportedEveryIntervalUntilItAnswers)
     ASSERT_EQ(count(true), 1); // at once, on the GUI thread
     const qint64 answered = emissions.back().atMs;
 
-    runEventsFor(kInterval * 4 + kInterval / 2);
+    ASSERT_TRUE(waitUntil([&] { return count(false) >= 3; }));
     std::vector<qint64> silent;
     for (const Emission& e : emissions)
         if (!e.online)
             silent.push_back(e.atMs - answered);
     ASSERT_GE(silent.size(), 3u);
-    EXPECT_LE(silent.size(), 5u);
     // Each report falls one interval after the last (timers may be a little
     // early, and one late report does not move the ones after it).
     for (std::size_t i = 0; i < silent.size(); ++i)
@@ -134,36 +134,40 @@ TEST_F(Companion, TheConsolesBusyStatesKeepItWaitingAndEndWithItsSilence)
     EXPECT_FALSE(emissions.back().online);
 
     write(197, 10, 0, 1); // a cascade synchronisation as well
-    ASSERT_TRUE(waitUntil([&] { return count(false) >= 2; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return count(false) >= 2; }));
     EXPECT_EQ(value(366, 0, 0), 0);
     EXPECT_EQ(value(197, 10, 0), 0);
     read(kSignOfLife);
     EXPECT_EQ(api->MAPI_online(), 3u);
 }
 
+// The watchdog's running out is driven by the test (its own timer is set
+// far beyond the test): messages read on the console's thread keep the
+// console online even when the watchdog runs out before the GUI thread took
+// them, one delivery round gives one report, and silence after them is
+// reported on the GUI thread.
 TEST_F(Companion, MessagesReadOnAnotherThreadKeepTheConsoleOnline)
 {
-    constexpr int kInterval = 60;
-    companion()->setWatchdogInterval(kInterval);
+    companion()->setWatchdogInterval(TestWait::kDeadlineMs * 10);
     read(kSignOfLife);
-    std::atomic<bool> stop {false};
-    std::thread midi([&] {
-        while (!stop.load()) {
-            read(kSignOfLife);
-            QThread::msleep(15);
-        }
-    });
-    runEventsFor(kInterval * 6);
-    stop.store(true);
-    midi.join();
-    EXPECT_EQ(count(false), 0);
+    const int online = count(true);
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        std::thread([&] {
+            for (int i = 0; i < 10; ++i)
+                read(kSignOfLife);
+        }).join();
+        companion()->consoleNotResponding();
+        EXPECT_EQ(count(false), 0) << round;
+        QCoreApplication::processEvents();
+    }
     EXPECT_EQ(api->MAPI_online(), 3u);
-    const int whileReading = count(true);
-    EXPECT_GE(whileReading, 2);
-    EXPECT_LT(whileReading, 40); // one emission per delivery round, not per message
+    EXPECT_EQ(count(true), online + kRounds); // one report per delivery round, not per message
 
-    // The thread fell silent: reported on the GUI thread.
-    EXPECT_TRUE(waitUntil([&] { return count(false) >= 1; }, kInterval * 5));
+    // The thread fell silent: the next time out reports it.
+    companion()->consoleNotResponding();
+    EXPECT_EQ(count(false), 1);
+    EXPECT_EQ(api->MAPI_online(), 1u);
     for (const Emission& e : emissions)
         EXPECT_TRUE(e.onGuiThread);
 }
@@ -179,8 +183,9 @@ TEST_F(Companion, SignalsFromOtherThreadsAreEmittedOnTheGuiThreadLater)
     std::thread recall([&] { companion()->emit_synchronized(); });
     recall.join();
     EXPECT_EQ(synchronized, 0);
-    EXPECT_TRUE(waitUntil([&] { return synchronized == 1; }, 1000));
-    runEventsFor(20);
+    EXPECT_TRUE(waitUntil([&] { return synchronized == 1; }));
+    // A second emission would have been queued with the first.
+    QCoreApplication::processEvents();
     EXPECT_EQ(synchronized, 1);
     EXPECT_TRUE(allOnGui);
 
@@ -218,8 +223,9 @@ TEST(CompanionLifetime, CallsPostedBeforeTheEndAreDropped)
     api->MAPI_flushUndoBuffers();
     EXPECT_EQ(api->Release(), 0);
     EXPECT_TRUE(companion.isNull());
+    // The calls posted before the end run now, and find nothing.
     QCoreApplication::processEvents();
-    runEventsFor(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

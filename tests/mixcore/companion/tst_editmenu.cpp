@@ -4,15 +4,14 @@
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
 #include "host/memapihost.h"
+#include "tests/common/waituntil.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -20,18 +19,7 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using TestWait::waitUntil;
 
 TEST(HostEditMenu, SitsBetweenFileAndWindowsWithUndoAndRedo)
 {
@@ -105,7 +93,7 @@ TEST_F(HostSessionEditMenu, UndoAndRedoFollowTheHistory)
     api->MAPI_setIndParam(39, 0, 0, 300, 0x1FFF, IMemAPI::ePostNone);
     ASSERT_EQ(api->MAPI_pushUndoObject(faderRecord(823)), kOk);
     // The memory API tells the host through the companion's signal.
-    ASSERT_TRUE(spinUntil([&] { return undo->isEnabled(); }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return undo->isEnabled(); }));
     EXPECT_FALSE(redo->isEnabled());
 
     undo->trigger();

@@ -60,7 +60,7 @@ protected:
     // Waits for a parameter message with exactly these bytes.
     bool waitForMessage(const QByteArray& bytes)
     {
-        return waitUntil([&] { return proxy.sent().contains(bytes); }, 2000);
+        return waitUntil([&] { return proxy.sent().contains(bytes); });
     }
 
     std::unique_ptr<BoundControl> control;
@@ -154,7 +154,7 @@ TEST_F(Undo, NothingToUndoOrRedoAnswersNoAndStillUpdatesTheMenu)
     EXPECT_EQ(api->MAPI_performUndoRedo(false), kFailure);
     EXPECT_EQ(api->MAPI_performUndoRedo(true), kFailure);
     EXPECT_EQ(menuChanges, 0); // posted, never emitted inside the call
-    EXPECT_TRUE(waitUntil([&] { return menuChanges == 2; }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return menuChanges == 2; }));
 }
 
 TEST_F(Undo, WhatCannotBeASnapshotIsRefused)
@@ -224,7 +224,7 @@ TEST_F(Undo, TheHistoryIsThrownAwayWhenItCannotRestore)
     fill();
     const int current = value(312, 0, 0);
     write(312, 0, 0, current == 0 ? 2 : 0);
-    EXPECT_TRUE(waitUntil([&] { return !api->MAPI_hasUndoData() && !api->MAPI_hasRedoData(); }, 1000));
+    EXPECT_TRUE(waitUntil([&] { return !api->MAPI_hasUndoData() && !api->MAPI_hasRedoData(); }));
 
     // A reset of the memory, which makes a new notifier.
     fill();

@@ -97,9 +97,11 @@ TEST_F(MetersTest, TheConsoleIsAskedAgainUntilTheLastMeterLeaves)
     subscribe(b, kMix, 2, 1, false);
     EXPECT_EQ(api->meterUsers(), 0);
     // The keep-alive ends with its next turn, which sends nothing.
-    ASSERT_TRUE(waitUntil([&] { return !meters()->keepAliveActive(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !meters()->keepAliveActive(); }));
+    // With the keep-alive stopped nothing is left to send; what was queued
+    // runs now.
     const int after = int(sentWith(request).size());
-    runEventsFor(100);
+    QCoreApplication::processEvents();
     EXPECT_EQ(sentWith(request).size(), after);
 }
 

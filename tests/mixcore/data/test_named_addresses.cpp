@@ -2,6 +2,7 @@
 // resolves through the name lookup (tests/data/named-addresses.txt lists the
 // addresses the windows bind; %1, %d and %s are filled in by the windows).
 
+#include "mixcore/link/namedaddress.h"
 #include "mixcore/memory/names/lookuputility.h"
 
 #include <gtest/gtest.h>
@@ -14,46 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct Range {
-    std::string element;
-    std::string parameter; // empty: the element's first named parameter
-};
-
-std::string readName(const std::string& text, size_t& pos)
-{
-    const size_t end = text.find_first_of("/;", pos);
-    std::string name = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    pos = end == std::string::npos ? text.size() : end;
-    return name;
-}
-
-// Head: channel code, element name, optionally "/" and a parameter name (which
-// may begin with "@" or "#"). Tails: count, channel code, element name, ...
-std::vector<Range> parse(const std::string& text)
-{
-    std::vector<Range> ranges;
-    size_t pos = 0;
-    bool head = true;
-    while (pos < text.size()) {
-        pos += head ? 2 : 4;
-        if (pos > text.size())
-            break;
-        Range r;
-        r.element = readName(text, pos);
-        if (pos < text.size() && text[pos] == '/') {
-            ++pos;
-            if (pos < text.size() && (text[pos] == '@' || text[pos] == '#'))
-                ++pos;
-            r.parameter = readName(text, pos);
-        }
-        if (pos < text.size() && text[pos] == ';')
-            ++pos;
-        ranges.push_back(r);
-        head = false;
-    }
-    return ranges;
-}
 
 bool resolves(const std::string& element, const std::string& parameter)
 {
@@ -116,34 +77,24 @@ TEST(NamedAddresses, EveryNameTheWindowsBindResolves)
             continue;
         ++addresses;
         const std::string text = trimmed.toStdString();
-        for (const Range& r : parse(text)) {
+        SCOPED_TRACE(text);
+        // Split as the memory API splits every address.
+        const std::vector<NS_NamedAddress::TRangeText> ranges = NS_NamedAddress::splitNamedAddress(text);
+        EXPECT_FALSE(ranges.empty()) << "the address does not split";
+        for (const NS_NamedAddress::TRangeText& r : ranges) {
             // Ranges without an element name ("18FE;08FE;04FE") keep their
             // channels free by design; "kInput" is the stem that the
             // four-range form completes with an element suffix.
             if (r.element.empty() || r.element == "kInput")
                 continue;
             ++names;
-            SCOPED_TRACE(text);
-            if (r.parameter.find('%') != std::string::npos)
-                EXPECT_TRUE(templateResolves(r.element, r.parameter));
+            const std::string parameter = r.parameter.value_or(std::string());
+            if (parameter.find('%') != std::string::npos)
+                EXPECT_TRUE(templateResolves(r.element, parameter));
             else
-                EXPECT_TRUE(resolves(r.element, r.parameter)) << r.element << "/" << r.parameter;
+                EXPECT_TRUE(resolves(r.element, parameter)) << r.element << "/" << parameter;
         }
     }
     EXPECT_EQ(addresses, 344);
     EXPECT_GT(names, 344);
-}
-
-TEST(NamedAddresses, ParserSplitsHeadAndTails)
-{
-    const auto ranges = parse("FEkInputEQ;18FEkMixEQ/kEQ5F;08FEkMatrixEQ;04FE");
-    ASSERT_EQ(ranges.size(), 4u);
-    EXPECT_EQ(ranges[0].element, "kInputEQ");
-    EXPECT_EQ(ranges[0].parameter, "");
-    EXPECT_EQ(ranges[1].element, "kMixEQ");
-    EXPECT_EQ(ranges[1].parameter, "kEQ5F");
-    EXPECT_EQ(ranges[3].element, "");
-    const auto relative = parse("%1kMixToMatrixLevel/@kToMatrix1Level");
-    ASSERT_EQ(relative.size(), 1u);
-    EXPECT_EQ(relative[0].parameter, "kToMatrix1Level");
 }

@@ -12,6 +12,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RX8C_HAS_ALLOCATOR_INTERFACE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RX8C_HAS_ALLOCATOR_INTERFACE 1
+#endif
+#endif
+#ifndef RX8C_HAS_ALLOCATOR_INTERFACE
+#define RX8C_HAS_ALLOCATOR_INTERFACE 0
+#endif
+#if RX8C_HAS_ALLOCATOR_INTERFACE
+// The sanitizer runtime's allocator interface (its header does not come
+// with every compiler).
+extern "C" int __sanitizer_get_ownership(const volatile void* p);
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
+#endif
+
 using namespace testtables;
 
 namespace {
@@ -235,7 +256,10 @@ TEST(MemMixerReset, PowerOnResetWritesDefaultsWithoutAnnouncing)
     EXPECT_EQ(scene->GetIndParam(1, 0, true), 0); // area 0 stays zero until the scene is recalled
     EXPECT_TRUE(m.GetSwitch(CMixerMemory::Switch::GroupPairEnable));
     EXPECT_TRUE(m.GetCallbackEnable());
-    EXPECT_TRUE(m.GetLibCallbackEnable() || m.GetLibraryCount() == 0);
+    // The library callbacks are library 0's; these tables have no library,
+    // so nothing switches them on.
+    ASSERT_EQ(m.GetLibraryCount(), 0u);
+    EXPECT_FALSE(m.GetLibCallbackEnable());
     EXPECT_FALSE(m.GetInitializing());
 
     // Callbacks run again afterwards.
@@ -243,9 +267,11 @@ TEST(MemMixerReset, PowerOnResetWritesDefaultsWithoutAnnouncing)
     EXPECT_FALSE(CallbackLog::calls().empty());
 }
 
-// LeakSanitizer checks that heap fallbacks go with the memory.
+// A heap fallback belongs to the memory and is freed with it. The
+// allocator of the sanitizer build tells whether a block is still held.
 TEST(MemMixerReset, DestroyingTheMemoryFreesHeapFallbacks)
 {
+#if RX8C_HAS_ALLOCATOR_INTERFACE
     KeySelectTables t;
     auto blocks = allocateMemoryBlocks();
     auto memory = std::make_unique<CMixerMemory>();
@@ -253,21 +279,31 @@ TEST(MemMixerReset, DestroyingTheMemoryFreesHeapFallbacks)
     void* fallback = memory->AllocateMemory(5000, 1, MemoryLayout::kindOf(7));
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(memory->GetMemorySize(1), 5000u);
+    ASSERT_TRUE(__sanitizer_get_ownership(fallback));
+    EXPECT_GE(__sanitizer_get_allocated_size(fallback), 5000u);
     memory->SetCallbackProc(0x1FFF, CallbackLog::record);
     memory.reset();
-    SUCCEED();
+    EXPECT_FALSE(__sanitizer_get_ownership(fallback));
+#else
+    GTEST_SKIP() << "needs the sanitizer build's allocator";
+#endif
 }
 
-// The object tables lie in the caller's blocks; destroying the memory must
-// not read them, whichever goes first.
-TEST(MemMixerReset, TheMemoryMayOutliveItsBlocks)
+// The object tables lie in the caller's blocks; destroying the memory
+// neither reads them (garbage there must not matter, so the blocks may go
+// first) nor writes them.
+TEST(MemMixerReset, DestroyingTheMemoryLeavesItsBlocksAlone)
 {
     auto blocks = allocateMemoryBlocks();
     auto memory = std::make_unique<CMixerMemory>();
     ASSERT_EQ(memory->Initialize(builtinTableGlobal(), blocks->global(), 1, nullptr, 0), 0);
-    blocks.reset();
+    for (unsigned b = 0; b < MemoryLayout::kBlockCount; ++b)
+        std::memset(blocks->block(b), 0xA5, blocks->size(b));
     memory.reset();
-    SUCCEED();
+    for (unsigned b = 0; b < MemoryLayout::kBlockCount; ++b) {
+        const std::uint8_t* bytes = blocks->block(b);
+        EXPECT_TRUE(std::all_of(bytes, bytes + blocks->size(b), [](std::uint8_t v) { return v == 0xA5; })) << b;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // stand-ins that record what is done to them and announce their changes on
 // the mixer memory as the libraries do.
 
+#include "tests/common/waituntil.h"
 #include "tests/parambind/fakehost.h"
 
 #include "guiserver/cmarshalldispatcher.h"
@@ -18,14 +19,13 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,20 +33,7 @@
 #include <mutex>
 #include <thread>
 
-// Waits for a condition, letting the GUI thread deliver posted calls.
-template <typename Predicate>
-bool waitUntil(Predicate done, int timeoutMs = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::sendPostedEvents();
-        QThread::msleep(1);
-    }
-    return true;
-}
+using TestWait::waitUntil;
 
 // A bound value that counts the refreshes it is given.
 class CountingValue : public QObject, public TMemProxyBasic {
@@ -110,11 +97,26 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         m_script = std::move(script);
     }
-    // MP_send keeps the sender this long after the answers were handed to
-    // the delivery thread (so that they arrive while the send is going on).
-    void holdSend(int milliseconds) { m_holdMs = milliseconds; }
-    // Answers leave this long after the message arrived.
-    void delayAnswers(int milliseconds) { m_delayMs = milliseconds; }
+    // MP_send keeps the sender until its answers have been handed to the
+    // editor's input, so that they arrive while the send is going on
+    // (answeredDuringSend tells that they did).
+    void holdSendUntilAnswered(bool on) { m_holdSend = on; }
+    bool answeredDuringSend() const { return m_answeredDuringSend.load(); }
+    // While answers are held they wait in the queue; released, they leave in
+    // order.
+    void holdAnswers()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_held = true;
+    }
+    void releaseAnswers()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
 
     QUuid MP_port(int) const override { return QUuid(); }
     HResult MP_setPorts(const QUuid&, const QUuid&, int) override { return kOk; }
@@ -132,14 +134,17 @@ public:
             const QList<QByteArray> answers = script(message);
             if (!answers.isEmpty()) {
                 std::lock_guard<std::mutex> guard(m_lock);
-                const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs.load());
                 for (const QByteArray& a : answers)
-                    m_queue.push_back({at, a});
+                    m_queue.push_back(a);
             }
             m_changed.notify_all();
         }
-        if (m_holdMs.load() > 0)
-            QThread::msleep(static_cast<unsigned long>(m_holdMs.load()));
+        if (m_holdSend.load()) {
+            std::unique_lock<std::mutex> lock(m_lock);
+            const bool answered = m_changed.wait_for(lock, std::chrono::milliseconds(TestWait::kDeadlineMs),
+                                                     [&] { return m_queue.empty(); });
+            m_answeredDuringSend = answered;
+        }
         return true;
     }
 
@@ -148,11 +153,11 @@ public:
     {
         {
             std::lock_guard<std::mutex> guard(m_lock);
-            m_queue.push_back({std::chrono::steady_clock::now(), message});
+            m_queue.push_back(message);
         }
         m_changed.notify_all();
     }
-    bool waitDelivered(int timeoutMs = 2000)
+    bool waitDelivered(int timeoutMs = TestWait::kDeadlineMs)
     {
         return waitUntil(
             [&] {
@@ -183,42 +188,35 @@ public:
     }
 
 private:
-    struct Pending {
-        std::chrono::steady_clock::time_point at;
-        QByteArray bytes;
-    };
-
     void run()
     {
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
-            m_changed.wait(lock, [&] { return m_stop || !m_queue.empty(); });
+            m_changed.wait(lock, [&] { return m_stop || (!m_queue.empty() && !m_held); });
             if (m_stop)
                 return;
-            const Pending next = m_queue.front();
-            if (std::chrono::steady_clock::now() < next.at) {
-                m_changed.wait_until(lock, next.at);
-                continue;
-            }
+            const QByteArray next = m_queue.front();
             m_queue.pop_front();
             m_delivering = true;
             auto sink = m_sink;
             lock.unlock();
             if (sink)
-                sink(next.bytes);
+                sink(next);
             lock.lock();
             m_delivering = false;
+            m_changed.notify_all();
         }
     }
 
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<Pending> m_queue;
+    std::deque<QByteArray> m_queue;
     QList<QByteArray> m_sent;
     Script m_script;
     std::function<void(const QByteArray&)> m_sink;
-    std::atomic<int> m_holdMs {0};
-    std::atomic<int> m_delayMs {0};
+    std::atomic<bool> m_holdSend {false};
+    std::atomic<bool> m_answeredDuringSend {false};
+    bool m_held = false;
     bool m_delivering = false;
     bool m_stop = false;
     std::thread m_thread;

@@ -43,7 +43,7 @@ protected:
     {
         const QByteArray warningRequest = QByteArray::fromHex("F07D302A0B30F7");
         return waitUntil([&] { return api->MAPI_online() == 3u && console.received().contains(warningRequest); })
-               && console.waitUntilDelivered(2000);
+               && console.waitUntilDelivered(TestWait::kDeadlineMs);
     }
 
     static constexpr int kLimitMs = 300;
@@ -90,11 +90,14 @@ TEST_F(TestConsoleFunctions, OtherFunctionsAreTakenWithoutAReply)
 {
     ASSERT_TRUE(online());
     const int delivered = console.deliveredCount();
+    const int received = console.receivedCount();
     EXPECT_EQ(sendPairCommand(api, 3, 4, "PAIRONCP"), 0);
     EXPECT_EQ(sendLibGPICommand(api, 0, 5, 1, 2), 0);
     EXPECT_EQ(sendLibStoreRecallCommand(api, {0, 7, 0, 0}, "LibRcl__"), 0);
-    QThread::msleep(50);
-    ASSERT_TRUE(console.waitUntilDelivered(2000));
+    // The console has taken all three (it answers, if at all, while it
+    // takes a message), and whatever it queued has left.
+    ASSERT_TRUE(waitUntil([&] { return console.receivedCount() >= received + 3; }));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_EQ(console.deliveredCount(), delivered);
 }
 

@@ -51,7 +51,7 @@ TEST_F(ElementCallback, AStoreInTheEditorIsSentOnceAndRefreshesTheIndicator)
     library(0).Store(0, 0, 7, kFromEditor, false, false);
     EXPECT_GE(indicator.refreshes(), 1);
     EXPECT_FALSE(api->MAPI_hasUndoData());
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     EXPECT_EQ(console.sent(), QList<QByteArray> {kStoreScene7});
     ASSERT_EQ(api->MAPI_unregisterObserver(&indicator, observerKey(302, 1, 0)), kOk);
 }
@@ -65,7 +65,7 @@ TEST_F(ElementCallback, TheSameStoreFromTheConsoleSendsNothingButStillRefreshes)
     EXPECT_EQ(library(0).calls(), QStringList {"Store 0 0 7 1fdf 0 0"});
     EXPECT_GE(indicator.refreshes(), 1);
     EXPECT_FALSE(api->MAPI_hasUndoData());
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     EXPECT_TRUE(console.sent().isEmpty());
     ASSERT_EQ(api->MAPI_unregisterObserver(&indicator, observerKey(302, 1, 0)), kOk);
 }
@@ -104,7 +104,7 @@ TEST_F(ElementCallback, LibraryEventsBecomeTheirFunctionMessages)
     for (const Case& c : cases) {
         console.clearSent();
         announce(c.event, kFromEditor, c.words);
-        ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000)) << c.what;
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs)) << c.what;
         const QList<QByteArray> expected = *c.hex ? QList<QByteArray> {hex(c.hex)} : QList<QByteArray> {};
         EXPECT_EQ(console.sent(), expected) << c.what;
     }
@@ -112,7 +112,7 @@ TEST_F(ElementCallback, LibraryEventsBecomeTheirFunctionMessages)
     console.clearSent();
     for (const Case& c : cases)
         announce(c.event, kFromConsole, c.words);
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     EXPECT_TRUE(console.sent().isEmpty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(ElementCallback, WaitingMessagesKeepTheirOrderWithTheOthers)
     // The clear waits for its reply (none comes), the title must not overtake it.
     announce(3, kFromEditor, {7, 4, 0, 0});
     announce(5, kFromEditor, {0, 3, 0, 0});
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     const QList<QByteArray> sent = console.sent();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0], hex("F07D102A0B00 4C6962436C725F5F 474154455F5F5F5F 0004 0000 0000 F7"));
@@ -140,7 +140,7 @@ TEST_F(ElementCallback, AProtectionIsSentAndReported)
 {
     QSignalSpy spy(api->companion(), SIGNAL(libAttrChanged(int,int,int)));
     library(5).SetProtect(9, true, kFromEditor);
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(2000));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     EXPECT_EQ(console.sent(), QList<QByteArray> {hex("F07D102A0B00 4C6962507274635F 494E45515F5F5F5F 0009 01 F7")});
     EXPECT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.front(), (QList<QVariant> {5, 9, 0}));

@@ -2,6 +2,7 @@
 // console's function messages do to the editor's libraries.
 
 #include "tests/mixcore/online/onlinefixture.h"
+#include "tests/common/workerscan.h"
 
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/functiontables.h"
@@ -185,11 +186,11 @@ protected:
 
 TEST_F(FunctionsFromConsole, AStoreFromTheConsoleIsStoredNotSentBackAndShown)
 {
-    const int scans = api->MAPI_memApiTaskObject(nullptr)->scanCount();
     read(consoleFunction("LibStr__", "INCHNNL_", {12, 5}));
     EXPECT_EQ(library(3).calls(), QStringList {"Store 0 5 12 1fdf 0 0"});
     EXPECT_EQ(attributes(), (QList<QList<QVariant>> {{3, 12, 5}}));
-    EXPECT_TRUE(waitUntil([&] { return api->MAPI_memApiTaskObject(nullptr)->scanCount() > scans; }));
+    // Whatever the store marked has been through the worker by now.
+    EXPECT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
     EXPECT_TRUE(console.sent().isEmpty());
 }
 
@@ -237,6 +238,80 @@ TEST_F(FunctionsFromConsole, EachFunctionReachesItsLibraryOperation)
             << c.message.toHex().constData();
     }
     EXPECT_TRUE(console.sent().isEmpty());
+}
+
+// One message of every layout the console sends, written out byte by byte:
+// head F0 7D 10 2A 0B 00, the function's name and the kind (8 characters
+// each), the fields of the layout, F7. Numbers are 7-bit pairs, texts are
+// plain bytes. The other tests build their console messages with
+// consoleFunction(), which must give exactly these bytes.
+struct LayoutCase {
+    const char* layout;
+    const char* hex;
+    QByteArray built;
+    int kind;
+    const char* call;
+};
+
+std::vector<LayoutCase> layoutCases()
+{
+    std::vector<std::uint16_t> midi {2};
+    for (std::uint16_t w = 1; w <= 20; ++w)
+        midi.push_back(w);
+    return {
+        {"number and console number", "F07D102A0B00 4C69625374725F5F 494E43484E4E4C5F 000C 0005 F7",
+         consoleFunction("LibStr__", "INCHNNL_", {12, 5}), 3, "Store 0 5 12 1fdf 0 0"},
+        {"number only", "F07D102A0B00 4C69624370795F5F 5343454E455F5F5F 0004 F7",
+         consoleFunction("LibCpy__", "SCENE___", {4}), 0, "EditCopy 4 1fdf"},
+        {"number, skipped pair, target", "F07D102A0B00 4C69625073745F5F 5343454E455F5F5F 0004 0000 0006 F7",
+         consoleFunction("LibPst__", "SCENE___", {4, 0, 6}), 0, "EditPaste 6 1fdf"},
+        {"number and title", "F07D102A0B00 4C69625469746C5F 5343454E455F5F5F 0008 436F6E736F6C65205469746C65202020 F7",
+         consoleFunction("LibTitl_", "SCENE___", {8}, {}, "Console Title   "), 0, "SetTitle 8 [Console Title   ] 1fdf"},
+        {"number and flag", "F07D102A0B00 4C6962507274635F 434F4D505F5F5F5F 0008 01 F7",
+         consoleFunction("LibPrtc_", "COMP____", {8}, {1}), 8, "SetProtect 8 1 1fdf"},
+        {"number, linked kind, linked number, flag",
+         "F07D102A0B00 4C69624C696E6B5F 5343454E455F5F5F 0008 494E50415443485F 0003 01 F7",
+         consoleFunction("LibLink_", "SCENE___", {8, 3}, {1}, "INPATCH_"), 0, "SetInPatch 8 3 1 1fdf"},
+        {"number and comment",
+         "F07D102A0B00 4C6962436D6E745F 5343454E455F5F5F 0002 636F6D6D656E74"
+         "20202020202020202020202020202020202020202020202020 F7",
+         consoleFunction("LibCmnt_", "SCENE___", {2}, {}, QByteArray("comment").leftJustified(32, ' ')), 0,
+         "SetComment 2 [comment                         ] 1fdf"},
+        {"number, flag, twenty words",
+         "F07D102A0B00 4C69624D6964695F 5343454E455F5F5F 0002 01"
+         "0001 0002 0003 0004 0005 0006 0007 0008 0009 000A 000B 000C 000D 000E 000F 0010 0011 0012 0013 0014 F7",
+         consoleFunction("LibMidi_", "SCENE___", midi, {1}), 0,
+         "SetMIDIMessage 2 1 [1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20] 1fdf"},
+        {"number, year, five bytes", "F07D102A0B00 4C696254696D655F 5343454E455F5F5F 0008 0F68 0102030405 F7",
+         consoleFunction("LibTime_", "SCENE___", {8, 2024}, {1, 2, 3, 4, 5}), 0, "SetDateTime 8 24 1 2 3 4 5 1fdf"},
+        {"number and two bytes", "F07D102A0B00 4C69624770695F5F 5343454E455F5F5F 0008 0607 F7",
+         consoleFunction("LibGpi__", "SCENE___", {8}, {6, 7}), 0, "SetGPIOutControl 8 6 7 1fdf"},
+        {"number, flag, delay", "F07D102A0B00 4C696244656C6179 5343454E455F5F5F 0008 01 28 F7",
+         consoleFunction("LibDelay", "SCENE___", {8}, {1, 40}), 0, "SetPGMDelay 8 40 1 1fdf"},
+        {"read-only maximum", "F07D102A0B00 4C696252644D6178 5343454E455F5F5F 0003 F7",
+         consoleFunction("LibRdMax", "SCENE___", {3}), 0, "SetUserReadOnlyMax 3 0 0"},
+    };
+}
+
+TEST_F(FunctionsFromConsole, AMessageOfEveryLayoutReachesItsLibraryOperation)
+{
+    for (const LayoutCase& c : layoutCases()) {
+        SCOPED_TRACE(c.layout);
+        library(c.kind).clearCalls();
+        read(QByteArray::fromHex(c.hex));
+        EXPECT_EQ(library(c.kind).calls(), QStringList {QString::fromLatin1(c.call)});
+    }
+    EXPECT_TRUE(console.sent().isEmpty());
+}
+
+TEST_F(FunctionsFromConsole, TheTestsConsoleMessagesAreTheConsolesBytes)
+{
+    for (const LayoutCase& c : layoutCases())
+        EXPECT_EQ(c.built.toHex().toUpper().toStdString(), QByteArray::fromHex(c.hex).toHex().toUpper().toStdString())
+            << c.layout;
+    // A reply: number, console number, result in five 7-bit groups (-5).
+    EXPECT_EQ(consoleFunction("RLibStr_", "SCENE___", {7, 512}, {}, {}, -5).toHex().toUpper().toStdString(),
+              "F07D102A0B00524C69625374725F5343454E455F5F5F000704000F7F7F7F7BF7");
 }
 
 TEST_F(FunctionsFromConsole, CommentsAndMidiMessagesArriveWhole)

@@ -112,11 +112,12 @@ TEST_F(OnlineWord, TheUserIsAskedOnceToSynchroniseAgain)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(shown, QStringList {"RX8CV2|In Console, Cascade Synchronized or File Accessed.\nPlease Re-Synchronize."});
 
-    // Without a hard state since, the next transition asks nothing.
+    // Without a hard state since, the next transition asks nothing: the
+    // transition ran here, and whatever it posted for the GUI thread runs
+    // now.
     api->MAPI_setOnline(1);
     api->consoleAnswered();
     QCoreApplication::sendPostedEvents();
-    QThread::msleep(30);
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.size(), 1);
     api->MAPI_setWorkspace(nullptr);

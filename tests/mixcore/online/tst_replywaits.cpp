@@ -7,6 +7,7 @@
 #include "mixcore/link/functionreplies.h"
 #include "mixcore/link/functionsend.h"
 
+#include <QElapsedTimer>
 #include <QRecursiveMutex>
 
 #include <atomic>
@@ -18,10 +19,18 @@ namespace {
 
 const QByteArray kStoreScene7 = QByteArray::fromHex("F07D102A0B004C69625374725F5F5343454E455F5F5F00070400F7");
 
-// The console's store reply for a scene.
-QByteArray storeReply(std::uint16_t number, std::int32_t result, const char* kind = "SCENE___")
+// The console's store reply, as its bytes: F0 7D 10 2A 0B 00, "RLibStr_",
+// the kind, the number (7-bit pair), the console number 512 (04 00), the
+// result (five 7-bit groups), F7.
+constexpr const char* kScene = "5343454E455F5F5F";   // "SCENE___"
+constexpr const char* kInputs = "494E43484E4E4C5F";  // "INCHNNL_"
+constexpr const char* kResult0 = "0000000000";
+constexpr const char* kResultMinus5 = "0F7F7F7F7B";
+constexpr const char* kResultMinus11 = "0F7F7F7F75";
+
+QByteArray storeReply(const char* number, const char* result, const char* kind = kScene)
 {
-    return consoleFunction("RLibStr_", kind, {number, 512}, {}, {}, result);
+    return QByteArray::fromHex(QByteArray("F07D102A0B00" "524C69625374725F") + kind + number + "0400" + result + "F7");
 }
 
 class ReplyWait : public OnlineTest {};
@@ -30,97 +39,104 @@ TEST_F(ReplyWait, TheWaitGivesTheReplysCodeOrTheTimeOut)
 {
     struct Case {
         const char* what;
-        bool reply;
-        std::int32_t code;
+        const char* result; // null: no reply
         long expected;
     };
     const Case cases[] = {
-        {"reply 0", true, 0, 0},
-        {"reply -5", true, -5, -5},
-        {"no reply", false, 0, TResponseHandler::kNoReply},
+        {"reply 0", kResult0, 0},
+        {"reply -5", kResultMinus5, -5},
+        {"no reply", nullptr, TResponseHandler::kNoReply},
     };
+    constexpr int kLimitMs = 200;
     for (const Case& c : cases) {
         console.setScript([&](const QByteArray&) {
-            return c.reply ? QList<QByteArray> {storeReply(7, c.code)} : QList<QByteArray> {};
+            return c.result ? QList<QByteArray> {storeReply("0007", c.result)} : QList<QByteArray> {};
         });
+        // A reply ends the wait with its code whatever the limit; without one
+        // the wait lasts its whole limit.
+        const int limit = c.result ? TestWait::kDeadlineMs : kLimitMs;
         QElapsedTimer t;
         t.start();
         TLibStoreRecallResponseHandler handler(*api, "SCENE___", 7);
-        EXPECT_EQ(handler.wait(kStoreScene7.constData(), int(kStoreScene7.size()), 200), c.expected) << c.what;
-        if (!c.reply)
-            EXPECT_GE(t.elapsed(), 190) << c.what;
-        else
-            EXPECT_LT(t.elapsed(), 190) << c.what;
+        EXPECT_EQ(handler.wait(kStoreScene7.constData(), int(kStoreScene7.size()), limit), c.expected) << c.what;
+        if (!c.result)
+            EXPECT_GE(t.elapsed(), kLimitMs - 10) << c.what;
     }
 }
 
 TEST_F(ReplyWait, WithLengthZeroNothingIsSentAndTheReplyIsStillAwaited)
 {
     TLibStoreRecallResponseHandler handler(*api, "SCENE___", 7);
-    console.delayAnswers(30);
-    console.inject(storeReply(7, -11));
-    EXPECT_EQ(handler.wait(nullptr, 0, 1000), -11);
+    console.inject(storeReply("0007", kResultMinus11));
+    EXPECT_EQ(handler.wait(nullptr, 0, TestWait::kDeadlineMs), -11);
     EXPECT_TRUE(console.sent().isEmpty());
 }
 
 TEST_F(ReplyWait, AReplyThatArrivesDuringTheSendIsNotLost)
 {
-    // The console answers at once and keeps the sender in MP_send meanwhile.
-    console.setScript([](const QByteArray&) { return QList<QByteArray> {storeReply(7, 0)}; });
-    console.holdSend(100);
+    // The console answers at once and keeps the sender in MP_send until the
+    // answer has been read.
+    console.setScript([](const QByteArray&) { return QList<QByteArray> {storeReply("0007", kResult0)}; });
+    console.holdSendUntilAnswered(true);
     TLibStoreRecallResponseHandler handler(*api, "SCENE___", 7);
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(handler.wait(kStoreScene7.constData(), int(kStoreScene7.size()), 2000), 0);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_EQ(handler.wait(kStoreScene7.constData(), int(kStoreScene7.size()), TestWait::kDeadlineMs), 0);
+    EXPECT_TRUE(console.answeredDuringSend());
 }
 
 TEST_F(ReplyWait, RepliesOfAnotherKindOrNumberAreIgnored)
 {
+    // Every wrong reply has been read before the send returns, long before
+    // the store's wait ends.
+    console.holdSendUntilAnswered(true);
     console.setScript([](const QByteArray&) {
-        return QList<QByteArray> {storeReply(7, -5, "INCHNNL_"), storeReply(8, -5),
+        return QList<QByteArray> {storeReply("0007", kResultMinus5, kInputs), storeReply("0008", kResultMinus5),
                                   // cut short: no result field
                                   QByteArray::fromHex("F07D102A0B00524C69625374725F5343454E455F5F5F00070400F7")};
     });
     EXPECT_EQ(sendLibStoreRecallCommand(api, {0, 7, 0, 0}, "LibStr__"), TResponseHandler::kNoReply);
+    EXPECT_TRUE(console.answeredDuringSend());
 }
 
 TEST_F(ReplyWait, TwoWaitsAtOnceDoNotCancelEachOther)
 {
-    // Each store is answered after 40 ms; with a single slot shared blindly
-    // the second registration would take the first one's reply away.
-    console.delayAnswers(40);
+    // The second store waits for its turn while the first one waits for its
+    // reply; with a single slot shared blindly the second registration would
+    // take the first one's reply away.
+    console.holdAnswers();
     console.setScript([](const QByteArray& m) {
         NS_SyncUtil::TMessageView view;
         NS_SyncUtil::TFunctionMsg msg;
         if (NS_SyncUtil::parseMessage(m, 0, view) != 0
             || NS_SyncUtil::decodeFunction(view, NS_SyncUtil::TSender::Editor, msg) != 0 || msg.name != "LibStr__")
             return QList<QByteArray> {};
-        return QList<QByteArray> {storeReply(msg.pairs[0], 0)};
+        return QList<QByteArray> {storeReply(msg.pairs[0] == 3 ? "0003" : "0004", kResult0)};
     });
-    api->functionLink()->setReplyLimitMs(1000);
+    api->functionLink()->setReplyLimitMs(TestWait::kDeadlineMs);
     auto store = [this](int scene) { return sendLibStoreRecallCommand(api, {0, scene, 0, 0}, "LibStr__"); };
     auto first = std::async(std::launch::async, store, 3);
     auto second = std::async(std::launch::async, store, 4);
+    const QByteArray storePrefix = QByteArray::fromHex("F07D102A0B004C69625374725F5F");
+    ASSERT_TRUE(waitUntil([&] {
+        return console.sentStartingWith(storePrefix).size() == 1 && TResponseHandler::handlerCount(*api) == 2;
+    }));
+    console.releaseAnswers();
     EXPECT_EQ(first.get(), 0);
     EXPECT_EQ(second.get(), 0);
-    EXPECT_EQ(console.sentStartingWith(QByteArray::fromHex("F07D102A0B004C69625374725F5F")).size(), 2);
+    EXPECT_EQ(console.sentStartingWith(storePrefix).size(), 2);
 }
 
 TEST_F(ReplyWait, AnAbortEndsTheWaitAtOnce)
 {
     auto waiting = std::async(std::launch::async, [this] {
         TLibStoreRecallResponseHandler handler(*api, "SCENE___", 7);
-        return handler.wait(kStoreScene7.constData(), int(kStoreScene7.size()), 5000);
+        return handler.wait(kStoreScene7.constData(), int(kStoreScene7.size()), TestWait::kDeadlineMs);
     });
     ASSERT_TRUE(waitUntil([&] { return console.sent().size() == 1; }));
-    QElapsedTimer t;
-    t.start();
-    // Repeated: the handler may register just after a first abort.
+    // Repeated: the handler may register just after a first abort. A wait
+    // that the abort did not end would run to its limit and time out.
     while (waiting.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         api->abortResponseHandler();
     EXPECT_EQ(waiting.get(), long(kCancelled));
-    EXPECT_LT(t.elapsed(), 1000);
 }
 
 // A store made while the API lock is held twice (an entry object's setter
@@ -129,36 +145,36 @@ TEST_F(ReplyWait, AnAbortEndsTheWaitAtOnce)
 TEST_F(ReplyWait, AStoreUnderANestedApiLockWaitsWithoutTheLock)
 {
     std::atomic<int> replies {0};
+    const QByteArray storePrefix = QByteArray::fromHex("F07D102A0B004C69625374725F5F");
     console.setScript([&](const QByteArray& m) {
-        if (!m.startsWith(QByteArray::fromHex("F07D102A0B004C69625374725F5F")))
+        if (!m.startsWith(storePrefix))
             return QList<QByteArray> {};
-        return QList<QByteArray> {storeReply(7, 0)};
+        return QList<QByteArray> {storeReply("0007", kResult0)};
     });
     console.setSink([this, &replies](const QByteArray& m) {
         api->MAPI_readMIDI(m.constData(), int(m.size()), false, false);
         replies.fetch_add(1);
     });
-    api->functionLink()->setReplyLimitMs(5000);
-    api->MAPI_lock(true);
-    api->MAPI_lock(true);
-    QElapsedTimer t;
-    t.start();
-    library(0).Store(0, 0, 7, 0x1FFF, false, false);
-    // The library operation is not held up by the console's reply.
-    EXPECT_LT(t.elapsed(), 1000);
-    QThread::msleep(50);
-    EXPECT_EQ(replies.load(), 0); // the reply waits for the lock
-    api->MAPI_lock(false);
-    api->MAPI_lock(false);
-    t.restart();
-    ASSERT_TRUE(api->functionLink()->waitUntilIdle(4000));
-    // The store's wait ended with the reply, well before its limit.
-    EXPECT_LT(t.elapsed(), 2000);
-    // The console's thread counts the reply once the editor has taken it.
-    for (int i = 0; i < 1000 && replies.load() == 0; ++i)
-        QThread::msleep(1);
-    EXPECT_EQ(replies.load(), 1);
-    EXPECT_EQ(console.sentStartingWith(QByteArray::fromHex("F07D102A0B004C69625374725F5F")), QList<QByteArray> {kStoreScene7});
+    // A wait that held the lock could end only by this limit.
+    api->functionLink()->setReplyLimitMs(TestWait::kDeadlineMs);
+    {
+        // Held twice, and let go however the checks end.
+        struct Held {
+            IMemAPI* api;
+            explicit Held(IMemAPI* a) : api(a) { api->MAPI_lock(true), api->MAPI_lock(true); }
+            ~Held() { api->MAPI_lock(false), api->MAPI_lock(false); }
+        } held(api);
+        library(0).Store(0, 0, 7, 0x1FFF, false, false);
+        // The library operation has returned while the store is still to be
+        // done: its send and its wait need the lock, and so does the reply.
+        EXPECT_FALSE(api->functionLink()->waitUntilIdle(0));
+        EXPECT_EQ(replies.load(), 0);
+    }
+    // With the lock free the store is sent, and its reply is taken and ends
+    // the wait long before its limit.
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs / 2));
+    EXPECT_TRUE(waitUntil([&] { return replies.load() == 1; }));
+    EXPECT_EQ(console.sentStartingWith(storePrefix), QList<QByteArray> {kStoreScene7});
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // that count their refreshes: the fixture of the parameter-access and
 // parameter-message tests.
 
+#include "tests/common/waituntil.h"
 #include "tests/parambind/fakehost.h"
 
 #include "mixcore/link/corvocmixermemory.h"
@@ -15,7 +16,6 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -88,16 +88,9 @@ public:
         m_sent.clear();
     }
     // Waits until at least n messages were sent.
-    bool waitFor(int n, int timeoutMs) const
+    bool waitFor(int n, int timeoutMs = TestWait::kDeadlineMs) const
     {
-        QElapsedTimer t;
-        t.start();
-        while (count() < n) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(1);
-        }
-        return true;
+        return TestWait::waitUntil([&] { return count() >= n; }, timeoutMs);
     }
 
     std::atomic<bool> accept {true};
@@ -170,16 +163,9 @@ protected:
         return out;
     }
     // Waits until at least n messages that begin with the given bytes were sent.
-    bool waitForSent(const char* prefixHex, int n, int timeoutMs = 2000) const
+    bool waitForSent(const char* prefixHex, int n, int timeoutMs = TestWait::kDeadlineMs) const
     {
-        QElapsedTimer t;
-        t.start();
-        while (sentFor(prefixHex).size() < n) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(1);
-        }
-        return true;
+        return TestWait::waitUntil([&] { return sentFor(prefixHex).size() >= n; }, timeoutMs);
     }
 
     CorvoIMemAPI* api = CorvoIMemAPI::Create();

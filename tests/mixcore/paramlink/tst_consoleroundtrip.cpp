@@ -5,8 +5,12 @@
 #include "tests/mixcore/paramlink/paramlinkfixture.h"
 
 #include "testconsole/testconsole.h"
+#include "tests/common/workerscan.h"
 
 namespace {
+
+using TestWait::waitForWorkerScan;
+using TestWait::waitUntil;
 
 class ConsoleRoundTrip : public ::testing::Test {
 protected:
@@ -29,19 +33,6 @@ protected:
             EXPECT_EQ(api->Release(), 0);
     }
 
-    template <typename Predicate>
-    static bool waitUntil(Predicate done, int timeoutMs = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done()) {
-            if (t.elapsed() > timeoutMs)
-                return false;
-            QThread::msleep(1);
-        }
-        return true;
-    }
-
     TestConsole console;
     CorvoIMemAPI* api = CorvoIMemAPI::Create();
     MapPrefs prefs;
@@ -60,7 +51,7 @@ TEST_F(ConsoleRoundTrip, AnEditorWriteArrivesInTheConsolesMemory)
     ASSERT_TRUE(waitUntil([&] { return console.consoleValue(39, 0, 5) == 700; }));
     // A value kept for the editors only stays in the editor.
     ASSERT_EQ(api->MAPI_setIndParam(39, 0, 6, 701, 0x1FFF, IMemAPI::ePostNone), kOk);
-    QThread::msleep(150);
+    ASSERT_TRUE(waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
     EXPECT_NE(console.consoleValue(39, 0, 6), 701);
 }
 
@@ -73,7 +64,7 @@ TEST_F(ConsoleRoundTrip, AConsoleChangeArrivesInTheEditorAndItsObservers)
     ASSERT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(39, 0, 6, false, nullptr) == 300; }));
     ASSERT_TRUE(waitUntil([&] { return value.refreshes() >= 1; }));
     // Nothing goes back to the console.
-    QThread::msleep(150);
+    ASSERT_TRUE(waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
     EXPECT_EQ(console.receivedCount(), fromEditor);
 }
 

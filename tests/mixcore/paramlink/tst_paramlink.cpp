@@ -3,24 +3,34 @@
 
 #include "tests/mixcore/paramlink/paramlinkfixture.h"
 
+#include "mixcore/link/functionlink.h"
+#include "tests/common/workerscan.h"
+
 namespace {
 
-using ParamLinkOut = ParamLinkTest;
 using ParamLinkIn = ParamLinkTest;
+
+// The link with a clock the test moves and pauses it records: the pacing
+// is seen as it decides, whatever else the machine is doing.
+class ParamLinkOut : public ParamLinkTest {
+protected:
+    void SetUp() override
+    {
+        ParamLinkTest::SetUp();
+        api->setSendPacing({[this] { return nowMs.load(); },
+                            [this](unsigned long ms) {
+                                pauses.push_back(proxy.count());
+                                nowMs += qint64(ms);
+                            }});
+    }
+    std::atomic<qint64> nowMs {1000};
+    // The number of the message each pause came before.
+    std::vector<int> pauses;
+};
 
 bool read(CorvoIMemAPI* api, const QByteArray& m, bool beginsAfterF0 = false, bool ignore = false)
 {
     return api->MAPI_readMIDI(m.constData(), int(m.size()), beginsAfterF0, ignore) == kOk;
-}
-
-// Indices of messages sent at least 25 ms after their predecessor.
-std::vector<int> pauses(const std::vector<TimedMidiProxy::Sent>& sent)
-{
-    std::vector<int> at;
-    for (std::size_t i = 1; i < sent.size(); ++i)
-        if (sent[i].atMs - sent[i - 1].atMs >= 25)
-            at.push_back(int(i));
-    return at;
 }
 
 HResult write(CorvoIMemAPI* api, const QByteArray& m)
@@ -89,7 +99,8 @@ TEST_F(ParamLinkOut, QuickSendsPauseOnceBeforeThe49thQuickOne)
     const QByteArray m = QByteArray::fromHex("f07d102a0b7ff7");
     for (int i = 0; i < 60; ++i)
         ASSERT_EQ(write(api, m), kOk);
-    EXPECT_EQ(pauses(proxy.sent()), std::vector<int> {49});
+    EXPECT_EQ(pauses, std::vector<int> {49});
+    EXPECT_EQ(proxy.count(), 60);
 }
 
 TEST_F(ParamLinkOut, ASlowSendDoesNotResetTheCount)
@@ -97,11 +108,11 @@ TEST_F(ParamLinkOut, ASlowSendDoesNotResetTheCount)
     const QByteArray m = QByteArray::fromHex("f07d102a0b7ff7");
     for (int i = 0; i < 30; ++i)
         write(api, m);
-    QThread::msleep(40);
+    nowMs += 30; // no longer quick
     for (int i = 0; i < 30; ++i)
         write(api, m);
     // 29 quick sends, a slow one, then the 20th quick one after it pauses.
-    EXPECT_EQ(pauses(proxy.sent()), (std::vector<int> {30, 50}));
+    EXPECT_EQ(pauses, std::vector<int> {50});
 }
 
 // ---------------------------------------------------------------------------
@@ -118,7 +129,10 @@ TEST_F(ParamLinkIn, AConsoleChangeIsStoredRefreshedAndNotSentBack)
     EXPECT_FALSE(dirtyForAny(39, 0, 3, 0x20));
     EXPECT_EQ(api->MAPI_online(), 3u); // the console answers
     EXPECT_TRUE(element(39)->GetGroupPairEnable());
-    QThread::msleep(150);
+    // Whatever the change marked has been through the worker, and the
+    // function messages of the link coming up have left.
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     // (The link came up, so the initial synchronisation sent its requests.)
     EXPECT_TRUE(changesSent().isEmpty());
 }

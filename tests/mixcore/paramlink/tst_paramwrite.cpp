@@ -4,6 +4,7 @@
 #include "tests/mixcore/paramlink/paramlinkfixture.h"
 
 #include "guiserver/cmarshalldispatcher.h"
+#include "tests/common/workerscan.h"
 
 #include <QCoreApplication>
 
@@ -12,16 +13,8 @@
 namespace {
 
 using ParamWrite = ParamLinkTest;
-
-void spinEvents(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
+using TestWait::waitForWorkerScan;
+using TestWait::waitUntil;
 
 TEST_F(ParamWrite, WritingTheStoredValueDoesNothing)
 {
@@ -30,9 +23,9 @@ TEST_F(ParamWrite, WritingTheStoredValueDoesNothing)
     const int stored = api->MAPI_getIndParam(39, 0, 3, false, nullptr);
     EXPECT_EQ(api->MAPI_setIndParam(39, 0, 3, stored, 0x1FFF, IMemAPI::ePostToConsole), kOk);
     EXPECT_FALSE(dirtyForAny(39, 0, 3, 0x22));
-    EXPECT_EQ(api->existingWorker(), nullptr); // nobody was woken
+    // Nobody was woken: there is not even a worker that could send later.
+    EXPECT_EQ(api->existingWorker(), nullptr);
     EXPECT_EQ(value.refreshes(), 0);
-    QThread::msleep(100);
     EXPECT_EQ(proxy.count(), 0);
 }
 
@@ -77,11 +70,14 @@ TEST_F(ParamWrite, AWriteReachesTheConsoleOnceWithTheLastValue)
     api->MAPI_lock(true);
     api->MAPI_setIndParam(39, 0, 0, 100, 0x1FFF, IMemAPI::ePostToConsole);
     api->MAPI_setIndParam(39, 0, 0, 823, 0x1FFF, IMemAPI::ePostToConsole);
-    QThread::msleep(50); // the worker waits for the lock meanwhile
+    // The worker has begun its scan and waits for the lock.
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    EXPECT_TRUE(waitUntil([task] { return task->scanCount() > 0; }));
     EXPECT_EQ(proxy.count(), 0);
     api->MAPI_lock(false);
     ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
-    QThread::msleep(150);
+    ASSERT_TRUE(waitForWorkerScan(task));
     // (The scene's edit indicator may follow; it is another parameter.)
     const QList<QByteArray> sent = sentFor("f07d102a0b0128");
     ASSERT_EQ(sent.size(), 1);
@@ -91,15 +87,15 @@ TEST_F(ParamWrite, AWriteReachesTheConsoleOnceWithTheLastValue)
     EXPECT_GE(value.refreshes(), 2);
 }
 
-TEST_F(ParamWrite, AnIdleWorkerSendsAtOnce)
+// An idle worker sleeps without a time limit, so only the write's own alert
+// can make it send.
+TEST_F(ParamWrite, AnIdleWorkerIsWokenByTheWrite)
 {
-    ASSERT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
-    QThread::msleep(200); // the worker is asleep now
-    QElapsedTimer t;
-    t.start();
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    ASSERT_TRUE(waitUntil([task] { return task->isSleeping(); }));
     api->MAPI_setIndParam(39, 0, 1, 500, 0x1FFF, IMemAPI::ePostToConsole);
-    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1, 1000));
-    EXPECT_LT(t.elapsed(), 80);
+    EXPECT_TRUE(waitForSent("f07d102a0b0128", 1));
 }
 
 TEST_F(ParamWrite, EditorOnlyChangesRefreshAndSendNothing)
@@ -107,31 +103,35 @@ TEST_F(ParamWrite, EditorOnlyChangesRefreshAndSendNothing)
     CountingValue value;
     registerValue(value, 39, 0, 7);
     api->MAPI_setIndParam(39, 0, 7, 300, 0x1FFF, IMemAPI::ePostNone);
-    QThread::msleep(200);
+    ASSERT_TRUE(waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
     EXPECT_TRUE(sentFor("f07d102a0b0128").isEmpty());
     EXPECT_FALSE(dirtyForAny(39, 0, 7, 0x02)); // the worker cleared it
     EXPECT_GE(value.refreshes(), 2);           // at the write and by the worker
 }
 
-TEST_F(ParamWrite, AForeignLockDelaysTheWorkerAndLosesNothing)
+TEST_F(ParamWrite, AForeignLockDelaysTheWriteAndLosesNothing)
 {
     ASSERT_NE(api->MAPI_memApiTaskObject(nullptr), nullptr);
-    std::atomic<bool> holding {false};
-    std::thread other([&] {
+    const int before = api->MAPI_getIndParam(39, 0, 9, false, nullptr);
+    ASSERT_NE(before, 400);
+    std::atomic<bool> writing {false};
+    std::thread writer;
+    {
         api->MAPI_lock(true);
-        holding = true;
-        QThread::msleep(50);
+        writer = std::thread([&] {
+            writing = true;
+            // Waits for the lock; the worker finds the change afterwards.
+            api->MAPI_setIndParam(39, 0, 9, 400, 0x1FFF, IMemAPI::ePostToConsole);
+        });
+        ASSERT_TRUE(waitUntil([&] { return writing.load(); }));
+        // Held here: nothing is stored, nothing leaves.
+        EXPECT_EQ(element(39)->GetIndParam(9, 0, true), before);
+        EXPECT_TRUE(sentFor("f07d102a0b0128").isEmpty());
         api->MAPI_lock(false);
-    });
-    while (!holding)
-        QThread::msleep(1);
-    QElapsedTimer t;
-    t.start();
-    // The write itself waits for the lock; the worker finds it afterwards.
-    api->MAPI_setIndParam(39, 0, 9, 400, 0x1FFF, IMemAPI::ePostToConsole);
-    other.join();
+    }
+    writer.join();
+    EXPECT_EQ(api->MAPI_getIndParam(39, 0, 9, false, nullptr), 400);
     ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
-    EXPECT_GE(t.elapsed(), 40);
     EXPECT_EQ(sentFor("f07d102a0b0128").value(0), QByteArray::fromHex("f07d102a0b0128010a0000000310f7"));
 }
 
@@ -151,7 +151,7 @@ TEST_F(ParamWrite, AWholeChannelElementGoesAsOneMessagePerChannel)
     ASSERT_NE(task, nullptr);
     task->alert(true);
     ASSERT_TRUE(waitForSent("f07d102a0b0177", 1));
-    QThread::msleep(150);
+    ASSERT_TRUE(waitForWorkerScan(task));
     const QList<QByteArray> sent = sentFor("f07d102a0b0177");
     ASSERT_EQ(sent.size(), 1);
     const int params = api->MAPI_getNumParams(118, nullptr);
@@ -168,10 +168,9 @@ TEST_F(ParamWrite, SuspendedNotificationsStillSendButRefreshNoObserver)
     registerValue(value, 39, 0, 11);
     api->MAPI_suspendNotifications(true);
     api->MAPI_setIndParam(39, 0, 11, 222, 0x1FFF, IMemAPI::ePostToConsole);
-    // The wake-up goes through the GUI thread.
-    spinEvents(50);
-    ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
-    QThread::msleep(100);
+    // The wake-up goes through the GUI thread, which runs while waiting.
+    ASSERT_TRUE(waitUntil([this] { return !sentFor("f07d102a0b0128").isEmpty(); }));
+    ASSERT_TRUE(waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
     EXPECT_EQ(value.refreshes(), 0);
     EXPECT_FALSE(dirtyForAny(39, 0, 11, 0x22));
     api->MAPI_suspendNotifications(false);
@@ -188,10 +187,11 @@ TEST_F(ParamWrite, ConsoleWritesAreStoredRefreshedAndNeverSentBack)
     EXPECT_EQ(api->MAPI_getIndParam(39, 0, 0, false, nullptr), 612);
     EXPECT_EQ(value.refreshes(), 1);
     EXPECT_FALSE(dirtyForAny(39, 0, 0, 0x20));
-    // The worker exists but was not woken.
+    // The worker exists but was not woken: a wake-up would still be pending
+    // or would have begun a scan.
     MemAPITask* task = api->existingWorker();
     ASSERT_NE(task, nullptr);
-    QThread::msleep(150);
+    EXPECT_FALSE(task->wakeRequest() || task->forceWakeRequest());
     EXPECT_EQ(task->scanCount(), 0);
     EXPECT_TRUE(changesSent().isEmpty());
 }
@@ -202,10 +202,10 @@ TEST_F(ParamWrite, TerminationWhileWaitingEndsWithoutAnotherScan)
     ASSERT_NE(task, nullptr);
     api->MAPI_setIndParam(39, 0, 2, 10, 0x1FFF, IMemAPI::ePostToConsole);
     ASSERT_TRUE(waitForSent("f07d102a0b0128", 1));
-    QThread::msleep(200); // idle again
+    ASSERT_TRUE(waitUntil([task] { return task->isSleeping(); })); // idle again
     const int scans = task->scanCount();
     task->requestTermination();
-    ASSERT_TRUE(task->wait(2000));
+    ASSERT_TRUE(task->wait(TestWait::kDeadlineMs));
     EXPECT_EQ(task->scanCount(), scans);
     // The memory API deletes the ended worker with the memory.
     api->reset2defaults(true);

@@ -165,6 +165,34 @@ TEST_F(DialTest, AlternativeDisplayModeShowsOffAtTheMinimumAndOnElsewhere)
     EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("ON"));
 }
 
+// A refresh with an unchanged value runs the whole value change when the
+// alternative display or the effect value transform asks for it: the texts
+// and the toolkit's valueChanged(int), without writing.
+TEST_F(DialTest, UnchangedValueRunsTheWholeChangeForAltModeOrValueTransform)
+{
+    const struct {
+        bool altMode;
+        bool fxTransform;
+        int changes;
+    } cases[] = {{false, false, 0}, {true, false, 1}, {false, true, 1}, {true, true, 1}};
+    for (const auto& c : cases) {
+        bind(5, 0, 100);
+        dial->setfxValueTransform(c.fxTransform);
+        dial->changeAltAddressMode(c.altMode);
+        QSignalSpy values(dial, &CDial::valueChanged);
+        QSignalSpy texts(dial, &CDial::textualValueChange);
+        api.consoleChange(61, 0, 0, 5);
+        EXPECT_EQ(values.size(), c.changes) << c.altMode << c.fxTransform;
+        EXPECT_EQ(texts.size(), c.changes) << c.altMode << c.fxTransform;
+        if (c.changes)
+            EXPECT_EQ(values.first().at(0).toInt(), 5);
+        EXPECT_TRUE(api.writes.empty());
+        dial->changeAltAddressMode(false);
+        dial->setfxValueTransform(false);
+        api.consoleChange(61, 0, 0, 5);
+    }
+}
+
 TEST_F(DialTest, TypedNumberRecordsUndoAndWrites)
 {
     bind(0, 0, 100);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -73,16 +74,24 @@ TEST(Slider, PressBesideTheHandlePagesAndRepeats)
     slider->setValue(0);
     slider->setGeometry(0, 0, 20, 200);
     window.show();
+    // No event runs in this test, so the repeat timer fires only when the
+    // test fires it.
     QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(10, 190));
     EXPECT_EQ(slider->value(), 10);
-    QTest::qWait(350);
-    EXPECT_EQ(slider->value(), 20);
-    QTest::qWait(120);
-    EXPECT_GE(slider->value(), 30);
+    auto* repeat = slider->findChild<QTimer*>();
+    ASSERT_NE(repeat, nullptr);
+    EXPECT_TRUE(repeat->isActive());
+    EXPECT_TRUE(repeat->isSingleShot());
+    EXPECT_EQ(repeat->interval(), 300);
+    for (const int expected : {20, 30, 40}) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(repeat, "timeout"));
+        EXPECT_EQ(slider->value(), expected);
+        EXPECT_TRUE(repeat->isActive());
+        EXPECT_EQ(repeat->interval(), 100);
+    }
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(10, 190));
-    const int stopped = slider->value();
-    QTest::qWait(150);
-    EXPECT_EQ(slider->value(), stopped);
+    EXPECT_FALSE(repeat->isActive());
+    EXPECT_EQ(slider->value(), 40);
 }
 
 TEST_F(FaderTest, FlippedMaximumIsTheTopOfAVerticalFader)
@@ -119,7 +128,9 @@ TEST_F(FaderTest, PressBesideTheCapChangesNothingButResendsTheText)
     const int handle = fader->handlePosition();
     const QPoint beside(10, handle < 100 ? 190 : 5);
     QTest::mousePress(fader, Qt::LeftButton, {}, beside);
-    QTest::qWait(400);
+    // A bound fader does not page: nothing is set to repeat.
+    const QTimer* repeat = fader->findChild<QTimer*>();
+    EXPECT_TRUE(!repeat || !repeat->isActive());
     QTest::mouseRelease(fader, Qt::LeftButton, {}, beside);
     EXPECT_EQ(fader->value(), 0);
     EXPECT_TRUE(api.writes.empty());

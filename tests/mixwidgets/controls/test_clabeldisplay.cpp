@@ -3,6 +3,7 @@
 #include "mixwidgets/controls/editoropener.h"
 #include "mixwidgets/controls/widgetutilities.h"
 #include "tests/mixwidgets/controls/controlstestapi.h"
+#include "tests/common/waituntil.h"
 #include "tests/parambind/fakehost.h"
 
 #include <QElapsedTimer>
@@ -59,10 +60,18 @@ TEST_F(LabelTest, ValueWhileTouchedAndNameAgain700msAfterRelease)
     QElapsedTimer clock;
     clock.start();
     label->altDisplayEnd();
-    QTest::qWait(550);
+    // Seen no earlier than 700 ms after the release (a check that comes late
+    // only sees it later).
     EXPECT_EQ(label->text(), QStringLiteral("-3.5"));
-    QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ch 1"), 2000);
-    EXPECT_GE(clock.elapsed(), 690);
+    qint64 backAt = -1;
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        if (label->text() == QLatin1String("-3.5"))
+            return false;
+        backAt = clock.elapsed();
+        return true;
+    }));
+    EXPECT_EQ(label->text(), QStringLiteral("Ch 1"));
+    EXPECT_GE(backAt, CLabelDisplay::kAltDisplayDelayMs);
     EXPECT_EQ(label->altDisplayCount(), 0);
     // A second touch at the same value shows the value again at once.
     label->altDisplayBegin();
@@ -76,8 +85,8 @@ TEST_F(LabelTest, TwoBeginsAndOneEndStayOnTheValue)
     label->altDisplayBegin();
     label->setText(QStringLiteral("0.0"));
     label->altDisplayEnd();
-    QTest::qWait(900);
-    EXPECT_EQ(label->altDisplayCount(), 1);
+    // Once the end has been taken, one touch is left.
+    ASSERT_TRUE(TestWait::waitUntil([&] { return label->altDisplayCount() == 1; }));
     EXPECT_EQ(label->text(), QStringLiteral("0.0"));
 }
 

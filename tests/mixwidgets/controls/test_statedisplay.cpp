@@ -155,3 +155,98 @@ TEST_F(MultiTest, PicturesOfDifferentSizesComposeNothing)
     multi->setImgOnList(filled(QSize(10, 120), Qt::green));
     EXPECT_EQ(multi->erasePixmap().toImage(), before);
 }
+
+// Pictures drawn for a device-pixel ratio of 2 hold twice the pixels of
+// their logical size. The three displays take their logical sizes from them
+// and cut the same cells at either ratio.
+namespace {
+// A strip of the logical size at the ratio, cut into equal rows of the
+// colours, top to bottom.
+QPixmap colourRows(QSize logical, qreal dpr, const QList<QColor>& colours)
+{
+    QPixmap strip((QSizeF(logical) * dpr).toSize());
+    strip.setDevicePixelRatio(dpr);
+    QPainter painter(&strip);
+    const int h = logical.height() / int(colours.size());
+    for (int r = 0; r < colours.size(); ++r)
+        painter.fillRect(0, r * h, logical.width(), h, colours[r]);
+    return strip;
+}
+
+// The colour a widget paints at a logical point.
+QColor paintedAt(QWidget& widget, QPoint at)
+{
+    const qreal dpr = 2;
+    QImage image((QSizeF(widget.size()) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image.pixelColor(int(at.x() * dpr), int(at.y() * dpr));
+}
+} // namespace
+
+TEST(StateDisplayRatio, EachDisplayKeepsItsLogicalSizeAndCellsAtRatioTwo)
+{
+    for (const qreal dpr : {1.0, 2.0}) {
+        SCOPED_TRACE(dpr);
+        ControlsTestAPI api;
+        api.store(61, 0, 0, 0x80); // the lamp shows row 1; item 1 of the column is lit
+        QWidget window;
+
+        auto* lamp = new StateDisplayWidget(&window);
+        lamp->setCombinedImage(colourRows(QSize(10, 20), dpr, {Qt::red, Qt::green}));
+        lamp->setnSubImages(2);
+        lamp->setBooleanLogic(true);
+        lamp->setCmpValue(0x80);
+        lamp->setNamedAddress(QStringLiteral("00kTestFader/kFader"));
+
+        auto* switcher = new CPixmapSwitcher(&window, "switcher");
+        switcher->setCombinedImage(colourRows(QSize(100, 80), dpr, {Qt::red, Qt::green, Qt::blue, Qt::yellow}));
+        switcher->setnSubImages(4);
+
+        auto* column = new CStateDisplayMulti(&window, "column");
+        column->setNamedAddress(QStringLiteral("00kTestFader/kFader"));
+        column->setTtlNumber(13);
+        column->setImgOffList(colourRows(QSize(10, 130), dpr, {Qt::black}));
+        column->setImgOnList(colourRows(QSize(10, 130), dpr, {Qt::red}));
+
+        window.resize(300, 200);
+        window.show();
+        api.MAPI_assignServer(&window, 0);
+        switcher->setCurrentImage(2);
+
+        EXPECT_EQ(lamp->size(), QSize(10, 10));
+        EXPECT_EQ(paintedAt(*lamp, QPoint(5, 5)), QColor(Qt::green));
+        EXPECT_EQ(switcher->size(), QSize(100, 20));
+        EXPECT_EQ(paintedAt(*switcher, QPoint(50, 10)), QColor(Qt::blue));
+        EXPECT_EQ(column->size(), QSize(10, 130));
+        // Items are 10 logical pixels high: item 1 alone is lit.
+        EXPECT_EQ(paintedAt(*column, QPoint(5, 5)), QColor(Qt::black));
+        EXPECT_EQ(paintedAt(*column, QPoint(5, 15)), QColor(Qt::red));
+        EXPECT_EQ(paintedAt(*column, QPoint(5, 25)), QColor(Qt::black));
+    }
+}
+
+// The sharing key of a column of lamps is its object name, also when the
+// name is given after construction, as forms do.
+TEST(StateDisplayMulti, ANameGivenAfterConstructionIsTheSharingKey)
+{
+    class CacheWindow : public QWidget, public TCacheServer {};
+    CacheWindow window;
+    CStateDisplayMulti* displays[4];
+    const char* names[] = {"dca", "dca", "mute", ""};
+    for (int i = 0; i < 4; ++i) {
+        displays[i] = new CStateDisplayMulti(&window);
+        displays[i]->setObjectName(QString::fromLatin1(names[i]));
+        displays[i]->setTtlNumber(10 + i);
+        displays[i]->ensurePolished();
+    }
+    EXPECT_EQ(displays[0]->record(), displays[1]->record());
+    EXPECT_EQ(displays[1]->getTtlNumber(), 10) << "the first record under a key is kept";
+    EXPECT_NE(displays[2]->record(), displays[0]->record());
+    EXPECT_EQ(displays[2]->getTtlNumber(), 12);
+    // A display without a name shares with nobody.
+    EXPECT_NE(displays[3]->record(), displays[0]->record());
+    EXPECT_NE(displays[3]->record(), displays[2]->record());
+    EXPECT_EQ(displays[3]->getTtlNumber(), 13);
+}

@@ -3,6 +3,7 @@
 // one GUI refresh, and what it shows is what a full refresh would show.
 
 #include "tools/gallery/consolesession.h"
+#include "tests/common/waituntil.h"
 
 #include "mixwidgets/controls/cdial.h"
 #include "mixwidgets/controls/cfader.h"
@@ -18,6 +19,8 @@
 #include <functional>
 
 namespace {
+
+using TestWait::waitUntil;
 
 struct Family {
     const char* name;
@@ -90,16 +93,15 @@ TEST(GalleryLiveRefresh, ConsoleChangesShowOnEachFamilyWithinOneRefresh)
         const Family& f = families[i];
         TMemProxy* c = controls[i];
         const IMemAPI::TSingleAddress& a = c->ownAddress();
-        EXPECT_TRUE(ConsoleSession::waitUntil(
-            [&] { return session.api()->MAPI_getIndParam(a.element, a.parameter, a.channel, false, nullptr) == f.consoleValue; },
-            2000))
+        EXPECT_TRUE(waitUntil(
+            [&] { return session.api()->MAPI_getIndParam(a.element, a.parameter, a.channel, false, nullptr) == f.consoleValue; }))
             << f.name << ": the editor's memory did not take the console's change";
-        EXPECT_TRUE(ConsoleSession::waitUntil([&] { return f.shown(c) != before[i]; }, 2000))
-            << f.name << " still shows " << before[i];
+        // Each control shows the console's value (the button: on for 1).
+        EXPECT_TRUE(waitUntil([&] { return f.shown(c) == f.consoleValue; }))
+            << f.name << " shows " << f.shown(c) << " instead of " << f.consoleValue << " (before: " << before[i] << ")";
         // What the live refresh showed is what a full refresh shows.
-        const int live = f.shown(c);
         c->process(nullptr, TMemProxy::eRefresh, 0);
-        EXPECT_EQ(f.shown(c), live) << f.name;
+        EXPECT_EQ(f.shown(c), f.consoleValue) << f.name;
     }
 }
 

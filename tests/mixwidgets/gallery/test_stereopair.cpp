@@ -49,10 +49,10 @@ protected:
     // The console's memory holds the value (it went out over the link).
     bool consoleHas(short element, short parameter, short channel, int value)
     {
-        return ConsoleSession::waitUntil(
+        return TestWait::waitUntil(
             [&] { return session.console().consoleValue(element, parameter, channel) == value; }, 3000);
     }
-    bool shows(const std::function<bool()>& condition) { return ConsoleSession::waitUntil(condition, 3000); }
+    bool shows(const std::function<bool()>& condition) { return TestWait::waitUntil(condition); }
 
     ConsoleSession session;
     QWidget window;

@@ -62,7 +62,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
         ASSERT_TRUE(console.changeOnConsole(v.element, v.parameter, v.channel, v.value));
     ASSERT_TRUE(console.waitUntilDelivered(2000));
     const TGalleryConsoleValue lastState = graphsGalleryStates().last();
-    ASSERT_TRUE(ConsoleSession::waitUntil(
+    ASSERT_TRUE(TestWait::waitUntil(
         [&] {
             return api->MAPI_getIndParam(lastState.element, lastState.parameter, lastState.channel, false, nullptr)
                 == lastState.value;
@@ -74,7 +74,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
         if (auto* proxy = dynamic_cast<TMemProxy*>(child))
             graphs << proxy;
     }
-    ASSERT_TRUE(ConsoleSession::waitUntil(
+    ASSERT_TRUE(TestWait::waitUntil(
         [&] { return std::all_of(graphs.begin(), graphs.end(), [](TMemProxy* g) { return g->pendingRefreshCount() == 0; }); },
         2000));
     eq->grab();
@@ -110,7 +110,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
     const int gain = band2(3);
     EXPECT_GT(gain, gainBefore);
     EXPECT_NEAR(gain, eq->YPosToGainMem(to.y()) / 10, 5);
-    EXPECT_TRUE(ConsoleSession::waitUntil(
+    EXPECT_TRUE(TestWait::waitUntil(
         [&] {
             return console.consoleValue(CEqCurve::kInputEQ, 13, 0) == frequency
                 && console.consoleValue(CEqCurve::kInputEQ, 14, 0) == gain;
@@ -126,7 +126,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
     const int column = static_cast<int>(static_cast<float>(189 * f3) / 254.0f);
     const std::int32_t before = eq->response()[column];
     ASSERT_TRUE(console.changeOnConsole(CEqCurve::kInputEQ, 18, 0, -120));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return counter.paints > 0 && eq->response()[column] != before; },
+    EXPECT_TRUE(TestWait::waitUntil([&] { return counter.paints > 0 && eq->response()[column] != before; },
                                           2000))
         << "no repaint after the console's change";
     EXPECT_EQ(eq->dataSet().bands[2].gain, -1200);

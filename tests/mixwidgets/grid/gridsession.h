@@ -4,6 +4,7 @@
 
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapixtnd.h"
+#include "tests/common/workerscan.h"
 #include "tools/gallery/consolesession.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ protected:
     // Waits until the console holds the value.
     bool consoleHas(short e, short p, short c, int v)
     {
-        return ConsoleSession::waitUntil([&] { return s_session->console().consoleValue(e, p, c) == v; }, 2000);
+        return TestWait::waitUntil([&] { return s_session->console().consoleValue(e, p, c) == v; });
     }
     // The centre of a cell (column, row) in the grid's pixels.
     static QPoint centre(const CGrid& g, int col, int row)

@@ -8,32 +8,56 @@
 #include <QEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Counts the paint events of one widget.
+// Counts the paint events of one widget, and those that showed a given cell
+// set.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    explicit PaintCounter(CGrid* g) : m_grid(g) { g->installEventFilter(this); }
     int count = 0;
+    // The cell (column, row) to look at while painting; paints that showed
+    // it set are counted apart.
+    QPoint watched {-1, -1};
+    int showingSet = 0;
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++count;
+            if (watched.x() >= 0 && m_grid->valueAt(watched.y(), watched.x()) == 1)
+                ++showingSet;
+        }
         return false;
     }
-    // Waits until no paint came for quietMs (at most 5 s).
-    void settle(int quietMs = 200)
-    {
-        int seen = -1;
-        for (int round = 0; round < 5000 / quietMs && seen != count; ++round) {
-            seen = count;
-            ConsoleSession::waitUntil([] { return false; }, quietMs);
-        }
-    }
+
+private:
+    CGrid* m_grid;
 };
+
+// Runs the events until a timer of the grid's gathering delay, started now,
+// has run: every gathering started before it has ended by then.
+void passAutoUpdateDelay(QObject* context)
+{
+    bool ran = false;
+    QTimer::singleShot(CGrid::kAutoUpdateDelayMs, context, [&ran] { ran = true; });
+    ASSERT_TRUE(TestWait::waitUntil([&ran] { return ran; }));
+    QCoreApplication::sendPostedEvents();
+}
+
+// The binding's own refreshes are done: the window is on screen, the worker
+// has been through what it marked, a repaint the binding gathered has been
+// asked for, and all of it is painted now.
+void settle(IMemAPI* api, CGrid* g)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(g->window()));
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    passAutoUpdateDelay(g);
+    g->repaint();
+}
 
 TEST_F(GridOnConsole, OnlyALeftClickOnOneEnabledCellToggles)
 {
@@ -101,7 +125,7 @@ TEST_F(GridOnConsole, TheMouseMovesTheCursorAndLeavingHidesIt)
     QSignalSpy moved(g, &CGrid::cursorMoved);
     QSignalSpy off(g, &CGrid::cursorOff);
     QTest::mouseMove(g, centre(*g, 6, 3));
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return moved.count() > 0; }, 1000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return moved.count() > 0; }));
     EXPECT_EQ(g->cursorCell(), QPoint(6, 3));
     EXPECT_EQ(moved.last().at(0).toInt(), 6);
     EXPECT_EQ(moved.last().at(1).toInt(), 3);
@@ -127,12 +151,13 @@ TEST_F(GridOnConsole, AConsoleChangeRepaintsWithinOneRefresh)
         CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
                             [&](CGrid& grid) { grid.setAutoUpdates(c.autoUpdates); });
         PaintCounter paints(g);
-        ASSERT_TRUE(ConsoleSession::waitUntil([&] { return paints.count > 0; }, 2000)) << c.name;
-        paints.settle(); // the binding's own refreshes
-        const int before = paints.count;
+        ASSERT_TRUE(TestWait::waitUntil([&] { return paints.count > 0; })) << c.name;
+        settle(api, g);
         ASSERT_EQ(g->valueAt(3, c.channel), 0);
+        // Only a paint after the change can show the cell set.
+        paints.watched = QPoint(c.channel, 3);
         ASSERT_TRUE(s_session->console().changeOnConsole(kInputMute, kMuteAssign, c.channel, 0b1000)) << c.name;
-        EXPECT_TRUE(ConsoleSession::waitUntil([&] { return g->valueAt(3, c.channel) == 1 && paints.count > before; }, 2000))
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints.showingSet > 0; }))
             << c.name << ": no repaint after the console's change";
         EXPECT_EQ(g->valueAt(3, c.channel), 1) << c.name;
     }
@@ -143,12 +168,15 @@ TEST_F(GridOnConsole, ChangeNotifiersCoalesceIntoOneRepaint)
     CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
                         [](CGrid& grid) { grid.setAutoUpdates(true); });
     PaintCounter paints(g);
-    paints.settle(); // the binding's own refreshes
+    settle(api, g);
     const int before = paints.count;
     for (int i = 0; i < 5; ++i)
         g->onAutoUpdate();
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return paints.count > before; }, 2000));
-    paints.settle();
+    // Every repaint the five asked for has been asked of the toolkit once
+    // the gathering delay has passed; then it paints.
+    passAutoUpdateDelay(g);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return paints.count > before; }));
+    QCoreApplication::processEvents();
     EXPECT_EQ(paints.count, before + 1);
 }
 

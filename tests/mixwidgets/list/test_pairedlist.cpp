@@ -4,6 +4,7 @@
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/list/cpairedlistwidge.h"
+#include "tests/common/waituntil.h"
 
 #include <QLineEdit>
 #include <QMimeData>
@@ -173,4 +174,55 @@ TEST(PairedList, RowsThatGoAreForgottenByBoth)
     p.left->setRowSelected(p.left->rowOfNumber(2), true);
     p.left->announceSelectionChange();
     EXPECT_EQ(selectedNumbers(*p.right), QList<int>{});
+}
+
+// A drag that ends without a drop leaves its start row marked; a list that
+// loses the focus forgets it, in both lists of a pair and wherever the focus
+// goes, so that no row keeps refusing drops.
+TEST(PairedList, LosingTheFocusForgetsWhereACancelledDragStarted)
+{
+    const struct {
+        const char* to;
+    } cases[] = {{"partner"}, {"elsewhere"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        Pair p;
+        ASSERT_TRUE(p.showActive());
+        p.left->setFocus();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return p.left->hasFocus(); }));
+        p.left->clearSelection();
+        p.left->setRowSelected(p.left->rowOfNumber(2), true);
+        std::unique_ptr<QMimeData> data(p.left->makeDragData());
+        ASSERT_EQ(p.left->dragStartItem(), p.left->rowOfNumber(2));
+        ASSERT_EQ(p.right->dragStartItem(), p.right->rowOfNumber(2));
+
+        QWidget* next = std::string(c.to) == "partner" ? static_cast<QWidget*>(p.right) : p.elsewhere;
+        next->setFocus();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return next->hasFocus(); }));
+        EXPECT_EQ(p.left->dragStartItem(), nullptr);
+        EXPECT_EQ(p.right->dragStartItem(), nullptr);
+        // The row where the drag began takes a later drop again.
+        const QRect r = p.left->visualItemRect(p.left->rowOfNumber(2));
+        EXPECT_TRUE(p.left->handleDragMove(r.center(), data.get(), p.left, false));
+    }
+
+    // A paired list without a partner yet forgets it too.
+    ListFixture f;
+    QWidget window;
+    auto* alone = new CPairedListWidge(&window, "alone");
+    auto* other = new QLineEdit(&window);
+    other->move(0, 300);
+    f.fillList(*alone, 4);
+    alone->resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    alone->setFocus();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return alone->hasFocus(); }));
+    alone->setRowSelected(alone->rowOfNumber(3), true);
+    std::unique_ptr<QMimeData> data(alone->makeDragData());
+    ASSERT_EQ(alone->dragStartItem(), alone->rowOfNumber(3));
+    other->setFocus();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return other->hasFocus(); }));
+    EXPECT_EQ(alone->dragStartItem(), nullptr);
 }

@@ -302,7 +302,7 @@ TEST_F(CMeterBinding, BlocksFromAnotherThreadPostOneRefresh)
     reader.join();
     EXPECT_EQ(meter.value(), 0) << "nothing is drawn off the GUI thread";
     EXPECT_EQ(meter.pendingRefreshCount(), 1);
-    ASSERT_TRUE(TestWait::until([&] { return meter.pendingRefreshCount() == 0; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return meter.pendingRefreshCount() == 0; }));
     EXPECT_EQ(meter.refreshes.load(), 1);
     EXPECT_EQ(meter.value(), meter.meterLevelIndex(1100 + 19 * 99));
     EXPECT_EQ(meter.displayedHoldIndex(), meter.meterLevelIndex(1100 + 20 * 99));

@@ -275,7 +275,7 @@ TEST_F(ImageMeters, BlocksFromAnotherThreadPostOneRefreshEach)
     EXPECT_EQ(meter.currentSubImage(), 0);
     EXPECT_EQ(lamp.pendingRefreshCount(), 1);
     EXPECT_EQ(meter.pendingRefreshCount(), 1);
-    ASSERT_TRUE(TestWait::until([&] { return lamp.pendingRefreshCount() + meter.pendingRefreshCount() == 0; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return lamp.pendingRefreshCount() + meter.pendingRefreshCount() == 0; }));
     EXPECT_EQ(lamp.refreshes.load(), 1);
     EXPECT_EQ(meter.refreshes.load(), 1);
     EXPECT_EQ(lamp.currentImage(), 2);

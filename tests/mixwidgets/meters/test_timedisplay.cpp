@@ -132,7 +132,7 @@ TEST_F(TimeDisplay, CodesFromAnotherThreadArePaintedOnTheGuiThread)
     EXPECT_EQ(display->pendingRefreshCount(), 1);
     EXPECT_EQ(counter.paints, 0);
     clock = 1000;
-    ASSERT_TRUE(TestWait::until([&] { return display->pendingRefreshCount() == 0; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return display->pendingRefreshCount() == 0; }));
     EXPECT_EQ(display->text(), QStringLiteral("01:00:00.09"));
 }
 

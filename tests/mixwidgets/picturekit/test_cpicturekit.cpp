@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <thread>
@@ -208,13 +207,9 @@ TEST_F(PictureKitTest, ImagesCanBeDrawnOnOtherThreads)
         EXPECT_EQ(fromThread[i], here[i]) << names[i].toStdString();
 }
 
-TEST_F(PictureKitTest, DrawingTheWholeCatalogueIsQuick)
+// (How long drawing takes is a benchmark's question, not a test's.)
+TEST_F(PictureKitTest, EveryPictureOfTheCatalogueDraws)
 {
-    QElapsedTimer timer;
-    timer.start();
     for (const QString& n : CPictureKit::names())
-        ASSERT_FALSE(CPictureKit::image(concrete(n), 1).isNull());
-    // Generous even for sanitizer builds on slow machines; typically well under two seconds.
-    EXPECT_LT(timer.elapsed(), 15000);
-    std::printf("drew %d pictures in %lld ms\n", int(CPictureKit::names().size()), static_cast<long long>(timer.elapsed()));
+        ASSERT_FALSE(CPictureKit::image(concrete(n), 1).isNull()) << n.toStdString();
 }

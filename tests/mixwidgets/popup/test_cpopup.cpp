@@ -2,8 +2,10 @@
 // numberings (position, raw value, memory value), removed entries, the
 // confirmation hook, dynamic lists and the by-name interface.
 
+#include "tests/common/waituntil.h"
 #include "tests/mixwidgets/popup/popuptestapi.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -218,10 +220,10 @@ TEST_F(PopupTest, DisabledButtonShowsDashesAndFollowsOnlyValuesOutsideTheList)
     EXPECT_EQ(popup->currentSelection(), -1);
     EXPECT_EQ(popup->currentRawSelection(), 3);
 
-    // Enabled again it keeps the text of the value outside the list instead
-    // of naming the first entry.
+    // Enabled again while the value lies outside the list, it shows the
+    // first name.
     popup->setEnabled(true);
-    EXPECT_EQ(popup->text(), QString());
+    EXPECT_EQ(popup->text(), QStringLiteral("A"));
 
     // Grey on disable: the button stays usable.
     popup->setGreyOnDisable(true);
@@ -400,4 +402,36 @@ TEST_F(PopupTest, FaceIsDrawnInTheButtonTextColourAndGreyWhenDisabled)
     popup->setEnabled(false);
     EXPECT_FALSE(hasColour(popup->face().toImage(), QColor(255, 0, 0)));
     EXPECT_TRUE(hasColour(popup->face().toImage(), QColor(128, 128, 128)));
+}
+
+// With a picture strip the selector is drawn as an on/off button: each
+// opening and closing of the grid flips it between its On and Off rows.
+TEST_F(PopupTest, WithAPictureStripTheFaceFollowsTheToggleState)
+{
+    QPixmap strip(20, 30);
+    QPainter painter(&strip);
+    painter.fillRect(0, 0, 20, 10, Qt::red);    // On
+    painter.fillRect(0, 10, 20, 10, Qt::green); // Off
+    painter.fillRect(0, 20, 20, 10, Qt::blue);  // tracking
+    painter.end();
+    popup->setCombinedImage(strip);
+    popup->setnSubImages(3);
+    popup->setLabels(QStringLiteral("A;B;C"));
+    bind(0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [this] {
+        QImage face(popup->size(), QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::transparent);
+        popup->render(&face, QPoint(), QRegion(), QWidget::RenderFlags());
+        return face.pixelColor(face.width() / 2, face.height() / 2);
+    };
+    EXPECT_TRUE(popup->isCheckable());
+    EXPECT_EQ(shown(), QColor(Qt::green));
+    for (const QColor& after : {QColor(Qt::red), QColor(Qt::green)}) {
+        QTest::mouseClick(popup, Qt::LeftButton);
+        EXPECT_TRUE(popup->cancel()) << "the click opened the grid";
+        ASSERT_TRUE(TestWait::waitUntil([this] { return !popup->isClicked(); }));
+        EXPECT_EQ(shown(), after);
+    }
+    EXPECT_EQ(api.writeAttempts, 0) << "toggling writes nothing";
 }

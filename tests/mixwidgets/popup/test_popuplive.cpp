@@ -9,12 +9,15 @@
 #include "tests/mixwidgets/popup/popuptestapi.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_popup.h"
+#include "tests/common/workerscan.h"
 
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 
 namespace {
+
+using TestWait::waitUntil;
 
 class PopupLiveTest : public ::testing::Test {
 protected:
@@ -46,8 +49,7 @@ protected:
     bool consoleHas(const CPopup* p, int value)
     {
         const IMemAPI::TSingleAddress& a = p->ownAddress();
-        return ConsoleSession::waitUntil(
-            [&] { return session.console().consoleValue(a.element, a.parameter, a.channel) == value; }, 2000);
+        return waitUntil([&] { return session.console().consoleValue(a.element, a.parameter, a.channel) == value; });
     }
     // A change made on the console, once the editor's memory holds it.
     bool changeOnConsole(const CPopup* p, int value)
@@ -57,9 +59,9 @@ protected:
             return false;
         // Delivered first: a value the memory holds already must not let a
         // late console message overwrite what the test writes next.
-        if (!session.console().waitUntilDelivered(2000))
+        if (!session.console().waitUntilDelivered(TestWait::kDeadlineMs))
             return false;
-        return ConsoleSession::waitUntil([&] { return memory(p) == value; }, 2000);
+        return waitUntil([&] { return memory(p) == value; });
     }
     // Opens the grid and clicks the cell of a position.
     void clickName(CPopup* p, int position)
@@ -92,9 +94,13 @@ TEST_F(PopupLiveTest, ChoiceReachesMemoryAndConsoleAndConsoleChangesShow)
     EXPECT_EQ(abc->text(), QStringLiteral("B"));
 
     ASSERT_TRUE(changeOnConsole(abc, 2));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return abc->text() == QLatin1String("C"); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return abc->text() == QLatin1String("C"); }));
+    // Every refresh of the pop-up asks for its list first: once that
+    // happened with the new value in memory, the pop-up has shown it.
+    int refreshes = 0;
+    QObject::connect(abc, &CPopup::updateTableId, abc, [&] { refreshes += memory(abc) == 5 ? 1 : 0; });
     ASSERT_TRUE(changeOnConsole(abc, 5));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return refreshes > 0; }));
     EXPECT_EQ(abc->text(), QStringLiteral("C")) << "a value beyond the list keeps the shown name";
     EXPECT_EQ(abc->currentSelection(), 2);
 }
@@ -111,7 +117,7 @@ TEST_F(PopupLiveTest, MinimumOfTheParameterOffsetsWhatIsWritten)
     EXPECT_EQ(memory(hpf), 4);
     EXPECT_TRUE(consoleHas(hpf, 4));
     ASSERT_TRUE(changeOnConsole(hpf, 6));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return hpf->currentSelection() == 2; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return hpf->currentSelection() == 2; }));
 }
 
 TEST_F(PopupLiveTest, RemappedInsertSourcesWriteAndShowThroughTheMaps)
@@ -131,10 +137,10 @@ TEST_F(PopupLiveTest, RemappedInsertSourcesWriteAndShowThroughTheMaps)
     EXPECT_EQ(insert->currentRawSelection(), 150);
 
     ASSERT_TRUE(changeOnConsole(insert, 149));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return insert->currentRawSelection() == 157; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return insert->currentRawSelection() == 157; }));
     EXPECT_EQ(insert->text(), insert->labelList().at(157));
     ASSERT_TRUE(changeOnConsole(insert, 160));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return insert->currentRawSelection() == 150; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return insert->currentRawSelection() == 150; }));
 }
 
 TEST_F(PopupLiveTest, RemovedEntriesWriteTheirRawValues)
@@ -148,7 +154,7 @@ TEST_F(PopupLiveTest, RemovedEntriesWriteTheirRawValues)
     EXPECT_EQ(memory(five), 4);
     EXPECT_TRUE(consoleHas(five, 4));
     ASSERT_TRUE(changeOnConsole(five, 3));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return five->currentSelection() == -1; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return five->currentSelection() == -1; }));
     EXPECT_EQ(five->text(), QString());
 }
 
@@ -164,9 +170,11 @@ TEST_F(PopupLiveTest, RefusedConfirmationWritesNothing)
     ASSERT_EQ(hook.questions.size(), 1u);
     EXPECT_EQ(hook.questions[0].oldValue, 0);
     EXPECT_EQ(hook.questions[0].newValue, 2);
-    QTest::qWait(150); // longer than the worker's send interval
+    // Whatever the choice had marked to send would have left by now.
+    ASSERT_TRUE(TestWait::waitForWorkerScan(session.api()->MAPI_memApiTaskObject(nullptr)));
     EXPECT_EQ(memory(abc), 0);
-    EXPECT_TRUE(consoleHas(abc, 0));
+    const IMemAPI::TSingleAddress& a = abc->ownAddress();
+    EXPECT_EQ(session.console().consoleValue(a.element, a.parameter, a.channel), 0);
     EXPECT_EQ(abc->text(), QStringLiteral("A"));
 
     hook.answer = 0;
@@ -187,6 +195,6 @@ TEST_F(PopupLiveTest, GalleryPageBindsEveryControlAndShowsConsoleChanges)
     ASSERT_NE(patch, nullptr);
     ASSERT_GT(patch->labelList().size(), 3);
     ASSERT_TRUE(changeOnConsole(patch, 3));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return patch->text() == patch->labelList().at(3); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return patch->text() == patch->labelList().at(3); }));
     EXPECT_EQ(page->findChild<CPopup*>(QStringLiteral("inPatch1"))->text(), QStringLiteral("---"));
 }

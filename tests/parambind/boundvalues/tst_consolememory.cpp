@@ -8,6 +8,7 @@
 #include "mixcore/link/corvoimemapi.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/tnameobserver.h"
+#include "tests/common/workerscan.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -91,6 +92,10 @@ TEST_F(ConsoleMemory, AChannelNameIsWrittenAndReadAsParameterWords)
         api->MAPI_setIndParamAndDirty(kNameInputChannel, 0, fromConsole(3), 0x4B69636B, kConsoleFlags);
         api->MAPI_setIndParamAndDirty(kNameInputChannel, 0, fromConsole(3), 0x534E5220, kConsoleFlags);
     }).join();
+    // The worker, woken by the name written above, has looked at everything
+    // while the burst's refresh was still queued (so it queued none of its
+    // own); the queued refresh runs now.
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr), false));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(emissions.size(), 1);

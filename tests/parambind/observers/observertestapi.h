@@ -34,6 +34,20 @@ public:
         serviced.fetch_add(1);
         return kOk;
     }
+    // Threads waiting for the API lock right now.
+    int lockWaiters() const { return m_lockWaiters.load(); }
+    HResult MAPI_lock(bool lock) const override
+    {
+        if (!lock)
+            return TestMemAPI::MAPI_lock(false);
+        m_lockWaiters.fetch_add(1);
+        const HResult result = TestMemAPI::MAPI_lock(true);
+        m_lockWaiters.fetch_sub(1);
+        return result;
+    }
+
+private:
+    mutable std::atomic<int> m_lockWaiters {0};
 };
 
 class TestValue : public QObject, public TMemProxyBasic {

@@ -8,6 +8,7 @@
 #include "guiserver/tmarshallevent.h"
 #include "parambind/observerkey.h"
 #include "parambind/vx_guard.h"
+#include "tests/common/waituntil.h"
 
 #include <QPointer>
 #include <gtest/gtest.h>
@@ -88,7 +89,6 @@ TEST_F(ObserverDelivery, ABurstFromAWorkerGivesOneRefreshWithTheLatestValue)
 TEST_F(ObserverDelivery, AChangeDuringTheRefreshGivesExactlyOneMore)
 {
     std::unique_ptr<std::thread> worker;
-    std::atomic<bool> workerStarted {false};
     bool first = true;
     value.duringRefresh = [&] {
         if (!first)
@@ -96,15 +96,13 @@ TEST_F(ObserverDelivery, AChangeDuringTheRefreshGivesExactlyOneMore)
         first = false;
         // The refresh holds the API lock: the worker's change waits for it.
         worker = std::make_unique<std::thread>([&] {
-            workerStarted = true;
             for (int i = 0; i < 5; ++i) {
                 api.value = 200 + i;
                 TObserverProxy::activateKey(&api, kKey);
             }
         });
-        while (!workerStarted)
-            std::this_thread::yield();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // (Inside the refresh: no other event may run here.)
+        ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return api.lockWaiters() == 1; }));
         EXPECT_EQ(value.offGui.load(), 1); // the worker still waits for the lock
         EXPECT_EQ(value.pendingRefreshCount(), 1);
     };

@@ -86,12 +86,12 @@ protected:
             return false;
         if (!session.console().waitUntilDelivered(2000))
             return false;
-        return ConsoleSession::waitUntil([&] { return memory(element, parameter, channel) == value; }, 2000);
+        return TestWait::waitUntil([&] { return memory(element, parameter, channel) == value; });
     }
     // The console holds the value (it went out over the link).
     bool consoleHolds(short element, short parameter, short channel, int value)
     {
-        return ConsoleSession::waitUntil(
+        return TestWait::waitUntil(
             [&] { return session.console().consoleValue(element, parameter, channel) == value; }, 2000);
     }
 

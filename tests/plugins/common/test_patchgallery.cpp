@@ -92,7 +92,7 @@ TEST_F(PatchGalleryEndToEnd, YesWritesTheDirectOutAndTheConsoleReceivesIt)
     EXPECT_EQ(asked, QStringList {kQuestion});
     EXPECT_EQ(memory(128, 0, 0), kSource);
     EXPECT_EQ(direct->currentSelection(), 1);
-    EXPECT_TRUE(ConsoleSession::waitUntil([this] { return console->consoleValue(128, 0, 0) == kSource; }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([this] { return console->consoleValue(128, 0, 0) == kSource; }));
 }
 
 TEST_F(PatchGalleryEndToEnd, NoWritesNothing)
@@ -108,7 +108,7 @@ TEST_F(PatchGalleryEndToEnd, NoWritesNothing)
     api->MAPI_setIndParam(kMarkerElement, 0, 0, 0x4D41524B, api->MAPI_dirtyAllFlags(nullptr),
                           IMemAPI::ePostToConsole);
     ASSERT_TRUE(
-        ConsoleSession::waitUntil([this] { return console->consoleValue(kMarkerElement, 0, 0) == 0x4D41524B; }, 3000));
+        TestWait::waitUntil([this] { return console->consoleValue(kMarkerElement, 0, 0) == 0x4D41524B; }));
     EXPECT_EQ(console->consoleValue(128, 0, 0), 0);
 }
 

@@ -170,7 +170,7 @@ TEST_F(PatchLabelsLive, TheNameEditorEditsTheChannelsShortName)
 
     // The console's name shows; a typed name reaches the console.
     ASSERT_TRUE(changeOnConsole(kNameInputChannel, 0, 10, packed("Vox1")));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return editor->text() == QLatin1String("Vox1"); }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return editor->text() == QLatin1String("Vox1"); }));
     type(editor, QStringLiteral("Kick"));
     EXPECT_EQ(memory(kNameInputChannel, 0, 10), packed("Kick"));
     EXPECT_TRUE(consoleHolds(kNameInputChannel, 0, 10, packed("Kick")));

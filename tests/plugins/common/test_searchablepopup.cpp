@@ -111,9 +111,9 @@ TEST_F(SearchablePopupTest, ShowsTheLowestDestinationAndAChoiceMovesTheChannelTh
     // Changes made on the console show: a higher destination leaves the
     // choice; clearing the shown one moves to the next.
     ASSERT_TRUE(changeOnConsole(kPatchInD2trSrc, 0, 5, 42));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return popup->currentSelection() == 2; }, 1000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return popup->currentSelection() == 2; }));
     ASSERT_TRUE(changeOnConsole(kPatchInSlotOutSrc, 1, 0, 0));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return popup->currentSelection() == 70; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return popup->currentSelection() == 70; }));
 
     // The channel server decides whose destinations show.
     server.setValue(4);
@@ -229,7 +229,7 @@ TEST_F(SearchablePopupTest, NotifierSuspensionsNest)
     EXPECT_EQ(popup->currentSelection(), 5);
     // Unblocked for good: the next change shows by itself.
     ASSERT_TRUE(changeOnConsole(kPatchInSlotOutSrc, 2, 0, 42));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return popup->currentSelection() == 3; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return popup->currentSelection() == 3; }));
     // An enable too many changes nothing.
     searchable->enableNotifiers();
     searchable->disableNotifiers();

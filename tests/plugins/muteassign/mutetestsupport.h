@@ -4,14 +4,21 @@
 // program: windows of every test bind to it), memory access and the cells of
 // a grid.
 
+#include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/common/waituntil.h"
 #include "tools/gallery/consolesession.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QMessageBox>
 #include <QPoint>
 #include <QRect>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,11 +98,10 @@ inline void clearMuteMemory()
                 write(w.element, c, 0);
 }
 
-// Waits until the console holds the value (the editor sends within 80 ms).
-inline bool consoleHolds(short element, short channel, int v, int timeoutMs = 3000)
+// Waits until the console holds the value.
+inline bool consoleHolds(short element, short channel, int v)
 {
-    return ConsoleSession::waitUntil(
-        [&] { return session().console().consoleValue(element, 0, channel) == v; }, timeoutMs);
+    return TestWait::waitUntil([&] { return session().console().consoleValue(element, 0, channel) == v; });
 }
 
 // The centre of a grid cell, in the grid's own pixels.
@@ -109,6 +115,55 @@ inline QPoint cellCentre(const CGrid& grid, int column, int row)
 inline void clickCell(CGrid& grid, int column, int row)
 {
     QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, column, row));
+}
+
+// Answers the next modal question box and records what it asked: No by the
+// Escape key, Yes by its button.
+struct QuestionAnswer {
+    QString caption;
+    QString text;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    bool asked = false;
+    QTimer poll;
+
+    void answerNext(QMessageBox::StandardButton answer)
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            asked = true;
+            caption = box->windowTitle();
+            text = box->text();
+            defaultButton = box->standardButton(box->defaultButton());
+            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
+            if (answer == QMessageBox::No)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else if (QAbstractButton* button = box->button(answer))
+                button->click();
+        });
+        poll.start(10);
+    }
+};
+
+// A clicked button shows its tracking look for a moment; then its state's.
+inline bool trackingLookEnded(const COnOffButton& button)
+{
+    return TestWait::waitUntil([&] { return !button.isClicked(); });
+}
+
+// What the button paints (without the background it shows through) is its
+// On picture.
+inline bool showsItsOnLook(COnOffButton& button)
+{
+    const QImage on = button.privateRecord()->onImage.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage shown(on.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.setDevicePixelRatio(on.devicePixelRatio());
+    shown.fill(Qt::transparent);
+    button.render(&shown, QPoint(), QRegion(), QWidget::RenderFlags());
+    return !on.isNull() && shown == on;
 }
 
 } // namespace MuteTest

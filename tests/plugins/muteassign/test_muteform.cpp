@@ -5,11 +5,15 @@
 #include "tests/plugins/muteassign/mutetestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/controls/statedisplaywidget.h"
+#include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/csimplenotifier.h"
+#include "platform/deskutil/nsutilities.h"
 #include "plugins/muteassign/muteieditorextensions.h"
 #include "tests/plugins/common/fakememapi.h"
 
 #include <QMessageBox>
+#include <QPixmap>
 
 #include <memory>
 
@@ -109,6 +113,26 @@ TEST_F(MuteFormTest, EachClearButtonAsksForItsOwnMaster)
     EXPECT_EQ(asked.count, count);
 }
 
+// The clear buttons stay toggle buttons: each click flips the button
+// between its off and on look, and every click asks, whatever the look.
+TEST_F(MuteFormTest, AClearButtonFlipsItsLookAndAsksOnEveryClick)
+{
+    bind();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (COnOffButton* button : {window->mutg_in_clear2, window->mutg_out_clear7}) {
+        const int before = asked.count;
+        ASSERT_FALSE(button->isChecked());
+        for (int click = 1; click <= 3; ++click) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(asked.count, before + click) << click;
+            EXPECT_EQ(button->isChecked(), click % 2 == 1) << click;
+            ASSERT_TRUE(trackingLookEnded(*button));
+            EXPECT_EQ(showsItsOnLook(*button), click % 2 == 1) << click;
+        }
+    }
+}
+
 TEST_F(MuteFormTest, BeforeBindingNeitherAClearNorAClickChangesTheMemory)
 {
     ASSERT_NE(session().api(), nullptr);
@@ -136,6 +160,48 @@ TEST_F(MuteFormTest, RebindingToAnotherMemoryApiReplacesTheNotifiers)
     EXPECT_EQ(otherApi.assignServerCalls, 101);
     EXPECT_EQ(notifiers(), 100);
     EXPECT_EQ(window->notifierCount(), 100);
+}
+
+// Every widget of a window: its class, name and place in the window.
+QStringList geometryOf(QWidget& window)
+{
+    QStringList rows;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
+        rows << QStringLiteral("%1 %2 %3,%4 %5x%6")
+                    .arg(QLatin1String(w->metaObject()->className()), w->objectName())
+                    .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+    return rows;
+}
+
+// The pictures drawn for a screen at twice the pixels per point leave the
+// window exactly as it is at one: every widget keeps its logical size and
+// place.
+TEST(MuteFormRatio, TheWindowKeepsItsLogicalGeometryAtRatioTwo)
+{
+    QStringList atRatio[2];
+    for (const int ratio : {1, 2}) {
+        const NS_Utilities::PixmapProvider before = NS_Utilities::setPixmapProvider([ratio](const QString& name) {
+            return CPictureKit::contains(name) ? CPictureKit::picture(name, ratio) : QPixmap();
+        });
+        {
+            MuteIEditorExtensions window(nullptr, nullptr, "MuteGroupAssign");
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            auto* header = window.findChild<StateDisplayWidget*>(QStringLiteral("mutg_in_label"));
+            ASSERT_NE(header, nullptr);
+            EXPECT_EQ(header->combinedImage().devicePixelRatio(), ratio);
+            EXPECT_EQ(header->size(), QSize(928, 33));
+            atRatio[ratio - 1] = geometryOf(window);
+        }
+        NS_Utilities::setPixmapProvider(before);
+    }
+    ASSERT_FALSE(atRatio[0].isEmpty());
+    EXPECT_EQ(atRatio[1].size(), atRatio[0].size());
+    for (qsizetype i = 0; i < qMin(atRatio[0].size(), atRatio[1].size()); ++i)
+        if (atRatio[0][i] != atRatio[1][i])
+            ADD_FAILURE() << atRatio[0][i].toStdString() << " became " << atRatio[1][i].toStdString();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The running host, offline: it loads the plug-ins built next to it, lists
 // the mute-group assign editor under Windows > All Editors (it has no menu
-// path of its own), opens it from there, and a click on the window edits the
-// editor's own copy of the console memory.
+// path of its own), opens it from there, a click on the window edits the
+// editor's own copy of the console memory, and a clear button shows its on
+// look after a click.
 
 #include "host/commandline.h"
 #include "host/editorpluginhost.h"
@@ -10,8 +11,10 @@
 #include "host/memapihost.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/plugins/muteassign/mutetestsupport.h"
 
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -67,6 +70,21 @@ TEST(MuteFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
         const QPoint centre((grid->cellLeft(5) + grid->cellRight(5)) / 2, (grid->cellTop(2) + grid->cellBottom(2)) / 2);
         QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, centre);
         EXPECT_EQ(api->MAPI_getIndParam(kInputMute, kMuteAssign, 5, false, nullptr), before ^ 0x4);
+
+        // A clear button asks, and stays in its on look after the click.
+        auto* clear = window->findChild<COnOffButton*>(QStringLiteral("mutg_in_clear4"));
+        ASSERT_NE(clear, nullptr);
+        MuteTest::QuestionAnswer no;
+        no.answerNext(QMessageBox::No);
+        QTest::mouseClick(clear, Qt::LeftButton);
+        ASSERT_TRUE(no.asked);
+        EXPECT_EQ(no.text, QStringLiteral("Clear MUTE MASTER 4 Assigns?"));
+        EXPECT_TRUE(clear->isChecked());
+        ASSERT_TRUE(MuteTest::trackingLookEnded(*clear));
+        EXPECT_TRUE(MuteTest::showsItsOnLook(*clear));
+        const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/muteassign_clear_on.png")));
         session.shutdown();
     }
     qputenv("XDG_CONFIG_HOME", oldConfig);

@@ -96,37 +96,6 @@ protected:
     QPointer<QWidget> window;
 };
 
-// Answers the next modal question box and records what it asked: No by the
-// Escape key, Yes by its button.
-struct QuestionAnswer {
-    QString caption;
-    QString text;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
-    bool asked = false;
-    QTimer poll;
-
-    void answerNext(QMessageBox::StandardButton answer)
-    {
-        QObject::connect(&poll, &QTimer::timeout, &poll, [this, answer] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            poll.stop();
-            asked = true;
-            caption = box->windowTitle();
-            text = box->text();
-            defaultButton = box->standardButton(box->defaultButton());
-            escapeButton = box->standardButton(qobject_cast<QAbstractButton*>(box->escapeButton()));
-            if (answer == QMessageBox::No)
-                QTest::keyClick(box, Qt::Key_Escape);
-            else if (QAbstractButton* button = box->button(answer))
-                button->click();
-        });
-        poll.start(10);
-    }
-};
-
 TEST(MutePluginFactory, CountsItsUsesAndIsDestroyedByTheLastRelease)
 {
     ASSERT_NE(factory(), nullptr);
@@ -357,22 +326,24 @@ TEST_F(MutePluginTest, AConsoleChangeOfAnyChannelRepaintsTheGrid)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     CGrid* grid = inputGrid();
 
-    // Counts the grid's paint events.
+    // Counts the grid's paint events that show column 40's master 1 set:
+    // only a repaint after the change can.
     struct PaintCounter : QObject {
+        CGrid* grid = nullptr;
         int paints = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            paints += e->type() == QEvent::Paint ? 1 : 0;
+            paints += e->type() == QEvent::Paint && grid->valueAt(0, 40) == 1 ? 1 : 0;
             return false;
         }
     } counter;
-    QCoreApplication::processEvents();
+    counter.grid = grid;
     grid->installEventFilter(&counter);
 
     // Channel 40 is not the channel the grid's own address names.
     ASSERT_TRUE(session().console().changeOnConsole(kInputMute, 0, 40, 0x81));
-    EXPECT_TRUE(ConsoleSession::waitUntil([] { return value(kInputMute, 40) == 0x81; }, 3000));
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return counter.paints > 0; }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([] { return value(kInputMute, 40) == 0x81; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return counter.paints > 0; }));
     EXPECT_EQ(grid->valueAt(0, 40), 1);
     EXPECT_EQ(grid->valueAt(7, 40), 1);
     EXPECT_EQ(grid->valueAt(1, 40), 0);
@@ -416,7 +387,7 @@ TEST_F(MutePluginTest, OutputClearAsksFirstAndYesClearsTheMastersBitInOneUndoSte
     };
     for (const auto& w : words)
         write(w.element, w.channel, w.before);
-    auto* clear3 = child<QAbstractButton>("mutg_out_clear3");
+    auto* clear3 = child<COnOffButton>("mutg_out_clear3");
 
     // Escape answers No: nothing changes.
     QuestionAnswer no;
@@ -429,15 +400,16 @@ TEST_F(MutePluginTest, OutputClearAsksFirstAndYesClearsTheMastersBitInOneUndoSte
     EXPECT_EQ(no.escapeButton, QMessageBox::No);
     for (const auto& w : words)
         EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
-    // The clear button does not stay lit.
-    EXPECT_FALSE(clear3->isChecked());
+    // The clear button is a toggle button: the click left it in its on look.
+    EXPECT_TRUE(clear3->isChecked());
+    ASSERT_TRUE(trackingLookEnded(*clear3));
+    EXPECT_TRUE(showsItsOnLook(*clear3));
 
-    // The button takes no second click within its tracking time.
-    QTest::qWait(200);
     QuestionAnswer yes;
     yes.answerNext(QMessageBox::Yes);
     QTest::mouseClick(clear3, Qt::LeftButton);
     ASSERT_TRUE(yes.asked);
+    EXPECT_FALSE(clear3->isChecked());
     for (const auto& w : words)
         EXPECT_EQ(value(w.element, w.channel), w.afterYes) << w.element << "/" << w.channel;
     EXPECT_TRUE(consoleHolds(kMatrixGroup, 3, 0xFB));

@@ -1,0 +1,261 @@
+// Every editor of every plug-in in the plug-in folder, in the running host:
+// the host loads each module through its plug-in loader, with the real
+// memory API and the test console as the console; each editor opens as its
+// menu entry opens it, shows, repaints and closes, and its window is kept as
+// a picture in the test build's artefacts folder. The editors are found in
+// what the host loaded, so a new plug-in is covered as soon as it is built.
+
+#include "host/commandline.h"
+#include "host/editorpluginhost.h"
+#include "host/hostsession.h"
+#include "host/mainwindow.h"
+#include "host/memapihost.h"
+#include "mixwidgets/controls/cdial.h"
+#include "mixwidgets/controls/cfader.h"
+#include "mixwidgets/controls/ctextslider.h"
+#include "parambind/imemapi.h"
+#include "tests/common/waituntil.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLibrary>
+#include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using TestWait::waitUntil;
+
+// The running host with the test console, shared by the tests of this
+// program.
+class EveryEditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_config = new QTemporaryDir;
+        s_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", s_config->path().toLocal8Bit());
+        HostOptions options;
+        options.console = HostOptions::Console::Test;
+        s_session = new HostSession(options);
+        s_session->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_session;
+        s_session = nullptr;
+        qputenv("XDG_CONFIG_HOME", s_oldConfig);
+        delete s_config;
+        s_config = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_session->hasMemApi());
+        ASSERT_NE(plugins(), nullptr);
+        IMemAPI* api = s_session->memApiHost()->memApi();
+        ASSERT_TRUE(waitUntil([api] { return api->MAPI_online() == 3u; })) << "the test console never answered";
+        MainWindow* main = s_session->mainWindow();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+
+    static EditorPluginHost* plugins() { return s_session->editorPlugins(); }
+
+    static QString pictureFolder()
+    {
+        const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR "/editors");
+        QDir().mkpath(folder);
+        return folder;
+    }
+    static QString pictureName(const EditorInfo& editor)
+    {
+        return QStringLiteral("%1/%2-%3.png").arg(pictureFolder(), QFileInfo(editor.plugin).baseName()).arg(editor.number);
+    }
+
+    static QTemporaryDir* s_config;
+    static QByteArray s_oldConfig;
+    static HostSession* s_session;
+};
+
+QTemporaryDir* EveryEditorTest::s_config = nullptr;
+QByteArray EveryEditorTest::s_oldConfig;
+HostSession* EveryEditorTest::s_session = nullptr;
+
+// A picture of a window that drew something: more than one colour.
+bool drewSomething(const QImage& picture)
+{
+    if (picture.isNull())
+        return false;
+    const QRgb first = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            if (picture.pixel(x, y) != first)
+                return true;
+    return false;
+}
+
+// Editors that run as modal dialogs block their opening until they close:
+// this watch takes each one's picture and closes it.
+class ModalWatch {
+public:
+    explicit ModalWatch(QString picture)
+        : m_picture(std::move(picture))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || m_seen.contains(modal))
+                return;
+            m_seen.insert(modal);
+            modal->repaint();
+            m_saved = modal->grab().toImage().save(m_picture) || m_saved;
+            ++m_count;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        m_timer.start();
+    }
+    int count() const { return m_count; }
+    bool saved() const { return m_saved; }
+
+private:
+    QString m_picture;
+    QTimer m_timer;
+    QSet<QWidget*> m_seen;
+    int m_count = 0;
+    bool m_saved = false;
+};
+
+TEST_F(EveryEditorTest, EveryModuleOfThePluginFolderIsLoaded)
+{
+    const QDir folder(EditorPluginHost::defaultDirectory(QCoreApplication::applicationDirPath()));
+    int modules = 0;
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files))
+        modules += QLibrary::isLibrary(file.fileName()) ? 1 : 0;
+    ASSERT_GT(modules, 0) << "no plug-ins in " << folder.path().toStdString();
+    EXPECT_EQ(plugins()->pluginCount(), modules) << plugins()->messages().join('\n').toStdString();
+    EXPECT_TRUE(plugins()->messages().isEmpty()) << plugins()->messages().join('\n').toStdString();
+    EXPECT_GE(plugins()->editors().size(), plugins()->pluginCount());
+}
+
+TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
+{
+    ASSERT_GT(plugins()->editors().size(), 0);
+    for (const EditorInfo& editor : plugins()->editors()) {
+        SCOPED_TRACE(QStringLiteral("%1 editor %2 \"%3\"").arg(editor.plugin).arg(editor.number).arg(editor.title).toStdString());
+        const QString picture = pictureName(editor);
+        QFile::remove(picture);
+
+        ModalWatch modal(picture);
+        QWidget* opened = nullptr;
+        ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
+        if (modal.count() > 0) {
+            // A dialog: it ran, showed and was closed while opening.
+            EXPECT_TRUE(modal.saved());
+            continue;
+        }
+        QPointer<QWidget> window(opened);
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+
+        window->repaint();
+        const QImage image = window->grab().toImage();
+        EXPECT_EQ(image.size(), window->size() * image.devicePixelRatio());
+        EXPECT_TRUE(drewSomething(image));
+        EXPECT_TRUE(image.save(picture)) << picture.toStdString();
+
+        // Closed as the workspace closes it: the frame around the window.
+        QWidget* frame = window->parentWidget() ? window->parentWidget() : window.data();
+        EXPECT_TRUE(frame->close());
+        EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
+    }
+}
+
+// A wheel step on a dial, a fader or a text slider gives the keyboard focus
+// to the editor window that holds the control, not to the host's main
+// window around the workspace, so the arrow keys that follow reach the
+// editor.
+class KeyWatch : public QObject {
+public:
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            ++keys;
+        return false;
+    }
+};
+
+void wheelOver(QWidget* control)
+{
+    const QPointF at(control->width() / 2.0, control->height() / 2.0);
+    QWheelEvent event(at, control->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(control, &event);
+}
+
+TEST_F(EveryEditorTest, AWheelStepGivesTheEditorWindowTheKeyboardFocus)
+{
+    int windows = 0;
+    for (const EditorInfo& editor : plugins()->editors()) {
+        SCOPED_TRACE(QStringLiteral("%1 editor %2").arg(editor.plugin).arg(editor.number).toStdString());
+        ModalWatch modal(pictureName(editor));
+        QWidget* opened = nullptr;
+        ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
+        if (modal.count() > 0)
+            continue;
+        QPointer<QWidget> window(opened);
+        ASSERT_FALSE(window.isNull());
+        ++windows;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(s_session->mainWindow()));
+
+        // The controls sit a level below the window, as in a form.
+        auto* holder = new QWidget(window);
+        holder->setGeometry(0, 0, 200, 120);
+        auto* dial = new CDial(holder, "wheelDial");
+        dial->setGeometry(0, 0, 40, 40);
+        auto* fader = new CFader(holder, "wheelFader");
+        fader->setGeometry(50, 0, 20, 110);
+        auto* text = new CTextSlider(holder, "wheelText");
+        text->setGeometry(80, 0, 40, 14);
+        holder->show();
+        holder->raise();
+        KeyWatch keys;
+        window->installEventFilter(&keys);
+
+        for (QWidget* control : {static_cast<QWidget*>(dial), static_cast<QWidget*>(fader), static_cast<QWidget*>(text)}) {
+            SCOPED_TRACE(control->metaObject()->className());
+            s_session->mainWindow()->setFocus();
+            ASSERT_NE(QApplication::focusWidget(), window.data());
+            wheelOver(control);
+            EXPECT_EQ(QApplication::focusWidget(), window.data());
+            const int before = keys.keys;
+            QTest::keyClick(s_session->mainWindow()->windowHandle(), Qt::Key_Up);
+            EXPECT_EQ(keys.keys, before + 1) << "the arrow key did not reach the editor window";
+        }
+        window->removeEventFilter(&keys);
+        delete holder;
+        QWidget* frame = window->parentWidget() ? window->parentWidget() : window.data();
+        frame->close();
+        EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
+    }
+    EXPECT_GT(windows, 0) << "no editor window to try the wheel in";
+}
+
+} // namespace
