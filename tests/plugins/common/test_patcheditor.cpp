@@ -215,7 +215,7 @@ TEST(PatchEditor, TheSpacerShowsWithTheHorizontalScrollBar)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
     QScrollBar* bar = w.editor->scrollView()->horizontalScrollBar();
     // Narrower than the grid: the bar and the spacer show.
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return bar->isVisible(); }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return bar->isVisible(); }));
     EXPECT_TRUE(spacer->isVisible());
     // The row header column ends where the grid's visible part ends.
     QWidget* clip = w.editor->rowHeaderGroup()->parentWidget();
@@ -223,10 +223,10 @@ TEST(PatchEditor, TheSpacerShowsWithTheHorizontalScrollBar)
 
     // Wide enough for the whole grid: both go.
     w.window.resize(1800, 800);
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return !bar->isVisible(); }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !bar->isVisible(); }));
     EXPECT_FALSE(spacer->isVisible());
     w.window.resize(400, 300);
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return bar->isVisible(); }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return bar->isVisible(); }));
     EXPECT_TRUE(spacer->isVisible());
 }
 
@@ -391,7 +391,7 @@ TEST_F(PatchRowHeaderLive, EachRowBindsTheShortNameOfItsChannel)
         return observer ? QPoint(observer->ownAddress().element, observer->ownAddress().channel) : QPoint(-1, -1);
     };
     const auto shows = [&](QWidget* cell, const char* name) {
-        return ConsoleSession::waitUntil([&] { return field(cell)->text() == QLatin1String(name); }, 2000);
+        return TestWait::waitUntil([&] { return field(cell)->text() == QLatin1String(name); });
     };
     ASSERT_EQ(cells.size(), 43);
     EXPECT_EQ(observed(cells.at(2)), QPoint(kNameMixModule, 2));

@@ -39,8 +39,8 @@ protected:
     bool consoleHolds(int column, int value)
     {
         const Destination d = destinationOf(column);
-        return ConsoleSession::waitUntil(
-            [&] { return host.console->consoleValue(d.element, d.parameter, d.channel) == value; }, 3000);
+        return TestWait::waitUntil(
+            [&] { return host.console->consoleValue(d.element, d.parameter, d.channel) == value; });
     }
     // Opened as the user opens it: Windows > All Editors > OutputPatch Editor.
     QWidget* openFromMenu()
@@ -73,14 +73,14 @@ TEST_F(OutPatchEndToEnd, OpenedFromItsMenuTheWindowPatchesOnTheConsole)
 
     // MIX3 to OMNI output 6, patched on the console, lights its cell.
     ASSERT_TRUE(host.console->changeOnConsole(kPatchOutOMNIOutSrc, 0, 5, 3));
-    ASSERT_TRUE(host.console->waitUntilDelivered(2000));
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return held(5) == 3; }, 3000));
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return held(5) == 3; }));
     EXPECT_EQ(grid->valueAt(2, 5), 1);
     const auto centrePixel = [&] {
         const QImage picture = grid->grab().toImage();
         return picture.pixelColor(cellCentre(*grid, 5, 2) * picture.devicePixelRatio());
     };
-    EXPECT_TRUE(ConsoleSession::waitUntil([&] { return centrePixel() != QColor(Qt::white); }, 2000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return centrePixel() != QColor(Qt::white); }))
         << "the ball shows in the cell";
 
     // The library button asks the host for the output patch page.
@@ -120,7 +120,7 @@ TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
 
     if (QWidget* frame = window->parentWidget())
         frame->resize(frame->size() + QSize(900, 620) - window->size());
-    ASSERT_TRUE(ConsoleSession::waitUntil([&] { return window->size() == QSize(900, 620); }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return window->size() == QSize(900, 620); }));
     QCoreApplication::processEvents();
     window->repaint();
     const QImage picture = window->grab().toImage();

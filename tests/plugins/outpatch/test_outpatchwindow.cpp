@@ -158,7 +158,7 @@ TEST_F(OutPatchWindowTest, TheEffectRackMasksTheInputsOfUnitsItDoesNotOffer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.units);
         write(kNumActiveFx, 0, 0, c.units);
-        ConsoleSession::waitUntil([&] { return unexpected(c.firstMaskedColumn).isEmpty(); }, 2000);
+        TestWait::waitUntil([&] { return unexpected(c.firstMaskedColumn).isEmpty(); });
         EXPECT_EQ(unexpected(c.firstMaskedColumn), QStringList());
         // CUE L and CUE R stay masked outside the effect inputs, and only
         // they (the columns chosen hold no patch).
