@@ -7,6 +7,7 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/common/gridcells.h"
 #include "tests/common/waituntil.h"
 #include "tools/gallery/consolesession.h"
 
@@ -104,18 +105,8 @@ inline bool consoleHolds(short element, short channel, int v)
     return TestWait::waitUntil([&] { return session().console().consoleValue(element, 0, channel) == v; });
 }
 
-// The centre of a grid cell, in the grid's own pixels.
-inline QPoint cellCentre(const CGrid& grid, int column, int row)
-{
-    QRect cell;
-    grid.index2PixelRect(QPoint(column, row), cell);
-    return cell.center();
-}
-
-inline void clickCell(CGrid& grid, int column, int row)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, column, row));
-}
+using TestGrid::cellCentre;
+using TestGrid::clickCell;
 
 // Answers the next modal question box and records what it asked: No by the
 // Escape key, Yes by its button.

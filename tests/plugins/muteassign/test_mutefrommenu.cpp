@@ -11,12 +11,12 @@
 #include "host/memapihost.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/host/editorwindows.h"
 #include "tests/plugins/muteassign/mutetestsupport.h"
 
 #include <QAction>
 #include <QDir>
 #include <QApplication>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,14 +26,6 @@ namespace {
 
 constexpr short kInputMute = 51;
 constexpr short kMuteAssign = 0;
-
-QWidget* openWindow(const QString& name)
-{
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 TEST(MuteFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
 {
@@ -48,13 +40,10 @@ TEST(MuteFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
         ASSERT_NE(api, nullptr);
         ASSERT_NE(session.editorPlugins(), nullptr);
 
-        QAction* entry = nullptr;
-        for (QAction* a : session.mainWindow()->allEditorsMenu()->actions())
-            if (a->text().remove(QLatin1Char('&')) == QLatin1String("Mute Assign"))
-                entry = a;
+        QAction* entry = TestEditors::allEditorsEntry(session, QStringLiteral("Mute Assign"));
         ASSERT_NE(entry, nullptr) << "no Mute Assign under Windows > All Editors";
         entry->trigger();
-        QWidget* window = openWindow(QStringLiteral("MuteGroupAssign"));
+        QWidget* window = TestEditors::shownWidget(QStringLiteral("MuteGroupAssign"));
         ASSERT_NE(window, nullptr);
         // A second choice raises the same window.
         entry->trigger();
