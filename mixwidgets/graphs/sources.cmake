@@ -1,7 +1,8 @@
 # The graphs: compressor and gate curves, the parametric EQ graph and the EQ
 # gain calculation with its generated curve tables; the strip widgets (the
-# aux-send composite, the surround panner) and the graphic-EQ graph with its
-# generated bell table.
+# aux-send composite, the surround panner), the graphic-EQ graph with its
+# generated bell table, and the vintage-EQ graph with its filter models
+# (filters/).
 target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.h
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
@@ -30,4 +31,9 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cauxchild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux.h
   ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux_mouse.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ccompositeaux_mouse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph.h
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cveqgraph_mouse.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/filters/sources.cmake)

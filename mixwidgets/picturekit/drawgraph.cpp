@@ -206,6 +206,7 @@ void drawHandle(QPainter& p, const PictureJob& job)
 {
     const QString kind = job.param(QStringLiteral("kind"), QStringLiteral("eq"));
     const QStringList colours = job.list(QStringLiteral("colours"));
+    const QStringList selectedColours = job.list(QStringLiteral("selectedColours"));
     const int selectedFrom = job.intParam(QStringLiteral("selectedFrom"), -1);
     const QStringList roles = job.list(QStringLiteral("rows"));
     job.forEachCell(p, [&](int row, int) {
@@ -244,6 +245,22 @@ void drawHandle(QPainter& p, const PictureJob& job)
         const int band = selectedFrom > 0 ? row % selectedFrom : row;
         const bool selected = selectedFrom > 0 && row >= selectedFrom;
         const QColor col = QColor::fromString(colours.value(band, QStringLiteral("#e8e8e8")));
+        if (!selectedColours.isEmpty()) {
+            // A band's own pair of colours: a dark face ringed in its bright
+            // colour, and the bright face while it is selected.
+            const QColor bright = QColor::fromString(selectedColours.value(band, QStringLiteral("#ffffff")));
+            const QColor face = selected ? bright : col;
+            QRadialGradient g(c - QPointF(r * 0.3, r * 0.35), r * 1.5);
+            g.setColorAt(0, face.lighter(selected ? 130 : 125));
+            g.setColorAt(1, face.darker(selected ? 125 : 150));
+            p.setPen(QPen(selected ? QColor(255, 255, 255) : bright, 1.0));
+            p.setBrush(g);
+            p.drawEllipse(c, r - 0.5, r - 0.5);
+            if (cell.height() >= 11)
+                drawFittedText(p, QRectF(0, 0.5, cell.width(), cell.height()), QString::number(band + 1),
+                               selected ? QColor(15, 15, 15) : mix(bright, QColor(255, 255, 255), 0.35), 8);
+            return;
+        }
         p.setPen(QPen(QColor(0, 0, 0, 220), 0.8));
         QRadialGradient g(c - QPointF(r * 0.3, r * 0.35), r * 1.5);
         g.setColorAt(0, col.lighter(150));

@@ -30,6 +30,9 @@
 #ifdef RX8C_GALLERY_GEQ
 #include "tools/gallery/page_geq.h"
 #endif
+#ifdef RX8C_GALLERY_VEQ
+#include "tools/gallery/page_veq.h"
+#endif
 #ifdef RX8C_GALLERY_METERS
 #include "tools/gallery/page_meters.h"
 #endif
@@ -198,6 +201,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_GEQ
     panels << makeGeqGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_VEQ
+    panels << makeVeqGalleryPage(this);
+#endif
 #ifdef RX8C_GALLERY_METERS
     panels << makeMetersGalleryPage(this);
 #endif
@@ -249,6 +255,10 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 #endif
 #ifdef RX8C_GALLERY_GEQ
     for (const TGalleryConsoleValue& v : geqGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
+#ifdef RX8C_GALLERY_VEQ
+    for (const TGalleryConsoleValue& v : veqGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
 #ifdef RX8C_GALLERY_METERS
