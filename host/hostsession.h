@@ -46,6 +46,9 @@ public:
     TestConsole* testConsole() const { return m_testConsole.get(); }
     // The editor plug-ins; null before start and after shutdown.
     EditorPluginHost* editorPlugins() const { return m_plugins.get(); }
+    // The services the host gives its plug-ins (they open each other's
+    // editors through them); null before start.
+    HostClientServices* clientServices() const { return m_services.get(); }
 
 signals:
     // The built-in test console was made and has no listener yet: a test may

@@ -28,6 +28,8 @@ public:
 
     // False when the memory could not be built (it then has no elements).
     bool isValid() const { return m_memory != nullptr; }
+    // The memory itself, with its libraries; null when it could not be built.
+    CMixerMemory* mixer() const { return m_memory.get(); }
 
     // IElementCounts
     int numElements() const override;

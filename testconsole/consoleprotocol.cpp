@@ -30,7 +30,8 @@ void TestConsole::handleMessage(const QByteArray& message)
         answerParameterRequest(view);
     else if ((view.msgClass == kClassSend || view.msgClass == kClassRequest) && view.type == kTypeFunction) {
         QList<QByteArray> answers;
-        TestConsoleFunctions::answer(view, m_device.load(), answers);
+        if (CMixerMemory* memory = m_memory.mixer())
+            TestConsoleFunctions::answer(view, m_device.load(), *memory, answers);
         for (const QByteArray& answer : answers)
             reply(answer);
     }

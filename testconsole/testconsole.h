@@ -9,10 +9,13 @@
 // it keeps its own copy of the console memory, stores the parameter changes
 // the editor sends, answers parameter requests with the stored value, and
 // makes changes of its own (changeOnConsole) that go to the editor as a
-// console's would. While it has a sink it sends a sign of life every second.
+// console's would. It keeps library entries of its own: the editor's library
+// functions change them, and library changes made on the console
+// (libraryChangeOnConsole) go to the editor. While it has a sink it sends a sign of life every second.
 // Hooks for tests: inject a message, go silent, corrupt the checksum of the
 // next reply, lose the next messages from the editor.
 
+#include "mixcore/link/coding/consolecoding.h"
 #include "platform/host/hostinterfaces.h"
 #include "testconsole/consolememory.h"
 #include "testconsole/consolestreams.h"
@@ -31,6 +34,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+class CLibraryBase;
 
 class TestConsole : public TMIDIProxyInOut {
 public:
@@ -113,6 +118,15 @@ public:
     // Messages the console could not make sense of (not its device, not its
     // framing, or fields outside its memory).
     int refusedMessages();
+
+    // The console's libraries (consolelibrarychanges.cpp): an operation on the
+    // library of a kind under the console lock, its result (-3 without such
+    // a library).
+    std::int32_t consoleLibrary(int kind, const std::function<std::int32_t(CLibraryBase&)>& operation);
+    // A library function worked on the console ("LibStr__", "LibTitl_" ...):
+    // applied to the console's libraries and, when that succeeds, sent to the
+    // editor as the console sends it (nothing while silent). The result.
+    std::int32_t libraryChangeOnConsole(const NS_SyncUtil::TFunctionMsg& message);
 
     // Meters, time code, warnings and window control (consolestreams.h).
     TestConsoleStreams& streams() { return *m_streams; }

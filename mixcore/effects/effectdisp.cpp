@@ -6,7 +6,7 @@
 #include "mixcore/effects/fxaccess.h"
 #include "mixcore/effects/fxformat.h"
 #include "mixcore/effects/fxids.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -439,15 +439,9 @@ int CEffectDisp::GetMainParamDefault(unsigned char type, long parameter, long* o
     CLibraryBase* library = effectLibrary();
     if (entry == 0 || !library)
         return MemResult::kNotAvailable;
-    // stand-in: the library's ExtractIndParam (entry, element, parameter, channel 0) answers here once the
-    // library operations exist; until then the preset is read from the effect library's default data, which
-    // holds the read-only preset entries as they stand.
-    const std::uint8_t* preset = library->GetDefaultRecord(entry);
-    if (!preset)
-        return MemResult::kNotAvailable;
     std::int32_t value = 0;
-    const std::int32_t code = library->ExtractIndParamCore(kEffect, static_cast<std::uint32_t>(parameter), 0, &value,
-                                                           preset);
+    const std::int32_t code =
+        library->ExtractIndParam(entry, kEffect, static_cast<std::uint32_t>(parameter), 0, &value);
     if (code == MemResult::kOk)
         *out = value;
     return code;

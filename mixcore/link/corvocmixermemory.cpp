@@ -1,6 +1,7 @@
 #include "mixcore/link/corvocmixermemory.h"
 
 #include "mixcore/effects/effectdisp.h"
+#include "mixcore/library/plugin.h"
 #include "mixcore/link/faderlaw.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memoryglobal.h"
@@ -31,7 +32,8 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
         first->SetFadDBTable(fad_p10dBTable());
     // The change callback (mask 0x1FDF) is installed here once the console
     // link's callback exists.
-    // The plug-in card store is created here once it exists.
+    // The slot-card data, after the libraries (it follows the scene library's list order).
+    memory.m_plugins = new CPlugin(&memory);
     // The console's function-message names are registered here once the
     // function-message handlers exist.
     return 0;
@@ -47,8 +49,7 @@ void CorvoCMixerMemory::Dispose(CorvoCMixerMemory*& memory)
     std::unique_ptr<MemoryBlocks> blocks = std::move(memory->m_blocks);
     delete memory;
     memory = nullptr;
-    // The plug-in store is deleted here once it exists.
-    (void)plugins;
+    delete plugins;
     delete effects;
     blocks.reset();
 }

@@ -7,6 +7,7 @@
 #include "mixcore/link/functionlibrary.h"
 #include "mixcore/link/functionlink.h"
 #include "mixcore/link/functionsend.h"
+#include "mixcore/library/plugin.h"
 #include "mixcore/memory/element.h"
 #include "parambind/memapitask.h"
 
@@ -166,12 +167,9 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
         }
         break;
     case kEditCleared:
-        if (kind == kSceneKind && mixerMemory() && mixerMemory()->pluginStore()) {
-            if (TFunctionLink* link = functionLink()) {
-                if (const auto clear = link->neighbours().pluginEditClear)
-                    clear(static_cast<int>(number & 0xFFFF));
-            }
-        }
+        // A scene cleared in the list loses its slot-card data with it, whoever cleared it.
+        if (kind == kSceneKind && mixerMemory() && mixerMemory()->pluginStore())
+            mixerMemory()->pluginStore()->EditClear(static_cast<std::uint16_t>(number & 0x7FFF));
         [[fallthrough]];
     case kEntryCleared:
         if (forConsole)

@@ -5,9 +5,7 @@
 // The names and arguments are the libraries' own (the scene memory is
 // library 0). Results are 0 or a negative memory code.
 //
-// TLibraryBaseFunctions reaches a library of the mixer memory. The memory's
-// libraries do not yet carry entries, titles or links: until they do, every
-// operation but Recall answers -3 (not available).
+// TLibraryBaseFunctions reaches a library of the mixer memory.
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 //   or a library that a test puts in their place.
 // - Call points of what the link hands to neighbouring parts: told after the
 //   memory API acted itself (selective reception, effect-unit windows,
-//   window control) or in its place (plug-in card data); tests observe them.
+//   window control); tests observe them.
 // - The lock that makes every change of the online word one step.
 
 #include "mixcore/link/functionsend.h"
@@ -71,8 +71,6 @@ public:
         std::function<void(int unit)> activateEffectUnitEditor;
         // The console's window-control message (code in the kind field, number).
         std::function<void(const QByteArray& code, int number)> windowControl;
-        // The plug-in card data stored with a scene to be cleared.
-        std::function<void(int scene)> pluginEditClear;
     };
     Neighbours neighbours() const;
     void setNeighbours(Neighbours neighbours);

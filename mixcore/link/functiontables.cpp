@@ -1,6 +1,8 @@
 #include "mixcore/link/functiontables.h"
 
 #include "guiserver/cappserver.h"
+#include "mixcore/library/libchannels.h"
+#include "mixcore/library/libkinds.h"
 #include "mixcore/link/coding/functionlayouts.h"
 
 #include <QMap>
@@ -13,38 +15,8 @@
 namespace ConsoleFunctions {
 namespace {
 
-struct KindName {
-    int kind;
-    const char* name;
-};
-
-// Library kind and kind name of the library-kind table's rows, in table
-// order (0 to 11 the libraries, negative numbers the other data blocks,
-// 1965 the plug-in slot data); a lookup takes the first matching row.
-constexpr KindName kKindNames[] = {
-    {-1, "SETUP___"}, {1, "INPATCH_"}, {2, "OUTPATCH"}, {11, "HA______"}, {0, "SCENE___"},
-    {1965, "PLUGIN__"}, {-5, "PRGMCHG_"}, {-6, "CTRLCHG_"}, {-7, "EVNTLIST"}, {-2, "USERDEF_"},
-    {-3, "MIDIRMT_"}, {-4, "FADMODE_"}, {5, "INEQ____"}, {7, "GATE____"}, {8, "COMP____"},
-    {10, "EFFECT__"}, {3, "INCHNNL_"}, {9, "GEQ_____"}, {6, "OUTEQ___"}, {4, "OUTCHNNL"},
-};
-
 constexpr const char* kLibEditNames[] = {"LibCpy__", "LibPst__", "LibClr__", "LibCut__",
                                          "LibIns__", "LibMov__", "LibEdtUd"};
-
-struct ChannelRange {
-    int kind;
-    int part;
-    int first;
-    int last;
-};
-
-// A library's parts on the console's channel numbering.
-constexpr ChannelRange kChannelRanges[] = {
-    {0, 0, 512, 512},   {1, 0, 512, 512},   {2, 0, 512, 512},   {3, 0, 0, 63},       {4, 0, 256, 279},
-    {4, 1, 512, 519},   {4, 2, 1024, 1027}, {5, 0, 0, 63},      {6, 0, 256, 279},    {6, 1, 512, 519},
-    {6, 2, 1024, 1027}, {6, 3, 1280, 1299}, {7, 0, 0, 63},      {8, 0, 0, 63},       {8, 1, 256, 279},
-    {8, 2, 512, 519},   {8, 3, 1024, 1027}, {9, 0, 0, 19},      {10, 0, 0, 7},       {11, 0, 512, 512},
-};
 
 struct TFnInfo {
     std::int32_t code = 0;
@@ -58,10 +30,10 @@ int g_functionTableUsers = 0;
 
 const char* libKindName(int kind)
 {
-    for (const KindName& row : kKindNames)
-        if (row.kind == kind)
-            return row.name;
-    return nullptr;
+    if (kind < -32768 || kind > 32767)
+        return nullptr;
+    const TCAT_ID_Plus_LibKind* row = findLibInfo(static_cast<unsigned short>(kind));
+    return row ? row->consoleKindName : nullptr;
 }
 
 QByteArray libKindNameBytes(int kind)
@@ -74,13 +46,11 @@ bool libKindOfName(const QByteArray& name, int& kind)
 {
     if (name.size() != NS_SyncUtil::kNameWidth)
         return false;
-    for (const KindName& row : kKindNames) {
-        if (std::memcmp(row.name, name.constData(), NS_SyncUtil::kNameWidth) == 0) {
-            kind = row.kind;
-            return true;
-        }
-    }
-    return false;
+    const TCAT_ID_Plus_LibKind* row = findLibInfo(name.constData());
+    if (!row)
+        return false;
+    kind = row->kindNumber;
+    return true;
 }
 
 const char* libEditName(int operation)
@@ -92,24 +62,12 @@ const char* libEditName(int operation)
 
 int consoleNumber(int kind, int part, int index)
 {
-    for (const ChannelRange& row : kChannelRanges) {
-        if (row.kind == kind && row.part == part)
-            return row.first == row.last ? row.first : row.first + index;
-    }
-    return index;
+    return LibChannels::consoleNumber(kind, part, index);
 }
 
 void partAndIndex(int kind, int number, int& part, int& index)
 {
-    for (const ChannelRange& row : kChannelRanges) {
-        if (row.kind == kind && row.first <= number && number <= row.last) {
-            part = row.part;
-            index = row.first == row.last ? 0 : number - row.first;
-            return;
-        }
-    }
-    part = number;
-    index = 0;
+    LibChannels::partAndIndex(kind, number, part, index);
 }
 
 void register_function_handlers()

@@ -8,7 +8,7 @@
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "platform/deskutil/tdocusaveload.h"
 
 #include <QRecursiveMutex>

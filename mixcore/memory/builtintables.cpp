@@ -1,6 +1,6 @@
 #include "mixcore/memory/builtintables.h"
 
-#include "mixcore/memory/librarydesc.h"
+#include "mixcore/library/librarydesc.h"
 #include "mixcore/memory/procs/proctables.h"
 
 namespace {

@@ -10,7 +10,7 @@ struct CallbackParams {
     CMixerMemory* memory;     // the memory that announces
     std::uint32_t data[5];    // data of the kind; words a kind does not name are 0
     std::uint32_t mask;       // the flag word of the announcement
-    std::uint32_t mode;       // the memory's layout mode, always 0
+    std::uint32_t mode;       // the secondary-instance word: 0 but in a secondary memory
 };
 
 using MemCallback = void (*)(CallbackParams params);

@@ -1,6 +1,6 @@
 #include "mixcore/memory/chcopy.h"
 
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/stackedcallback.h"

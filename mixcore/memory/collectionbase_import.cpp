@@ -73,7 +73,8 @@ std::int32_t CCollectionBase::ImportData(const void* source, std::uint32_t sourc
     if (destinationSize < current)
         return MemResult::kBufferTooSmall;
     std::memset(destination, 0, destinationSize);
-    const std::int32_t result = row->converter(source, sourceSize, destination, destinationSize);
+    // The converter writes a record of the current size (its checksum in that size's last word).
+    const std::int32_t result = row->converter(source, sourceSize, destination, current);
     if (result == MemResult::kOk)
         m_converted = 1;
     return result;
@@ -90,12 +91,13 @@ std::int32_t CCollectionBase::CheckSetDataValidity(const void* data, std::uint32
     const auto* in = static_cast<const std::uint8_t*>(data);
     if (in[19] >= GetNumVariant())
         return MemResult::kOutOfRange;
-    // The check works on its own copy: the caller's image and the work area stay as they are.
+    // The image's own column reads it. The check works on its own copy: the
+    // caller's image and the work area stay as they are.
+    SetVariant(in[19]);
     std::vector<std::uint8_t> copy(std::max({m_workSize, GetDataSize(), CurrentDataSize()}), 0);
     const std::int32_t imported = ImportData(data, size, copy.data(), static_cast<std::uint32_t>(copy.size()));
     if (imported != MemResult::kOk)
         return imported;
-    SetVariant(in[19]);
 
     const std::uint32_t* layout = CurrentLayout();
     if (!layout)

@@ -5,7 +5,7 @@
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/collectionbase.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/valuecodec.h"
 
 #include <algorithm>

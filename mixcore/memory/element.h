@@ -125,8 +125,12 @@ public:
     // Edit flags (only elements whose descriptor keeps them).
     std::int32_t SetIndEditFlag(std::uint32_t channel, std::uint32_t parameter, bool on);
     std::int32_t GetIndEditFlag(std::uint32_t channel, std::uint32_t parameter) const;
-    // Raises the library edit flag of the library this element belongs to.
+    // Raises the library edit flag of the library this element belongs to,
+    // marked with the flags of the write under way (the related-dirty word:
+    // 0x1FFF outside a write). A change that came from the console thus marks
+    // the flag for the editors only and is not echoed to the console.
     void SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter);
+    void SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags);
     static std::int32_t IgnoreEditFlag(std::uint32_t element, std::uint32_t parameter);
 
     // Deliver masks (scene elements only).

@@ -1,7 +1,7 @@
 // CElement: images, checked reads and writes, text parameters and blocks.
 #include "mixcore/memory/element.h"
 
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memids.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/valuecodec.h"
@@ -481,7 +481,7 @@ std::int32_t CElement::SetString(std::uint32_t channel, std::uint32_t first, std
             std::memcpy(place, text + at, size);
             AnnounceValue(channel, p, GetIndParamCore(channel, p, kPreviewStateAuto));
             SetIndParamDirtyCore(channel, p, flags, image);
-            SetLibEditFlag(channel, p);
+            SetLibEditFlag(channel, p, flags);
         }
         at += size;
     }
@@ -539,6 +539,11 @@ std::int32_t CElement::IgnoreEditFlag(std::uint32_t element, std::uint32_t param
 
 void CElement::SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter)
 {
+    SetLibEditFlag(channel, parameter, GetRelatedDirtyFlag());
+}
+
+void CElement::SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags)
+{
     (void)channel;
     if (GetEditFlagMask())
         return;
@@ -567,8 +572,8 @@ void CElement::SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter)
     CElement* status = m_mixer->GetElement(memid::kBackupLibrary);
     if (status && status != this && status->InRange(library, memid::kLibEditFlag)) {
         if (status->SetIndParamCoreComp(library, memid::kLibEditFlag, 1) == MemResult::kOk)
-            status->SetIndParamDirtyCore(library, memid::kLibEditFlag, DirtyFlag::kAll, kPreviewStateAuto);
+            status->SetIndParamDirtyCore(library, memid::kLibEditFlag, flags, kPreviewStateAuto);
     }
     if (CLibraryBase* lib = m_mixer->GetLibrary(library))
-        lib->SetLibEditFlagAll(DirtyFlag::kAll);
+        lib->SetLibEditFlagAll(flags);
 }

@@ -1,6 +1,6 @@
 #include "mixcore/memory/globalpaste.h"
 
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 

@@ -18,6 +18,7 @@ inline constexpr std::int32_t kWrongVersion = -9;
 inline constexpr std::int32_t kEditFlagIsSet = -10;
 inline constexpr std::int32_t kProtected = -11;
 inline constexpr std::int32_t kEffectNotAvailable = -12;
+inline constexpr std::int32_t kEffectNotInstalled = -13; // an add-on effect that is not installed
 inline constexpr std::int32_t kBufferTooSmall = -16;
 inline constexpr std::int32_t kLocked = -18;        // an exception procedure refused a locked parameter
 inline constexpr std::int32_t kStoredByProc = -19;  // an exception procedure stored the value itself

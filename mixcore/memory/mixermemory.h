@@ -172,6 +172,13 @@ public:
     // The overflow counter word of an area (bytes that came from the heap).
     std::uint32_t GetAreaOverflow(unsigned area) const;
 
+    // A secondary memory names its primary before it is built: its libraries
+    // of kinds 3 to 10 share the primary's buffers, and it keeps no stored
+    // entries or undo buffers of its own. The primary must outlive it.
+    void SetPrimaryInstance(CMixerMemory* primary) { m_primary = primary; }
+    CMixerMemory* GetPrimaryInstance() const { return m_primary; }
+    bool IsSecondaryInstance() const { return m_primary != nullptr; }
+
 protected:
     // Deletes every object the build made (the blocks stay the caller's).
     void Dispose();
@@ -226,4 +233,5 @@ private:
     std::uint32_t m_libCallbackEnable = 0;
     std::uint32_t m_recallPlayBufOnly = 0;
     std::uint32_t m_flipBalanceCh = 0;
+    CMixerMemory* m_primary = nullptr;
 };

@@ -2,8 +2,6 @@
 target_sources(mixcore_memory PRIVATE
   builtintables.cpp
   builtintables.h
-  librarydesc.cpp
-  librarydesc.h
   callbackparams.h
   chcopy.cpp
   chcopy.h
@@ -28,10 +26,6 @@ target_sources(mixcore_memory PRIVATE
   globalpaste.cpp
   globalpaste.h
   ka316params.h
-  librarybase.cpp
-  librarybase.h
-  librarydescparser.cpp
-  librarydescparser.h
   memids.h
   memoryglobal.cpp
   memoryglobal.h

@@ -1,5 +1,7 @@
 #include "mixcore/memory/stackedcallback.h"
 
+#include "mixcore/memory/mixermemory.h"
+
 #include <algorithm>
 
 CStackedCallback::CStackedCallback(CMixerMemory* mixer)
@@ -38,7 +40,9 @@ void CStackedCallback::CallCallbacks(std::uint32_t mask, CallbackParams params)
         return;
     }
     params.mask = mask;
-    params.mode = 0;
+    // 0 in the editor's own memory; non-zero in a secondary memory, whose
+    // announcements the effect and recall handlers leave alone.
+    params.mode = m_mixer && m_mixer->IsSecondaryInstance() ? 1 : 0;
     ++m_depth;
     // Index-based walk: callbacks may add or remove callbacks meanwhile.
     for (std::size_t i = 0; i < m_nodes.size(); ++i) {

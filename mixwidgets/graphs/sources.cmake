@@ -37,3 +37,4 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cveqgraph_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cveqgraph_mouse.cpp)
 include(${CMAKE_CURRENT_LIST_DIR}/filters/sources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reverb/sources.cmake)

@@ -343,8 +343,8 @@ void CGrid::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(0, cellBottom(r), width(), gridHeight(r)), m_gridLineColor);
     if (d->ballImage.isNull() || !memAPI())
         return;
-    // The ball's size in the grid's pixels (a picture drawn for a
-    // high-density screen holds more device pixels).
+    // The ball's logical size: a picture drawn for a denser screen holds
+    // more pixels for the same size.
     const QSize ball = d->ballImage.deviceIndependentSize().toSize();
     const int w = ball.width();
     const int h = ball.height();

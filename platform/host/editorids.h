@@ -23,3 +23,9 @@ enum class LibraryPage : unsigned char {
     GraphicEQ = 10,
     HeadAmp = 11,
 };
+
+// The pairing dialog that the host supplies: 86188FFD-1AD8-4BC1-92B0-B39A689EBFC7,
+// opened with sub-identifier 2 and the properties "pairAddress",
+// "chNameTableOffs" and "channel".
+inline const QUuid pairingDialogEditorGuid {0x86188FFD, 0x1AD8, 0x4BC1, 0x92, 0xB0,
+                                            0xB3, 0x9A, 0x68, 0x9E, 0xBF, 0xC7};

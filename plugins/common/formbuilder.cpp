@@ -3,6 +3,7 @@
 #include "platform/deskutil/nsutilities.h"
 
 #include <QBrush>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -60,6 +61,17 @@ COnOffButton* pictureButton(QWidget* parent, const char* name, const char* pictu
     button->setCombinedImage(picture(pictureName));
     button->setProperty("nSubImages", subImages);
     return button;
+}
+
+void setDotFont(QWidget* form, int pointSize)
+{
+    QFont font = form->font();
+    // A copy on the heap, not a literal: the font cache keeps the name after
+    // the plug-in that set it is unloaded.
+    font.setFamily(QString::fromLatin1("Tolvane Dot Font 1"));
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
+    form->setFont(font);
 }
 
 } // namespace NS_Form

@@ -98,4 +98,9 @@ void clearTexts(Form* form, const FormButton<Form> (&table)[N])
         (form->*row.member)->setText(QString());
 }
 
+// Gives the form the editors' dot font ("Tolvane Dot Font 1"; the platform
+// falls back to another face where it is missing) at the form's own size or
+// at the point size given.
+void setDotFont(QWidget* form, int pointSize = 0);
+
 } // namespace NS_Form

@@ -5,13 +5,13 @@
 #include "mixwidgets/grid/cgrid.h"
 #include "plugins/common/cbuttongroupframe.h"
 #include "plugins/common/formbuilder.h"
+#include "plugins/common/gridscrollview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVariant>
 
@@ -373,36 +373,6 @@ void MUTE_Group_Assign::init()
     connect(mutg_out_cGrid, SIGNAL(kbCursorMoved(int,int)), this, SLOT(kbCursorMoved(int,int)));
 }
 
-QScrollArea* MUTE_Group_Assign::insertScrollView(QBoxLayout* rowLayout, int width, int height, QWidget* content,
-                                                 const QList<QWidget*>& following)
-{
-    auto* view = new QScrollArea(content->parentWidget());
-    view->setObjectName(content->objectName() + QStringLiteral("_view"));
-    view->setFrameShape(QFrame::NoFrame);
-    view->setLineWidth(0);
-    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    copyProperty("palette", content, view);
-    view->viewport()->setBackgroundRole(QPalette::Window);
-
-    for (QWidget* widget : following)
-        rowLayout->removeWidget(widget);
-    // The view lies at the top of its row, so that its content lines up with
-    // the switch and clear columns beside it.
-    rowLayout->addWidget(view, 0, Qt::AlignTop);
-    for (QWidget* widget : following)
-        rowLayout->addWidget(widget);
-
-    // Moving the content into the view takes it out of the row layout.
-    content->setFixedSize(width, height);
-    view->setWidget(content);
-    // The scroll bar lies directly under the content, and the view is never
-    // wider than its content.
-    view->setFixedHeight(height + view->horizontalScrollBar()->sizeHint().height());
-    view->setMaximumWidth(width);
-    return view;
-}
-
 IMemAPI* MUTE_Group_Assign::memapi() const
 {
     return nullptr;
@@ -473,24 +443,5 @@ void MUTE_Group_Assign::initInputMuteSafeButtons()
 
 void MUTE_Group_Assign::kbCursorMoved(int x, int y)
 {
-    auto* grid = qobject_cast<CGrid*>(sender());
-    QScrollArea* view = nullptr;
-    if (grid && grid == mutg_in_cGrid)
-        view = m_inputView;
-    else if (grid && grid == mutg_out_cGrid)
-        view = m_outputView;
-    if (!view || !view->widget())
-        return;
-    QRect cell;
-    grid->index2PixelRect(QPoint(x, y), cell);
-    const QPoint centre((cell.left() + cell.right()) / 2, (cell.top() + cell.bottom()) / 2);
-    const QPoint inContent = grid->mapTo(view->widget(), centre);
-    view->ensureVisible(inContent.x(), inContent.y(), 2 * cell.width(), 2 * cell.height());
-}
-
-void copyProperty(const char* name, const QObject* source, QObject* target)
-{
-    if (!name || !source || !target)
-        return;
-    target->setProperty(name, source->property(name));
+    showGridCursor(sender(), {{mutg_in_cGrid, m_inputView}, {mutg_out_cGrid, m_outputView}}, x, y);
 }

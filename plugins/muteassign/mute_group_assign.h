@@ -13,7 +13,8 @@
 // and calls init() last. The slots are virtual so that the window class can
 // override them.
 
-#include <QList>
+#include "plugins/common/gridscrollview.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -23,12 +24,10 @@ class CButtonGroupFrame;
 class CGrid;
 class COnOffButton;
 class IMemAPI;
-class QBoxLayout;
 class QFrame;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QObject;
 class QScrollArea;
 class StateDisplayWidget;
 
@@ -136,12 +135,6 @@ protected slots:
     virtual void languageChange();
 
 protected:
-    // Puts the content widget into a new scroll view in the row layout, the
-    // following widgets after it, and fixes the content's size; answers the
-    // view.
-    QScrollArea* insertScrollView(QBoxLayout* rowLayout, int width, int height, QWidget* content,
-                                  const QList<QWidget*>& following);
-
     QGridLayout* MUTE_Group_AssignLayout;
     QGridLayout* pageLayout;
     QHBoxLayout* layout18;
@@ -159,7 +152,3 @@ private:
     QScrollArea* m_outputView = nullptr;
     QuestionFunction m_question;
 };
-
-// Sets the named toolkit property of the target to the value of the same
-// property of the source.
-void copyProperty(const char* name, const QObject* source, QObject* target);

@@ -5,12 +5,8 @@
 // it, whichever window or the console changed it.
 
 #include "plugins/common/ceditorwindowextensions.h"
+#include "plugins/common/wordnotifiers.h"
 #include "plugins/muteassign/mute_group_assign.h"
-
-#include <QList>
-#include <QPointer>
-
-class CSimpleNotifier;
 
 class MuteIEditorExtensions : public MUTE_Group_Assign, public CEditorWindowExtensions {
     Q_OBJECT
@@ -38,7 +34,5 @@ protected:
     void onPostInitialize(IMemAPI& api) override;
 
 private:
-    void dropNotifiers();
-
-    QList<QPointer<CSimpleNotifier>> m_notifiers;
+    NS_Form::WordNotifiers m_notifiers;
 };

@@ -5,6 +5,7 @@
 #include "parambind/csimplenotifier.h"
 #include "platform/host/hostinterfaces.h"
 #include "plugins/common/cpatcheditor.h"
+#include "plugins/common/gridscrollview.h"
 #include "plugins/common/patchconfirmations.h"
 #include "plugins/common/patchrowheader.h"
 #include "plugins/outpatch/outputpatchaddon.h"
@@ -245,13 +246,7 @@ void OutputPatchIEditorExtensions::cursorMoved(int, int row)
 
 void OutputPatchIEditorExtensions::kbCursorMoved(int column, int row)
 {
-    CGrid* patchGrid = grid();
-    if (!patchGrid || !m_editor->scrollView())
-        return;
-    QRect cell;
-    patchGrid->index2PixelRect(QPoint(column, row), cell);
-    m_editor->scrollView()->ensureVisible(cell.center().x(), cell.center().y(), 2 * patchGrid->cellWidth(column),
-                                          2 * patchGrid->cellHeight(row));
+    NS_Form::showGridCursor(sender(), {{grid(), m_editor->scrollView()}}, column, row);
 }
 
 void OutputPatchIEditorExtensions::onRowHeaderCreate(QWidget* cell)

@@ -6,6 +6,7 @@ Inputs:
   kinds.tsv     one row per image kind (the 40 rows of the version table)
   layouts.tsv   the layout entries of every kind and version
   versions.tsv  older layout versions and their converters
+  widths.tsv    values older layouts stored narrower than today's kinds
   images.tsv    the default-data blocks of gDefaultTable
   factory.tsv   factory values that differ from the descriptor defaults
   ../data/      the descriptor sheets (read through gen_tables.py)
@@ -17,6 +18,7 @@ Outputs (into --out, a directory of the build tree):
   collection_tables.cpp    layouts, version tables, gVersionTable, gCollectionDesc
   factory_images.cpp       the packed images, the fixed blocks and gDefaultTable
   factory_images_raw.cpp   the packed images unpacked, for the tests
+  layout_blocks.cpp        the block maps of the layouts that converters copy by layout
 
 The images are packed with the static-Huffman LZSS block coding that the
 memory's decoder reads (1,024-byte window, 509 literal-and-length codes,
@@ -44,6 +46,7 @@ HEADER = [(291, 1, 0, 3, 0xD800), (292, 1, 0, 0, 0x9800), (293, 1, 0, 0, 0x9800)
 TRAILER = [(301, 1, 0, 0, 0x1800)]
 MODE_MASK, MODE_BANK, MODE_STATUS, MODE_BANKED = 0x3800, 0x1000, 0x1800, 0x2000
 TITLE = b'Initial Data    '
+TITLE_ELEMENT = 291
 
 
 class SheetError(Exception):
@@ -134,18 +137,44 @@ def load_layouts(path, elements, kinds):
     return layouts
 
 
+WIDTHS = {'u8': 1, 'u16': 2, 's8': 129, 's16': 130}
+
+
+def load_widths(path, layouts):
+    widths = {}
+    for n, r in rows(path):
+        where = f'widths.tsv:{n}'
+        k, v, e, p = int(r['kind']), int(r['version']), int(r['element']), int(r['param'])
+        if (k, v) not in layouts:
+            fail(where, f'kind {k} version {v} has no layout rows')
+        if not any(row[0] == e and row[2] <= p <= row[3] for row in layouts[(k, v)]):
+            fail(where, f'element {e} parameter {p} is not in that layout')
+        if r['width'] not in WIDTHS:
+            fail(where, f'bad width {r["width"]!r}')
+        widths.setdefault((k, v), {})[(e, p)] = WIDTHS[r['width']]
+    return widths
+
+
 def load_versions(path, kinds, layouts):
+    """Older versions: converter name, record size and copy mode; a version that shares another's rows gets them."""
     converters = {}
     for n, r in rows(path):
         where = f'versions.tsv:{n}'
         k, v = int(r['kind']), int(r['version'])
         if k not in kinds or v >= kinds[k]['memory']:
             fail(where, f'kind {k} version {v} is not an older version')
-        if (k, v) not in layouts:
+        shared = opt_int(r['layout'], where)
+        if shared is not None:
+            if (k, v) in layouts or (k, shared) not in layouts or shared == v:
+                fail(where, f'version {v} shares the rows of version {shared}: it must have none and that one must')
+            layouts[(k, v)] = layouts[(k, shared)]
+        elif (k, v) not in layouts:
             fail(where, 'an older version needs its layout rows')
         if not re.fullmatch(r'[A-Za-z_]\w*', r['converter']):
             fail(where, 'bad converter name')
-        converters[(k, v)] = (r['converter'], int(r['size']))
+        if r['copy'] not in ('layout', 'fixed'):
+            fail(where, 'copy is layout or fixed')
+        converters[(k, v)] = dict(name=r['converter'], size=int(r['size']), shared=shared, copy=r['copy'])
     return converters
 
 
@@ -162,20 +191,30 @@ def align(offset, size):
     return (offset + size - 1) // size * size
 
 
-def data_size(layout, elements, banks):
-    """The image size of a layout as the collection computes it."""
+def layout_blocks(layout, elements, banks, widths=None):
+    """The blocks of a layout, (element, parameter, offset, values, kind), and the image size."""
+    widths = widths or {}
+    blocks = []
     offset = 0
     for e, channels, first, last, flags in layout:
         el = elements[e]
         count = el['channels'] // banks if flags & MODE_MASK == MODE_BANKED else channels
         for p in range(first, last + 1):
-            kind = el['params'][p]['record'][3]
+            kind = widths.get((e, p), el['params'][p]['record'][3])
             size = value_size(kind)
             if kind == 0:
+                blocks.append((e, p, offset, count, 0))
                 offset += (count + 7) // 8
             elif size:
-                offset = align(offset, size) + count * size
-    return (offset + 1) & ~1
+                offset = align(offset, size)
+                blocks.append((e, p, offset, count, kind))
+                offset += count * size
+    return blocks, (offset + 1) & ~1
+
+
+def data_size(layout, elements, banks, widths=None):
+    """The image size of a layout as the collection computes it."""
+    return layout_blocks(layout, elements, banks, widths)[1]
 
 
 def checksum(image):
@@ -249,7 +288,7 @@ def build_record(layout, elements, defaults, header, overrides):
             for i in range(channels):
                 c = start + i
                 if e in header:
-                    v = header[e][p]
+                    v = overrides.get((e, p, c), header[e][p])
                 else:
                     v = overrides.get((e, p, c), defaults.value(e, p, c))
                 if kind == 0:
@@ -282,6 +321,16 @@ def load_factory(path):
         entry, record = int(r['entry']), int(r['record'])
         e, p, c = int(r['element']), int(r['param']), int(r['channel'])
         text = r['value']
+        if text.startswith('title:'):
+            # A title of up to 16 characters: the four words of kBackupLibraryTitle.
+            title = text[6:].strip('"')
+            if e != TITLE_ELEMENT or p != 0 or c != 0 or len(title) > 16:
+                fail(where, 'a title belongs to element 291, parameter 0, channel 0, and has at most 16 characters')
+            words = title.ljust(16).encode('latin-1')
+            target = values.setdefault((entry, record), {})
+            for i in range(4):
+                target[(e, i, 0)] = int.from_bytes(words[4 * i:4 * i + 4], 'big')
+            continue
         if text.startswith('list:'):
             name = text[5:]
             if name not in LISTS:
@@ -532,10 +581,12 @@ def emit_tables(kinds, layouts, converters, outdir):
            '#include "mixcore/memory/collectiondesc.h"', '#include "mixcore/memory/tableglobal.h"', '',
            '#include <cstdint>', '']
     for (k, v), conv in sorted(converters.items()):
-        out.append(f'std::int32_t {conv[0]}(const void* source, unsigned long sourceSize, void* destination, '
+        out.append(f'std::int32_t {conv["name"]}(const void* source, unsigned long sourceSize, void* destination, '
                    f'unsigned long destinationSize);')
     out += ['', 'namespace {', '']
     for (k, v), layout in sorted(layouts.items()):
+        if (k, v) in converters and converters[(k, v)]['shared'] is not None:
+            continue
         words = [len(layout)]
         for e, channels, first, last, flags in layout:
             words += [(e << 16) | channels, (first << 16) | last, flags]
@@ -548,12 +599,14 @@ def emit_tables(kinds, layouts, converters, outdir):
         out.append(f'// {kind["table"]}')
         out.append(f'const VersionRow k{kind["table"]}[] = {{')
         for v in range(kind['highest'] + 1):
-            layout = f'kLayout{k}v{v}' if (k, v) in layouts else 'nullptr'
+            shared = converters[(k, v)]['shared'] if (k, v) in converters else None
+            own = v if shared is None else shared
+            layout = f'kLayout{k}v{own}' if (k, v) in layouts else 'nullptr'
             if v == kind['memory']:
                 out.append(f'    {{{layout}, nullptr, 0}},')
             elif (k, v) in converters:
-                name, size = converters[(k, v)]
-                out.append(f'    {{{layout}, {name}, {size}u}},')
+                conv = converters[(k, v)]
+                out.append(f'    {{{layout}, {conv["name"]}, {conv["size"]}u}},')
             else:
                 out.append('    {nullptr, nullptr, 0}, // older version: no layout or converter yet')
         out += ['};', '']
@@ -570,6 +623,38 @@ def emit_tables(kinds, layouts, converters, outdir):
         out.append('    ' + ', '.join(f'0x{x:08X}u' for x in words) + f', // {k - COLLECTION_FIRST} {c["table"]}')
     out += ['};', '']
     write(outdir, 'collection_tables.cpp', out)
+
+
+def emit_blocks(kinds, layouts, converters, widths, elements, outdir):
+    """The block maps of every layout that a converter copies by layout, and of its kind's current layout."""
+    keys = set()
+    for (k, v), conv in converters.items():
+        if conv['copy'] == 'layout':
+            keys.add((k, v))
+            keys.add((k, kinds[k]['memory']))
+    out = ['// Generated from the image sheets by gen_collections.py. Do not edit.',
+           '#include "mixcore/library/layoutblocks.h"', '', 'namespace {', '']
+    table = []
+    for k, v in sorted(keys):
+        shared = converters[(k, v)]['shared'] if (k, v) in converters else None
+        blocks, size = layout_blocks(layouts[(k, v)], elements, kinds[k]['banks'], widths.get((k, v)))
+        if shared is not None and (k, v) not in widths:
+            # The rows of another version, read the same way: its map serves.
+            table.append(f'    {{{k}, {v}, {size}u, kBlocks{k}v{shared}, {len(blocks)}u}},')
+            continue
+        seen = set()
+        for b in blocks:
+            if (b[0], b[1]) in seen:
+                fail('layouts.tsv', f'kind {k} version {v} holds element {b[0]} parameter {b[1]} twice')
+            seen.add((b[0], b[1]))
+        out.append(f'const LayoutBlock kBlocks{k}v{v}[] = {{')
+        for e, p, offset, count, kind in sorted(blocks):
+            out.append(f'    {{{e}, {p}, {offset}u, {count}, 0x{kind:02X}}},')
+        out += ['};', '']
+        table.append(f'    {{{k}, {v}, {size}u, kBlocks{k}v{v}, {len(blocks)}u}},')
+    out += ['} // namespace', '', f'extern const LayoutBlocks gLayoutBlocks[{len(table)}] = {{'] + table
+    out += ['};', f'extern const unsigned gLayoutBlocksCount = {len(table)};', '']
+    write(outdir, 'layout_blocks.cpp', out)
 
 
 def emit_images(images, outdir):
@@ -620,19 +705,26 @@ def load_effect_presets(directory):
     sys.path.insert(0, directory)
     import gen_effects  # noqa: E402  (the effect sheets)
     try:
-        return gen_effects.load(directory)['presets']
+        data = gen_effects.load(directory)
     except (gen_effects.SheetError, gen_effects.fxlaws.LawError) as e:
         raise SheetError(f'effect sheets: {e}') from e
+    # Each preset is titled with the name of the type it holds.
+    for p in data['presets']:
+        p['title'] = data['types'][p['type']]['name']
+    return data['presets']
 
 
 def effect_presets(presets):
-    """The effect library's preset records: tempo, mix, type and the 32 effect parameters of each preset."""
+    """The effect library's preset records: title, tempo, mix, type and the 32 effect parameters of each preset."""
     values = {}
     for p in presets:
         target = values.setdefault((EFFECT_LIBRARY_ENTRY, p['entry']), {})
         target[(EFFECT, EFFECT_BPM, 0)] = p['bpm']
         target[(EFFECT, EFFECT_MIX, 0)] = p['mix']
         target[(EFFECT, EFFECT_TYPE, 0)] = p['type']
+        title = p['title'].ljust(16).encode('latin-1')
+        for i in range(4):
+            target[(TITLE_ELEMENT, i, 0)] = int.from_bytes(title[4 * i:4 * i + 4], 'big')
         for k, v in enumerate(p['values']):
             target[(EFFECT, EFFECT_PARAM1 + k, 0)] = v
     return values
@@ -685,6 +777,11 @@ def main():
                 fail('layouts.tsv', f'kind {k} ({kind["table"]}) comes to {size} bytes, the console gives '
                                     f'{kind["size"]}')
         converters = load_versions(os.path.join(args.indir, 'versions.tsv'), kinds, layouts)
+        widths = load_widths(os.path.join(args.indir, 'widths.tsv'), layouts)
+        for (k, v), conv in converters.items():
+            size = data_size(layouts[(k, v)], elements, kinds[k]['banks'], widths.get((k, v)))
+            if size != conv['size']:
+                fail('versions.tsv', f'kind {k} version {v} comes to {size} bytes, the console gives {conv["size"]}')
         presets = load_effect_presets(args.effects)
         defaults = Defaults(elements, families, presets)
         factory = load_factory(os.path.join(args.indir, 'factory.tsv'))
@@ -694,6 +791,7 @@ def main():
             factory[key] = values
         images = build_images(os.path.join(args.indir, 'images.tsv'), kinds, layouts, elements, defaults, factory)
         emit_tables(kinds, layouts, converters, args.out)
+        emit_blocks(kinds, layouts, converters, widths, elements, args.out)
         emit_images(images, args.out)
     except (SheetError, gen_tables.SheetError) as e:
         print(f'gen_collections.py: {e}', file=sys.stderr)

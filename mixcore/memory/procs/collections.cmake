@@ -21,7 +21,8 @@ set(RX8C_COLLECTION_GEN_DIR ${CMAKE_CURRENT_BINARY_DIR}/collections/generated)
 set(RX8C_COLLECTION_GENERATED
   ${RX8C_COLLECTION_GEN_DIR}/collection_tables.cpp
   ${RX8C_COLLECTION_GEN_DIR}/factory_images.cpp
-  ${RX8C_COLLECTION_GEN_DIR}/factory_images_raw.cpp)
+  ${RX8C_COLLECTION_GEN_DIR}/factory_images_raw.cpp
+  ${RX8C_COLLECTION_GEN_DIR}/layout_blocks.cpp)
 add_custom_command(
   OUTPUT ${RX8C_COLLECTION_GENERATED}
   COMMAND Python3::Interpreter ${RX8C_COLLECTION_DIR}/gen_collections.py
@@ -29,7 +30,8 @@ add_custom_command(
           --effects ${PROJECT_SOURCE_DIR}/mixcore/effects/data --out ${RX8C_COLLECTION_GEN_DIR}
   DEPENDS ${RX8C_COLLECTION_DIR}/gen_collections.py
           ${RX8C_COLLECTION_DIR}/kinds.tsv ${RX8C_COLLECTION_DIR}/layouts.tsv
-          ${RX8C_COLLECTION_DIR}/versions.tsv ${RX8C_COLLECTION_DIR}/images.tsv
+          ${RX8C_COLLECTION_DIR}/versions.tsv ${RX8C_COLLECTION_DIR}/widths.tsv
+          ${RX8C_COLLECTION_DIR}/images.tsv
           ${RX8C_COLLECTION_DIR}/factory.tsv
           ${CMAKE_CURRENT_SOURCE_DIR}/data/gen_tables.py
           ${CMAKE_CURRENT_SOURCE_DIR}/data/elements.tsv ${CMAKE_CURRENT_SOURCE_DIR}/data/params.tsv
@@ -39,7 +41,8 @@ add_custom_command(
   VERBATIM)
 target_sources(mixcore_memory PRIVATE
   ${RX8C_COLLECTION_GEN_DIR}/collection_tables.cpp
-  ${RX8C_COLLECTION_GEN_DIR}/factory_images.cpp)
+  ${RX8C_COLLECTION_GEN_DIR}/factory_images.cpp
+  ${RX8C_COLLECTION_GEN_DIR}/layout_blocks.cpp)
 
 # The factory images as they were before packing, for the tests.
 rx8c_library(mixcore_factory_raw STATIC ${RX8C_COLLECTION_GEN_DIR}/factory_images_raw.cpp)

@@ -3,7 +3,7 @@
 #include "mixcore/memory/procs/computed_limits.h"
 
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/procs/computed_access.h"
 #include "mixcore/memory/procs/computed_ids.h"
 

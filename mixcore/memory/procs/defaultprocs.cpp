@@ -1,7 +1,7 @@
 // The default procedures, by table index: defaults that depend on another
 // parameter of the same channel or on the channel itself.
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/exception_access.h"
 #include "mixcore/memory/procs/proctables.h"

@@ -3,7 +3,7 @@
 #include "mixcore/memory/procs/deliverfilters.h"
 
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/exception_access.h"
 #include "mixcore/memory/procs/proctables.h"

@@ -2,7 +2,7 @@
 
 #include "mixcore/memory/chcopy.h"
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
 
 namespace exc {

@@ -5,7 +5,7 @@
 
 #include "mixcore/memory/collections/libparamrec.h"
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memutil.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/computed_access.h"

@@ -5,7 +5,7 @@
 // The look-ups are the exception procedures' own (exception_access.h).
 
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/exception_access.h"
 

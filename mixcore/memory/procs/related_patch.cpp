@@ -1,7 +1,7 @@
 #include "mixcore/memory/procs/related_patch.h"
 
 #include "mixcore/memory/chcopy.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/procs/related_access.h"
 #include "mixcore/memory/procs/related_ids.h"
 #include "mixcore/memory/procs/related_services.h"

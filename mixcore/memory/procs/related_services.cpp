@@ -1,7 +1,9 @@
 #include "mixcore/memory/procs/related_services.h"
 
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/memutil.h"
+#include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/factory_procs.h"
 #include "mixcore/memory/procs/related_access.h"
 
@@ -9,21 +11,48 @@ using namespace relaccess;
 
 namespace {
 
-std::int32_t noEntryAddress(CElement**, std::uint32_t, std::uint16_t, std::uint8_t** address)
+// The record of a stored library entry, as its library locates it.
+std::int32_t libraryEntryAddress(CElement** elements, std::uint32_t kind, std::uint16_t entry, std::uint8_t** address)
 {
     if (address)
         *address = nullptr;
-    return MemResult::kNotAvailable;
+    const CMixerMemory* mixer = elements && elements[0] ? elements[0]->GetMixer() : nullptr;
+    CLibraryBase* library = mixer ? mixer->GetLibrary(kind) : nullptr;
+    return library ? library->GetIndLibAddress(entry, address) : MemResult::kNotAvailable;
 }
 
-// Stand-in until the scene library keeps its preview markers: nothing to
-// clear, and no scene counts as stored while previewing.
-void noPreviewMarkers(CElement**) {}
-bool notStoredWhilePreview(CElement**) { return false; }
+CLibraryBase* sceneLibrary(CElement** elements)
+{
+    const CMixerMemory* mixer = elements && elements[0] ? elements[0]->GetMixer() : nullptr;
+    return mixer ? mixer->GetLibrary(0) : nullptr;
+}
 
-// Stand-in until the scene library keeps its undo buffers (the library
-// operations ClearStoreUndo, ClearRecallUndo and ClearEditUndo): nothing to drop.
-void noSceneUndo(CElement**) {}
+// The scene library's preview markers, cleared when a scene preview begins.
+void clearPreviewMarkers(CElement** elements)
+{
+    if (CLibraryBase* scenes = sceneLibrary(elements)) {
+        scenes->SetStoredWhilePreview(false);
+        scenes->SetStoreUndoWhilePreview(false);
+        scenes->SetEditFuncWhilePreview(false);
+    }
+}
+
+// A scene was stored, or its store undone, while previewing.
+bool storedWhilePreview(CElement** elements)
+{
+    const CLibraryBase* scenes = sceneLibrary(elements);
+    return scenes && (scenes->IsStoredWhilePreview() || scenes->IsStoreUndoWhilePreview());
+}
+
+// The scene library drops its store, recall and edit undo.
+void clearSceneUndo(CElement** elements)
+{
+    if (CLibraryBase* scenes = sceneLibrary(elements)) {
+        scenes->ClearStoreUndo();
+        scenes->ClearRecallUndo();
+        scenes->ClearEditUndo();
+    }
+}
 
 RelatedServices& current()
 {
@@ -60,9 +89,9 @@ void RelatedSetActiveOn(CElement** elements, std::uint32_t flags)
 
 RelatedServices defaultRelatedServices()
 {
-    return RelatedServices{noEntryAddress,           RelatedSetActiveOn, PatchAssignOutInitialProc,
-                           PatchAssignInInitialProc, noPreviewMarkers,   notStoredWhilePreview,
-                           noSceneUndo};
+    return RelatedServices{libraryEntryAddress,      RelatedSetActiveOn,  PatchAssignOutInitialProc,
+                           PatchAssignInInitialProc, clearPreviewMarkers, storedWhilePreview,
+                           clearSceneUndo};
 }
 
 const RelatedServices& relatedServices() { return current(); }

@@ -3,11 +3,10 @@
 // machinery and the pair operations call, gathered in one replaceable set so
 // that the library side can install its own and tests can watch the calls.
 //
-// Defaults: no stored library entry can be located yet (-3, the libraries
-// keep no entries); the backup on-states are recomputed from the on switches
-// as heard; the patch use is recounted by the two counting procedures of the
-// initial procedures; the scene library keeps no preview markers and no
-// undo yet.
+// Defaults: a stored library entry is located, the preview markers are kept
+// and the scene undo is dropped by the libraries; the backup on-states are
+// recomputed from the on switches as heard; the patch use is recounted by the
+// two counting procedures of the initial procedures.
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 #include "mixcore/memory/routing/operationlock.h"
 
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/procs/exception_access.h"
 #include "mixcore/memory/procs/exception_ids.h"
 #include "mixcore/memory/procs/exception_procs.h"

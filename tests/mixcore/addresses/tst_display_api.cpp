@@ -87,6 +87,8 @@ TEST_F(DisplayApiTest, TableTexts)
     EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, -8, nullptr, nullptr, 35, 0, 1, 0), kOk);
     // An effect parameter shows the text of its display position (the hall
     // reverb's REV TIME at 0: 0.3 s); one that the type does not show, nothing.
+    // Unit 1 holds the hall of scene 0, recalled at power-on; its reverb time goes to 0.
+    ASSERT_EQ(api->MAPI_setIndParam(118, 12, 0, 0, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone), kOk);
     QString text = "untouched";
     EXPECT_EQ(api->MAPI_getDisplayStringForValue(0, 0, &text, nullptr, 0, 0, 118, 12), kOk);
     EXPECT_EQ(text, "0.3s");

@@ -168,7 +168,7 @@ TEST(Collections, ImagesFromOutsideAreCheckedBeforeAnythingChanges)
         {"longer than the current layout", kSetup, 1724, 0, MemResult::kOutOfRange},
         {"shorter than header and checksum", kProgram, 10, 0, MemResult::kWrongDataSize},
         {"no bytes", kProgram, 0, 0, MemResult::kWrongDataSize},
-        {"older version without layout", kSetup, 1720, 2, MemResult::kWrongVersion},
+        {"older version in the size of the current one", kSetup, 1720, 2, MemResult::kWrongDataSize},
         {"version above the highest", kSetup, 1720, 3, MemResult::kWrongVersion},
     };
     for (const Rejected& c : cases) {

@@ -2,7 +2,7 @@
 #include "collectiontest.h"
 
 #include "mixcore/memory/collections/factoryimages.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/procs/deliverfilters.h"
 #include "mixcore/memory/procs/proctables.h"
 
@@ -96,6 +96,7 @@ TEST(DeliverFilters, SetupRecallSafeOfSendsOnly)
 {
     Memory m;
     CElement** e = m.memory->GetElements();
+    store(m, kSceneRecallSafeMaster, 0, 1, 0); // scene 0 lists what it recalls: this one what it keeps
     store(m, kSetupRecallSafeIn, 3, 0, 1);
     store(m, kSetupRecallSafeIn, 3, 1, 0x80);
     EXPECT_FALSE(SceneDeliverFilter(e, 54, 3, 3, 1)); // kMix1On of input 3
@@ -112,6 +113,7 @@ TEST(DeliverFilters, SceneListsWhatItKeepsOrRecalls)
 {
     Memory m;
     CElement** e = m.memory->GetElements();
+    store(m, kSceneRecallSafeMaster, 0, 1, 0); // scene 0 lists what it recalls: this one what it keeps
     store(m, kSceneRecallSafeMaster, 0, 0, 1);
     store(m, kSceneRecallSafeMix, 2, 0, 1);
     store(m, kSceneRecallSafeMix, 2, 1, 0x01); // the whole channel

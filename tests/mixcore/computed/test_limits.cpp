@@ -2,7 +2,7 @@
 // values a range depends on and reads the parameter's minimum and maximum.
 #include "builtinmemory.h"
 
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/callbackparams.h"
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/proctables.h"

@@ -6,7 +6,7 @@
 #include "mixcore/memory/elementdescparser.h"
 #include "mixcore/memory/elementvsc.h"
 #include "mixcore/memory/globalpaste.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memids.h"
 #include "mixcore/memory/stackedcallback.h"
 
@@ -151,9 +151,11 @@ TEST(MemMixerBuild, BuiltInSetSurvivesAFullReset)
     ASSERT_EQ(built.memory->Initialize(builtinTableGlobal(), built.blocks->global(), 1, nullptr, 0), 0);
     CMixerMemory& m = *built.memory;
     m.PowerOnReset(true);
-    // The scene area is zero until the scene is recalled; kNumModules reads its default meanwhile.
-    EXPECT_EQ(m.GetElement(0)->GetIndParam(0, 0, true), 0);
-    EXPECT_EQ(m.GetElement(0)->GetIndParam(0, 0), 64);
+    // The reset recalled scene 0: the scene area holds its data.
+    EXPECT_EQ(m.GetElement(0)->GetIndParam(0, 0, true), 64);
+    char comment[33];
+    ASSERT_EQ(m.GetElement(1)->GetString(0, 0, 7, comment, sizeof comment), 0);
+    EXPECT_STREQ(comment, "Initial Setting Data            ");
     EXPECT_EQ(m.GetElement(memid::kBackupLibrary)->GetIndParam(11, memid::kLibUndoStatus), 0);
     EXPECT_EQ(m.GetMemorySize(1), 0u);
     // A write now raises the scene's edit flag.

@@ -1,18 +1,31 @@
-// The editor against the test console: the link comes up when the editor
-// starts, the console answers the function messages that have a reply, takes
-// the others without a word, and a silent console leaves the editor's waits
-// to their limit.
+// The editor against the test console, both with their real libraries: the
+// link comes up when the editor starts, the console answers the function
+// messages that have a reply with the result of its own library, library
+// changes made on the console reach the editor's libraries (and are not
+// echoed), and library edits made in the editor reach the console's entries.
 
 #include "tests/mixcore/online/onlinefixture.h"
 
+#include "mixcore/library/librarybase.h"
+#include "mixcore/library/plugin.h"
 #include "mixcore/link/functionreplies.h"
 #include "mixcore/link/functionsend.h"
-#include "testconsole/consolefunctions.h"
+#include "parambind/memapitask.h"
 #include "testconsole/testconsole.h"
+
+#include <cstring>
 
 using namespace ConsoleFunctions;
 
 namespace {
+
+constexpr std::uint32_t kAll = 0x1FFF;
+constexpr int kScene = 0;
+constexpr int kInPatch = 1;
+constexpr int kInputChannel = 3;
+constexpr int kGate = 7;
+constexpr short kBackupLibrary = 302;
+constexpr short kLibLast = 1;
 
 class TestConsoleFunctions : public ::testing::Test {
 protected:
@@ -20,11 +33,6 @@ protected:
     {
         CMarshallDispatcher::ensureInstance();
         ASSERT_NE(api, nullptr);
-        for (int kind = 0; kind < 12; ++kind)
-            libraries[kind] = std::make_unique<StandInLibrary>(kind, api);
-        api->functionLink()->setLibraryProvider([this](int kind) -> TFunctionLibrary* {
-            return kind >= 0 && kind < 12 ? libraries[kind].get() : nullptr;
-        });
         api->functionLink()->setReplyLimitMs(kLimitMs);
         console.setSignOfLifeInterval(20);
         ASSERT_EQ(api->MAPI_associate(&console, &prefs, 0, &services), kOk);
@@ -45,45 +53,109 @@ protected:
         return waitUntil([&] { return api->MAPI_online() == 3u && console.received().contains(warningRequest); })
                && console.waitUntilDelivered(TestWait::kDeadlineMs);
     }
+    // An operation on one of the editor's libraries, under the API lock as the entry objects run them.
+    std::int32_t editorLibrary(int kind, const std::function<std::int32_t(CLibraryBase&)>& operation)
+    {
+        api->MAPI_lock(true);
+        const std::int32_t result = operation(*api->library()[kind]);
+        api->MAPI_lock(false);
+        return result;
+    }
+    QByteArray editorTitle(int kind, int number)
+    {
+        char title[17] = {};
+        editorLibrary(kind, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(number), title); });
+        return QByteArray(title, 16);
+    }
+    QByteArray consoleTitle(int kind, int number)
+    {
+        char title[17] = {};
+        console.consoleLibrary(kind, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(number), title); });
+        return QByteArray(title, 16);
+    }
+    // A library function worked on the console, and the editor has taken it.
+    std::int32_t onConsole(const char* name, const char* kind, std::vector<std::uint16_t> pairs,
+                           std::vector<std::uint8_t> bytes = {}, QByteArray text = {})
+    {
+        // The editor's library status reaches the console as parameter
+        // changes: what is pending goes first, so that it cannot overtake
+        // the console's own change.
+        if (MemAPITask* task = api->MAPI_memApiTaskObject(nullptr))
+            task->processSingleElement(kBackupLibrary);
+        NS_SyncUtil::TFunctionMsg m;
+        m.name = name;
+        m.kind = kind;
+        m.pairs = std::move(pairs);
+        m.bytes = std::move(bytes);
+        m.text = std::move(text);
+        const std::int32_t result = console.libraryChangeOnConsole(m);
+        EXPECT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        QCoreApplication::sendPostedEvents();
+        return result;
+    }
+    // A scene stored in the editor, which the console stores as well.
+    void storeSceneInBoth(int number)
+    {
+        ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.Store(0, 0, std::uint16_t(number), kAll, false, false); }), 0);
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        ASSERT_EQ(console.consoleLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(l.HasValidData(std::uint16_t(number), false)); }), 1);
+    }
+    // The function messages the editor sent since the log was cleared.
+    int sentFunctions(const char* name)
+    {
+        int n = 0;
+        for (const QByteArray& m : console.received())
+            n += m.contains(QByteArray(name));
+        return n;
+    }
 
     static constexpr int kLimitMs = 300;
     TestConsole console;
     CorvoIMemAPI* api = CorvoIMemAPI::Create();
     MapPrefs prefs;
     NullClientServices services;
-    std::array<std::unique_ptr<StandInLibrary>, 12> libraries;
 };
 
 TEST_F(TestConsoleFunctions, TheLinkComesUpAndTheConsolesReadOnlyMaximumIsApplied)
 {
+    console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.SetUserReadOnlyMax(5, kAll, false); });
     ASSERT_TRUE(online());
     // The initial synchronisation asked for the read-only maximum; the
-    // console's answer reaches the scene memory.
+    // console's answer reaches the editor's scene memory.
     ASSERT_TRUE(waitUntil([&] {
-        return libraries[0]->calls().contains(
-            QStringLiteral("SetUserReadOnlyMax %1 0 0").arg(::TestConsoleFunctions::kSceneUserReadOnlyMax));
+        return editorLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.GetUserReadOnlyMax()); }) == 5;
     }));
 }
 
-TEST_F(TestConsoleFunctions, FunctionsWithARepliesAreAnswered)
+TEST_F(TestConsoleFunctions, FunctionsWithARepliesAreAnsweredWithTheConsolesResults)
 {
     ASSERT_TRUE(online());
-    EXPECT_EQ(sendLibStoreRecallCommand(api, {0, 7, 0, 0}, "LibStr__"), 0);
-    EXPECT_EQ(sendLibEditCommand(api, eLibClear, 4, 4, 4, "GATE____"), 0);
-    EXPECT_EQ(sendProtectCommand(api, {3, 12, 1}), 0);
+    EXPECT_EQ(sendLibStoreRecallCommand(api, {kScene, 7, 0, 0}, "LibStr__"), 0);
+    EXPECT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(7, false)); }), 1);
+    EXPECT_EQ(sendLibStoreRecallCommand(api, {kGate, 10, 0, 3}, "LibStr__"), 0);
+    EXPECT_EQ(sendLibEditCommand(api, eLibClear, 10, 10, 10, "GATE____"), 0);
+    EXPECT_EQ(console.consoleLibrary(kGate, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(10, false)); }), 0);
+    EXPECT_EQ(sendLibStoreRecallCommand(api, {kInputChannel, 12, 0, 5}, "LibStr__"), 0);
+    EXPECT_EQ(sendProtectCommand(api, {kInputChannel, 12, 1}), 0);
+    EXPECT_EQ(console.consoleLibrary(kInputChannel, [](CLibraryBase& l) { return l.GetProtect(12); }), 1);
+    // The console's own refusals come back: an empty entry cannot be protected, a protected one not stored over.
+    EXPECT_EQ(sendProtectCommand(api, {kInputChannel, 13, 1}), -3);
+    EXPECT_EQ(sendLibStoreRecallCommand(api, {kInputChannel, 12, 0, 5}, "LibStr__"), -11);
     EXPECT_EQ(sendLibReadOnlyMaxRequest(api, true), 0);
 
-    bool used = true;
+    bool used = false;
     int first = -1, last = -1;
     NS_SyncUtil::TFunctionMsg exist;
     exist.name = "LibExist";
-    exist.kind = "GATE____";
+    exist.kind = "INCHNNL_";
     exist.pairs = {0};
     QByteArray request;
     ASSERT_EQ(NS_SyncUtil::encodeFunction(request, 0, NS_SyncUtil::TSender::Editor, exist), 0);
-    TLibExistsResponseHandler handler(*api, "GATE____", &used, &first, &last);
+    TLibExistsResponseHandler handler(*api, "INCHNNL_", &used, &first, &last);
     EXPECT_EQ(handler.wait(request.constData(), int(request.size()), kLimitMs), 0);
-    EXPECT_FALSE(used);
+    EXPECT_TRUE(used);
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(last, 12);
 }
 
 TEST_F(TestConsoleFunctions, OtherFunctionsAreTakenWithoutAReply)
@@ -111,6 +183,141 @@ TEST_F(TestConsoleFunctions, ASilentConsoleLeavesTheWaitToItsLimit)
     EXPECT_GE(t.elapsed(), kLimitMs - 10);
     console.setSilent(false);
     EXPECT_EQ(sendLibStoreRecallCommand(api, {0, 7, 0, 0}, "LibStr__"), 0);
+}
+
+TEST_F(TestConsoleFunctions, ASceneStoredOnTheConsoleAppearsInTheEditorWithItsTitle)
+{
+    ASSERT_TRUE(online());
+    console.clearReceived();
+    ASSERT_EQ(onConsole("LibStr__", "SCENE___", {5, 512}), 0);
+    ASSERT_EQ(onConsole("LibTitl_", "SCENE___", {5}, {}, "Console Scene 5 "), 0);
+    ASSERT_TRUE(waitUntil([&] { return editorTitle(kScene, 5) == "Console Scene 5 "; }));
+    EXPECT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(5, true)); }), 1);
+    // What came from the console is not sent back.
+    EXPECT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    EXPECT_EQ(sentFunctions("LibStr__"), 0);
+    EXPECT_EQ(sentFunctions("LibTitl_"), 0);
+}
+
+TEST_F(TestConsoleFunctions, TitleCommentAndMIDIMessageEditedInTheEditorReachTheConsolesEntry)
+{
+    ASSERT_TRUE(online());
+    storeSceneInBoth(6);
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.SetTitle(6, "Edited Title    ", kAll); }), 0);
+    const char comment[] = "a comment from the editor";
+    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetComment(6, comment, 25, kAll); }), 0);
+    std::array<std::uint16_t, 20> words {};
+    for (std::uint16_t i = 0; i < 20; ++i)
+        words[i] = i < 3 ? std::uint16_t(0xB0 + i) : 258;
+    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetMIDIMessage(6, words.data(), true, kAll); }), 0);
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+
+    ASSERT_TRUE(waitUntil([&] { return consoleTitle(kScene, 6) == "Edited Title    "; }));
+    char text[33] = {};
+    ASSERT_TRUE(waitUntil([&] {
+        console.consoleLibrary(kScene, [&](CLibraryBase& l) { return l.GetComment(6, text); });
+        return std::strcmp(text, "a comment from the editor       ") == 0;
+    }));
+    std::array<std::uint16_t, 20> seen {};
+    bool transmit = false;
+    ASSERT_TRUE(waitUntil([&] {
+        console.consoleLibrary(kScene, [&](CLibraryBase& l) { return l.GetMIDIMessage(6, seen.data(), &transmit); });
+        return seen == words && transmit;
+    }));
+}
+
+struct ConsoleChange {
+    const char* what;
+    const char* name;
+    std::vector<std::uint16_t> pairs;
+    std::vector<std::uint8_t> bytes;
+    QByteArray text;
+    // True when the editor's scene 6 (or its library) shows the change.
+    std::function<bool(CLibraryBase&)> shows;
+};
+
+TEST_F(TestConsoleFunctions, LibraryChangesOnTheConsoleChangeTheEditorsLibraries)
+{
+    ASSERT_TRUE(online());
+    storeSceneInBoth(6);
+    storeSceneInBoth(8);
+    const ConsoleChange changes[] = {
+        // A store over a stored scene, and its undo.
+        {"store", "LibStr__", {6, 512}, {}, {}, [](CLibraryBase& l) { return (l.GetUndoStatus() & 1) != 0; }},
+        {"store undo", "LibStrUd", {0, 0}, {}, {}, [](CLibraryBase& l) { return l.HasValidData(6, true) == 1; }},
+        {"title", "LibTitl_", {6}, {}, "From The Console",
+         [](CLibraryBase& l) { char t[17] = {}; l.GetTitle(6, t); return std::strcmp(t, "From The Console") == 0; }},
+        {"input patch link", "LibLink_", {6, 12}, {1}, "INPATCH_",
+         [](CLibraryBase& l) { std::uint16_t n = 0; bool on = false; l.GetInPatch(6, &n, &on); return n == 12 && on; }},
+        {"HA link", "LibLink_", {6, 7}, {0}, "HA______",
+         [](CLibraryBase& l) { std::uint16_t n = 0; bool on = true; l.GetHALink(6, &n, &on); return n == 7 && !on; }},
+        {"comment", "LibCmnt_", {6}, {}, QByteArray("console comment").leftJustified(32, ' '),
+         [](CLibraryBase& l) { char c[33] = {}; l.GetComment(6, c); return QByteArray(c).startsWith("console comment "); }},
+        {"MIDI message", "LibMidi_", {6, 0xC0, 5, 259, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1},
+         {}, [](CLibraryBase& l) {
+             std::uint16_t w[20] = {}; bool on = false; l.GetMIDIMessage(6, w, &on);
+             return on && w[0] == 0xC0 && w[1] == 5 && w[2] == 259 && w[3] == 0; }},
+        {"date and time", "LibTime_", {6, 2009}, {2, 14, 21, 30, 5}, {},
+         [](CLibraryBase& l) { DateTimeRecord d{}; l.GetDateTime(6, &d);
+             return d.year == 9 && d.month == 2 && d.day == 14 && d.hour == 21 && d.minute == 30 && d.second == 5; }},
+        {"GPI output", "LibGpi__", {6}, {3, 2},
+         {}, [](CLibraryBase& l) { std::uint8_t v = 0; l.GetGPIOutControl(6, 3, &v); return v == 2; }},
+        {"remote and transport", "LibTrns_", {6}, {1, 4},
+         {}, [](CLibraryBase& l) { std::uint8_t r = 0, t = 0; l.GetRemoteTransport(6, &r, &t); return r == 1 && t == 4; }},
+        {"recall-safe master", "LibSlct_", {6}, {1},
+         {}, [](CLibraryBase& l) { bool on = false; l.GetRecallSafeMaster(6, &on); return on; }},
+        {"program-change delay", "LibDelay", {6}, {1, 12},
+         {}, [](CLibraryBase& l) { std::uint8_t d = 0; bool on = false; l.GetPGMDelay(6, &d, &on); return d == 12 && on; }},
+        {"protect", "LibPrtc_", {6}, {1}, {}, [](CLibraryBase& l) { return l.GetProtect(6) == 1; }},
+        {"copy", "LibCpy__", {8}, {}, {},
+         [](CLibraryBase&) { return true; }},
+        {"paste", "LibPst__", {8, 0, 9}, {}, {},
+         [](CLibraryBase& l) { return l.HasValidData(9, false) == 1; }},
+        {"cut", "LibCut__", {9}, {}, {},
+         [](CLibraryBase& l) { return l.HasValidData(9, false) == 0; }},
+        {"edit undo", "LibEdtUd", {0}, {}, {},
+         [](CLibraryBase& l) { return l.HasValidData(9, false) == 1; }},
+        {"clear", "LibClr__", {8}, {}, {},
+         [](CLibraryBase& l) { return l.HasValidData(8, false) == 0; }},
+        // The last stored scene was 6; the recall of 9 is undone.
+        {"recall", "LibRcl__", {9, 512}, {}, {},
+         [this](CLibraryBase&) { return api->MAPI_getIndParam(kBackupLibrary, kLibLast, 0, false, nullptr) == 9; }},
+        {"recall undo", "LibRclUd", {0}, {}, {},
+         [this](CLibraryBase&) { return api->MAPI_getIndParam(kBackupLibrary, kLibLast, 0, false, nullptr) == 6; }},
+    };
+    console.clearReceived();
+    for (const ConsoleChange& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(onConsole(c.name, "SCENE___", c.pairs, c.bytes, c.text), 0);
+        EXPECT_TRUE(waitUntil([&] { return editorLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(c.shows(l)); }) == 1; }));
+    }
+    // The editor's scene 6 record still holds a valid checksum after all its extras changed.
+    EXPECT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(6, true)); }), 1);
+    // Nothing the console did goes back to it.
+    EXPECT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    for (const ConsoleChange& c : changes)
+        EXPECT_EQ(sentFunctions(c.name), 0) << c.what;
+}
+
+TEST_F(TestConsoleFunctions, AnInputPatchStoredOnTheConsoleIsStoredInTheEditorAndAClearedSceneLosesItsCardData)
+{
+    ASSERT_TRUE(online());
+    ASSERT_EQ(onConsole("LibStr__", "INPATCH_", {3, 512}), 0);
+    EXPECT_TRUE(waitUntil([&] { return editorLibrary(kInPatch, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(3, true)); }) == 1; }));
+
+    // A scene cleared on the console loses its slot-card data in the editor.
+    storeSceneInBoth(11);
+    std::uint8_t block[CPlugin::kBlockSize];
+    CPlugin::DefaultBlock(block);
+    CPlugin* cards = api->mixerMemory()->pluginStore();
+    ASSERT_NE(cards, nullptr);
+    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase&) { return cards->SetData(2, 11, block, sizeof block, false); }), 0);
+    ASSERT_EQ(onConsole("LibClr__", "SCENE___", {11}), 0);
+    std::uint8_t now[CPlugin::kBlockSize] = {1};
+    EXPECT_TRUE(waitUntil([&] {
+        editorLibrary(kScene, [&](CLibraryBase&) { return cards->GetData(2, 11, now); });
+        return std::all_of(now, now + sizeof now, [](std::uint8_t b) { return b == 0; });
+    }));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/element.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/proctables.h"

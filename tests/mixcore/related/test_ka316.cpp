@@ -2,7 +2,7 @@
 // ganged gain pairs move together.
 #include "relatedfixture.h"
 
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/procs/related_ka316.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "relatedfixture.h"
 
 #include "mixcore/memory/chcopy.h"
-#include "mixcore/memory/librarybase.h"
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/data/procedureindex.h"
 #include "mixcore/memory/procs/related_jobs.h"
 #include "mixcore/memory/procs/related_ka316.h"

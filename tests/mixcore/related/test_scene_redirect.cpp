@@ -37,7 +37,8 @@ TEST(SceneRedirect, WithoutAStoredSceneTheLibraryCodeIsAnsweredAndNothingMoves)
     Memory m(relatedOnlyTables());
     ASSERT_TRUE(m.ok());
     void* live = m.e(0)->GetSceneAlternativeAddress();
-    EXPECT_EQ(m.e(0)->SetSceneAlternativeAddressForScene(3), MemResult::kNotAvailable);
+    // The scene library has no scene 501.
+    EXPECT_EQ(m.e(0)->SetSceneAlternativeAddressForScene(501), MemResult::kOutOfRange);
     EXPECT_EQ(m.e(0)->GetSceneAlternativeAddress(), live);
 
     ServicesScope scope(sceneLibraryWithScene3());

@@ -51,7 +51,8 @@ TEST(GalleryLiveRefresh, ConsoleChangesShowOnEachFamilyWithinOneRefresh)
     ASSERT_TRUE(session.open(QCoreApplication::applicationDirPath())) << session.errorString().toStdString();
 
     const Family families[] = {
-        {"on button", QStringLiteral("00kInputOn/kChannelOn"), 1,
+        // The channels are on after the power-on recall of scene 0: the console switches them off.
+        {"on button", QStringLiteral("00kInputOn/kChannelOn"), 0,
          [](QWidget* w) { return makeControl<COnOffButton>(w, 0); },
          [](TMemProxy* p) { return dynamic_cast<COnOffButton*>(p)->isChecked() ? 1 : 0; }},
         {"dial", QStringLiteral("00kInputPan/kChannelPan"), 40, [](QWidget* w) { return makeControl<CDial>(w, 40); },
@@ -60,7 +61,7 @@ TEST(GalleryLiveRefresh, ConsoleChangesShowOnEachFamilyWithinOneRefresh)
          valueOf<CFader>},
         {"text slider", QStringLiteral("00kInputDelay/kDelayTime"), 120,
          [](QWidget* w) { return makeControl<CTextSlider>(w, 120); }, valueOf<CTextSlider>},
-        {"state display", QStringLiteral("01kInputOn/kChannelOn"), 1,
+        {"state display", QStringLiteral("01kInputOn/kChannelOn"), 0,
          [](QWidget* w) { return makeControl<StateDisplayWidget>(w, 160); }, valueOf<StateDisplayWidget>},
     };
 

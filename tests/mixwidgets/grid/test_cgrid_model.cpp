@@ -8,7 +8,9 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -371,6 +373,35 @@ TEST_F(GridOnConsole, CopyAndPasteRecordsOfACell)
     QDataStream other(foreign);
     g->pasteParameters(other, 0);
     EXPECT_EQ(read(39, 0, 1), before);
+}
+
+// A ball drawn for a screen at twice the pixels per point still lies centred
+// in its cell: its logical size, not its pixel count, places it.
+TEST_F(GridOnConsole, TheBallLiesCentredInItsCellAtEveryPixelRatio)
+{
+    CGrid* g = makeMuteGrid(2, 4);
+    write(kInputMute, kMuteAssign, 1, 0b10);
+    ASSERT_EQ(g->valueAt(1, 1), 1);
+    QRect cell;
+    g->index2PixelRect(QPoint(1, 1), cell);
+    for (const int ratio : {1, 2}) {
+        // A 9 x 9 ball on an 11 x 11 picture with a clear rim.
+        QPixmap ball(QSize(11, 11) * ratio);
+        ball.setDevicePixelRatio(ratio);
+        ball.fill(Qt::transparent);
+        QPainter(&ball).fillRect(QRect(1, 1, 9, 9), Qt::red);
+        g->setBallImg(ball);
+        QImage shown(g->size() * ratio, QImage::Format_ARGB32);
+        shown.setDevicePixelRatio(ratio);
+        g->render(&shown);
+        const auto at = [&](QPoint logical) { return shown.pixelColor(logical * ratio); };
+        // The ball covers the 13 x 13 cell but for a two-pixel rim.
+        const QPoint corner = cell.topLeft();
+        EXPECT_EQ(at(corner + QPoint(2, 2)), QColor(Qt::red)) << ratio;
+        EXPECT_EQ(at(corner + QPoint(10, 10)), QColor(Qt::red)) << ratio;
+        EXPECT_EQ(at(corner + QPoint(1, 1)), QColor(Qt::white)) << ratio;
+        EXPECT_EQ(at(corner + QPoint(11, 11)), QColor(Qt::white)) << ratio;
+    }
 }
 
 } // namespace

@@ -59,7 +59,8 @@ TEST(PictureNames, EveryNameInTheCodeIsInTheCatalogue)
     QStringList missing;
     int found = 0;
     for (const QString& folder : folders) {
-        QDirIterator it(root + QLatin1Char('/') + folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")},
+        QDirIterator it(root + QLatin1Char('/') + folder,
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc"), QStringLiteral("*.ui")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();

@@ -1,44 +1,45 @@
 #pragma once
-// An editor plug-in's built module as the host drives it: loaded once for
+// A built plug-in module as the host loads it: the module stays loaded for
 // the whole test program (windows and add-ons of every test run its code),
-// its factory and a new add-on from it.
+// and its factory makes an add-on that is asked for the editor interface.
 
 #include "platform/host/editorplugin.h"
 
+#include <QHash>
 #include <QLibrary>
 #include <QString>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
-
 namespace PluginModule {
 
-// The module's exported factory; null (with a failure) when the module
-// cannot be loaded. The module stays loaded.
-inline Rx8c2FactoryFunction factory(const QString& path)
+// The exported factory of the module at path; null when it does not load.
+// Each module is loaded once and never unloaded.
+inline Rx8c2FactoryFunction factory(const char* path)
 {
-    // Deleting a library object leaves its module loaded.
-    static std::vector<std::unique_ptr<QLibrary>> libraries;
-    libraries.push_back(std::make_unique<QLibrary>(path));
-    QLibrary& library = *libraries.back();
-    EXPECT_TRUE(library.load()) << library.errorString().toStdString();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library.resolve(kEditorPluginFactoryName));
+    static auto* const loaded = new QHash<QString, QLibrary*>;
+    const QString file = QString::fromLocal8Bit(path);
+    QLibrary*& library = (*loaded)[file];
+    if (!library) {
+        library = new QLibrary(file);
+        EXPECT_TRUE(library->load()) << library->errorString().toStdString();
+    }
+    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
 }
 
-// A new add-on as its plug-in interface, with one reference; null with a
-// failure when the factory or the interface query fails.
-inline IGenericEditorPluginInterface* newAddOn(Rx8c2FactoryFunction factory)
+// A new add-on from the factory, as the host's editor interface; null on
+// any failure. The caller releases it.
+inline IGenericEditorPluginInterface* newAddOn(Rx8c2FactoryFunction make)
 {
-    IUnknown* unknown = factory ? factory() : nullptr;
-    EXPECT_NE(unknown, nullptr);
+    if (!make)
+        return nullptr;
+    IUnknown* unknown = make();
     if (!unknown)
         return nullptr;
     void* out = nullptr;
-    EXPECT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
+    const HResult result = unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out);
     unknown->Release();
-    return static_cast<IGenericEditorPluginInterface*>(out);
+    return result == kOk ? static_cast<IGenericEditorPluginInterface*>(out) : nullptr;
 }
 
 } // namespace PluginModule

@@ -8,10 +8,8 @@
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
+#include "tests/plugins/common/windowpicture.h"
 
-#include <QDir>
-#include <QImage>
-#include <QPixmap>
 
 namespace {
 
@@ -65,17 +63,8 @@ TEST(MuteEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleMemory)
     write(kMatrixGroup, 0, 0x03);
     write(kStereoGroup, 2, 0x80);
     write(kMuteSafeMix, 8, 1);
-    // The workspace frame at the size the window starts with on its own.
-    if (QWidget* frame = window->parentWidget())
-        frame->resize(frame->size() + QSize(682, 550) - window->size());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), QSize(682, 550));
-
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * picture.devicePixelRatio());
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(picture.save(folder + QStringLiteral("/muteassign.png")));
+    ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(682, 550), QStringLiteral(RX8C_ARTEFACT_DIR),
+                                                           QStringLiteral("muteassign.png")));
 
     plugins.shutdown();
 }

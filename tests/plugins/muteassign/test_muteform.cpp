@@ -6,14 +6,12 @@
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
-#include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/csimplenotifier.h"
-#include "platform/deskutil/nsutilities.h"
 #include "plugins/muteassign/muteieditorextensions.h"
 #include "tests/plugins/common/fakememapi.h"
+#include "tests/plugins/common/ratiotestsupport.h"
 
 #include <QMessageBox>
-#include <QPixmap>
 
 #include <memory>
 
@@ -162,46 +160,19 @@ TEST_F(MuteFormTest, RebindingToAnotherMemoryApiReplacesTheNotifiers)
     EXPECT_EQ(window->notifierCount(), 100);
 }
 
-// Every widget of a window: its class, name and place in the window.
-QStringList geometryOf(QWidget& window)
-{
-    QStringList rows;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        const QRect r(w->mapTo(&window, QPoint(0, 0)), w->size());
-        rows << QStringLiteral("%1 %2 %3,%4 %5x%6")
-                    .arg(QLatin1String(w->metaObject()->className()), w->objectName())
-                    .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    }
-    return rows;
-}
-
 // The pictures drawn for a screen at twice the pixels per point leave the
 // window exactly as it is at one: every widget keeps its logical size and
 // place.
 TEST(MuteFormRatio, TheWindowKeepsItsLogicalGeometryAtRatioTwo)
 {
-    QStringList atRatio[2];
-    for (const int ratio : {1, 2}) {
-        const NS_Utilities::PixmapProvider before = NS_Utilities::setPixmapProvider([ratio](const QString& name) {
-            return CPictureKit::contains(name) ? CPictureKit::picture(name, ratio) : QPixmap();
-        });
-        {
-            MuteIEditorExtensions window(nullptr, nullptr, "MuteGroupAssign");
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PluginTest::expectSameGeometryAtRatioTwo(
+        [] { return std::make_unique<MuteIEditorExtensions>(nullptr, nullptr, "MuteGroupAssign"); },
+        [](QWidget& window, int ratio) {
             auto* header = window.findChild<StateDisplayWidget*>(QStringLiteral("mutg_in_label"));
             ASSERT_NE(header, nullptr);
             EXPECT_EQ(header->combinedImage().devicePixelRatio(), ratio);
             EXPECT_EQ(header->size(), QSize(928, 33));
-            atRatio[ratio - 1] = geometryOf(window);
-        }
-        NS_Utilities::setPixmapProvider(before);
-    }
-    ASSERT_FALSE(atRatio[0].isEmpty());
-    EXPECT_EQ(atRatio[1].size(), atRatio[0].size());
-    for (qsizetype i = 0; i < qMin(atRatio[0].size(), atRatio[1].size()); ++i)
-        if (atRatio[0][i] != atRatio[1][i])
-            ADD_FAILURE() << atRatio[0][i].toStdString() << " became " << atRatio[1][i].toStdString();
+        });
 }
 
 } // namespace

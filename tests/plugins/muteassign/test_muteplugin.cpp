@@ -27,16 +27,9 @@ using namespace MuteTest;
 
 const QUuid kMuteEditor(0xECBC421C, 0xA96B, 0x47A8, 0x86, 0x0F, 0xC6, 0xDB, 0x13, 0x31, 0x31, 0x40);
 
-// The module stays loaded for the whole program: windows and add-ons of
-// every test run its code.
 Rx8c2FactoryFunction factory()
 {
-    static QLibrary* library = [] {
-        auto* l = new QLibrary(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
-        EXPECT_TRUE(l->load()) << l->errorString().toStdString();
-        return l;
-    }();
-    return reinterpret_cast<Rx8c2FactoryFunction>(library->resolve(kEditorPluginFactoryName));
+    return PluginTest::moduleFactory(QStringLiteral(RX8C_MUTEGROUP_PLUGIN));
 }
 
 // The add-on's use count, read without changing it.
@@ -46,54 +39,15 @@ long useCount(IUnknown* unknown)
     return unknown->Release();
 }
 
-class MutePluginTest : public ::testing::Test {
+class MutePluginTest : public PluginTest::AssignWindowTest {
 protected:
-    void SetUp() override
+    MutePluginTest()
+        : AssignWindowTest(QStringLiteral(RX8C_MUTEGROUP_PLUGIN), clearMuteMemory)
     {
-        ASSERT_NE(factory(), nullptr);
-        IUnknown* unknown = factory()();
-        ASSERT_NE(unknown, nullptr);
-        void* out = nullptr;
-        ASSERT_EQ(unknown->QueryInterface(CFUUIDBytes::fromUuid(IID_IGenericEditorPluginInterface), &out), kOk);
-        unknown->Release();
-        addOn = static_cast<IGenericEditorPluginInterface*>(out);
-    }
-    void TearDown() override
-    {
-        delete window.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (addOn)
-            EXPECT_EQ(addOn->Release(), 0);
     }
 
-    // Editor 1's window; bound to the session's memory API when asked.
-    QWidget* open(bool bind)
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        if (window && bind) {
-            EXPECT_NE(session().api(), nullptr);
-            clearMuteMemory();
-            EXPECT_EQ(extensions()->EX_postInitialize(&api()), kOk);
-        }
-        return window;
-    }
-    IEditorExtensions* extensions() { return addOn->GP_extension(window, nullptr); }
-
-    template <class T>
-    T* child(const char* name)
-    {
-        T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     CGrid* inputGrid() { return child<CGrid>("mutg_in_cGrid"); }
     CGrid* outputGrid() { return child<CGrid>("mutg_out_cGrid"); }
-    int notifiers() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
-
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST(MutePluginFactory, CountsItsUsesAndIsDestroyedByTheLastRelease)
@@ -186,16 +140,7 @@ TEST_F(MutePluginTest, CreatesTheModelessWindowThatDeletesItselfOnClose)
     EXPECT_EQ(window->size(), QSize(682, 550));
 
     IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
-    QVariant state(42);
-    EXPECT_EQ(ext->ppd_save(&state), kNotImplemented);
-    EXPECT_EQ(ext->ppd_load(&state), kNotImplemented);
-    EXPECT_EQ(state, QVariant(42));
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
-    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(ext->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
+    ASSERT_NO_FATAL_FAILURE(PluginTest::expectModelessWindow(ext, addOn, kNotImplemented));
 
     window->show();
     window->close();
@@ -374,49 +319,27 @@ TEST_F(MutePluginTest, OutputClearAsksFirstAndYesClearsTheMastersBitInOneUndoSte
 {
     ASSERT_NE(open(true), nullptr);
     window->show();
-    const struct {
-        short element;
-        short channel;
-        int before;
-        int afterYes;
-    } words[] = {
+    const ClearedWord words[] = {
         {kMixGroup, 0, 0x05, 0x01},    {kMixGroup, 23, 0x04, 0x00},  {kMixGroup, 9, 0x02, 0x02},
         {kMatrixGroup, 3, 0xFF, 0xFB}, {kStereoGroup, 0, 0x04, 0x00}, {kStereoGroup, 2, 0x0C, 0x08},
         // Not shown in this grid: never changed from this window.
         {kStereoGroup, 1, 0x04, 0x04}, {kStereoGroup, 3, 0x04, 0x04}, {kInputMute, 7, 0x04, 0x04},
     };
-    for (const auto& w : words)
-        write(w.element, w.channel, w.before);
     auto* clear3 = child<COnOffButton>("mutg_out_clear3");
-
-    // Escape answers No: nothing changes.
-    QuestionAnswer no;
-    no.answerNext(QMessageBox::No);
-    QTest::mouseClick(clear3, Qt::LeftButton);
-    ASSERT_TRUE(no.asked);
-    EXPECT_EQ(no.caption, QStringLiteral("CONFIRMATION"));
-    EXPECT_EQ(no.text, QStringLiteral("Clear MUTE MASTER 3 Assigns?"));
-    EXPECT_EQ(no.defaultButton, QMessageBox::No);
-    EXPECT_EQ(no.escapeButton, QMessageBox::No);
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
-    // The clear button is a toggle button: the click left it in its on look.
-    EXPECT_TRUE(clear3->isChecked());
-    ASSERT_TRUE(trackingLookEnded(*clear3));
-    EXPECT_TRUE(showsItsOnLook(*clear3));
-
-    QuestionAnswer yes;
-    yes.answerNext(QMessageBox::Yes);
-    QTest::mouseClick(clear3, Qt::LeftButton);
-    ASSERT_TRUE(yes.asked);
-    EXPECT_FALSE(clear3->isChecked());
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.afterYes) << w.element << "/" << w.channel;
-    EXPECT_TRUE(consoleHolds(kMatrixGroup, 3, 0xFB));
-
-    ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
-    for (const auto& w : words)
-        EXPECT_EQ(value(w.element, w.channel), w.before) << w.element << "/" << w.channel;
+    ASSERT_NE(clear3, nullptr);
+    expectConfirmedClear(
+        *clear3, words, QStringLiteral("Clear MUTE MASTER 3 Assigns?"),
+        [clear3] {
+            // The clear button is a toggle button: the click left it in its
+            // on look.
+            EXPECT_TRUE(clear3->isChecked());
+            ASSERT_TRUE(trackingLookEnded(*clear3));
+            EXPECT_TRUE(showsItsOnLook(*clear3));
+        },
+        [clear3] {
+            EXPECT_FALSE(clear3->isChecked());
+            EXPECT_TRUE(consoleHolds(kMatrixGroup, 3, 0xFB));
+        });
 }
 
 TEST_F(MutePluginTest, ArrowKeysScrollOnlyTheViewOfTheirGrid)

@@ -4,13 +4,15 @@
 // asks of the host, and the running host with the test console and the
 // patch parameters at hand.
 
-#include "tests/common/gridcells.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/parambind/fakehost.h"
 #include "tests/plugins/common/patchtestsupport.h"
+#include "tests/plugins/common/plugintestsession.h"
 
 #include "host/mainwindow.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QUuid>
 
 #include <utility>
@@ -19,9 +21,15 @@
 namespace OutPatchTest {
 
 using namespace PatchTest;
-using TestGrid::cellCentre;
-using TestGrid::clickCell;
-using TestGrid::moveMouse;
+using PluginTest::cellCentre;
+using PluginTest::clickCell;
+
+// The grid follows the pointer: its cursor moves to the cell under it.
+inline void moveMouse(CGrid& grid, QPoint at)
+{
+    QMouseEvent event(QEvent::MouseMove, at, grid.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid, &event);
+}
 
 const QUuid kOutputPatchEditor(0x5BDE2640, 0x6FD6, 0x45AB, 0xB5, 0x01, 0x6A, 0x53, 0x2D, 0x93, 0x24, 0xFF);
 const QUuid kLibraryManager(0x2180E9EA, 0x0D61, 0x4604, 0xBE, 0x33, 0x6F, 0xCC, 0x71, 0xE6, 0xF5, 0x21);

@@ -7,7 +7,8 @@
 // ratio the test runs at). Offline, the window edits the editor's own copy of
 // the console memory.
 
-#include "tests/host/editorwindows.h"
+#include "tests/plugins/common/pluginhosttest.h"
+#include "tests/plugins/common/windowpicture.h"
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "host/editorpluginhost.h"
@@ -15,7 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -23,8 +23,7 @@
 namespace {
 
 using namespace OutPatchTest;
-using TestEditors::allEditorsEntry;
-using TestEditors::shownWidget;
+using PluginTest::allEditorsEntry;
 
 class OutPatchEndToEnd : public HostTest {
 protected:
@@ -45,12 +44,12 @@ protected:
     // Opened as the user opens it: Windows > All Editors > OutputPatch Editor.
     QWidget* openFromMenu()
     {
-        QAction* entry = allEditorsEntry(*host.session(), QStringLiteral("OutputPatch Editor"));
+        QAction* entry = allEditorsEntry(*host.session()->mainWindow(), QStringLiteral("OutputPatch Editor"));
         EXPECT_NE(entry, nullptr) << "no OutputPatch Editor under Windows > All Editors";
         if (!entry)
             return nullptr;
         entry->trigger();
-        return shownWidget(QStringLiteral("O_Patch"));
+        return PluginTest::visibleWidget(QStringLiteral("O_Patch"));
     }
 };
 
@@ -87,7 +86,7 @@ TEST_F(OutPatchEndToEnd, OpenedFromItsMenuTheWindowPatchesOnTheConsole)
     auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
     ASSERT_NE(library, nullptr);
     QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
-    QWidget* manager = shownWidget(QStringLiteral("FakeLibraryManager"));
+    QWidget* manager = PluginTest::visibleWidget(QStringLiteral("FakeLibraryManager"));
     ASSERT_NE(manager, nullptr) << "the library manager was not asked for";
     EXPECT_EQ(manager->property("page").toInt(), 8);
 }
@@ -118,17 +117,10 @@ TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
     write(kNameMatrixModule, 0, 0, packed("Hall"));
     moveMouse(*grid, cellCentre(*grid, 4, 3));
 
-    if (QWidget* frame = window->parentWidget())
-        frame->resize(frame->size() + QSize(900, 620) - window->size());
-    ASSERT_TRUE(TestWait::waitUntil([&] { return window->size() == QSize(900, 620); }));
-    QCoreApplication::processEvents();
-    window->repaint();
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * picture.devicePixelRatio());
     const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = QStringLiteral("%1/outputpatch@%2x.png").arg(folder).arg(qRound(picture.devicePixelRatio()));
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    const int ratio = qRound(window->devicePixelRatioF());
+    ASSERT_NO_FATAL_FAILURE(
+        PluginTest::keepWindowPicture(*window, QSize(900, 620), folder, QStringLiteral("outputpatch@%1x.png").arg(ratio)));
 
     // Scrolled to the far corner: the effect inputs, the 2TR outputs and the
     // fixed sources, the headers following.
@@ -139,7 +131,7 @@ TEST_F(OutPatchEndToEnd, APictureOfTheWindowInUse)
     moveMouse(*grid, cellCentre(*grid, 100, 39));
     window->repaint();
     const QString scrolled =
-        QStringLiteral("%1/outputpatch-scrolled@%2x.png").arg(folder).arg(qRound(picture.devicePixelRatio()));
+        QStringLiteral("%1/outputpatch-scrolled@%2x.png").arg(folder).arg(ratio);
     EXPECT_TRUE(window->grab().toImage().save(scrolled)) << scrolled.toStdString();
 }
 
@@ -148,10 +140,10 @@ TEST(OutPatchOffline, FromAllEditorsTheWindowEditsTheEditorsMemory)
     TestConsoleHost offline;
     ASSERT_NO_FATAL_FAILURE(offline.start({}, false));
     EXPECT_EQ(offline.console, nullptr);
-    QAction* entry = allEditorsEntry(*offline.session(), QStringLiteral("OutputPatch Editor"));
+    QAction* entry = allEditorsEntry(*offline.session()->mainWindow(), QStringLiteral("OutputPatch Editor"));
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    QWidget* window = shownWidget(QStringLiteral("O_Patch"));
+    QWidget* window = PluginTest::visibleWidget(QStringLiteral("O_Patch"));
     ASSERT_NE(window, nullptr);
     // A second choice raises the same window.
     entry->trigger();

@@ -23,7 +23,7 @@ using namespace OutPatchTest;
 // The module stays loaded for the whole program.
 Rx8c2FactoryFunction factory()
 {
-    static const Rx8c2FactoryFunction loaded = PluginModule::factory(QStringLiteral(RX8C_OUTPATCH_PLUGIN));
+    static const Rx8c2FactoryFunction loaded = PluginModule::factory(RX8C_OUTPATCH_PLUGIN);
     return loaded;
 }
 

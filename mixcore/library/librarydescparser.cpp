@@ -1,4 +1,4 @@
-#include "mixcore/memory/librarydescparser.h"
+#include "mixcore/library/librarydescparser.h"
 
 CLibraryDescParser::CLibraryDescParser(const std::uint32_t* table)
     : m_table(table)

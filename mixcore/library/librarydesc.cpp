@@ -1,9 +1,10 @@
-#include "mixcore/memory/librarydesc.h"
+#include "mixcore/library/librarydesc.h"
 
 namespace {
 
 // The twelve libraries: header {lowest, highest}, {read-only maximum,
-// columns}, then per column {record version}, {layout version, kind},
+// columns}, then per column {record version: the highest layout version the
+// column reads, which is its own}, {layout version, kind},
 // {default record, deliver filter}, {PreStore, PostStore},
 // {PreRecall, PostRecall}, {flags, banks, status channel}, {extra size}.
 constexpr std::uint32_t column(std::uint32_t layout, std::uint32_t kind, std::uint32_t filter, std::uint32_t preStore,
@@ -11,7 +12,7 @@ constexpr std::uint32_t column(std::uint32_t layout, std::uint32_t kind, std::ui
                                std::uint32_t flags, std::uint32_t status, std::uint32_t extra, unsigned word)
 {
     switch (word) {
-    case 0: return 0;
+    case 0: return layout;
     case 1: return (layout << 16) | kind;
     case 2: return ((kind + 1) << 16) | filter;
     case 3: return (preStore << 16) | postStore;

@@ -1,0 +1,144 @@
+// The whole road: the host program runs with its test console, loads the
+// selected-channel plug-in from its plug-in folder, lists both views under
+// Windows > Selected Channel and opens the main view through its client
+// services; the window edits input channel 1 on the console and follows the
+// console's changes, undo takes an edit back, the console's window key opens
+// the view, and the window is kept as a picture beside the test build.
+
+#include "tests/host/testconsolehost.h"
+#include "tests/plugins/chanedit/chanedittestsupport.h"
+
+#include "host/clientservices.h"
+#include "host/editorpluginhost.h"
+#include "host/mainwindow.h"
+#include "mixwidgets/controls/cfader.h"
+#include "mixwidgets/controls/conoffbutton.h"
+#include "testconsole/consolestreams.h"
+#include "tests/common/waituntil.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+using ChaneditTest::child;
+
+const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C22B}"));
+
+constexpr short kInputFader = 39;
+constexpr short kInputEQ = 48;
+constexpr short kEQOn = 2;
+
+class ChaneditEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The console may open windows.
+        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n10=1\n"));
+        ASSERT_TRUE(plugins()->hasEditor(kSelectedChannel)) << plugins()->messages().join('\n').toStdString();
+        host.session()->mainWindow()->resize(1100, 800);
+        host.session()->mainWindow()->show();
+    }
+    void TearDown() override { host.stop(); }
+
+    EditorPluginHost* plugins() { return host.session()->editorPlugins(); }
+    // The open editor windows of the host, by object name and caption.
+    QStringList openWindows() const
+    {
+        QStringList open;
+        for (QMdiSubWindow* sub : host.session()->mainWindow()->workspace()->subWindowList())
+            if (sub->widget() && !sub->isHidden())
+                open << sub->widget()->objectName() + QLatin1Char('|') + sub->widget()->windowTitle();
+        return open;
+    }
+    // The entry of a menu path below the main window's menu bar.
+    QAction* menuEntry(const QStringList& path)
+    {
+        QList<QAction*> actions = host.session()->mainWindow()->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& level : path) {
+            found = nullptr;
+            for (QAction* a : actions)
+                if (a->text().remove(QLatin1Char('&')) == level)
+                    found = a;
+            if (!found)
+                return nullptr;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
+        }
+        return found;
+    }
+
+    TestConsoleHost host;
+};
+
+TEST_F(ChaneditEndToEnd, TheMainViewEditsInputChannelOneOnTheConsole)
+{
+    // Opened as another window opens it: through the host's client services.
+    QWidget* window = nullptr;
+    ASSERT_NE(host.session()->clientServices(), nullptr);
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("selectedChannel"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Selected Channel"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->size(), QSize(825, 670));
+
+    // A click on EQ on reaches the memory and the console.
+    auto* eqOn = child<COnOffButton>(window, "eqOn");
+    ASSERT_NE(eqOn, nullptr);
+    const int before = host.memory(kInputEQ, kEQOn, 0);
+    const int received = host.console->receivedCount();
+    QTest::mouseClick(eqOn, Qt::LeftButton, {}, QPoint(5, 5));
+    const int switched = before ? 0 : 1;
+    EXPECT_EQ(host.memory(kInputEQ, kEQOn, 0), switched);
+    EXPECT_EQ(eqOn->isChecked(), switched == 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kInputEQ, kEQOn, 0) == switched; }));
+    EXPECT_GT(host.console->receivedCount(), received);
+
+    // The console moves input channel 1's fader: the window's fader follows.
+    auto* fader = child<CFader>(window, "stereoFader");
+    ASSERT_NE(fader, nullptr);
+    const int level = host.memory(kInputFader, 0, 0) == 823 ? 600 : 823;
+    ASSERT_TRUE(host.console->changeOnConsole(kInputFader, 0, 0, level));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return fader->value() == level; }));
+
+    // Undo takes the EQ switch back, in the window too.
+    ASSERT_EQ(host.session()->memApiHost()->undo(), kOk);
+    EXPECT_EQ(host.memory(kInputEQ, kEQOn, 0), before);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return eqOn->isChecked() == (before == 1); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kInputEQ, kEQOn, 0) == before; }));
+
+    // A lived-in state for the picture.
+    if (!eqOn->isChecked())
+        QTest::mouseClick(eqOn, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(child<COnOffButton>(window, "faderOn"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ChaneditTest::savePictures(window, QStringLiteral("chanedit-window"));
+}
+
+TEST_F(ChaneditEndToEnd, TheWindowsMenuAndTheConsolesWindowKeyOpenTheViews)
+{
+    QAction* main = menuEntry({QStringLiteral("Windows"), QStringLiteral("Selected Channel"), QStringLiteral("Main View")});
+    QAction* additional =
+        menuEntry({QStringLiteral("Windows"), QStringLiteral("Selected Channel"), QStringLiteral("Additional View")});
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(additional, nullptr);
+    EXPECT_EQ(main->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+
+    additional->trigger();
+    EXPECT_EQ(openWindows(), QStringList {QStringLiteral("selectedChannel|Selected Channel [Locked]")});
+    // The console's window key opens the main view beside it.
+    ASSERT_TRUE(host.console->streams().sendWindowControl("SEL_CH__", 0));
+    EXPECT_TRUE(TestWait::waitUntil([&] {
+        return openWindows().contains(QStringLiteral("selectedChannel|Selected Channel"));
+    })) << openWindows().join(QLatin1Char(',')).toStdString();
+    // The menu entry raises the same main view.
+    main->trigger();
+    EXPECT_EQ(openWindows().count(QStringLiteral("selectedChannel|Selected Channel")), 1);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// An editor window opened in the host's workspace, kept as a picture beside
+// the test build: the workspace frame is sized so that the window has the
+// size it starts with on its own, and the window is grabbed.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace PluginTest {
+
+// Saves the window at its starting size as folder/fileName.
+inline void keepWindowPicture(QWidget& window, QSize startSize, const QString& folder, const QString& fileName)
+{
+    if (QWidget* frame = window.parentWidget())
+        frame->resize(frame->size() + startSize - window.size());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), startSize);
+
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), window.size() * picture.devicePixelRatio());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + fileName));
+}
+
+} // namespace PluginTest

@@ -1,0 +1,253 @@
+// The recall-safety plug-in as the host sees it: the built module driven
+// through its factory, its add-on and its window's editor interface, and the
+// whole road through the host's plug-in loader and client services to the
+// test console, with a picture of the window kept beside the test build.
+
+#include "tests/plugins/safety/safetytestsupport.h"
+
+#include "tests/plugins/common/pluginhosttest.h"
+#include "mixwidgets/controls/conoffbutton.h"
+#include "platform/host/editorplugin.h"
+#include "plugins/common/recallsafecommon.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QPointer>
+#include <QAbstractButton>
+#include <QTimer>
+
+namespace {
+
+using namespace SafetyTest;
+
+const QUuid kRecallSafeEditor(0x6DB05177, 0x93B1, 0x4D19, 0xB4, 0xB0, 0x8D, 0x8B, 0x12, 0x60, 0xAC, 0x5E);
+
+class SafetyPluginTest : public PluginTest::AddOnTest {
+protected:
+    SafetyPluginTest()
+        : AddOnTest(QStringLiteral(RX8C_SAFETY_PLUGIN))
+    {
+    }
+};
+
+TEST_F(SafetyPluginTest, DescribesTwoEditorsWithoutMenuPaths)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 2);
+    EXPECT_EQ(error, kOk);
+
+    const struct {
+        int editor;
+        const char* title;
+        quint16 flags;
+    } editors[] = {{1, "RecallSafe Editor", 0x8000}, {2, "Output Isolation Setup", 0x9400}};
+    for (const auto& e : editors) {
+        error = -1;
+        TGP_Information* info = addOn->GP_inforamtion(e.editor, &error);
+        ASSERT_NE(info, nullptr) << e.editor;
+        EXPECT_EQ(error, kOk);
+        EXPECT_EQ(info->editorId(), kRecallSafeEditor);
+        ASSERT_NE(info->title, nullptr);
+        EXPECT_EQ(*info->title, QLatin1String(e.title));
+        EXPECT_EQ(info->shortcut, nullptr);
+        EXPECT_EQ(info->menuPath, nullptr);
+        EXPECT_EQ(info->menuGroup, 2900);
+        EXPECT_EQ(info->menuOrder, 2900);
+        // The flag word's upper half (0x80000000 and 0x94000000).
+        EXPECT_EQ(info->flags, e.flags);
+        EXPECT_EQ(info->winCtrlName[0], '\0');
+        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+    }
+    for (int editor : {0, 3}) {
+        error = kOk;
+        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+        error = kOk;
+        EXPECT_EQ(addOn->GP_create(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+    }
+    EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
+    EXPECT_EQ(addOn->GP_selectSubId(nullptr, 1), kNotImplemented);
+    EXPECT_EQ(addOn->GP_queryInterface(kRecallSafeEditor), nullptr);
+}
+
+TEST_F(SafetyPluginTest, EditorOneIsAModelessWindowThatKeepsNoState)
+{
+    NullClientServices services;
+    ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
+    long error = -1;
+    window = addOn->GP_create(1, &error);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(window->objectName(), QStringLiteral("RecallSafe"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Recall Safe Editor"));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+
+    error = -1;
+    IEditorExtensions* extensions = addOn->GP_extension(window, &error);
+    ASSERT_NE(extensions, nullptr);
+    EXPECT_EQ(error, kOk);
+    QWidget unrelated;
+    for (QWidget* widget : {static_cast<QWidget*>(nullptr), &unrelated}) {
+        error = -1;
+        EXPECT_EQ(addOn->GP_extension(widget, &error), nullptr);
+        EXPECT_EQ(error, kOk);
+    }
+
+    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
+    EXPECT_FALSE(window->isVisible());
+    IGenericEditorPluginInterface* owner = nullptr;
+    EXPECT_EQ(extensions->EX_module(&owner), kOk);
+    EXPECT_EQ(owner, addOn);
+    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+    QVariant state(42);
+    EXPECT_EQ(extensions->ppd_save(&state), kOk);
+    EXPECT_EQ(extensions->ppd_load(&state), kOk);
+    EXPECT_EQ(state, QVariant(42));
+
+    // Closing deletes the window.
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(SafetyPluginTest, EditorTwoIsAModalDialogThatRunsInExecute)
+{
+    long error = -1;
+    window = addOn->GP_create(2, &error);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(window->objectName(), QStringLiteral("OutputIsolationSetup"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Output Isolation Setup"));
+    EXPECT_EQ(window->size(), QSize(500, 569));
+    EXPECT_TRUE(window->isModal());
+    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
+    ASSERT_NE(extensions, nullptr);
+    IGenericEditorPluginInterface* owner = addOn;
+    EXPECT_EQ(extensions->EX_module(&owner), kFailure);
+    EXPECT_EQ(owner, nullptr);
+    QVariant state;
+    EXPECT_EQ(extensions->ppd_save(&state), kFailure);
+
+    // EX_execute returns once the dialog is closed, and the dialog goes.
+    QTimer::singleShot(0, window, [this] {
+        if (auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("okButton")))
+            QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    EXPECT_EQ(extensions->EX_execute(), kOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(SafetyRows, OutputRowsMapToMixesMatricesAndStereoOutputs)
+{
+    using namespace NSRecallSafeCommon;
+    const struct {
+        int row;
+        OutputChType kind;
+        int index;
+    } rows[] = {{0, eMix, 0},     {23, eMix, 23},     {24, eMatrix, 0},     {31, eMatrix, 7},
+                {32, eStereo, 0}, {35, eStereo, 3},   {36, eNoOutput, -1},  {-1, eNoOutput, -1}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(outputChType(r.row), r.kind) << r.row;
+        EXPECT_EQ(outputChIndex(r.row), r.index) << r.row;
+    }
+    EXPECT_EQ(outputChRowIndexRange(eMix), std::pair(0, 23));
+    EXPECT_EQ(outputChRowIndexRange(eMatrix), std::pair(24, 31));
+    EXPECT_EQ(outputChRowIndexRange(eStereo), std::pair(32, 35));
+    EXPECT_EQ(outputChRowIndexRange(OutputChType(3)), std::pair(-1, -1));
+}
+
+TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChanges)
+{
+    ASSERT_NE(session().api(), nullptr);
+    clearSafeMemory();
+
+    PluginTest::PluginHost host;
+    ASSERT_TRUE(host.load(api(), QStringLiteral(RX8C_SAFETY_PLUGIN))) << host.logged.join('\n').toStdString();
+    ASSERT_TRUE(host.plugins.hasEditor(kRecallSafeEditor));
+    host.main.resize(1000, 700);
+    host.main.show();
+
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.services.CS_startWidget(&kRecallSafeEditor, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("RecallSafe"));
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
+    // The plug-in refuses GP_selectSubId (it has no pages); the host goes on.
+    EXPECT_TRUE(host.logged.isEmpty()) << host.logged.join('\n').toStdString();
+    QWidget* active = nullptr;
+    EXPECT_EQ(host.services.CS_activeWidget(&active), kOk);
+    EXPECT_EQ(active, window);
+
+    // A click reaches the memory and the console.
+    auto* labels = window->findChild<QWidget*>(QStringLiteral("input_labels_frame"));
+    ASSERT_NE(labels, nullptr);
+    auto* first = labels->findChild<COnOffButton*>(QStringLiteral("chsafe_onoff_1"));
+    ASSERT_NE(first, nullptr);
+    const int received = session().console().receivedCount();
+    QTest::mouseClick(first, Qt::LeftButton);
+    EXPECT_EQ(value(kSetupRecallSafeIn, kRecallSafeOn, 0), 1);
+    EXPECT_TRUE(consoleHolds(kSetupRecallSafeIn, kRecallSafeOn, 0, 1));
+    EXPECT_GT(session().console().receivedCount(), received);
+
+    // A change on the console shows at once: channel 3 keeps ATT only.
+    auto* grid = window->findChild<CGrid*>(QStringLiteral("input_safe_cGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->valueAt(3, 0), 1);
+    ASSERT_TRUE(session().console().changeOnConsole(kSetupRecallSafeIn, kRecallSafeMode, 3, 2));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return value(kSetupRecallSafeIn, kRecallSafeMode, 3) == 2; }));
+    EXPECT_EQ(grid->valueAt(3, 1), 1);
+    EXPECT_EQ(grid->valueAt(3, 0), 0);
+
+    // A lived-in state for the picture.
+    const struct {
+        short element;
+        short parameter;
+        short channel;
+        int v;
+    } settings[] = {
+        {kSetupRecallSafeIn, kRecallSafeOn, 1, 1},       {kSetupRecallSafeIn, kRecallSafeMode, 1, 0x06},
+        {kSetupRecallSafeIn, kRecallSafeMode, 4, 0x280}, {kSetupRecallSafeIn, kRecallSafeMode, 6, 0x18},
+        {kSetupRecallSafeIn, kRecallSafeOn, 9, 1},       {kSetupRecallSafeHA, 0, 72, 1},
+        {kSetupRecallSafeHA, 0, 75, 1},                  {kSetupRecallSafeMix, kRecallSafeOn, 0, 1},
+        {kSetupRecallSafeMix, kRecallSafeMode, 2, 0x30}, {kSetupRecallSafeMix, kRecallSafeMode, 3, 0x41},
+        {kSetupRecallSafeDCA, 0, 1, 1},                  {kSetupRecallSafeGEQ, 0, 4, 1},
+        {kSetupRecallSafeEffect, 0, 2, 1},               {kSetupRecallSafeMIDIRemote, 0, 1, 1},
+        {kSetupRecallSafeMIDIRemote, 0, 6, 1},           {kSetupOutputIsolate, 0, 0, 1},
+        {kSetupPreferenceByte, 0, kSafeKeyModeChannel, 1},
+    };
+    for (const auto& s : settings)
+        write(s.element, s.parameter, s.channel, s.v);
+    // Short names: four characters, the first in the top byte.
+    const auto name = [](const char (&text)[5]) {
+        return (text[0] << 24) | (text[1] << 16) | (text[2] << 8) | text[3];
+    };
+    constexpr short kNameInputChannel = 132;
+    constexpr short kNameMixModule = 140;
+    write(kNameInputChannel, 0, 0, name("Kick"));
+    write(kNameInputChannel, 0, 1, name("Snr "));
+    write(kNameInputChannel, 0, 4, name("Vox1"));
+    write(kNameMixModule, 0, 0, name("Mon1"));
+    QTest::mouseMove(grid, cellCentre(*grid, 2, 4));
+    if (QWidget* frame = window->parentWidget())
+        frame->resize(frame->size() + QSize(802, 558) - window->size());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return grid->valueAt(4, 7) == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(802, 558));
+
+    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int scale : {1, 2}) {
+        QPixmap picture(window->size() * scale);
+        picture.setDevicePixelRatio(scale);
+        window->render(&picture);
+        EXPECT_TRUE(picture.save(folder + QStringLiteral("/recallsafe@%1.png").arg(scale)));
+    }
+
+    host.plugins.shutdown();
+}
+
+} // namespace
