@@ -3,7 +3,6 @@
 // editor interface; the form and the patch grid of an unbound window; the
 // library button's request to the host.
 
-#include "tests/plugins/common/pluginmodule.h"
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
@@ -11,7 +10,6 @@
 #include "platform/host/editorplugin.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -20,28 +18,24 @@ namespace {
 
 using namespace OutPatchTest;
 
-// The module stays loaded for the whole program.
-Rx8c2FactoryFunction factory()
-{
-    static const Rx8c2FactoryFunction loaded = PluginModule::factory(RX8C_OUTPATCH_PLUGIN);
-    return loaded;
-}
-
-class OutPatchPluginTest : public ::testing::Test {
+class OutPatchPluginTest : public PluginTest::AddOnTest {
 protected:
+    OutPatchPluginTest()
+        : AddOnTest(QStringLiteral(RX8C_OUTPATCH_PLUGIN))
+    {
+    }
     void SetUp() override
     {
-        addOn = PluginModule::newAddOn(factory());
-        ASSERT_NE(addOn, nullptr);
+        ASSERT_NO_FATAL_FAILURE(AddOnTest::SetUp());
         ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
     }
+    // The window goes before the add-on ends.
     void TearDown() override
     {
         delete window.data();
-        if (addOn) {
+        if (addOn)
             EXPECT_EQ(addOn->GP_terminate(), kOk);
-            EXPECT_EQ(addOn->Release(), 0);
-        }
+        AddOnTest::TearDown();
     }
 
     QWidget* open()
@@ -53,8 +47,6 @@ protected:
     }
 
     RecordingClientServices services;
-    IGenericEditorPluginInterface* addOn = nullptr;
-    QPointer<QWidget> window;
 };
 
 TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
