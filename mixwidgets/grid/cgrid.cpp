@@ -75,12 +75,17 @@ CGrid::~CGrid()
 
 void CGrid::unregisterAll()
 {
+    leaveAppendedKeys();
+    leaveOwnKey();
+}
+
+void CGrid::leaveAppendedKeys()
+{
     if (IMemAPI* api = memAPI()) {
         for (unsigned int key : d->registeredKeys)
             api->MAPI_unregisterObserver(this, key);
     }
     d->registeredKeys.clear();
-    leaveOwnKey();
 }
 
 // ---------------------------------------------------------------------------
@@ -233,6 +238,17 @@ void CGrid::appendAddress(short element, short parameter, short channel, int off
     if (altOffset > 0)
         d->altOffsets[element] = altOffset;
 }
+
+void CGrid::clearAddresses()
+{
+    leaveAppendedKeys();
+    d->appended.clear();
+    d->offsets.clear();
+    d->altOffsets.clear();
+    update();
+}
+
+int CGrid::appendedAddressCount() const { return static_cast<int>(d->appended.size()); }
 
 void CGrid::setAltChannelThreshold(unsigned short channel) { d->altChannelThreshold = channel; }
 

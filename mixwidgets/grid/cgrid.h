@@ -121,6 +121,13 @@ public:
     // Appends one field's own address (multi-address model) and observes it.
     // Nothing without a memory API.
     void appendAddress(short element, short parameter, short channel, int offset, int altOffset);
+    // Forgets the appended addresses with their offsets and leaves their
+    // observer registrations: the grid reads its named address again until
+    // addresses are appended anew (a window bound to another memory API
+    // appends them there).
+    void clearAddresses();
+    // The number of appended addresses.
+    int appendedAddressCount() const;
     void setAltChannelThreshold(unsigned short channel);
     void setRemapParams(unsigned int from, unsigned int to, unsigned int count, bool clear);
     unsigned int remapParams(unsigned int value) const;
@@ -251,6 +258,7 @@ private:
     // Writes one copy record per cell of the list into one undo step.
     void recordUndo(const QList<QPoint>& cellsRowCol);
     void unregisterAll();
+    void leaveAppendedKeys();
     // One parameter read, through the parameter buffer when it is in use.
     int readParam(short element, short parameter, short channel);
     // One parameter written with all dirty flags and sent to the console,

@@ -81,7 +81,7 @@ public:
     CGrid::PreprocessSetBitParam* preprocess = nullptr; // owned
     bool autoUpdates = false;
     int pendingUpdates = 0;
-    // Observer keys this grid registered (its own and the appended ones).
+    // Observer keys this grid registered for its appended addresses.
     std::vector<unsigned int> registeredKeys;
 
     // ---- geometry and view ----

@@ -30,17 +30,20 @@ QWidget* CGridLayout::createGroup(QWidget* parent)
     const int perRow = std::max(columns, 1);
     int x = 0;
     int rowTop = 0;
-    int rowHeight = 0;
+    // The lowest bottom of the row's cells, counted from the y each factory
+    // call left in the position.
+    int rowBottom = 0;
     for (int k = 0; k < cellCount; ++k) {
         if (k > 0 && k % perRow == 0) {
-            rowTop += rowHeight + vGap;
-            rowHeight = 0;
+            rowTop = rowBottom + vGap;
             x = 0;
         }
+        if (k % perRow == 0)
+            rowBottom = rowTop;
         QPoint position(x, rowTop);
         QWidget* cell = createWidget(group, position, firstNumber + k, firstCell);
         const int width = cell ? cell->width() : 0;
-        rowHeight = std::max(rowHeight, cell ? cell->height() : 0);
+        rowBottom = std::max(rowBottom, position.y() + (cell ? cell->height() : 0));
         x = position.x() + width + hGap;
         if (cell)
             emit widgetCreated(cell);

@@ -36,12 +36,15 @@ public:
     // Positions run along rows of `columns` cells: the first cell of a row at
     // x 0; each next cell at the x the factory left in the position plus the
     // cell's width plus hGap; each row starts vGap below the tallest cell of
-    // the row above. The group takes the size of its cells. Answers the group.
+    // the row above, its height counted from the y the factory left (so a
+    // factory that moves the position down leaves that much more room under
+    // its cell). The group takes the size of its cells. Answers the group.
     QWidget* createGroup(QWidget* parent);
 
     // Makes one cell under parent at position (which it may move; the x it
-    // leaves there places the next cell of the row) and answers its widget,
-    // or null for a cell that takes no room. The base makes nothing.
+    // leaves there places the next cell of the row, the y the next row) and
+    // answers its widget, or null for a cell that takes no room. The base
+    // makes nothing.
     virtual QWidget* createWidget(QWidget* parent, QPoint& position, int a, int b);
 
 signals:

@@ -24,12 +24,12 @@ namespace {
 constexpr int kChannelNameTable = 23;
 constexpr int kFirstExtraChannel = 100;
 
-// The ports whose feeding source a patch change may take over, and where
-// each kind of port lies in the value lists of the guarded pop-ups. Port i of
-// a kind is the parameter i % paramsPerChannel of channel i / paramsPerChannel
-// of its source elements; the input-side element is read first, the
-// output-side one when that holds no source. 0 in a list column: the list
-// has no such ports.
+// The ports whose feeding source a patch change may take over (in the order
+// of EPatchPort), and where each kind of port lies in the value lists of the
+// guarded pop-ups. Port i of a kind is the parameter i % paramsPerChannel of
+// channel i / paramsPerChannel of its source elements; the input-side
+// element is read first, the output-side one when that holds no source. 0 in
+// a list column: the list has no such ports.
 struct TPortKind {
     short inElement;
     short outElement;
@@ -52,13 +52,37 @@ constexpr TPortKind kPortKinds[] = {
     // two-track digital outputs 1L .. 3R: kPatchInD2trSrc, kPatchOutD2trSrc
     {131, 139, 1, 6, 17, {105, 65, 125, 0}},
 };
+static_assert(std::size(kPortKinds) == static_cast<std::size_t>(EPatchPort::D2trOut) + 1,
+              "one row per port kind, in the order of EPatchPort");
 
 bool preference(IPrefsQuery& prefs, int id)
 {
     return prefs.PQ_value(id).toBool();
 }
 
+QString tableTextOf(IMemAPI& api, int channel, int table, int value)
+{
+    QString text;
+    api.MAPI_getDisplayStringForValue(static_cast<short>(channel), table, &text, nullptr, value, 0, 0, 0);
+    return text;
+}
+
 } // namespace
+
+TPortFeed portFeed(IMemAPI* api, EPatchPort port, int index, int textChannel)
+{
+    const TPortKind& kind = kPortKinds[static_cast<int>(port)];
+    if (!api || index < 0 || index >= kind.count)
+        return {};
+    const auto parameter = static_cast<short>(index % kind.paramsPerChannel);
+    const auto portChannel = static_cast<short>(index / kind.paramsPerChannel);
+    TPortFeed feed;
+    feed.source = api->MAPI_getIndParam(kind.inElement, parameter, portChannel, false, nullptr);
+    if (feed.source == 0)
+        feed.source = api->MAPI_getIndParam(kind.outElement, parameter, portChannel, false, nullptr);
+    feed.name = tableTextOf(*api, textChannel, kind.nameTable, feed.source);
+    return feed;
+}
 
 // ---------------------------------------------------------------- frame
 
@@ -93,10 +117,7 @@ int CPatchConfirmation::CUA_accept(QWidget*, int current, int requested)
 
 QString CPatchConfirmation::tableText(int ch, int table, int value) const
 {
-    QString text;
-    if (m_api)
-        m_api->MAPI_getDisplayStringForValue(static_cast<short>(ch), table, &text, nullptr, value, 0, 0, 0);
-    return text;
+    return m_api ? tableTextOf(*m_api, ch, table, value) : QString();
 }
 
 QString CPatchConfirmation::channelName(int ch) const
@@ -158,19 +179,12 @@ CPatchConfirmation::TPartner CSearchablePatchConfirmation::partner(int requested
     IMemAPI* api = memAPI();
     if (!api)
         return {};
-    for (const TPortKind& port : kPortKinds) {
-        const int first = port.first[m_kind.ports];
-        if (first == 0 || requested < first || requested >= first + port.count)
+    for (std::size_t k = 0; k < std::size(kPortKinds); ++k) {
+        const int first = kPortKinds[k].first[m_kind.ports];
+        if (first == 0 || requested < first || requested >= first + kPortKinds[k].count)
             continue;
-        const int index = requested - first;
-        const auto parameter = static_cast<short>(index % port.paramsPerChannel);
-        const auto portChannel = static_cast<short>(index / port.paramsPerChannel);
-        TPartner found;
-        found.source = api->MAPI_getIndParam(port.inElement, parameter, portChannel, false, nullptr);
-        if (found.source == 0)
-            found.source = api->MAPI_getIndParam(port.outElement, parameter, portChannel, false, nullptr);
-        found.name = tableText(channel(), port.nameTable, found.source);
-        return found;
+        const TPortFeed feed = portFeed(api, static_cast<EPatchPort>(k), requested - first, channel());
+        return {feed.source, feed.name};
     }
     return {};
 }

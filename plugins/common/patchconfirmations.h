@@ -34,6 +34,24 @@ namespace NSPatchCommon {
 // first.
 extern const QString extraChannels[7];
 
+// The destination ports that a patch source feeds, by kind. Port i of a kind
+// is counted from 0: OMNI outputs 1..24; slot s output o at 16 (s - 1) +
+// o - 1; effect unit u input i at 2 (u - 1) + i - 1; GEQ units 1..20; 2TR
+// digital outputs 1L..3R.
+enum class EPatchPort { OMNIOut, SlotOut, EffectIn, GEQ, D2trOut };
+
+// The source that feeds a port, with its name.
+struct TPortFeed {
+    int source = 0;
+    QString name;
+};
+
+// The source feeding port index of the kind: the input patch's source when
+// it has one, else the output patch's (0: none), named from the kind's source
+// table as the channel textChannel sees it. Nothing (0, no name) without a
+// memory API or for a port past the kind's count.
+TPortFeed portFeed(IMemAPI* api, EPatchPort port, int index, int textChannel);
+
 // What the five confirmations share: the frame of CUA_accept. Each kind
 // gives its channel, its value table, the source that already feeds the
 // requested port, its takeover rule and its message.

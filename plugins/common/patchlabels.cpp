@@ -172,9 +172,9 @@ int connectMultiAddressGrid(CGrid* grid, IMemAPI::TSymbolQuery* queries, TSymbol
     for (int i = 0; i < rows && i < named; ++i) {
         const TSymbolInfo& row = infos[i];
         for (int c = 0; c < row.channelCount; ++c) {
-            for (int k = 0; k < row.parameterCount && i + k < named; ++k) {
-                grid->appendAddress(queries[i].element, queries[i + k].parameter, static_cast<short>(c), row.offset,
-                                    row.alternativeOffset);
+            for (int k = 0; k < row.parameterCount; ++k) {
+                grid->appendAddress(queries[i].element, static_cast<short>(queries[i].parameter + k),
+                                    static_cast<short>(c), row.offset, row.alternativeOffset);
                 ++appended;
             }
         }

@@ -63,10 +63,11 @@ void setRowHeaderColour(QWidget* widget, const QColor& text, const QColor& backg
 void updateChLabels(IMemAPI* api, QWidget& header, int channel, bool paired);
 
 // Appends to the grid, row by row, channel by channel, the addresses
-// (element of query i, parameter of query i + k, channel c) for k below the
-// row's parameter count, with the row's offsets. The query list ends with an
-// entry without a name; addresses past it are not appended. Answers the
-// number appended (0 without a grid, description or a grid's memory API).
+// (element of query i, parameter of query i plus k, channel c) for k below
+// the row's parameter count, with the row's offsets: a row names the first
+// parameter of a run of consecutive ones. The query list ends with an entry
+// without a name; rows past it are not taken. Answers the number appended
+// (0 without a grid, description or a grid's memory API).
 int connectMultiAddressGrid(CGrid* grid, IMemAPI::TSymbolQuery* queries, TSymbolInfo* infos, int rows);
 
 // Sets the slot 3/4 header title to state 0, 1 or 2 from the cascade

@@ -186,9 +186,9 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
 }
 
 // A wheel step on a dial, a fader or a text slider gives the keyboard focus
-// to the editor window that holds the control, not to the host's main
-// window around the workspace, so the arrow keys that follow reach the
-// editor.
+// to the editor window that holds the control (or to its focus proxy), not
+// to the host's main window around the workspace, so the arrow keys that
+// follow reach the editor.
 class KeyWatch : public QObject {
 public:
     int keys = 0;
@@ -236,20 +236,25 @@ TEST_F(EveryEditorTest, AWheelStepGivesTheEditorWindowTheKeyboardFocus)
         text->setGeometry(80, 0, 40, 14);
         holder->show();
         holder->raise();
+        // A window that hands its focus on (a patch window to its grid)
+        // takes it through its focus proxy.
+        QWidget* focusTarget = window.data();
+        while (focusTarget->focusProxy())
+            focusTarget = focusTarget->focusProxy();
         KeyWatch keys;
-        window->installEventFilter(&keys);
+        focusTarget->installEventFilter(&keys);
 
         for (QWidget* control : {static_cast<QWidget*>(dial), static_cast<QWidget*>(fader), static_cast<QWidget*>(text)}) {
             SCOPED_TRACE(control->metaObject()->className());
             s_session->mainWindow()->setFocus();
-            ASSERT_NE(QApplication::focusWidget(), window.data());
+            ASSERT_NE(QApplication::focusWidget(), focusTarget);
             wheelOver(control);
-            EXPECT_EQ(QApplication::focusWidget(), window.data());
+            EXPECT_EQ(QApplication::focusWidget(), focusTarget);
             const int before = keys.keys;
             QTest::keyClick(s_session->mainWindow()->windowHandle(), Qt::Key_Up);
             EXPECT_EQ(keys.keys, before + 1) << "the arrow key did not reach the editor window";
         }
-        window->removeEventFilter(&keys);
+        focusTarget->removeEventFilter(&keys);
         delete holder;
         QWidget* frame = window->parentWidget() ? window->parentWidget() : window.data();
         frame->close();

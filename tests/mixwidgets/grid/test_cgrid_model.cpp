@@ -88,6 +88,36 @@ TEST_F(GridOnConsole, IndexCellsWriteTheFieldValuePlusOne)
     }
 }
 
+TEST_F(GridOnConsole, TheBallSitsInTheMiddleOfItsCellAtAnyPixelDensity)
+{
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        window = std::make_unique<QWidget>();
+        CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
+                            [](CGrid& grid) { grid.setValueAsBitMask(false); });
+        // An 11 x 11 ball, drawn with the ratio's device pixels: red within
+        // a white edge (which the grid's mask takes away).
+        QPixmap ball(QSize(11, 11) * ratio);
+        ball.setDevicePixelRatio(ratio);
+        ball.fill(Qt::white);
+        {
+            QPainter painter(&ball);
+            painter.fillRect(QRectF(1, 1, 9, 9), Qt::red);
+        }
+        g->setBallImg(ball);
+        write(kInputMute, kMuteAssign, kChannel, 4); // field 3 of the channel
+        ASSERT_EQ(g->valueAt(3, kChannel), 1);
+        const QImage picture = g->grab().toImage();
+        QRect cell;
+        g->index2PixelRect(QPoint(kChannel, 3), cell);
+        const QPoint centre = cell.center() * picture.devicePixelRatio();
+        for (const QPoint step : {QPoint(0, 0), QPoint(-4, -4), QPoint(4, 4), QPoint(-4, 4), QPoint(4, -4)})
+            EXPECT_EQ(picture.pixelColor(centre + step * picture.devicePixelRatio()), QColor(Qt::red))
+                << step.x() << "," << step.y();
+        write(kInputMute, kMuteAssign, kChannel, 0);
+    }
+}
+
 TEST_F(GridOnConsole, IndexCellsReportTheCellsNewState)
 {
     CGrid* g = makeGrid(QStringLiteral("FEkInputMute/kMuteAssign"), 8, 16,
@@ -119,6 +149,33 @@ TEST_F(GridOnConsole, MultiAddressCellsWriteTheChannelPlusOffset)
     EXPECT_EQ(read(kInputMute, kMuteAssign, fieldParam), 0);
     EXPECT_EQ(g->getValue(2, false), -1);
     EXPECT_EQ(g->getValue(9, false), -1); // past the appended addresses
+}
+
+TEST_F(GridOnConsole, ClearedAddressesGiveWayToNewOnes)
+{
+    CGrid* g = makeMuteGrid(4, 8);
+    for (short f = 0; f < 4; ++f) {
+        write(kInputMute, kMuteAssign, static_cast<short>(10 + f), 0);
+        g->appendAddress(kInputMute, kMuteAssign, static_cast<short>(10 + f), 1, 5);
+    }
+    ASSERT_EQ(g->appendedAddressCount(), 4);
+    g->clearAddresses();
+    EXPECT_EQ(g->appendedAddressCount(), 0);
+    // Without appended addresses the grid reads its named address again.
+    write(kInputMute, kMuteAssign, 2, 0x21);
+    EXPECT_EQ(g->getValue(2, false), 0x21);
+
+    // Appended anew, with new offsets: the old ones are gone too.
+    write(kInputMute, kMuteAssign, 20, 0);
+    g->appendAddress(kInputMute, kMuteAssign, 20, 3, 0);
+    g->setAltChannelThreshold(0);
+    EXPECT_EQ(g->appendedAddressCount(), 1);
+    g->connectionChange(0, kChannel, true);
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 20), kChannel + 3);
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 10), 0);
+    EXPECT_EQ(g->getValue(1, false), -1);
+    write(kInputMute, kMuteAssign, 2, 0);
+    write(kInputMute, kMuteAssign, 20, 0);
 }
 
 TEST_F(GridOnConsole, AlternativeOffsetsApplyFromTheThreshold)

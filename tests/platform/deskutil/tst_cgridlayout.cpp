@@ -162,3 +162,28 @@ TEST(CGridLayout, EmptyAndDegenerateGridsStillAnswerAGroup)
     EXPECT_TRUE(empty->findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(created.count(), 0);
 }
+
+TEST(CGridLayout, ADownwardMoveOfTheFactoryLowersTheNextRow)
+{
+    // One column of 13-pixel cells 2 apart whose factory leaves 2 pixels more
+    // after every fourth cell, as a header beside a grid with a wider line
+    // after every fourth row does.
+    class Header : public NS_Utilities::CGridLayout {
+    public:
+        std::vector<int> tops;
+        QWidget* createWidget(QWidget* parent, QPoint& position, int row, int) override
+        {
+            tops.push_back(position.y());
+            auto* cell = new QWidget(parent);
+            cell->setGeometry(QRect(position, QSize(120, 13)));
+            if (row % 4 == 0)
+                position.ry() += 2;
+            return cell;
+        }
+    } header;
+    setFields(header, QPoint(), 0, 9, 1, 2, 2, 1);
+    QWidget window;
+    QWidget* group = header.createGroup(&window);
+    EXPECT_EQ(header.tops, (std::vector<int> {0, 15, 30, 45, 62, 77, 92, 107, 124}));
+    EXPECT_EQ(group->height(), 124 + 13);
+}

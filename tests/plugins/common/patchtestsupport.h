@@ -30,6 +30,7 @@ namespace PatchTest {
 
 // Element numbers of the patch parameters the tests touch.
 enum Element : short {
+    kNumActiveFx = 117,
     kPatchInInput = 125,
     kPatchInOMNIOutSrc = 127,
     kPatchInSlotOutSrc = 128,
@@ -38,12 +39,25 @@ enum Element : short {
     kPatchInD2trSrc = 131,
     kNameInputChannel = 132,
     kPatchOutOMNIOutSrc = 135,
+    kPatchOutSlotOutSrc = 136,
+    kPatchOutEffectSrc = 137,
     kPatchOutGEQSrc = 138,
+    kPatchOutD2trSrc = 139,
+    kNameMixModule = 140,
     kNameMatrixModule = 141,
+    kNameStereoOutModule = 142,
     kSetupPairMode = 148,
     kSetupDIOCascade = 197,
     kNXBSetup = 354,
 };
+
+// A four-character short name as the console's memory holds it: the first
+// character in the top byte.
+inline int packed(const char* name)
+{
+    return int(quint32(quint8(name[0])) << 24 | quint32(quint8(name[1])) << 16 | quint32(quint8(name[2])) << 8
+               | quint32(quint8(name[3])));
+}
 
 // The real memory API with the test console attached, opened for each test.
 class SessionTest : public ::testing::Test {

@@ -121,12 +121,6 @@ TEST(PatchLabels, SlotHeaderTitleStatesFollowTheCascadeOrTheLinkedPort)
 
 class PatchLabelsLive : public SessionTest {
 protected:
-    // The name the console's memory holds for a short-name parameter.
-    int packed(const char* name)
-    {
-        return int(quint32(quint8(name[0])) << 24 | quint32(quint8(name[1])) << 16 | quint32(quint8(name[2])) << 8
-                   | quint32(quint8(name[3])));
-    }
     QList<TNameObserver*> observers(CNameEditor* editor)
     {
         return editor->findChildren<TNameObserver*>(QString(), Qt::FindDirectChildrenOnly);
@@ -250,11 +244,22 @@ TEST_F(PatchLabelsLive, AMultiAddressGridTakesItsAddressesChannelByChannel)
         EXPECT_EQ(grid->getValue(cell, true), held(cell / 2, cell % 2) - 5) << cell;
     EXPECT_EQ(grid->getValue(16, true), -1);
 
-    // Parameters past the end of the list are not taken.
-    auto* shorter = new CGrid(&window);
-    shorter->setMemAPI(&api());
-    TSymbolInfo three[] = {{2, 3, 0, 0}};
-    EXPECT_EQ(connectMultiAddressGrid(shorter, queries, three, 1), 4);
+    // A row counts up from its own parameter, past the names that follow it
+    // in the list; rows past the named ones are not taken.
+    auto* other = new CGrid(&window);
+    other->setMemAPI(&api());
+    IMemAPI::TSymbolQuery gains[] = {{"kInputEQ/kEQ1G", -1, -1}, {nullptr, -1, -1}};
+    ASSERT_EQ(api().MAPI_translateSymbolicNames(gains), kOk);
+    ASSERT_EQ(gains[0].parameter, kEQ1F + 1);
+    TSymbolInfo rows[] = {{2, 3, 0, 0}, {4, 1, 0, 0}};
+    // Gain, bypass and Q of band 2 of channels 0 and 1, each value its own.
+    const int kept[6] = {-30, 1, 7, 60, 0, 12};
+    for (int cell = 0; cell < 6; ++cell)
+        write(kInputEQ, short(kEQ1F + 1 + cell % 3), short(cell / 3), kept[cell]);
+    EXPECT_EQ(connectMultiAddressGrid(other, gains, rows, 2), 6);
+    for (int cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(other->getValue(cell, true), kept[cell]) << cell;
+    EXPECT_EQ(other->getValue(6, true), -1);
 }
 
 } // namespace

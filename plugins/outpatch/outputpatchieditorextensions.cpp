@@ -1,0 +1,277 @@
+#include "plugins/outpatch/outputpatchieditorextensions.h"
+
+#include "mixwidgets/controls/questionbox.h"
+#include "mixwidgets/grid/cgrid.h"
+#include "parambind/csimplenotifier.h"
+#include "platform/host/hostinterfaces.h"
+#include "plugins/common/cpatcheditor.h"
+#include "plugins/common/gridscrollview.h"
+#include "plugins/common/patchconfirmations.h"
+#include "plugins/common/patchrowheader.h"
+#include "plugins/outpatch/outputpatchaddon.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QScrollArea>
+
+namespace {
+
+const QColor kSelectedText(51, 102, 214);
+const QColor kSelectedBackground(204, 204, 204);
+const QColor kLabelBackground(31, 32, 42);
+
+// The table of a destination's name (output ports).
+constexpr int kPortTable = 25;
+// The table of a source row's name: row + 64 is MIX1 .. ST BR.
+constexpr int kChannelNameTable = 23;
+constexpr int kFirstOutputChannel = 64;
+constexpr int kEffectSourceRows = 24;
+
+// The destination blocks of the columns, and which ports they are.
+struct TDestinationBlock {
+    int firstColumn;
+    int count;
+    NSPatchCommon::EPatchPort port;
+};
+constexpr TDestinationBlock kDestinations[] = {
+    {0, 24, NSPatchCommon::EPatchPort::OMNIOut},
+    {24, 64, NSPatchCommon::EPatchPort::SlotOut},
+    {88, 16, NSPatchCommon::EPatchPort::EffectIn},
+    {104, 6, NSPatchCommon::EPatchPort::D2trOut},
+};
+
+// The row-header layout: one column of 43 cells 2 pixels apart, numbered from
+// 1. The origin places the group where the editor puts it anyway (the editor
+// moves the group with the grid's contents position); the second point is
+// kept, unused.
+void setRowHeaderLayout(NS_Utilities::CGridLayout& layout)
+{
+    layout.origin = QPoint(0, -1);
+    layout.firstCell = 0;
+    layout.cellCount = OutputPatchIEditorExtensions::kRows;
+    layout.columns = 1;
+    layout.hGap = 2;
+    layout.vGap = 2;
+    layout.firstNumber = 1;
+    layout.secondPoint = QPoint(1, 5);
+}
+
+} // namespace
+
+OutputPatchIEditorExtensions::OutputPatchIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
+                                                           const char* name, Qt::WindowFlags fl)
+    : O_Patch(parent, name, fl)
+    , CEditorWindowExtensions(this, addOn)
+{
+    auto* siteLayout = new QGridLayout(patchSite);
+    siteLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_rowHeader = new outputPatchRowHeader(patchSite);
+    setRowHeaderLayout(*m_rowHeader);
+    connect(m_rowHeader, SIGNAL(widgetCreated(QWidget*)), this, SLOT(onRowHeaderCreate(QWidget*)));
+
+    m_editor = new CPatchEditor(patchSite, name, QStringLiteral("FEkPatchInInput/kPatchIn"), kRows, kColumns,
+                                QStringLiteral("rx8c_ptch_bak_output_corner.png"),
+                                QStringLiteral("rx8c2_optch_upperframe.png"),
+                                QStringLiteral("rx8c_ptch_bak_output_row_headings.png"),
+                                QStringLiteral("rx8c_ptch_bal_blue.png"), QStringLiteral("2224"), QString(),
+                                m_rowHeader, nullptr, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
+
+    CGrid* grid = m_editor->grid();
+    if (!grid)
+        return;
+    grid->installEventFilter(this);
+    grid->setDisabledRects(kDisabledRects);
+    for (const QString& mask : kCueMasks)
+        grid->setMaskedRects(mask);
+    // Talkback (row 39) writes 192 and the oscillator (row 40) 191, the
+    // other way round from their rows; a destination's 191 and 192 read back
+    // exchanged. (The grid swaps channels by its first pair, values by its
+    // second.)
+    grid->swapChannels(39, 40, 192, 191);
+    connect(grid, SIGNAL(cursorMoved(int,int)), this, SLOT(cursorMoved(int,int)));
+    connect(grid, SIGNAL(kbCursorMoved(int,int)), this, SLOT(kbCursorMoved(int,int)));
+    connect(grid, SIGNAL(aboutToChangeValue(CGrid*,int,int,int)), this, SLOT(confirmPatch(CGrid*,int,int,int)));
+    setFocusProxy(grid);
+}
+
+OutputPatchIEditorExtensions::~OutputPatchIEditorExtensions()
+{
+    m_rowHeaders.clear();
+}
+
+HResult OutputPatchIEditorExtensions::ppd_save(QVariant*)
+{
+    return kNotImplemented;
+}
+
+HResult OutputPatchIEditorExtensions::ppd_load(const QVariant*)
+{
+    return kNotImplemented;
+}
+
+CGrid* OutputPatchIEditorExtensions::grid() const
+{
+    return m_editor ? m_editor->grid() : nullptr;
+}
+
+QList<QWidget*> OutputPatchIEditorExtensions::rowHeaders() const
+{
+    QList<QWidget*> cells;
+    for (const QPointer<QWidget>& cell : m_rowHeaders)
+        cells.append(cell.data());
+    return cells;
+}
+
+CSimpleNotifier* OutputPatchIEditorExtensions::effectUnitsNotifier() const
+{
+    return m_effectUnits;
+}
+
+IClientServices* OutputPatchIEditorExtensions::clientServices() const
+{
+    auto* module = dynamic_cast<OutputPatchAddOn*>(addOn());
+    return module ? module->clientServices() : nullptr;
+}
+
+HResult OutputPatchIEditorExtensions::bindWindow(IMemAPI& api)
+{
+    // A binding to an earlier memory API leaves nothing behind: its grid
+    // addresses and its notifier go before the new ones are made.
+    delete m_effectUnits.data();
+    CGrid* patchGrid = grid();
+    if (patchGrid)
+        patchGrid->clearAddresses();
+    if (!m_editor)
+        return kOk;
+
+    if (outputSymbols[0].element == -1)
+        api.MAPI_translateSymbolicNames(outputSymbols);
+    m_editor->postInitialise(&api, false);
+    m_effectUnits = CSimpleNotifier::Create(api, this, QStringLiteral("00kNumActiveFx/kActiveFx"), -1,
+                                            SLOT(slotUpdateEffectNums(int)));
+    const HResult bound = CEditorWindowExtensions::bindWindow(api);
+    if (patchGrid) {
+        NSPatchCommon::connectMultiAddressGrid(patchGrid, outputSymbols, outputSymbolInfo, 4);
+        patchGrid->setAltChannelThreshold(kFirstFixedSourceRow);
+        patchGrid->update();
+    }
+    return bound;
+}
+
+void OutputPatchIEditorExtensions::slotUpdateEffectNums(int count)
+{
+    CGrid* patchGrid = grid();
+    if (!patchGrid || count < 0 || count >= int(outputFxMasks.size()))
+        return;
+    patchGrid->clearMaskedRects(false);
+    if (!outputFxMasks[std::size_t(count)].isEmpty())
+        patchGrid->setMaskedRects(outputFxMasks[std::size_t(count)]);
+    for (const QString& mask : kCueMasks)
+        patchGrid->setMaskedRects(mask);
+    patchGrid->update();
+}
+
+QString OutputPatchIEditorExtensions::tableText(int channel, int table, int value) const
+{
+    QString text;
+    if (IMemAPI* api = boundMemApi())
+        api->MAPI_getDisplayStringForValue(static_cast<short>(channel), table, &text, nullptr, value, 0, 0, 0);
+    return text;
+}
+
+void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int column, int newValue)
+{
+    IMemAPI* api = boundMemApi();
+    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
+    if (!patchGrid || !prefs)
+        return;
+    // Read at every change, in this order.
+    const bool askAlways = prefs->PQ_value(Pref::ConfirmPatchChange).toBool();
+    const bool askTakeover = prefs->PQ_value(Pref::ConfirmPatchTakeover).toBool();
+    if (!askAlways && !askTakeover)
+        return;
+
+    const QString destination = tableText(row, kPortTable, column + 1);
+    // Below 0 exactly when the output patch feeds the destination nothing.
+    const int current = patchGrid->getValue(column, true);
+    NSPatchCommon::TPortFeed feed;
+    for (const TDestinationBlock& block : kDestinations) {
+        if (column >= block.firstColumn && column < block.firstColumn + block.count)
+            feed = NSPatchCommon::portFeed(api, block.port, column - block.firstColumn, row);
+    }
+    QString requested = QStringLiteral("NONE");
+    if (newValue != 0) {
+        requested = row >= kFirstFixedSourceRow ? extraChannels[std::size_t(row - kFirstFixedSourceRow)]
+                                                : tableText(row, kChannelNameTable, row + kFirstOutputChannel);
+    }
+    // With only the takeover preference: a source replaced, or the input
+    // patch's source taken over.
+    const bool ask = askAlways || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0);
+    if (!ask)
+        return;
+
+    const QString text = QStringLiteral("Change Patch?\n[%1] : %2 -> %3").arg(destination, feed.name, requested);
+    const QPointer<OutputPatchIEditorExtensions> self(this);
+    const QPointer<CGrid> guardedGrid(patchGrid);
+    const bool yes = NS_Utilities::askQuestion(parentWidget(), tr("Confirmation"), text);
+    // The window may have closed while the question was open.
+    if (!self || !guardedGrid)
+        return;
+    guardedGrid->setChangeOperationCancelled(!yes);
+    guardedGrid->setFocus();
+}
+
+void OutputPatchIEditorExtensions::selectRow(int row, bool selected)
+{
+    if (row < 0 || row >= m_rowHeaders.size() || !m_rowHeaders.at(row))
+        return;
+    NSPatchCommon::setRowHeaderColour(m_rowHeaders.at(row),
+                                      selected ? kSelectedText : m_rowHeader->labelTextColour(row + 1),
+                                      selected ? kSelectedBackground : kLabelBackground, true);
+}
+
+void OutputPatchIEditorExtensions::cursorMoved(int, int row)
+{
+    if (row == m_selectedRow)
+        return;
+    selectRow(m_selectedRow, false);
+    const bool cellExists = row >= 0 && row < m_rowHeaders.size() && m_rowHeaders.at(row);
+    // Off the rows nothing stays selected, so that coming back selects the
+    // row again.
+    m_selectedRow = cellExists ? row : -1;
+    selectRow(m_selectedRow, true);
+}
+
+void OutputPatchIEditorExtensions::kbCursorMoved(int column, int row)
+{
+    NS_Form::showGridCursor(sender(), {{grid(), m_editor->scrollView()}}, column, row);
+}
+
+void OutputPatchIEditorExtensions::onRowHeaderCreate(QWidget* cell)
+{
+    if (cell)
+        m_rowHeaders.append(cell);
+}
+
+bool OutputPatchIEditorExtensions::eventFilter(QObject* watched, QEvent* event)
+{
+    CGrid* patchGrid = grid();
+    const bool enter = event->type() == QEvent::Enter;
+    if (watched == patchGrid && (enter || event->type() == QEvent::Leave) && QApplication::focusWidget()) {
+        IClientServices* services = clientServices();
+        QWidget* active = nullptr;
+        if (services && services->CS_activeWidget(&active) == kOk && active) {
+            // The host answers the editor window itself, or a frame around it.
+            QWidget* window = active->inherits("O_Patch") ? active : active->findChild<O_Patch*>();
+            if (window == this) {
+                if (enter && !patchGrid->hasFocus())
+                    patchGrid->setFocus();
+                else if (!enter && !active->hasFocus())
+                    active->setFocus();
+            }
+        }
+    }
+    return O_Patch::eventFilter(watched, event);
+}

@@ -1,0 +1,192 @@
+// The output patch plug-in as the host sees it: the built module is loaded
+// and driven through its exported factory, its add-on and its window's
+// editor interface; the form and the patch grid of an unbound window; the
+// library button's request to the host.
+
+#include "tests/plugins/outpatch/outpatchtestsupport.h"
+
+#include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/picturekit/cpicturekit.h"
+#include "platform/host/editorplugin.h"
+
+#include <QFrame>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OutPatchTest;
+
+class OutPatchPluginTest : public PluginTest::AddOnTest {
+protected:
+    OutPatchPluginTest()
+        : AddOnTest(QStringLiteral(RX8C_OUTPATCH_PLUGIN))
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AddOnTest::SetUp());
+        ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
+    }
+    // The window goes before the add-on ends.
+    void TearDown() override
+    {
+        delete window.data();
+        if (addOn)
+            EXPECT_EQ(addOn->GP_terminate(), kOk);
+        AddOnTest::TearDown();
+    }
+
+    QWidget* open()
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        return window;
+    }
+
+    RecordingClientServices services;
+};
+
+TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
+    EXPECT_EQ(error, kOk);
+
+    TGP_Information* info = addOn->GP_inforamtion(1, &error);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(info->editorId(), kOutputPatchEditor);
+    ASSERT_NE(info->title, nullptr);
+    EXPECT_EQ(*info->title, QStringLiteral("OutputPatch Editor"));
+    EXPECT_EQ(info->shortcut, nullptr);
+    EXPECT_EQ(info->menuPath, nullptr);
+    EXPECT_EQ(info->flags, 0);
+    EXPECT_EQ(info->winCtrlName[0], '\0');
+    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+
+    for (int editor : {2, 0, -1}) {
+        error = kOk;
+        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+        EXPECT_EQ(addOn->GP_create(editor, &error), nullptr) << editor;
+        EXPECT_EQ(error, kFailure) << editor;
+    }
+    EXPECT_EQ(addOn->GP_uiEvent(0), kOk);
+}
+
+TEST_F(OutPatchPluginTest, TheWindowKeepsNoStateAndIsNotModal)
+{
+    ASSERT_NE(open(), nullptr);
+    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
+    ASSERT_NE(extensions, nullptr);
+    QVariant state(7);
+    EXPECT_EQ(extensions->ppd_save(&state), kNotImplemented);
+    EXPECT_EQ(extensions->ppd_load(&state), kNotImplemented);
+    EXPECT_EQ(state, QVariant(7));
+    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(extensions->EX_module(&module), kOk);
+    EXPECT_EQ(module, addOn);
+    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+}
+
+TEST_F(OutPatchPluginTest, TheFormAndItsPatchGrid)
+{
+    ASSERT_NE(open(), nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("O_Patch"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Output Patch"));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_GE(window->width(), 685);
+    EXPECT_GE(window->height(), 521);
+    EXPECT_EQ(window->palette().color(QPalette::Window), QColor(67, 68, 78));
+
+    auto* setup = window->findChild<QFrame*>(QStringLiteral("setupGroup"));
+    ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->size(), QSize(73, 31));
+    auto* library = setup->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(library->geometry(), QRect(11, 8, 52, 15));
+    EXPECT_EQ(library->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(library->isCheckable());
+    EXPECT_EQ(library->property("nSubImages").toInt(), 3);
+    EXPECT_TRUE(library->text().isEmpty());
+    auto* site = window->findChild<QFrame*>(QStringLiteral("patchSite"));
+    ASSERT_NE(site, nullptr);
+
+    auto* grid = site->findChild<CGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rows(), 43);
+    EXPECT_EQ(grid->cols(), 110);
+    EXPECT_EQ(window->focusProxy(), grid);
+    // Effect inputs take only the mixes.
+    for (int row : {24, 30, 42})
+        for (int column : {88, 95, 103})
+            EXPECT_TRUE(grid->isCellDisabled(row, column)) << row << "," << column;
+    EXPECT_FALSE(grid->isCellDisabled(23, 88));
+    EXPECT_FALSE(grid->isCellDisabled(24, 87));
+    EXPECT_FALSE(grid->isCellDisabled(42, 104));
+}
+
+TEST_F(OutPatchPluginTest, TheLibraryButtonAsksForTheOutputPatchLibrary)
+{
+    ASSERT_NE(open(), nullptr);
+    auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
+    ASSERT_NE(library, nullptr);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
+    ASSERT_EQ(services.started.size(), 1u);
+    EXPECT_EQ(services.started.front().first, kLibraryManager);
+    EXPECT_EQ(services.started.front().second, 8);
+    EXPECT_FALSE(library->isDown());
+}
+
+TEST(OutPatchPictures, TheHeadersFitTheGrid)
+{
+    const struct {
+        const char* name;
+        QSize size;
+        int rows;
+    } pictures[] = {
+        {"rx8c_ptch_bak_output_corner.png", QSize(120, 48), 1},
+        {"rx8c2_optch_upperframe.png", QSize(1593, 48), 1},
+        {"rx8c_ptch_bak_output_row_headings.png", QSize(120, 663), 1},
+        {"rx8c_ptch_bak_output_setup.png", QSize(73, 31), 1},
+        {"rx8c_ptch_nsw_library.png", QSize(52, 45), 3},
+    };
+    for (const auto& p : pictures) {
+        const PictureInfo info = CPictureKit::info(QLatin1String(p.name));
+        EXPECT_EQ(info.size, p.size) << p.name;
+        EXPECT_EQ(info.rows, p.rows) << p.name;
+        EXPECT_FALSE(CPictureKit::picture(QLatin1String(p.name)).isNull()) << p.name;
+    }
+    const PictureInfo ball = CPictureKit::info(QStringLiteral("rx8c_ptch_bal_blue.png"));
+    EXPECT_LE(ball.size.width(), 13);
+    EXPECT_LE(ball.size.height(), 13);
+
+    // The grid's own columns: 13 pixels with lines of 1 and 2 pixels.
+    QWidget parent;
+    CGrid grid(&parent);
+    grid.setVerCount(110);
+    grid.setHorCount(43);
+    grid.setGridHeights(QStringLiteral("2,2,2,4,").repeated(11));
+    EXPECT_EQ(QSize(grid.gridWidth(), grid.gridHeight()), QSize(1593, 663));
+    // Every column's label stands on its column, between the grid's lines:
+    // below the group titles the header shows its plain ground in the middle
+    // of each column and a line where the grid draws one.
+    const QImage header = CPictureKit::image(QStringLiteral("rx8c2_optch_upperframe.png"));
+    constexpr int kBelowTitles = 20;
+    const QColor ground = header.pixelColor((grid.cellLeft(0) + grid.cellRight(0)) / 2, kBelowTitles);
+    for (int column = 0; column < 110; ++column) {
+        EXPECT_EQ(header.pixelColor((grid.cellLeft(column) + grid.cellRight(column)) / 2, kBelowTitles), ground)
+            << column;
+        if (column < 109)
+            EXPECT_NE(header.pixelColor(grid.cellRight(column), kBelowTitles), ground) << column;
+    }
+}
+
+} // namespace
