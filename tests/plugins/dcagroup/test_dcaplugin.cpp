@@ -39,26 +39,9 @@ protected:
 
 TEST_F(DcaPluginTest, DescribesOneModelessEditorAndMakesOnlyIt)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    EXPECT_EQ(error, kOk);
-    TGP_Information* info = addOn->GP_inforamtion(1, &error);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(info->editorId(), kDcaEditor);
-    ASSERT_NE(info->title, nullptr);
-    EXPECT_EQ(*info->title, QStringLiteral("DCA Assign"));
-    EXPECT_EQ(info->shortcut, nullptr);
-    EXPECT_EQ(info->menuPath, nullptr);
-    EXPECT_EQ(info->menuGroup, 2900);
-    EXPECT_EQ(info->menuOrder, 2900);
-    EXPECT_EQ(info->flags, 0x8000);
-    EXPECT_EQ(info->winCtrlName[0], '\0');
-    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
-    EXPECT_EQ(addOn->GP_inforamtion(2, &error), nullptr);
-    EXPECT_EQ(error, kFailure);
+    PluginTest::expectOneEditor(addOn, {kDcaEditor, QStringLiteral("DCA Assign"), std::nullopt, 2900, 2900, 0x8000});
 
-    error = kOk;
+    long error = kOk;
     EXPECT_EQ(addOn->GP_create(2, &error), nullptr);
     EXPECT_EQ(error, kFailure);
 

@@ -91,35 +91,8 @@ TEST_F(MutePluginTest, QueryInterfaceAnswersTheTwoInterfacesOnly)
 
 TEST_F(MutePluginTest, DescribesOneEditorWithTheRecordDefaults)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    EXPECT_EQ(error, kOk);
-
-    for (auto describe : {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
-        error = -1;
-        TGP_Information* info = (addOn->*describe)(1, &error);
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(error, kOk);
-        EXPECT_EQ(info->editorId(), kMuteEditor);
-        ASSERT_NE(info->title, nullptr);
-        EXPECT_EQ(*info->title, QStringLiteral("Mute Assign"));
-        EXPECT_EQ(info->shortcut, nullptr);
-        EXPECT_EQ(info->menuPath, nullptr);
-        EXPECT_EQ(info->menuGroup, 2900);
-        EXPECT_EQ(info->menuOrder, 2900);
-        // The record's default flag bit (the 16-bit field's 0x8000).
-        EXPECT_EQ(info->flags, 0x8000);
-        EXPECT_EQ(info->winCtrlName[0], '\0');
-        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
-    }
-
-    for (int editor : {0, 2, -1}) {
-        error = kOk;
-        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
-        EXPECT_EQ(error, kFailure) << editor;
-    }
-    EXPECT_EQ(addOn->GP_inforamtion(2, nullptr), nullptr);
-    EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
+    // No menu path; the record's default flag bit (the 16-bit field's 0x8000).
+    PluginTest::expectOneEditor(addOn, {kMuteEditor, QStringLiteral("Mute Assign"), std::nullopt, 2900, 2900, 0x8000});
 }
 
 TEST_F(MutePluginTest, CreatesTheModelessWindowThatDeletesItselfOnClose)

@@ -51,26 +51,9 @@ protected:
 
 TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    EXPECT_EQ(error, kOk);
-
-    TGP_Information* info = addOn->GP_inforamtion(1, &error);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(info->editorId(), kOutputPatchEditor);
-    ASSERT_NE(info->title, nullptr);
-    EXPECT_EQ(*info->title, QStringLiteral("OutputPatch Editor"));
-    EXPECT_EQ(info->shortcut, nullptr);
-    EXPECT_EQ(info->menuPath, nullptr);
-    EXPECT_EQ(info->flags, 0);
-    EXPECT_EQ(info->winCtrlName[0], '\0');
-    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
-
+    PluginTest::expectOneEditor(addOn, {kOutputPatchEditor, QStringLiteral("OutputPatch Editor"), std::nullopt, 2900, 2900, 0});
     for (int editor : {2, 0, -1}) {
-        error = kOk;
-        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
-        EXPECT_EQ(error, kFailure) << editor;
+        long error = kOk;
         EXPECT_EQ(addOn->GP_create(editor, &error), nullptr) << editor;
         EXPECT_EQ(error, kFailure) << editor;
     }

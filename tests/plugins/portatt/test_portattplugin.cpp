@@ -25,27 +25,10 @@ protected:
 
 TEST_F(PortAttPlugin, DescribesOneEditorUnderWindowsSystem)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    EXPECT_EQ(error, kOk);
-    TGP_Information* info = addOn->GP_inforamtion(1, &error);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(info->editorId(), kPortAttEditor);
-    ASSERT_NE(info->title, nullptr);
-    EXPECT_EQ(*info->title, QStringLiteral("OutputPortAtt"));
-    ASSERT_NE(info->menuPath, nullptr);
-    EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]System[/]Output Port Att"));
-    EXPECT_EQ(info->menuGroup, 300);
-    EXPECT_EQ(info->menuOrder, 1400);
-    EXPECT_EQ(info->shortcut, nullptr);
-    EXPECT_EQ(info->flags, 0x8000);
-    EXPECT_EQ(info->winCtrlName[0], '\0');
-    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+    PluginTest::expectOneEditor(addOn, {kPortAttEditor, QStringLiteral("OutputPortAtt"),
+                                        QStringLiteral("&Windows[/]System[/]Output Port Att"), 300, 1400, 0x8000});
     for (int editor : {0, 2, -1}) {
-        error = kOk;
-        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
-        EXPECT_EQ(error, kFailure) << editor;
+        long error = kOk;
         EXPECT_EQ(addOn->GP_create(editor, &error), nullptr) << editor;
         EXPECT_EQ(error, kFailure) << editor;
     }
