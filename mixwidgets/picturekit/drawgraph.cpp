@@ -1,6 +1,8 @@
 // Graph canvases (EQ, transfer curve, graphic EQ, vintage EQ), graph handles and grid balls.
 #include "mixwidgets/picturekit/paintkit.h"
 
+#include "mixwidgets/graphs/reverb/reverbgraphdata.h"
+
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -160,6 +162,63 @@ void surroundPad(QPainter& p, const PictureJob& job, const QSizeF& cell, int row
     p.setBrush(Qt::NoBrush);
 }
 
+
+// The reverb graph's box: floor, left wall and back wall with the time, level
+// and frequency graduation at the points the graph itself computes, so the
+// curves it draws over the picture meet the grid.
+void reverbBox(QPainter& p, const PictureJob& job)
+{
+    using namespace ReverbGraph;
+    const Graduation g = ComputeGraduation();
+    const QColor text = job.theme(QStringLiteral("text"));
+    const auto at = [](const QPoint& q) { return QPointF(q); };
+    // One-pixel grid lines exactly on the computed points.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    QPolygonF floor;
+    floor << at(P0) << at(P1) << at(P2) << at(P3);
+    QPolygonF wall;
+    wall << at(P0) << at(P4) << at(P5) << at(P1);
+    QPolygonF back;
+    back << at(P1) << at(P5) << at(P6) << at(P2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(10, 18, 28));
+    p.drawPolygon(back);
+    p.setBrush(QColor(14, 24, 36));
+    p.drawPolygon(wall);
+    p.setBrush(QColor(12, 30, 44));
+    p.drawPolygon(floor);
+    p.setBrush(Qt::NoBrush);
+
+    p.setPen(QPen(withAlpha(text, 90), 0));
+    for (int i = 1; i < kTimeTicks - 1; ++i)
+        p.drawLine(at(g.timeTickFront[i]), at(g.timeTickBack[i]));
+    for (int i = 1; i < kAmpTicks - 1; ++i)
+        p.drawLine(at(g.ampTickFront[i]), at(g.ampTickBack[i]));
+    for (int i = 1; i < kFreqTicks - 1; ++i) {
+        const bool major = i == 2 || i == 5 || i == 8; // the planes of the three envelopes
+        p.setPen(QPen(withAlpha(text, major ? 150 : 90), 0));
+        p.drawLine(at(g.freqTickTop[i]), at(g.freqTickBottom[i]));
+        p.drawLine(at(g.freqTickBottom[i]), at(g.freqTickRight[i]));
+    }
+
+    p.setPen(QPen(withAlpha(text, 150), 0));
+    p.drawPolyline(QPolygonF() << at(P3) << at(P0) << at(P4) << at(P5) << at(P6) << at(P2) << at(P1) << at(P0));
+    p.drawLine(at(P1), at(P5));
+    p.drawLine(at(P3), at(P2));
+    p.restore();
+
+    static const char* const freqLabels[kFreqTicks] = {"20", "", "100", "", "", "1k", "", "", "10k", "20k"};
+    for (int i = 0; i < kFreqTicks; ++i) {
+        if (*freqLabels[i] != 0) {
+            const QPointF q = at(g.freqTickTop[i]);
+            drawFittedText(p, QRectF(q.x() - 26, q.y() - 5, 22, 10), QString::fromLatin1(freqLabels[i]),
+                           withAlpha(text, 170), 8);
+        }
+    }
+}
+
 } // namespace
 
 void drawCanvas(QPainter& p, const PictureJob& job)
@@ -170,7 +229,7 @@ void drawCanvas(QPainter& p, const PictureJob& job)
         const QSizeF cell(job.cell());
         const QRectF r(QPointF(0, 0), cell);
         QColor bg = job.theme(QStringLiteral("well"));
-        if (grid == QLatin1String("veq"))
+        if (grid == QLatin1String("veq") || grid == QLatin1String("reverb"))
             bg = QColor(16, 22, 32);
         QLinearGradient g(0, 0, 0, cell.height());
         g.setColorAt(0, bg.lighter(125));
@@ -193,6 +252,8 @@ void drawCanvas(QPainter& p, const PictureJob& job)
             p.drawLine(QPointF(0, cell.height()), QPointF(cell.width(), 0));
         } else if (grid == QLatin1String("geq")) {
             geqGrid(p, job, cell);
+        } else if (grid == QLatin1String("reverb")) {
+            reverbBox(p, job);
         } else if (grid == QLatin1String("surround")) {
             surroundPad(p, job, cell, row);
         } else {

@@ -30,6 +30,9 @@
 #ifdef RX8C_GALLERY_GEQ
 #include "tools/gallery/page_geq.h"
 #endif
+#ifdef RX8C_GALLERY_REVERB
+#include "tools/gallery/page_reverb.h"
+#endif
 #ifdef RX8C_GALLERY_VEQ
 #include "tools/gallery/page_veq.h"
 #endif
@@ -204,6 +207,9 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 #ifdef RX8C_GALLERY_VEQ
     panels << makeVeqGalleryPage(this);
 #endif
+#ifdef RX8C_GALLERY_REVERB
+    panels << makeReverbGalleryPage(this);
+#endif
 #ifdef RX8C_GALLERY_METERS
     panels << makeMetersGalleryPage(this);
 #endif
@@ -261,6 +267,10 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
     for (const TGalleryConsoleValue& v : veqGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
 #endif
+#ifdef RX8C_GALLERY_REVERB
+    for (const TGalleryConsoleValue& v : reverbGalleryStates())
+        console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
+#endif
 #ifdef RX8C_GALLERY_METERS
     for (const TGalleryConsoleValue& v : metersGalleryStates())
         console.changeOnConsole(v.element, v.parameter, v.channel, v.value);
@@ -270,11 +280,15 @@ QStringList showGalleryStates(GalleryWindow& window, TestConsole& console)
 
 void connectGalleryPages(GalleryWindow& window, IMemAPI* api)
 {
+    (void)window;
+    (void)api;
 #ifdef RX8C_GALLERY_PATCH
     for (QWidget* page : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         connectPatchGalleryPage(page, api);
-#else
-    (void)window;
-    (void)api;
+#endif
+#ifdef RX8C_GALLERY_REVERB
+    // The reverb page shows its own effect unit, beside the equaliser's.
+    if (QWidget* page = window.findChild<QWidget*>(QStringLiteral("reverbPage")))
+        api->MAPI_assignServer(page, kReverbGalleryChannel);
 #endif
 }
