@@ -136,7 +136,7 @@ void HostSession::updateLinkState(unsigned int onlineWord)
     if (!m_window)
         return;
     // Only changes of the online word move the indicator, so a state that
-    // the memory API shows through the client services stays until then.
+    // the memory API shows through the client services stays as it is.
     const LinkState state = LinkStates::fromOnlineWord(onlineWord, m_proxy != nullptr, m_derivedLinkState);
     if (m_linkStateKnown && state == m_derivedLinkState)
         return;

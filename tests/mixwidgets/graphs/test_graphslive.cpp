@@ -7,6 +7,7 @@
 #include "mixwidgets/graphs/ccompcurve.h"
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/cgatecurve.h"
+#include "tests/mixwidgets/graphs/galleryconsole.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/consolesession.h"
 #include "tools/gallery/page_graphs.h"
@@ -58,16 +59,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
     EXPECT_EQ(eq->nHandleImages(), 9);
     EXPECT_EQ(eq->handleImage().deviceIndependentSize().toSize(), QSize(7, 63));
 
-    for (const TGalleryConsoleValue& v : graphsGalleryStates())
-        ASSERT_TRUE(console.changeOnConsole(v.element, v.parameter, v.channel, v.value));
-    ASSERT_TRUE(console.waitUntilDelivered(2000));
-    const TGalleryConsoleValue lastState = graphsGalleryStates().last();
-    ASSERT_TRUE(TestWait::waitUntil(
-        [&] {
-            return api->MAPI_getIndParam(lastState.element, lastState.parameter, lastState.channel, false, nullptr)
-                == lastState.value;
-        },
-        2000));
+    ASSERT_TRUE(GraphTest::consoleSets(console, *api, graphsGalleryStates()));
     // Every graph has taken its refresh.
     QList<TMemProxy*> graphs;
     for (QObject* child : page->children()) {

@@ -8,6 +8,7 @@
 #include "mixwidgets/graphs/reverb/creverbgraph.h"
 #include "mixwidgets/graphs/reverb/reverbknob.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/mixwidgets/graphs/galleryconsole.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/page_reverb.h"
 
@@ -44,11 +45,7 @@ TEST_F(ReverbLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     IMemAPI* api = run.api;
     TestConsole& console = *run.console;
 
-    for (const TGalleryConsoleValue& v : reverbGalleryStates())
-        ASSERT_TRUE(console.changeOnConsole(v.element, v.parameter, v.channel, v.value));
-    ASSERT_TRUE(console.waitUntilDelivered(3000));
-    const TGalleryConsoleValue last = reverbGalleryStates().last();
-    ASSERT_TRUE(TestWait::waitUntil([&] { return run.memory(last.element, last.parameter, last.channel) == last.value; }));
+    ASSERT_TRUE(GraphTest::consoleSets(console, *api, reverbGalleryStates()));
 
     page.reset(makeReverbGalleryPage(nullptr));
     page->show();

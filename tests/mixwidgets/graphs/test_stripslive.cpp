@@ -12,6 +12,7 @@
 #include "mixwidgets/graphs/csurround.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/mixwidgets/graphs/galleryconsole.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/page_geq.h"
 #include "tools/gallery/page_strips.h"
@@ -72,12 +73,7 @@ protected:
         page->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
         ASSERT_EQ(api->MAPI_assignServer(page.get(), 0), kOk);
-        for (const TGalleryConsoleValue& v : states)
-            ASSERT_TRUE(console->changeOnConsole(v.element, v.parameter, v.channel, v.value));
-        ASSERT_TRUE(console->waitUntilDelivered(3000));
-        const TGalleryConsoleValue last = states.last();
-        ASSERT_TRUE(TestWait::waitUntil([&] { return memory(last.element, last.parameter, last.channel) == last.value; },
-                                              3000));
+        ASSERT_TRUE(GraphTest::consoleSets(*console, *api, states));
     }
     int memory(short element, short parameter, short channel) { return run.memory(element, parameter, channel); }
 

@@ -10,6 +10,7 @@
 #include "mixwidgets/graphs/filters/cveq.h"
 #include "mixwidgets/graphs/filters/veqparam.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/mixwidgets/graphs/galleryconsole.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tools/gallery/page_veq.h"
 
@@ -47,16 +48,7 @@ TEST_F(VeqLive, TheGraphEditsTheEffectUnitAndFollowsTheConsole)
     TestConsole& console = *run.console;
 
     // The unit holds the equaliser before its editor opens.
-    for (const TGalleryConsoleValue& v : veqGalleryStates())
-        ASSERT_TRUE(console.changeOnConsole(v.element, v.parameter, v.channel, v.value));
-    ASSERT_TRUE(console.waitUntilDelivered(3000));
-    const TGalleryConsoleValue last = veqGalleryStates().last();
-    const TGalleryConsoleValue type = veqGalleryStates().first();
-    ASSERT_TRUE(TestWait::waitUntil(
-        [&] {
-            return run.memory(type.element, type.parameter, type.channel) == type.value
-                && run.memory(last.element, last.parameter, last.channel) == last.value;
-        }));
+    ASSERT_TRUE(GraphTest::consoleSets(console, *api, veqGalleryStates()));
 
     page.reset(makeVeqGalleryPage(nullptr));
     page->show();
