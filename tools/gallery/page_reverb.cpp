@@ -9,17 +9,19 @@
 QWidget* makeReverbGalleryPage(QWidget* parent)
 {
     QWidget* page = galleryDarkPage(parent, QStringLiteral("reverbPage"));
-    page->setFixedSize(460, 440);
+    const QPixmap background = CPictureKit::picture(QStringLiteral("rx8c_revb_ReverbGraphBackground.png"));
+    const QSize graphSize = background.deviceIndependentSize().toSize();
+    page->setFixedSize(graphSize.width() + 20, graphSize.height() + 50);
 
     galleryCaption(page, QStringLiteral("Reverb: effect unit 2"), 10, 4, 300);
     auto* graph = new CReverbGraph(page, "ReverbGraph");
-    graph->setGeometry(10, 22, 440, 390);
+    graph->setGeometry(QRect(QPoint(10, 22), graphSize));
     QPalette palette = graph->palette();
-    palette.setBrush(QPalette::Window, QBrush(CPictureKit::picture(QStringLiteral("rx8c_revb_ReverbGraphBackground.png"))));
+    palette.setBrush(QPalette::Window, QBrush(background));
     graph->setPalette(palette);
     graph->setAutoFillBackground(false);
     graph->setNamedAddress(QStringLiteral("FEkEffect"));
-    galleryCaption(page, QStringLiteral("Drag a knob: the effect parameter goes to the console"), 10, 416, 420);
+    galleryCaption(page, QStringLiteral("Drag a knob: the effect parameter goes to the console"), 10, 22 + graphSize.height() + 4, graphSize.width());
     return page;
 }
 

@@ -118,7 +118,7 @@ TEST(CReverbGraph, ZoomSignals)
 TEST(CReverbGraph, MixNeitherRepaintsNorRezooms)
 {
     CReverbGraph g;
-    g.resize(440, 390);
+    g.resize(500, 390);
     g.setAutoZoom(true);
     g.setZoom(2);
     g.updateData();
@@ -176,9 +176,9 @@ protected:
         const int hall[11] = {0, 26, 200, 7, 11, 10, 30, 51, 31, 0, 9};
         for (int p = 1; p <= 10; ++p)
             api.store(kEffect, p, kUnit, hall[p]);
-        window.resize(460, 400);
+        window.resize(520, 400);
         graph = new CReverbGraph(&window, "ReverbGraph");
-        graph->setGeometry(0, 0, 440, 390);
+        graph->setGeometry(0, 0, 500, 390);
         graph->setNamedAddress(QStringLiteral("FEkEffect"));
         window.show();
         ASSERT_EQ(api.MAPI_assignServer(&window, kUnit), kOk);
@@ -272,6 +272,74 @@ TEST_F(ReverbKnobTest, DiffusionDragStepsEvery28Pixels)
     GraphTest::mouse(graph, QEvent::MouseMove, at + QPoint(53, 0));
     EXPECT_EQ(api.stored(kEffect, 5, kUnit), 2);
     GraphTest::mouse(graph, QEvent::MouseButtonRelease, at + QPoint(53, 0));
+}
+
+TEST_F(ReverbKnobTest, AutoZoomRefitsTheAxisOnlyOnRelease)
+{
+    graph->setAutoZoom(true);
+    ASSERT_EQ(graph->zoom(), 4);
+    ReverbKnob* rt = knob(1);
+    const QPoint at = rt->knobRect().topLeft() + QPoint(2, 2);
+    GraphTest::mouse(graph, QEvent::MouseButtonPress, at);
+    GraphTest::mouse(graph, QEvent::MouseMove, at + QPoint(400, 0));
+    QCoreApplication::processEvents();
+    ASSERT_GT(graph->GetParameter(1), 40.0f); // a long hall now
+    EXPECT_EQ(graph->zoom(), 4) << "the axis stays while the knob is held";
+    GraphTest::mouse(graph, QEvent::MouseButtonRelease, at + QPoint(400, 0));
+    EXPECT_GT(graph->zoom(), 4) << "the release fits the axis to the longer decay";
+
+    // Without auto zoom a release leaves the axis where the user put it.
+    graph->setAutoZoom(false);
+    graph->setZoom(2);
+    GraphTest::mouse(graph, QEvent::MouseButtonPress, at);
+    GraphTest::mouse(graph, QEvent::MouseButtonRelease, at);
+    EXPECT_EQ(graph->zoom(), 2);
+}
+
+// When the visible time span is too short for a knob's parameter to move off
+// its lower limit (room size at 0, a ratio at 1), the knob shows its third,
+// disabled row and ignores drags: the room size on the half-second axis, the
+// ratios when the decay is so long that a tenth of it fills that axis.
+TEST_F(ReverbKnobTest, KnobsThatCannotMoveWithinTheSpanAreDisabled)
+{
+    struct Case {
+        int reverbTime;
+        int zoom;
+        bool roomSize, highRatio, lowRatio;
+    };
+    const Case cases[] = {
+        {26, 4, true, true, true},
+        {26, 0, false, true, true},
+        {69, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "reverb time " << c.reverbTime << " zoom " << c.zoom);
+        api.consoleChange(kEffect, 1, kUnit, c.reverbTime);
+        QCoreApplication::processEvents();
+        graph->setZoom(c.zoom);
+        const std::pair<int, bool> expected[] = {{6, c.roomSize}, {7, c.highRatio}, {8, c.lowRatio}};
+        for (auto [id, enabled] : expected) {
+            SCOPED_TRACE(id);
+            ReverbKnob* k = knob(id);
+            ASSERT_NE(k, nullptr);
+            EXPECT_EQ(k->IsEnabled(), enabled);
+            const QPoint at = k->knobRect().topLeft() + QPoint(2, 2);
+            const int before = api.stored(kEffect, id, kUnit);
+            api.writes.clear();
+            GraphTest::mouse(graph, QEvent::MouseButtonPress, at);
+            GraphTest::mouse(graph, QEvent::MouseMove, at + QPoint(80, 0));
+            GraphTest::mouse(graph, QEvent::MouseButtonRelease, at + QPoint(80, 0));
+            if (!enabled) {
+                EXPECT_TRUE(api.writes.empty());
+                EXPECT_EQ(api.stored(kEffect, id, kUnit), before);
+            }
+            api.store(kEffect, id, kUnit, before);
+            api.consoleChange(kEffect, id, kUnit, before);
+            QCoreApplication::processEvents();
+        }
+        for (int id : {1, 2, 3, 4, 5, 9, 12})
+            EXPECT_TRUE(knob(id)->IsEnabled()) << id;
+    }
 }
 
 } // namespace
