@@ -15,6 +15,7 @@
 #include "mixwidgets/meters/cmeter.h"
 #include "tests/common/waituntil.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/pluginhosttest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,21 +27,7 @@
 namespace {
 
 using namespace CueTest;
-
-// The entry of the menu path under the menu, or null.
-QAction* menuEntry(QMenu* menu, const QStringList& path)
-{
-    if (!menu || path.isEmpty())
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text().remove(QLatin1Char('&')) != path.first())
-            continue;
-        if (path.size() == 1)
-            return action;
-        return menuEntry(action->menu(), path.mid(1));
-    }
-    return nullptr;
-}
+using PluginTest::menuEntry;
 
 QWidget* openWindow(const QString& name)
 {
