@@ -5,6 +5,7 @@
 // assign-window test come with it.
 
 #include "tests/plugins/common/assigntestsupport.h"
+#include "tests/plugins/common/shortname.h"
 
 namespace FaderTest {
 
@@ -33,14 +34,6 @@ enum Parameter : short {
 
 constexpr int kBanks = 6;
 constexpr int kFaders = 8;
-
-// A short name as the memory keeps it: four characters, the first in the
-// top byte.
-constexpr int packedName(const char (&name)[5])
-{
-    return int((unsigned(quint8(name[0])) << 24) | (unsigned(quint8(name[1])) << 16) |
-               (unsigned(quint8(name[2])) << 8) | unsigned(quint8(name[3])));
-}
 
 // Cell i's value: bank i / 8, fader i % 8 + 1.
 inline int cellValue(int cell)

@@ -13,8 +13,9 @@
 #include "mixwidgets/popup/cpopup.h"
 #include "mixwidgets/popup/cpopupitem.h"
 #include "tests/plugins/common/pluginhosttest.h"
+#include "tests/plugins/common/shortname.h"
+#include "tests/plugins/common/windowpicture.h"
 
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QTest>
@@ -32,25 +33,6 @@ constexpr short kSTBAssign = 15;
 
 const QUuid kFaderModeEditor(0xC82E581C, 0x517A, 0x41AC, 0xB2, 0x62, 0xE7, 0x00, 0x26, 0xAB, 0x38, 0x37);
 const QStringList kMenuPath {QStringLiteral("Utility"), QStringLiteral("Fader Mode Assign")};
-
-int packedName(const char* text)
-{
-    const QByteArray name = QByteArray(text).leftJustified(4, ' ', true);
-    return int((unsigned(quint8(name[0])) << 24) | (unsigned(quint8(name[1])) << 16) |
-               (unsigned(quint8(name[2])) << 8) | unsigned(quint8(name[3])));
-}
-
-void save(QWidget& window, const QString& name)
-{
-    const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), window.size() * picture.devicePixelRatio());
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString suffix = picture.devicePixelRatio() > 1.0
-        ? QStringLiteral("@%1x").arg(picture.devicePixelRatio())
-        : QString();
-    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + suffix + QStringLiteral(".png")));
-}
 
 // Cell i's pop-up and label.
 struct Cell {
@@ -99,7 +81,7 @@ TEST_F(FaderModeEndToEnd, OpenedFromTheUtilityMenuOnlineAChosenMixReachesTheCons
     ASSERT_NO_FATAL_FAILURE(host.start());
     ASSERT_TRUE(host.session()->editorPlugins()->hasEditor(kFaderModeEditor))
         << host.session()->editorPlugins()->messages().join('\n').toStdString();
-    write(kNameMixModule, 0, 0, packedName("MONA"));
+    write(kNameMixModule, 0, 0, PluginTest::packedName("MONA"));
     QWidget* window = openFromMenu();
     ASSERT_NE(window, nullptr);
 
@@ -123,12 +105,12 @@ TEST_F(FaderModeEndToEnd, OpenedFromTheUtilityMenuOnlineAChosenMixReachesTheCons
     // bank and stereo choices.
     const char* const inputs[] = {"KICK", "SNRE", "HAT", "TOM1", "TOM2", "OH L", "OH R", "BASS"};
     for (short channel = 0; channel < 8; ++channel) {
-        write(kNameInputChannel, 0, channel, packedName(inputs[channel]));
+        write(kNameInputChannel, 0, channel, PluginTest::packedName(inputs[channel]));
         write(kSetupDCAAssign, channel, 0, 2 + channel);
     }
-    write(kNameMixModule, 0, 1, packedName("MONB"));
-    write(kDCAName, 0, 0, packedName("DRUM"));
-    write(kDCAName, 0, 1, packedName("VOX"));
+    write(kNameMixModule, 0, 1, PluginTest::packedName("MONB"));
+    write(kDCAName, 0, 0, PluginTest::packedName("DRUM"));
+    write(kDCAName, 0, 1, PluginTest::packedName("VOX"));
     const int bankB[] = {66, 67, 90, 91, 98, 99, 106, 107};
     for (short fader = 0; fader < 8; ++fader)
         if (fader != 2)
@@ -140,7 +122,8 @@ TEST_F(FaderModeEndToEnd, OpenedFromTheUtilityMenuOnlineAChosenMixReachesTheCons
     write(kSetupMonitor, kSTBAssign, 0, 1);
     const Cell last = cellOf(*window, 7);
     EXPECT_TRUE(TestWait::waitUntil([&] { return last.label->text() == QLatin1String("BASS"); }));
-    ASSERT_NO_FATAL_FAILURE(save(*window, QStringLiteral("fadermode")));
+    ASSERT_NO_FATAL_FAILURE(
+        PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("fadermode")));
 }
 
 TEST_F(FaderModeEndToEnd, OfflineTheWindowEditsTheEditorsOwnMemory)
