@@ -124,7 +124,7 @@ void setTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(colours);
 }
 
-// The pop-up's text colour, the name label's colour and its text for a cell
+// The text colours of a cell's pop-up and name label for the kind of its
 // value.
 struct CellColours {
     QColor popup;
