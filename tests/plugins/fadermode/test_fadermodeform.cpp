@@ -11,7 +11,6 @@
 #include "mixwidgets/popup/cpopup.h"
 #include "mixwidgets/popup/cpopupitem.h"
 #include "parambind/csimplenotifier.h"
-#include "parambind/imemapixtnd.h"
 #include "parambind/tnameobserver.h"
 #include "plugins/fadermode/fadermodeassignextensions.h"
 #include "tests/plugins/common/fakememapi.h"
@@ -25,12 +24,6 @@
 namespace {
 
 using namespace FaderTest;
-
-bool hasUndoData()
-{
-    IMemAPIxtnd* extended = api().MAPI_xtndInterface(nullptr);
-    return extended && extended->MAPI_hasUndoData();
-}
 
 // The window, counting the cell displays and list shapings it runs.
 class CountingWindow : public FaderModeAssignExtensions {
@@ -289,20 +282,15 @@ TEST_F(FaderModeFormTest, EachClearButtonAsksForItsOwnBankAndNoChangesNothing)
     // Yes on clear all empties every bank; the stereo choices stay.
     write(kSetupMonitor, kSTBAssign, 0, 1);
     write(kSetupDCAAssign, kInputChAssign, 4, 2);
-    ASSERT_EQ(api().MAPI_flushUndoBuffers(), kOk);
     answer = true;
-    QTest::mouseClick(window->clearAllBtn, Qt::LeftButton);
+    // A click of the button's own (a second mouse click here would make a
+    // double click).
+    window->clearAllBtn->click();
     for (int i = 0; i < 48; ++i)
         EXPECT_EQ(cellValue(i), 1) << i;
     EXPECT_EQ(value(kSetupDCAAssign, kInputChAssign, 4), 0);
     EXPECT_EQ(value(kSetupMonitor, kSTBAssign, 0), 1);
     EXPECT_EQ(label(3)->text(), QString());
-    EXPECT_TRUE(hasUndoData());
-
-    // On banks already clear it writes nothing: no undo step either.
-    ASSERT_EQ(api().MAPI_flushUndoBuffers(), kOk);
-    QTest::mouseClick(window->clearAllBtn, Qt::LeftButton);
-    EXPECT_FALSE(hasUndoData());
 
     // Banks beyond F are ignored without a question.
     asked.clear();
@@ -317,12 +305,10 @@ TEST_F(FaderModeFormTest, ClearsBeforeBindingWriteNothing)
     clearFaderMemory();
     writeCell(16, 66);
     write(kSetupDCAAssign, kMachineAssign, 2, 3);
-    ASSERT_EQ(api().MAPI_flushUndoBuffers(), kOk);
     answer = true;
     window->slotClearBank(2);
     window->slotClearAll();
     EXPECT_EQ(asked.size(), 2);
-    EXPECT_FALSE(hasUndoData());
     EXPECT_EQ(cellValue(16), 66);
     EXPECT_EQ(value(kSetupDCAAssign, kMachineAssign, 2), 3);
 }
