@@ -65,3 +65,13 @@ HResult CEditorWindowExtensions::EX_module(IGenericEditorPluginInterface** out)
     *out = m_addOn;
     return m_addOn ? kOk : kFailure;
 }
+
+HResult CStatelessWindowExtensions::ppd_save(QVariant*)
+{
+    return kNotImplemented;
+}
+
+HResult CStatelessWindowExtensions::ppd_load(const QVariant*)
+{
+    return kNotImplemented;
+}

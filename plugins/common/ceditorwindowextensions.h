@@ -59,3 +59,16 @@ private:
     IGenericEditorPluginInterface* m_addOn;
     IMemAPI* m_api = nullptr;
 };
+
+// The editor part of a window that keeps no per-window state and says so:
+// ppd_save and ppd_load answer 0x80000001 and leave the variant untouched.
+class CStatelessWindowExtensions : public CEditorWindowExtensions {
+public:
+    using CEditorWindowExtensions::CEditorWindowExtensions;
+
+    HResult ppd_save(QVariant* state) override;
+    HResult ppd_load(const QVariant* state) override;
+
+protected:
+    ~CStatelessWindowExtensions() = default;
+};

@@ -36,7 +36,7 @@ void bindDcaNameLabel(QObject* field, int group)
 DCAIEditorExtensions::DCAIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent, const char* name,
                                            Qt::WindowFlags fl)
     : DCA_Group_Assign(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn)
 {
 }
 
@@ -45,16 +45,6 @@ DCAIEditorExtensions::~DCAIEditorExtensions() = default;
 IMemAPI* DCAIEditorExtensions::memapi() const
 {
     return boundMemApi();
-}
-
-HResult DCAIEditorExtensions::ppd_save(QVariant*)
-{
-    return kNotImplemented;
-}
-
-HResult DCAIEditorExtensions::ppd_load(const QVariant*)
-{
-    return kNotImplemented;
 }
 
 int DCAIEditorExtensions::notifierCount() const
@@ -77,7 +67,7 @@ HResult DCAIEditorExtensions::bindWindow(IMemAPI& api)
     bindDcaNameLabel(dcag_out_name1, 7);
     bindDcaNameLabel(dcag_out_name2, 8);
     // Binds the grids, the pair-mode header and the name observers.
-    return CEditorWindowExtensions::bindWindow(api);
+    return CStatelessWindowExtensions::bindWindow(api);
 }
 
 void DCAIEditorExtensions::onPostInitialize(IMemAPI& api)

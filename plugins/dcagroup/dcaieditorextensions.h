@@ -11,7 +11,7 @@
 
 class QObject;
 
-class DCAIEditorExtensions : public DCA_Group_Assign, public CEditorWindowExtensions {
+class DCAIEditorExtensions : public DCA_Group_Assign, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
@@ -22,9 +22,6 @@ public:
     // The bound memory API.
     IMemAPI* memapi() const override;
 
-    // The window keeps no per-window state: 0x80000001.
-    HResult ppd_save(QVariant* state) override;
-    HResult ppd_load(const QVariant* state) override;
 
     // The notifiers and name observers of the current binding.
     int notifierCount() const;

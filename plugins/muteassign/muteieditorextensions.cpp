@@ -18,7 +18,7 @@ const NS_Form::WatchedWords kWatchedWords[] = {
 MuteIEditorExtensions::MuteIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                              const char* name, Qt::WindowFlags fl)
     : MUTE_Group_Assign(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn)
 {
 }
 
@@ -29,16 +29,6 @@ IMemAPI* MuteIEditorExtensions::memapi() const
     return boundMemApi();
 }
 
-HResult MuteIEditorExtensions::ppd_save(QVariant*)
-{
-    return kNotImplemented;
-}
-
-HResult MuteIEditorExtensions::ppd_load(const QVariant*)
-{
-    return kNotImplemented;
-}
-
 int MuteIEditorExtensions::notifierCount() const
 {
     return m_notifiers.count();
@@ -47,7 +37,7 @@ int MuteIEditorExtensions::notifierCount() const
 HResult MuteIEditorExtensions::bindWindow(IMemAPI& api)
 {
     m_notifiers.drop();
-    return CEditorWindowExtensions::bindWindow(api);
+    return CStatelessWindowExtensions::bindWindow(api);
 }
 
 void MuteIEditorExtensions::onPostInitialize(IMemAPI& api)

@@ -8,7 +8,7 @@
 #include "plugins/common/wordnotifiers.h"
 #include "plugins/muteassign/mute_group_assign.h"
 
-class MuteIEditorExtensions : public MUTE_Group_Assign, public CEditorWindowExtensions {
+class MuteIEditorExtensions : public MUTE_Group_Assign, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
@@ -19,9 +19,6 @@ public:
     // The bound memory API.
     IMemAPI* memapi() const override;
 
-    // The window keeps no per-window state: 0x80000001.
-    HResult ppd_save(QVariant* state) override;
-    HResult ppd_load(const QVariant* state) override;
 
     // The notifiers of the current binding.
     int notifierCount() const;

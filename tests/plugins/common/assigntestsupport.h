@@ -94,32 +94,41 @@ struct ClearedWord {
     short channel;
     int before;
     int afterYes;
+    short parameter = 0;
 };
 
 inline void expectWords(std::span<const ClearedWord> words, bool cleared)
 {
     for (const ClearedWord& w : words)
-        EXPECT_EQ(value(w.element, w.channel), cleared ? w.afterYes : w.before)
-            << "element " << w.element << " channel " << w.channel << (cleared ? " after the clear" : "");
+        EXPECT_EQ(value(w.element, w.parameter, w.channel), cleared ? w.afterYes : w.before)
+            << "element " << w.element << " parameter " << w.parameter << " channel " << w.channel
+            << (cleared ? " after the clear" : "");
 }
 
+// How a window asks before a clear: the question box's caption, and whether
+// the clear is one undo step.
+struct ClearQuestion {
+    QString caption = QStringLiteral("CONFIRMATION");
+    bool oneUndoStep = true;
+};
+
 // The clear flow through the modal question box, with the words written
-// first: a click answered by Escape asks the question (caption
-// "CONFIRMATION", No the default and the Escape answer) and changes
-// nothing; afterNo runs then. A click answered Yes clears, afterYes runs,
-// and one undo brings every word back.
+// first: a click answered by Escape asks the question (the caption, No the
+// default and the Escape answer) and changes nothing; afterNo runs then. A
+// click answered Yes clears, afterYes runs, and, for a clear of one undo
+// step, one undo brings every word back.
 inline void expectConfirmedClear(COnOffButton& button, std::span<const ClearedWord> words, const QString& question,
                                  const std::function<void()>& afterNo = {},
-                                 const std::function<void()>& afterYes = {})
+                                 const std::function<void()>& afterYes = {}, const ClearQuestion& asks = {})
 {
     for (const ClearedWord& w : words)
-        write(w.element, w.channel, w.before);
+        write(w.element, w.parameter, w.channel, w.before);
 
     QuestionAnswer no;
     no.answerNext(QMessageBox::No);
     QTest::mouseClick(&button, Qt::LeftButton);
     ASSERT_TRUE(no.asked);
-    EXPECT_EQ(no.caption, QStringLiteral("CONFIRMATION"));
+    EXPECT_EQ(no.caption, asks.caption);
     EXPECT_EQ(no.text, question);
     EXPECT_EQ(no.defaultButton, QMessageBox::No);
     EXPECT_EQ(no.escapeButton, QMessageBox::No);
@@ -135,6 +144,8 @@ inline void expectConfirmedClear(COnOffButton& button, std::span<const ClearedWo
     expectWords(words, true);
     if (afterYes)
         afterYes();
+    if (!asks.oneUndoStep)
+        return;
 
     ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
     expectWords(words, false);

@@ -89,4 +89,20 @@ inline QAction* allEditorsEntry(MainWindow& main, const QString& title, QStringL
     return entry;
 }
 
+// The entry at the end of a menu path under the menu (titles without their
+// "&"), or null.
+inline QAction* menuEntry(QMenu* menu, const QStringList& path)
+{
+    if (!menu || path.isEmpty())
+        return nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->text().remove(QLatin1Char('&')) != path.first())
+            continue;
+        if (path.size() == 1)
+            return action;
+        return menuEntry(action->menu(), path.mid(1));
+    }
+    return nullptr;
+}
+
 } // namespace PluginTest

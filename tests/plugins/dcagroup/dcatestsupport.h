@@ -5,6 +5,7 @@
 // assign-window test come with it.
 
 #include "tests/plugins/common/assigntestsupport.h"
+#include "tests/plugins/common/shortname.h"
 
 namespace DcaTest {
 
@@ -20,13 +21,6 @@ enum Element : short {
     kSetupPairMode = 148,
 };
 
-// A short name as the memory keeps it: four characters, the first in the
-// top byte.
-constexpr int packedName(const char (&name)[5])
-{
-    return int((unsigned(quint8(name[0])) << 24) | (unsigned(quint8(name[1])) << 16) |
-               (unsigned(quint8(name[2])) << 8) | unsigned(quint8(name[3])));
-}
 inline constexpr int kBlankName = packedName("    ");
 
 // No assignment, blank DCA names and unpaired inputs, so that each test

@@ -9,6 +9,7 @@
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "tests/plugins/common/shortname.h"
 #include "tests/plugins/common/windowpicture.h"
 
 #include <QAction>
@@ -76,11 +77,8 @@ TEST_F(DcaEndToEnd, OpenedFromAllEditorsOnlineTheWindowEditsTheConsole)
 
     // A lived-in state for the picture: names, input and output assigns.
     const char* const names[] = {"DRUM", "BASS", "GTR", "KEYS", "VOX", "BVOX", "FX", "MAIN"};
-    for (short group = 0; group < 8; ++group) {
-        QByteArray name = QByteArray(names[group]).leftJustified(4, ' ');
-        write(kDCAName, group, int((quint8(name[0]) << 24) | (quint8(name[1]) << 16) | (quint8(name[2]) << 8) |
-                                   quint8(name[3])));
-    }
+    for (short group = 0; group < 8; ++group)
+        write(kDCAName, group, PluginTest::packedName(names[group]));
     for (short channel = 0; channel < 16; ++channel)
         write(kInputDCA, channel, 1 << (channel / 2));
     write(kInputDCA, 20, 0x30);

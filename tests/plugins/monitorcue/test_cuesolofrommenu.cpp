@@ -15,6 +15,8 @@
 #include "mixwidgets/meters/cmeter.h"
 #include "tests/common/waituntil.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/pluginhosttest.h"
+#include "tests/plugins/common/windowpicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,21 +28,7 @@
 namespace {
 
 using namespace CueTest;
-
-// The entry of the menu path under the menu, or null.
-QAction* menuEntry(QMenu* menu, const QStringList& path)
-{
-    if (!menu || path.isEmpty())
-        return nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->text().remove(QLatin1Char('&')) != path.first())
-            continue;
-        if (path.size() == 1)
-            return action;
-        return menuEntry(action->menu(), path.mid(1));
-    }
-    return nullptr;
-}
+using PluginTest::menuEntry;
 
 QWidget* openWindow(const QString& name)
 {
@@ -52,16 +40,7 @@ QWidget* openWindow(const QString& name)
 
 void save(QWidget* window, const QString& name)
 {
-    const QImage picture = window->grab().toImage();
-    EXPECT_EQ(picture.size(), window->size() * picture.devicePixelRatio());
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    // Kept at the pixel ratio the test ran at (QT_SCALE_FACTOR=2 gives the
-    // picture at 200 %).
-    const QString suffix = picture.devicePixelRatio() > 1.0
-        ? QStringLiteral("@%1x").arg(picture.devicePixelRatio())
-        : QString();
-    EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + suffix + QStringLiteral(".png")));
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), name);
 }
 
 class CueSoloFromMenu : public ::testing::Test {
