@@ -8,6 +8,8 @@ target_sources(mixcore PRIVATE
   ${_dir}/libentryimage.cpp
   ${_dir}/clibaccessmapi.h
   ${_dir}/clibaccessmapi.cpp
+  ${_dir}/clibaccessfile.h
+  ${_dir}/clibaccessfile.cpp
   ${_dir}/ccorvolibinfobase.h
   ${_dir}/ccorvolibinfobase.cpp
   ${_dir}/ccorvolibinfo.h
