@@ -137,13 +137,10 @@ void CCorvoLibInfo::set_lib_comment(const QString& text)
 {
     if (!m_accessor)
         return;
-    char comment[32];
-    std::memset(comment, ' ', sizeof comment);
-    const QByteArray latin = text.left(32).toLatin1();
-    std::memcpy(comment, latin.constData(), size_t(latin.size()));
+    const QByteArray comment = blankPadded(text, 32);
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
-    if (m_accessor->SetComment(number(), comment, 32, 0) == kOk)
+    if (m_accessor->SetComment(number(), comment.constData(), 32, 0) == kOk)
         stamp();
 }
 

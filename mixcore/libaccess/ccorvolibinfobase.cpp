@@ -144,6 +144,13 @@ void CCorvoLibInfoBase::CUndoData::goDoUndo()
 
 // ---------------------------------------------------------------- the entry object
 
+QByteArray CCorvoLibInfoBase::blankPadded(const QString& text, int width)
+{
+    QByteArray field = text.left(width).toLatin1();
+    field.append(QByteArray(width - field.size(), ' '));
+    return field;
+}
+
 CCorvoLibInfoBase::CCorvoLibInfoBase(const CorvoIMemAPI* memApi, ILibAccessor* accessor, unsigned short number,
                                      QRecursiveMutex* mutex)
     : QObject(nullptr), m_accessor(accessor), m_number(number), m_mutex(mutex), m_memApi(memApi)
@@ -183,14 +190,11 @@ void CCorvoLibInfoBase::set_lib_title(const QString& text)
 {
     if (!m_accessor)
         return;
-    char title[16];
-    std::memset(title, ' ', sizeof title);
-    const QByteArray latin = text.left(16).toLatin1();
-    std::memcpy(title, latin.constData(), size_t(latin.size()));
+    const QByteArray title = blankPadded(text, 16);
     if (!lib_title().isEmpty())
         addUndo(kUndoTitle);
     Lock lock(m_mutex);
-    m_accessor->SetTitle(number(), title, ILibAccessor::kAllDirty);
+    m_accessor->SetTitle(number(), title.constData(), ILibAccessor::kAllDirty);
 }
 
 bool CCorvoLibInfoBase::lib_protect() const
@@ -242,7 +246,7 @@ bool CCorvoLibInfoBase::lib_valid() const
     return m_accessor->HasValidData(number(), valid) == kOk && valid;
 }
 
-QByteArray CCorvoLibInfoBase::lib_buffer() const
+QByteArray CCorvoLibInfoBase::readEntry(bool whole) const
 {
     if (!m_accessor)
         return QByteArray();
@@ -252,22 +256,34 @@ QByteArray CCorvoLibInfoBase::lib_buffer() const
         return QByteArray();
     unsigned char* data = nullptr;
     int size = 0;
-    if (m_accessor->GetData(number(), &data, size) != kOk)
-        return takeBytes(data, 0);
-    return takeBytes(data, size);
+    const HResult read =
+        whole ? m_accessor->GetDataAll(number(), &data, size) : m_accessor->GetData(number(), &data, size);
+    return takeBytes(data, read == kOk ? size : 0);
 }
 
-void CCorvoLibInfoBase::set_lib_buffer(const QByteArray& bytes)
+void CCorvoLibInfoBase::writeEntry(bool whole, const QByteArray& bytes)
 {
     if (!m_accessor)
         return;
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
+    const auto size = static_cast<unsigned int>(bytes.size());
     if (bytes.isEmpty())
         m_accessor->Clear(number());
+    else if (whole)
+        m_accessor->SetDataAll(number(), bytesOf(bytes), size, ILibAccessor::kAllDirty, true);
     else
-        m_accessor->SetData(number(), bytesOf(bytes), static_cast<unsigned int>(bytes.size()),
-                            ILibAccessor::kAllDirty, true);
+        m_accessor->SetData(number(), bytesOf(bytes), size, ILibAccessor::kAllDirty, true);
+}
+
+QByteArray CCorvoLibInfoBase::lib_buffer() const
+{
+    return readEntry(false);
+}
+
+void CCorvoLibInfoBase::set_lib_buffer(const QByteArray& bytes)
+{
+    writeEntry(false, bytes);
 }
 
 void CCorvoLibInfoBase::set_lib_clear(const bool)
@@ -392,30 +408,12 @@ QString CCorvoLibInfoBase::lib_recallstoreerr() const
 
 QByteArray CCorvoLibInfoBase::lib_buffer_all() const
 {
-    if (!m_accessor)
-        return QByteArray();
-    Lock lock(m_mutex);
-    bool valid = false;
-    if (m_accessor->HasValidData(number(), valid) != kOk || !valid)
-        return QByteArray();
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (m_accessor->GetDataAll(number(), &data, size) != kOk)
-        return takeBytes(data, 0);
-    return takeBytes(data, size);
+    return readEntry(true);
 }
 
 void CCorvoLibInfoBase::set_lib_buffer_all(const QByteArray& image)
 {
-    if (!m_accessor)
-        return;
-    addUndo(kUndoSnapshot);
-    Lock lock(m_mutex);
-    if (image.isEmpty())
-        m_accessor->Clear(number());
-    else
-        m_accessor->SetDataAll(number(), bytesOf(image), static_cast<unsigned int>(image.size()),
-                               ILibAccessor::kAllDirty, true);
+    writeEntry(true, image);
 }
 
 QByteArray CCorvoLibInfoBase::lib_buffer_plugin_data(unsigned short slot) const
@@ -425,9 +423,8 @@ QByteArray CCorvoLibInfoBase::lib_buffer_plugin_data(unsigned short slot) const
     unsigned char* data = nullptr;
     int size = 0;
     Lock lock(m_mutex);
-    if (m_accessor->GetDataPlugin(number(), slot, &data, size) != kOk)
-        return takeBytes(data, 0);
-    return takeBytes(data, size);
+    const HResult read = m_accessor->GetDataPlugin(number(), slot, &data, size);
+    return takeBytes(data, read == kOk ? size : 0);
 }
 
 void CCorvoLibInfoBase::set_lib_buffer_plugin_data(unsigned short slot, const QByteArray& bytes)

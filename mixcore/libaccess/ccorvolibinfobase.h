@@ -152,8 +152,14 @@ protected:
         QRecursiveMutex* m_mutex;
     };
 
+    // The first width characters of a text in Latin-1, padded with blanks to width.
+    static QByteArray blankPadded(const QString& text, int width);
     unsigned short number() const { return static_cast<unsigned short>(m_number); }
     void set_lib_buffer_plugin_data(unsigned short slot, const QByteArray& bytes);
+    // The main record (whole: the entry image) of an entry with data; empty otherwise.
+    QByteArray readEntry(bool whole) const;
+    // Writes the main record or the entry image; an empty array clears the entry.
+    void writeEntry(bool whole, const QByteArray& bytes);
     // Reads the scene's recall-safe master into the two caches.
     void refreshRecallSafe();
 

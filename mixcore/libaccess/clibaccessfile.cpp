@@ -67,10 +67,8 @@ HResult CLibAccessFile::goGetCurrentData(unsigned char** data, unsigned int* siz
     getBuffer(data, size);
     unsigned short variant = 0;
     unsigned short channel = 0;
-    if (!getStoreRecallParams(variant, channel)) {
-        m_errorText = QString::fromLatin1(kDifferentKinds);
+    if (!storeRecallParamsOrError(variant, channel))
         return kFailure;
-    }
     if (libResult(m_library->GetCurrentData(variant, channel, *data, *size, false)) != kOk)
         return kFailure;
     refresh();

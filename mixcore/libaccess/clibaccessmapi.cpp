@@ -124,10 +124,8 @@ HResult CLibAccessMapi::Store(unsigned short number, unsigned int flags)
         return kFailure;
     unsigned short variant = 0;
     unsigned short channel = 0;
-    if (!getStoreRecallParams(variant, channel)) {
-        m_errorText = QString::fromLatin1(kDifferentKinds);
+    if (!storeRecallParamsOrError(variant, channel))
         return kFailure;
-    }
     const bool scene = m_kind == int(LibKind::kScene);
     if (scene) {
         struct Link {
@@ -162,10 +160,8 @@ HResult CLibAccessMapi::Recall(unsigned short number, unsigned int flags)
         return kFailure;
     unsigned short variant = 0;
     unsigned short channel = 0;
-    if (!getStoreRecallParams(variant, channel)) {
-        m_errorText = QString::fromLatin1(kDifferentKinds);
+    if (!storeRecallParamsOrError(variant, channel))
         return kFailure;
-    }
     m_memApi->MAPI_lock(true);
     const HResult result = libResult(m_library->Recall(variant, channel, number, flags, false, false));
     if (result == kOk)

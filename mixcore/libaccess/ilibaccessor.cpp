@@ -143,6 +143,14 @@ bool ILibAccessor::getStoreRecallParams(unsigned short& variant, unsigned short&
     }
 }
 
+bool ILibAccessor::storeRecallParamsOrError(unsigned short& variant, unsigned short& channel)
+{
+    if (getStoreRecallParams(variant, channel))
+        return true;
+    m_errorText = QString::fromLatin1(kDifferentKinds);
+    return false;
+}
+
 void ILibAccessor::getBuffer(unsigned char** buffer, unsigned int* size, unsigned short) const
 {
     if (!buffer || !size || *buffer || !m_library)
@@ -165,10 +173,8 @@ HResult ILibAccessor::goSetCurrentData(const unsigned char* data, unsigned int s
         return kFailure;
     unsigned short variant = 0;
     unsigned short channel = 0;
-    if (!getStoreRecallParams(variant, channel)) {
-        m_errorText = QString::fromLatin1(kDifferentKinds);
+    if (!storeRecallParamsOrError(variant, channel))
         return kFailure;
-    }
     if (libResult(m_library->SetCurrentData(variant, channel, kAllDirty, data, size, force)) != kOk)
         return kFailure;
     wake();

@@ -134,6 +134,9 @@ public:
     static QDateTime fromDateTimeRecord(const DateTimeRecord& record);
 
 protected:
+    // getStoreRecallParams; when the selected channel fits no variant, the
+    // error text says so ("Different Kinds of Data").
+    bool storeRecallParamsOrError(unsigned short& variant, unsigned short& channel);
     // A library result through checkForError: 0 stays 0, anything else becomes kFailure.
     HResult libResult(std::int32_t code);
     // Redraws every bound control of the workspace.
