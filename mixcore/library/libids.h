@@ -2,6 +2,7 @@
 // Element and parameter numbers that the library operations read and write.
 
 #include <mixcore/memory/data/elementids.h>
+#include "mixcore/memory/procs/related_ids.h"
 
 #include <cstdint>
 
@@ -18,6 +19,15 @@ inline constexpr std::uint32_t kTitle4 = 3;
 inline constexpr std::uint32_t kEffectLibLast = 0;    // kBackupEffectLibrary, one channel per effect unit
 inline constexpr std::uint32_t kEffectType = 10;      // kEffect
 inline constexpr std::uint32_t kKeySelectPreview = 42; // kBackupKeySelect
+using relid::kKeySelectSelCh;                         // the selected channel
+using relid::kKeySelectIn;
+using relid::kKeySelectMix;
+using relid::kKeySelectMatrix;
+using relid::kKeySelectStereo;
+inline constexpr std::uint32_t kKeySelectEff = 35;
+inline constexpr std::uint32_t kKeySelectGEQ = 36;
+using relid::kPreference;                             // kSetupPreference, one channel per preference
+inline constexpr std::uint32_t kPreferenceLinkProtect = 14; // its channel: linked libraries follow scene protection
 inline constexpr std::uint32_t kParameterLock = 4;    // kBackupOperationLock
 inline constexpr std::uint32_t kLockInPatch = 8;
 inline constexpr std::uint32_t kLockOutPatch = 9;

@@ -33,5 +33,10 @@ target_sources(mixcore_memory PRIVATE
   ${_dir}/library_undo.cpp
   ${_dir}/plugin.cpp
   ${_dir}/plugin.h
+  ${_dir}/smtbytes.h
+  ${_dir}/smtcoder.cpp
+  ${_dir}/smtcoder.h
+  ${_dir}/smtfile.cpp
+  ${_dir}/smtfile.h
 )
 unset(_dir)

@@ -121,6 +121,8 @@ public:
 
     bool IsInitialized() const { return m_initialized != 0; }
     std::uint16_t GetIndex() const { return m_index; }
+    // The mixer memory that holds the collection.
+    CMixerMemory* GetMixer() const { return m_mixer; }
     const std::uint32_t* GetColumnRecord() const { return m_columnRecord; }
     void* GetWorkArea() const { return m_workArea; }
     std::uint32_t GetWorkSize() const { return m_workSize; }

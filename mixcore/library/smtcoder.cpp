@@ -1,0 +1,340 @@
+#include "mixcore/library/smtcoder.h"
+
+#include "mixcore/library/smtbytes.h"
+#include "mixcore/library/smtfile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// The categories the coder knows, in the order of the console's own table.
+struct CategoryRow {
+    unsigned char category;
+    bool container;
+};
+
+constexpr std::array<CategoryRow, 30> kCategories{{
+    {0, true},    {2, true},    {3, true},    {16, false},  {32, false},  {49, false},
+    {50, false},  {51, false},  {52, false},  {53, false},  {54, false},  {55, false},
+    {56, false},  {57, false},  {58, false},  {59, false},  {60, false},  {61, false},
+    {65, false},  {66, false},  {67, false},  {68, false},  {80, false},  {96, false},
+    {112, false}, {240, false}, {241, false}, {242, false}, {243, false}, {244, false},
+}};
+
+const CategoryRow* findCategory(unsigned category)
+{
+    const auto it = std::find_if(kCategories.begin(), kCategories.end(),
+                                 [category](const CategoryRow& row) { return row.category == category; });
+    return it == kCategories.end() ? nullptr : &*it;
+}
+
+// The largest image whose offsets fit the format's 32-bit fields.
+constexpr unsigned long long kMaxImage = 0xFFFFFFFFull;
+
+// A file as read from an image, every part of it checked to lie inside.
+struct FileView {
+    std::uint16_t version = 0;
+    std::uint8_t category = 0;
+    std::uint8_t flags = 0;
+    std::uint16_t count = 0;
+    std::uint16_t number = 0;
+    unsigned long title = 0; // offset of the 32 title bytes, 0 when untitled
+    unsigned long table = 0; // the first entry
+    unsigned long tableEnd = 0;
+    bool container() const { return (flags & 0x80) != 0; }
+};
+
+// Reads and checks the file at the offset: its header, body, title and the
+// header of its entry table, the table lying wholly inside the image, and a
+// container flag that matches the category.
+bool readFile(const unsigned char* image, unsigned long length, unsigned long offset, FileView& f)
+{
+    if (!image || offset > length || length - offset < 16)
+        return false;
+    const unsigned char* h = image + offset;
+    const std::uint32_t bodyLength = smtbytes::get32(h + 4);
+    if (h[0] != smtbytes::kFileHeader || (bodyLength != 8 && bodyLength != 40))
+        return false;
+    f.version = smtbytes::get16(h + 8);
+    f.category = h[10];
+    f.flags = h[11];
+    f.count = smtbytes::get16(h + 12);
+    f.number = smtbytes::get16(h + 14);
+    if (f.version > 0x0200)
+        return false;
+    if (bodyLength == 8) {
+        if (f.flags != 0x00 && f.flags != 0x80)
+            return false;
+        f.title = 0;
+    } else {
+        if (f.flags != 0x40 && f.flags != 0xC0)
+            return false;
+        f.title = offset + 16;
+    }
+
+    const unsigned long tableHeader = offset + 8 + bodyLength;
+    if (tableHeader > length || length - tableHeader < 8 || image[tableHeader] != smtbytes::kEntryTable)
+        return false;
+    const std::uint32_t tableLength = smtbytes::get32(image + tableHeader + 4);
+    f.table = tableHeader + 8;
+    if (tableLength % 8 != 0 || tableLength > length - f.table)
+        return false;
+    f.tableEnd = f.table + tableLength;
+    return f.container() == SmtCategory::isContainer(f.category);
+}
+
+// The data record at the offset: its data and its length without the pad
+// byte, or null when it is no data record or runs past the image.
+const unsigned char* readRecord(const unsigned char* image, unsigned long length, unsigned long offset,
+                                unsigned long* dataLength)
+{
+    if (offset > length || length - offset < 8)
+        return nullptr;
+    const unsigned char* h = image + offset;
+    const std::uint32_t padded = smtbytes::get32(h + 4);
+    const unsigned pad = h[1];
+    if (h[0] != smtbytes::kDataRecord || pad > 1 || pad > padded || padded > length - offset - 8)
+        return nullptr;
+    *dataLength = padded - pad;
+    return h + 8;
+}
+
+// The sub-file category an entry of a container names (its low byte).
+unsigned char entryCategory(const unsigned char* entry) { return entry[1]; }
+
+} // namespace
+
+// ---------------------------------------------------------------- categories
+
+bool SmtCategory::isListed(unsigned category) { return findCategory(category) != nullptr; }
+
+bool SmtCategory::isContainer(unsigned category)
+{
+    const CategoryRow* row = findCategory(category);
+    return row && row->container;
+}
+
+// ---------------------------------------------------------------- encoder
+
+CSmtDataEncoder::CSmtDataEncoder() = default;
+CSmtDataEncoder::~CSmtDataEncoder() = default;
+
+int CSmtDataEncoder::Start(unsigned short number, unsigned char category)
+{
+    m_root.reset();
+    m_image.clear();
+    if (!SmtCategory::isListed(category))
+        return 0;
+    m_root = std::make_unique<CSmtFile>(number, category);
+    m_size = m_root->GetSize();
+    return 1;
+}
+
+int CSmtDataEncoder::Start(const char* title, unsigned long titleLength, unsigned char category)
+{
+    m_root.reset();
+    m_image.clear();
+    if (!SmtCategory::isListed(category))
+        return 0;
+    m_root = std::make_unique<CSmtFile>(title, titleLength, category);
+    m_size = m_root->GetSize();
+    return 1;
+}
+
+unsigned long CSmtDataEncoder::SetData(unsigned char category, short index, const void* data, unsigned long length)
+{
+    if (!m_root || SmtCategory::isContainer(category) || (!data && length != 0))
+        return 0;
+    // The largest growth a record can cause: a new sub-file with its entry,
+    // and the record with its entry.
+    const unsigned long long most = 32ull + 16ull + length + 1;
+    if (most > kMaxImage - m_size)
+        return 0;
+    unsigned long long grows = 0;
+    const unsigned long added = m_root->AddRecord(category, index, data, length, &grows);
+    m_size += grows;
+    return added;
+}
+
+const unsigned char* CSmtDataEncoder::End(unsigned long* length)
+{
+    if (!m_root) {
+        if (length)
+            *length = 0;
+        return nullptr;
+    }
+    m_image.assign(static_cast<std::size_t>(m_root->GetSize()), 0);
+    const unsigned long end = m_root->Assemble(m_image.data(), 0, 0);
+    if (length)
+        *length = end;
+    return m_image.data();
+}
+
+// ---------------------------------------------------------------- decoder
+
+CSmtDataDecoder::CSmtDataDecoder() = default;
+CSmtDataDecoder::~CSmtDataDecoder() = default;
+
+int CSmtDataDecoder::Start(unsigned short number, char* title, const void* image, unsigned long length,
+                           unsigned int offset)
+{
+    return StartFile(number, title, static_cast<const unsigned char*>(image), length, offset, false);
+}
+
+int CSmtDataDecoder::Start(unsigned short number, const void* image, unsigned long length, unsigned int offset)
+{
+    char scratch[kSmtTitleSize];
+    return Start(number, scratch, image, length, offset);
+}
+
+int CSmtDataDecoder::Start(char* title, const void* image, unsigned long length, unsigned int offset)
+{
+    return Start(0, title, image, length, offset);
+}
+
+int CSmtDataDecoder::StartFile(unsigned short number, char* title, const unsigned char* image, unsigned long length,
+                               unsigned int offset, bool subFile)
+{
+    m_child.reset();
+    m_started = false;
+    m_cursor = m_tableEnd = 0;
+    m_number = number;
+    m_image = image;
+    m_length = length;
+
+    FileView f;
+    if (!readFile(image, length, offset, f))
+        return 0;
+    m_version = f.version;
+    m_category = f.category;
+    m_flags = f.flags;
+    if (f.title && title)
+        std::memcpy(title, image + f.title, kSmtTitleSize);
+    m_cursor = f.table;
+    m_tableEnd = f.tableEnd;
+
+    if (!f.container()) {
+        m_started = true;
+        return 1;
+    }
+    // A container holds leaf sub-files only, so a walk is two levels deep
+    // at most.
+    if (subFile)
+        return 0;
+    if (m_cursor == m_tableEnd) { // an empty container holds no records
+        m_started = true;
+        return 1;
+    }
+    const unsigned char* entry = image + m_cursor;
+    m_cursor += 8;
+    if (SmtCategory::isContainer(entryCategory(entry)))
+        return 0;
+    m_started = StartChild(smtbytes::get32(entry + 4));
+    return m_started ? 1 : 0;
+}
+
+bool CSmtDataDecoder::StartChild(unsigned int offset)
+{
+    m_child = std::make_unique<CSmtDataDecoder>();
+    char scratch[kSmtTitleSize];
+    return m_child->StartFile(m_number, scratch, m_image, m_length, offset, true) == 1;
+}
+
+const unsigned char* CSmtDataDecoder::GetData(unsigned short* category, short* index, unsigned long* length)
+{
+    unsigned short c = 0;
+    short i = 0;
+    unsigned long n = 0;
+    const unsigned char* data = nullptr;
+    if (m_started) {
+        if ((m_flags & 0x80) == 0) {
+            data = NextLeafRecord(&c, &i, &n);
+        } else {
+            if (m_child)
+                data = m_child->GetData(&c, &i, &n);
+            while (!data && m_tableEnd - m_cursor >= 8) {
+                const unsigned char* entry = m_image + m_cursor;
+                m_cursor += 8;
+                if (SmtCategory::isContainer(entryCategory(entry)) || !StartChild(smtbytes::get32(entry + 4)))
+                    break; // the walk ends here
+                data = m_child->GetData(&c, &i, &n);
+            }
+        }
+    }
+    if (data) {
+        if (category)
+            *category = c;
+        if (index)
+            *index = i;
+        if (length)
+            *length = n;
+    }
+    return data;
+}
+
+const unsigned char* CSmtDataDecoder::NextLeafRecord(unsigned short* category, short* index, unsigned long* length)
+{
+    if (m_tableEnd - m_cursor < 8)
+        return nullptr;
+    const unsigned char* entry = m_image + m_cursor;
+    m_cursor += 8; // a broken record is passed over by the next call
+    *category = m_category;
+    *index = static_cast<short>(smtbytes::get16(entry));
+    return readRecord(m_image, m_length, smtbytes::get32(entry + 4), length);
+}
+
+// ---------------------------------------------------------------- whole-image check
+
+namespace {
+
+bool checkRecords(const unsigned char* image, unsigned long length, const FileView& f, std::string* error)
+{
+    for (unsigned long e = f.table; e < f.tableEnd; e += 8) {
+        const unsigned long offset = smtbytes::get32(image + e + 4);
+        unsigned long size = 0;
+        if (!readRecord(image, length, offset, &size)) {
+            if (error)
+                *error = "The console file is damaged: the record at byte " + std::to_string(offset)
+                         + " is broken or runs past the end of the file.";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool SmtCheckImage(const void* data, unsigned long length, std::string* error)
+{
+    const auto* image = static_cast<const unsigned char*>(data);
+    FileView root;
+    if (!image || length == 0) {
+        if (error)
+            *error = "The file is empty.";
+        return false;
+    }
+    if (!readFile(image, length, 0, root)) {
+        if (error)
+            *error = "The file is not a console file, or its header is damaged.";
+        return false;
+    }
+    if (!root.container())
+        return checkRecords(image, length, root, error);
+
+    for (unsigned long e = root.table; e < root.tableEnd; e += 8) {
+        const unsigned long offset = smtbytes::get32(image + e + 4);
+        FileView sub;
+        if (SmtCategory::isContainer(entryCategory(image + e)) || !readFile(image, length, offset, sub)
+            || sub.container()) {
+            if (error)
+                *error = "The console file is damaged: the part at byte " + std::to_string(offset)
+                         + " is not readable.";
+            return false;
+        }
+        if (!checkRecords(image, length, sub, error))
+            return false;
+    }
+    return true;
+}
