@@ -258,6 +258,19 @@ TEST(EditorMenusTextTest, LevelsAndAllEditorsTexts)
                             QStringLiteral("liblist_plugin.so"), QStringLiteral("Mute Assign")}));
 }
 
+TEST(EditorMenusTextTest, DialogsThatAWindowOpensStayOutOfAllEditors)
+{
+    const struct {
+        quint16 flags;
+        bool listed;
+    } cases[] = {{0x8000, true}, {0x9000, true}, {0x8400, true}, {0x9400, false}, {0x1400, false}, {0xD400, false}};
+    for (const auto& c : cases) {
+        EditorInfo editor;
+        editor.flags = c.flags;
+        EXPECT_EQ(EditorMenus::listedInAllEditors(editor), c.listed) << std::hex << c.flags;
+    }
+}
+
 TEST_F(EditorPluginHostTest, OpensWindowsThroughTheClientServicesOnce)
 {
     ASSERT_TRUE(plugins->loadPlugin(folder.filePath(QStringLiteral("rx8c_test_editorplugin.so"))));
