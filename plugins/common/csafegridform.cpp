@@ -271,7 +271,8 @@ CNameEditor* CSafeGridForm::makeNameEditor(QWidget* parent, int row, const QColo
     colours.setColor(QPalette::Base, s_colNameEditBG);
     colours.setColor(QPalette::Text, colour);
     editor->setPalette(colours);
-    TNameObserver::CreateAndConnect(editor, address, false);
+    if (!address.isEmpty())
+        TNameObserver::CreateAndConnect(editor, address, false);
     return editor;
 }
 
@@ -334,13 +335,17 @@ QColor CSafeGridForm::labelTextColour(bool input, int, bool selected) const
     return selected ? s_colOutputChSel : s_colOutputCh;
 }
 
-void CSafeGridForm::colourLabel(bool input, int row, bool selected)
+void CSafeGridForm::paintRowLabel(QLabel* label, bool selected, const QColor& textColour)
 {
-    QLabel* label = (input ? m_inputLabels : m_outputLabels).at(row);
     QPalette colours = label->palette();
     colours.setColor(QPalette::Window, selected ? s_colBGSel : s_colBGNormal);
-    colours.setColor(QPalette::WindowText, labelTextColour(input, row, selected));
+    colours.setColor(QPalette::WindowText, textColour);
     label->setPalette(colours);
+}
+
+void CSafeGridForm::colourLabel(bool input, int row, bool selected)
+{
+    paintRowLabel((input ? m_inputLabels : m_outputLabels).at(row), selected, labelTextColour(input, row, selected));
 }
 
 void CSafeGridForm::moveHighlight(bool input, int row)
@@ -394,6 +399,11 @@ void CSafeGridForm::outputGridKbCursorMoved(int column, int row)
 }
 
 void CSafeGridForm::gridKbCursorMoved(CGrid* grid, QScrollArea* view, int column, int row)
+{
+    ensureCellVisible(grid, view, column, row);
+}
+
+void CSafeGridForm::ensureCellVisible(CGrid* grid, QScrollArea* view, int column, int row)
 {
     if (!grid || !view || !view->widget())
         return;
