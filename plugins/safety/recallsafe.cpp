@@ -5,7 +5,11 @@
 #include "parambind/csimplenotifier.h"
 #include "plugins/common/formbuilder.h"
 #include "plugins/common/recallsafecommon.h"
+#include "plugins/common/safeswitchcommands.h"
 #include "plugins/safety/recallsafeaddon.h"
+#include "plugins/safety/recallsafepaste.h"
+#include "platform/host/editorplugin.h"
+#include "platform/host/hostinterfaces.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -143,15 +147,16 @@ void makeCommandButton(COnOffButton* button)
     button->setUndoEnable(false);
 }
 
-// Connects the click to the form's slot named after the button. Stand-in:
-// the set, clear, paste and isolation-setup commands are slots of the form
-// that are not built yet; until its slot exists a button stays unconnected.
+// Connects the click to the form's slot named after the button.
 void connectToCommand(QObject* form, COnOffButton* button)
 {
     const QByteArray slot = QMetaObject::normalizedSignature(button->objectName().toLatin1() + "_clicked()");
-    if (form->metaObject()->indexOfSlot(slot.constData()) >= 0)
-        QObject::connect(button, SIGNAL(clicked()), form, QByteArray("1" + slot).constData());
+    Q_ASSERT(form->metaObject()->indexOfSlot(slot.constData()) >= 0);
+    QObject::connect(button, SIGNAL(clicked()), form, QByteArray("1" + slot).constData());
 }
+
+// The upper GEQ units, those an active effect unit may take.
+constexpr int kFirstSharedGeqUnit = 12;
 
 } // namespace
 
@@ -194,8 +199,7 @@ RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
         connectToCommand(this, button);
     connectToCommand(this, paste);
     // Its slot is named for what it does.
-    if (metaObject()->indexOfSlot("output_isolation_setup_clicked()") >= 0)
-        connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));
+    connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));
     init();
 }
 
@@ -299,8 +303,8 @@ void RecallSafe::init()
     m_onButtonImage = picture("tarso_recl_tsw_on.png");
     makeRowWidgets();
     watchGrids(input_safe_cGrid, output_safe_cGrid);
-    // Stand-in: the paste button gets its question (PasteConfirm) with the
-    // paste command, which is not built yet.
+    // The button owns its question.
+    paste->setOnOffConfirm(new PasteConfirm(this));
 }
 
 void RecallSafe::makeRowWidgets()
@@ -545,4 +549,149 @@ void RecallSafe::updateOutputGrid(int)
 void RecallSafe::selectiveRecallSafeModeChanged(int mode)
 {
     paste->setEnabled(mode == 0);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void RecallSafe::setAllOnOff(const QList<COnOffButton*>& buttons, bool on)
+{
+    NSSafeSwitchCommands::setAllOnOff(memapi(), buttons, on);
+}
+
+// The grid's own command: one undo step, then the field's bit in every row
+// outside the disabled cells.
+void RecallSafe::setInputField(int field, bool on)
+{
+    input_safe_cGrid->setAllChannelsForField(field, on);
+}
+
+void RecallSafe::setOutputField(int field, bool on)
+{
+    output_safe_cGrid->setAllChannelsForField(field, on);
+}
+
+void RecallSafe::other_set_all_clicked() { setAllOnOff(m_otherSafeButtons, true); }
+void RecallSafe::other_clr_all_clicked() { setAllOnOff(m_otherSafeButtons, false); }
+// The port rows only: a channel row's switch shows the port that feeds it.
+void RecallSafe::input_set_all_ha_safe_onoff_clicked() { setAllOnOff(m_haSafeButtonsPort, true); }
+void RecallSafe::input_clr_all_ha_safe_onoff_clicked() { setAllOnOff(m_haSafeButtonsPort, false); }
+void RecallSafe::input_set_all_ch_safe_onoff_clicked() { setAllOnOff(m_inputChSafeButtons, true); }
+void RecallSafe::input_clr_all_ch_safe_onoff_clicked() { setAllOnOff(m_inputChSafeButtons, false); }
+void RecallSafe::input_set_all_all_clicked() { setInputField(0, true); }
+void RecallSafe::input_clr_all_all_clicked() { setInputField(0, false); }
+void RecallSafe::input_set_all_att_clicked() { setInputField(1, true); }
+void RecallSafe::input_clr_all_att_clicked() { setInputField(1, false); }
+void RecallSafe::input_set_all_eq_clicked() { setInputField(2, true); }
+void RecallSafe::input_clr_all_eq_clicked() { setInputField(2, false); }
+void RecallSafe::input_set_all_gate_clicked() { setInputField(3, true); }
+void RecallSafe::input_clr_all_gate_clicked() { setInputField(3, false); }
+void RecallSafe::input_set_all_comp_clicked() { setInputField(4, true); }
+void RecallSafe::input_clr_all_comp_clicked() { setInputField(4, false); }
+void RecallSafe::input_set_all_delay_clicked() { setInputField(5, true); }
+void RecallSafe::input_clr_all_delay_clicked() { setInputField(5, false); }
+void RecallSafe::input_set_all_fader_clicked() { setInputField(6, true); }
+void RecallSafe::input_clr_all_fader_clicked() { setInputField(6, false); }
+void RecallSafe::input_set_all_on_clicked() { setInputField(7, true); }
+void RecallSafe::input_clr_all_on_clicked() { setInputField(7, false); }
+void RecallSafe::input_set_all_mixsend_clicked() { setInputField(8, true); }
+void RecallSafe::input_clr_all_mixsend_clicked() { setInputField(8, false); }
+void RecallSafe::output_set_all_ch_safe_onoff_clicked() { setAllOnOff(m_outputChSafeButtons, true); }
+void RecallSafe::output_clr_all_ch_safe_onoff_clicked() { setAllOnOff(m_outputChSafeButtons, false); }
+void RecallSafe::output_set_all_all_clicked() { setOutputField(0, true); }
+void RecallSafe::output_clr_all_all_clicked() { setOutputField(0, false); }
+void RecallSafe::output_set_all_eq_clicked() { setOutputField(1, true); }
+void RecallSafe::output_clr_all_eq_clicked() { setOutputField(1, false); }
+void RecallSafe::output_set_all_comp_clicked() { setOutputField(2, true); }
+void RecallSafe::output_clr_all_comp_clicked() { setOutputField(2, false); }
+void RecallSafe::output_set_all_delay_clicked() { setOutputField(3, true); }
+void RecallSafe::output_clr_all_delay_clicked() { setOutputField(3, false); }
+void RecallSafe::output_set_all_fader_clicked() { setOutputField(4, true); }
+void RecallSafe::output_clr_all_fader_clicked() { setOutputField(4, false); }
+void RecallSafe::output_set_all_on_clicked() { setOutputField(5, true); }
+void RecallSafe::output_clr_all_on_clicked() { setOutputField(5, false); }
+void RecallSafe::output_set_all_tomatrix_clicked() { setOutputField(6, true); }
+void RecallSafe::output_clr_all_tomatrix_clicked() { setOutputField(6, false); }
+void RecallSafe::output_set_all_chtomix_clicked() { setOutputField(7, true); }
+void RecallSafe::output_clr_all_chtomix_clicked() { setOutputField(7, false); }
+
+void RecallSafe::paste_clicked()
+{
+    NSRecallSafePaste::paste(memapi());
+}
+
+void RecallSafe::output_isolation_setup_clicked()
+{
+    RecallSafeAddOn* addOn = owner();
+    IClientServices* services = addOn ? addOn->clientServices() : nullptr;
+    if (!services)
+        return;
+    const QUuid editor = RecallSafeAddOn::guid.toUuid();
+    QWidget* window = nullptr;
+    if (services->CS_startWidget(&editor, 2, &window, 0, 0) != kOk || !window)
+        return;
+    if (auto* extensions = dynamic_cast<IEditorExtensions*>(window))
+        extensions->EX_execute();
+}
+
+void RecallSafe::numActiveFxChanged(int)
+{
+    updateGeqButtonState();
+    updateEffectButtonState();
+}
+
+void RecallSafe::updateGeqButtonState()
+{
+    IMemAPI* api = memapi();
+    const int active = NSSafeSwitchCommands::activeEffectUnits(api);
+    if (!api)
+        return;
+    for (int unit = kFirstSharedGeqUnit; unit < NSSafeSwitchCommands::kGeqUnits; ++unit) {
+        COnOffButton* button = geqButton(unit);
+        if (!button)
+            continue;
+        const bool available = NSSafeSwitchCommands::geqUnitAvailable(unit, active);
+        if (available) {
+            button->setNamedAddress(QString::asprintf("%02xkSetupRecallSafeGEQ/kRecallSafeOn", unit));
+            api->MAPI_assignServer(button, unit);
+        } else {
+            button->setNamedAddress(QString());
+        }
+        button->setVisible(available);
+    }
+}
+
+void RecallSafe::updateEffectButtonState()
+{
+    IMemAPI* api = memapi();
+    const int active = NSSafeSwitchCommands::activeEffectUnits(api);
+    if (!api)
+        return;
+    for (int unit = 0; unit < NSSafeSwitchCommands::kEffectUnits; ++unit) {
+        COnOffButton* button = effectButton(unit);
+        if (!button)
+            continue;
+        const bool used = NSSafeSwitchCommands::effectUnitActive(unit, active);
+        if (used) {
+            button->setNamedAddress(QString::asprintf("%02xkSetupRecallSafeEffect/kRecallSafeOn", unit));
+            api->MAPI_assignServer(button, unit);
+        } else {
+            button->setNamedAddress(QString());
+        }
+        button->setVisible(used);
+    }
+}
+
+COnOffButton* RecallSafe::geqButton(int i) const
+{
+    if (unsigned(i) >= unsigned(NSSafeSwitchCommands::kGeqUnits))
+        return nullptr;
+    return background->findChild<COnOffButton*>(QStringLiteral("geq_%1").arg(i + 1), Qt::FindDirectChildrenOnly);
+}
+
+COnOffButton* RecallSafe::effectButton(int i) const
+{
+    if (unsigned(i) >= unsigned(NSSafeSwitchCommands::kEffectUnits))
+        return nullptr;
+    return background->findChild<COnOffButton*>(QStringLiteral("eff_%1").arg(i + 1), Qt::FindDirectChildrenOnly);
 }
