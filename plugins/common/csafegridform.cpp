@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPalette>
 #include <QScrollArea>
 #include <QVariant>
@@ -290,6 +291,35 @@ COnOffButton* CSafeGridForm::makeRowSwitch(QWidget* parent, const char* prefix, 
     if (!address.isEmpty())
         button->setNamedAddress(address);
     return button;
+}
+
+QList<COnOffButton*> CSafeGridForm::makeSetClearButtons(QWidget* parent, const SetClearColumn* columns, int count,
+                                                       int setY, int clearY)
+{
+    constexpr int kHeight = 11;
+    QList<COnOffButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        const SetClearColumn& column = columns[i];
+        QByteArray clearName(column.setName);
+        clearName.replace("_set_", "_clr_");
+        for (const auto& [name, y] : {std::pair {QByteArray(column.setName), setY}, std::pair {clearName, clearY}}) {
+            COnOffButton* button =
+                NS_Form::pictureButton(parent, name.constData(), column.picture, 3, QRect(column.x, y, column.width, kHeight));
+            button->setCheckable(false);
+            button->setUndoEnable(false);
+            buttons.append(button);
+        }
+    }
+    return buttons;
+}
+
+void CSafeGridForm::connectToCommands(QObject* form, const QList<COnOffButton*>& buttons)
+{
+    for (COnOffButton* button : buttons) {
+        const QByteArray slot = QMetaObject::normalizedSignature(button->objectName().toLatin1() + "_clicked()");
+        Q_ASSERT(form->metaObject()->indexOfSlot(slot.constData()) >= 0);
+        QObject::connect(button, SIGNAL(clicked()), form, QByteArray("1" + slot).constData());
+    }
 }
 
 void CSafeGridForm::makeOtherSafeButtons(QWidget* background, QWidget* midiRemoteAndPluginFrame)

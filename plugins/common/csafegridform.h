@@ -121,6 +121,23 @@ public:
     static COnOffButton* makeRowSwitch(QWidget* parent, const char* prefix, int row, int x, const QPixmap& strip,
                                        const QString& address);
 
+    // The set-all button under a column; its clear button is named alike
+    // with "clr" in place of "set" and lies one row lower.
+    struct SetClearColumn {
+        const char* setName;
+        int x;
+        int width;
+        const char* picture;
+    };
+    // Makes the set and clear button of each column (height 11, at setY and
+    // clearY): push buttons that hold no value and make no undo step of
+    // their own. Answers them set before clear, in column order.
+    static QList<COnOffButton*> makeSetClearButtons(QWidget* parent, const SetClearColumn* columns, int count,
+                                                    int setY, int clearY);
+    // Connects the click of each button to the form's slot named after the
+    // button with "_clicked()" appended; the form has one for each.
+    static void connectToCommands(QObject* form, const QList<COnOffButton*>& buttons);
+
     // A row label's look at the cursor row (selected) or away from it.
     static void paintRowLabel(QLabel* label, bool selected, const QColor& textColour);
     // Makes the scroll view show the cell (column, row) of the grid inside

@@ -13,9 +13,10 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
-#include <QMetaObject>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+
+#include <tuple>
 
 using namespace NSRecallSafeCommon;
 
@@ -52,15 +53,8 @@ const char* const kGridWidths = "2,2,2,2,2,2,9,9,9,2";
 constexpr QRect kRowLabel(2, 0, 45, 13);
 constexpr int kSafeButtonX = 89;
 
-// The set-all buttons under the columns; each clear button is named alike
-// with "clr" in place of "set" and lies one row lower.
-struct SetClearColumn {
-    const char* setName;
-    int x;
-    int width;
-    const char* picture;
-};
-const SetClearColumn kSetClearColumns[] = {
+// The set-all buttons under the columns.
+const CSafeGridForm::SetClearColumn kSetClearColumns[] = {
     {"output_set_all_ch_safe_onoff", 99, 20, "tarso_recl_tsw_all_safe.png"},
     {"output_set_all_all", 121, 28, "tarso_recl_tsw_all_all.png"},
     {"output_set_all_eq", 151, 13, "tarso_recl_tsw_all_s.png"},
@@ -75,7 +69,6 @@ const SetClearColumn kSetClearColumns[] = {
 };
 constexpr int kSetY = 475;
 constexpr int kClearY = 490;
-constexpr int kSetClearHeight = 11;
 constexpr QRect kCancelButton(197, 532, 51, 16);
 constexpr QRect kOkButton(257, 532, 51, 16);
 
@@ -176,13 +169,7 @@ OutputIsolationSetup::OutputIsolationSetup(QWidget* parent, const char* name, bo
     languageChange();
     resize(kDialogSize.expandedTo(minimumSizeHint()));
 
-    for (COnOffButton* button : findChildren<COnOffButton*>(Qt::FindDirectChildrenOnly)) {
-        if (button == okButton || button == cancelButton)
-            continue;
-        const QByteArray slot = QMetaObject::normalizedSignature(button->objectName().toLatin1() + "_clicked()");
-        Q_ASSERT(metaObject()->indexOfSlot(slot.constData()) >= 0);
-        connect(button, SIGNAL(clicked()), this, QByteArray("1" + slot).constData());
-    }
+    CSafeGridForm::connectToCommands(this, m_setClearButtons);
     connect(cancelButton, SIGNAL(clicked()), this, SLOT(reject()));
     connect(okButton, SIGNAL(clicked()), this, SLOT(accept()));
 }
@@ -191,20 +178,16 @@ OutputIsolationSetup::~OutputIsolationSetup() = default;
 
 void OutputIsolationSetup::buildButtons()
 {
-    const auto pushButton = [this](const QByteArray& name, const char* picture, const QRect& geometry) {
-        COnOffButton* button = NS_Form::pictureButton(this, name.constData(), picture, 3, geometry);
+    m_setClearButtons = CSafeGridForm::makeSetClearButtons(this, kSetClearColumns, int(std::size(kSetClearColumns)),
+                                                           kSetY, kClearY);
+    for (auto [member, name, picture, geometry] :
+         {std::tuple {&OutputIsolationSetup::cancelButton, "cancelButton", "tarso_recl_tsw_cancel.png", kCancelButton},
+          std::tuple {&OutputIsolationSetup::okButton, "okButton", "tarso_recl_tsw_ok.png", kOkButton}}) {
+        COnOffButton* button = NS_Form::pictureButton(this, name, picture, 3, geometry);
         button->setCheckable(false);
         button->setUndoEnable(false);
-        return button;
-    };
-    for (const SetClearColumn& column : kSetClearColumns) {
-        QByteArray clearName(column.setName);
-        clearName.replace("_set_", "_clr_");
-        pushButton(column.setName, column.picture, QRect(column.x, kSetY, column.width, kSetClearHeight));
-        pushButton(clearName, column.picture, QRect(column.x, kClearY, column.width, kSetClearHeight));
+        this->*member = button;
     }
-    cancelButton = pushButton("cancelButton", "tarso_recl_tsw_cancel.png", kCancelButton);
-    okButton = pushButton("okButton", "tarso_recl_tsw_ok.png", kOkButton);
 }
 
 void OutputIsolationSetup::buildIndicators()

@@ -141,6 +141,7 @@ private:
     QScrollArea* m_scrollView = nullptr;
     int m_currentRow = 0;
     QList<QLabel*> m_outputLabels;
+    QList<COnOffButton*> m_setClearButtons;
     QList<COnOffButton*> m_safeButtons;
     QList<CNameEditor*> m_nameEditors;
     QList<CPixmapSwitcher*> m_geqIndicators;

@@ -80,16 +80,9 @@ const TopButton kTopButtons[] = {
 constexpr int kTopButtonY = 19;
 constexpr QSize kTopButtonSize(63, 16);
 
-// Set-all buttons under the columns; each clear button is named alike with
-// "clr" in place of "set" and lies one row lower. A button's click goes to
-// the slot of its name with "_clicked()" appended.
-struct SetClearColumn {
-    const char* setName;
-    int x;
-    int width;
-    const char* picture;
-};
-const SetClearColumn kSetClearColumns[] = {
+// Set-all buttons under the columns. A button's click goes to the slot of
+// its name with "_clicked()" appended.
+const CSafeGridForm::SetClearColumn kSetClearColumns[] = {
     {"input_set_all_ha_safe_onoff", 100, 20, "tarso_recl_tsw_all_safe.png"},
     {"input_set_all_ch_safe_onoff", 121, 20, "tarso_recl_tsw_all_safe.png"},
     {"input_set_all_all", 143, 28, "tarso_recl_tsw_all_all.png"},
@@ -114,7 +107,6 @@ const SetClearColumn kSetClearColumns[] = {
 };
 constexpr int kSetY = 519;
 constexpr int kClearY = 534;
-constexpr int kSetClearHeight = 11;
 
 QFrame* plainFrame(QWidget* parent, const char* name, const QRect& geometry)
 {
@@ -145,14 +137,6 @@ void makeCommandButton(COnOffButton* button)
 {
     button->setCheckable(false);
     button->setUndoEnable(false);
-}
-
-// Connects the click to the form's slot named after the button.
-void connectToCommand(QObject* form, COnOffButton* button)
-{
-    const QByteArray slot = QMetaObject::normalizedSignature(button->objectName().toLatin1() + "_clicked()");
-    Q_ASSERT(form->metaObject()->indexOfSlot(slot.constData()) >= 0);
-    QObject::connect(button, SIGNAL(clicked()), form, QByteArray("1" + slot).constData());
 }
 
 // The upper GEQ units, those an active effect unit may take.
@@ -195,9 +179,8 @@ RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
     resize(kWindowSize.expandedTo(minimumSizeHint()));
     setFixedSize(size());
 
-    for (COnOffButton* button : std::as_const(m_setClearButtons))
-        connectToCommand(this, button);
-    connectToCommand(this, paste);
+    connectToCommands(this, m_setClearButtons);
+    connectToCommands(this, {paste});
     // Its slot is named for what it does.
     connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));
     init();
@@ -249,17 +232,7 @@ void RecallSafe::buildFixedWidgets()
 
 void RecallSafe::buildCommandButtons()
 {
-    for (const SetClearColumn& column : kSetClearColumns) {
-        const QByteArray setName(column.setName);
-        QByteArray clearName = setName;
-        clearName.replace("_set_", "_clr_");
-        for (const auto& [name, y] : {std::pair {setName, kSetY}, std::pair {clearName, kClearY}}) {
-            COnOffButton* button = pictureButton(background, name.constData(), column.picture, 3,
-                                                 QRect(column.x, y, column.width, kSetClearHeight));
-            makeCommandButton(button);
-            m_setClearButtons.append(button);
-        }
-    }
+    m_setClearButtons = makeSetClearButtons(background, kSetClearColumns, int(std::size(kSetClearColumns)), kSetY, kClearY);
 }
 
 void RecallSafe::languageChange()
