@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <memory>
 
@@ -377,7 +378,10 @@ TEST(EditorPluginSessionTest, TheHostLoadsTheBuiltPluginsAndMakesTheirWindows)
         ASSERT_NE(plugins, nullptr);
         EXPECT_TRUE(plugins->messages().isEmpty()) << plugins->messages().join(QLatin1Char('\n')).toStdString();
         const QList<EditorInfo> editors = plugins->editors();
-        EXPECT_EQ(session.mainWindow()->allEditorsMenu()->actions().size(), editors.size());
+        // Every editor but the dialogs that another window opens.
+        const auto listed = std::count_if(editors.begin(), editors.end(), EditorMenus::listedInAllEditors);
+        EXPECT_LT(listed, editors.size());
+        EXPECT_EQ(session.mainWindow()->allEditorsMenu()->actions().size(), listed);
         for (const EditorInfo& editor : editors) {
             SCOPED_TRACE((editor.plugin + QLatin1Char(' ') + QString::number(editor.number)).toStdString());
             QWidget* window = nullptr;
