@@ -47,6 +47,11 @@ QStringList EditorMenus::levels(const QString& menuPath)
     return parts;
 }
 
+bool EditorMenus::listedInAllEditors(const EditorInfo& editor)
+{
+    return (editor.flags & kOpenedByWindowFlags) != kOpenedByWindowFlags;
+}
+
 QStringList EditorMenus::allEditorsTexts(const QList<EditorInfo>& editors)
 {
     QStringList texts;
@@ -182,10 +187,16 @@ void EditorMenus::build(const QList<EditorInfo>& editors)
         insert(menu, action);
     }
 
-    // Every editor by title, sorted.
-    const QStringList texts = allEditorsTexts(editors);
+    // Every editor by title, sorted; dialogs that another window opens stay
+    // out.
+    QList<EditorInfo> listed;
+    for (const EditorInfo& editor : editors) {
+        if (listedInAllEditors(editor))
+            listed.append(editor);
+    }
+    const QStringList texts = allEditorsTexts(listed);
     QList<qsizetype> order;
-    for (qsizetype i = 0; i < editors.size(); ++i)
+    for (qsizetype i = 0; i < listed.size(); ++i)
         order.append(i);
     std::stable_sort(order.begin(), order.end(), [&texts](qsizetype a, qsizetype b) {
         return texts[a].localeAwareCompare(texts[b]) < 0;
@@ -193,10 +204,10 @@ void EditorMenus::build(const QList<EditorInfo>& editors)
     for (qsizetype i : std::as_const(order)) {
         QString text = texts[i];
         text.replace(QLatin1Char('&'), QLatin1String("&&"));
-        QAction* action = makeAction(text, editors[i], m_window->allEditorsMenu());
+        QAction* action = makeAction(text, listed[i], m_window->allEditorsMenu());
         // An editor without a menu entry keeps its shortcut here.
-        if (levels(editors[i].menuPath).isEmpty() && !editors[i].shortcut.isEmpty())
-            action->setShortcut(editors[i].shortcut);
+        if (levels(listed[i].menuPath).isEmpty() && !listed[i].shortcut.isEmpty())
+            action->setShortcut(listed[i].shortcut);
         m_window->addEditorAction(action);
     }
 }

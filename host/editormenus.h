@@ -31,6 +31,12 @@ public:
     // Removes every entry and menu made here.
     void clear();
 
+    // Both bits in the upper half of an editor's flag word mark a dialog that
+    // another editor window opens (0x94000000 with the default bit).
+    static constexpr quint16 kOpenedByWindowFlags = 0x1400;
+    // Whether the editor has an entry under All Editors.
+    static bool listedInAllEditors(const EditorInfo& editor);
+
     // The levels of a menu path; empty for an empty path.
     static QStringList levels(const QString& menuPath);
     // The entries of All Editors: one text per editor, in the given order;

@@ -2,6 +2,7 @@
 
 #include "parambind/imemapi.h"
 #include "parambind/tmemproxy.h"
+#include "parambind/tundostep.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -35,25 +36,12 @@ void pushUndoStep(const QList<TMemProxy*>& values)
     }
     if (!api)
         return;
-    QBuffer* buffer = api->MAPI_createUndoObject();
-    if (!buffer)
-        return;
-    if (buffer->open(QIODevice::WriteOnly)) {
-        QDataStream stream(buffer);
-        pinStream(stream);
-        for (TMemProxy* value : values) {
-            if (value && value->memAPI() == api && value->isUndoEnable())
-                value->copyParameters(stream, 0);
-        }
-        buffer->close();
+    QList<TMemProxy*> undoable;
+    for (TMemProxy* value : values) {
+        if (value && value->memAPI() == api && value->isUndoEnable())
+            undoable.append(value);
     }
-    if (buffer->size() == 0) {
-        delete buffer; // nothing to undo
-        return;
-    }
-    // The memory API takes the buffer over.
-    if (api->MAPI_pushUndoObject(buffer) != kOk)
-        delete buffer;
+    TUndoStep::push(*api, TParamClipboard::copyRecords(undoable));
 }
 
 } // namespace

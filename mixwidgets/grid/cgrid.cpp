@@ -357,6 +357,7 @@ int CGrid::readParam(short element, short parameter, short channel)
         return it->second;
     const int value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr);
     d->paramBuffer[key] = value;
+    d->paramRead.emplace(key, value);
     return value;
 }
 
@@ -571,7 +572,9 @@ void CGrid::connectionChange(int row, int col, bool recordUndo)
 void CGrid::recordUndo(const QList<QPoint>& cellsRowCol)
 {
     IMemAPI* api = memAPI();
-    if (!api)
+    // A buffered grid edits a private copy: its edits reach the memory, and
+    // its history, only when the buffer is written.
+    if (!api || d->useParamBuffer)
         return;
     QBuffer* buffer = api->MAPI_createUndoObject();
     if (!buffer)
@@ -609,7 +612,7 @@ void CGrid::setAllChannelsForField(const int field, const bool on)
         cells.append(QPoint(row, col));
         cellChannels.append(channel);
     }
-    QBuffer* buffer = api->MAPI_createUndoObject();
+    QBuffer* buffer = d->useParamBuffer ? nullptr : api->MAPI_createUndoObject();
     QDataStream stream;
     pinStream(stream);
     if (buffer && buffer->open(QIODevice::WriteOnly)) {
@@ -700,9 +703,34 @@ void CGrid::flushParamBuffer()
         return; // kept until there is somewhere to write it
     auto pending = std::move(d->paramBuffer);
     d->paramBuffer.clear();
+    d->paramRead.clear();
     const unsigned int flags = api->MAPI_dirtyAllFlags(nullptr);
     for (const auto& [key, value] : pending)
         api->MAPI_setIndParam(key.element, key.parameter, key.channel, value, flags, IMemAPI::ePostToConsole);
+}
+
+QList<TParamInfo> CGrid::changedParams() const
+{
+    QList<TParamInfo> changed;
+    for (const auto& [key, value] : d->paramBuffer) {
+        const auto read = d->paramRead.find(key);
+        if (read != d->paramRead.end() && read->second == value)
+            continue;
+        TParamInfo record;
+        record.element = key.element;
+        record.channel = key.channel;
+        record.parameter = key.parameter;
+        record.value = value;
+        changed.append(record);
+    }
+    return changed;
+}
+
+void CGrid::discardParamBuffer()
+{
+    d->paramBuffer.clear();
+    d->paramRead.clear();
+    update();
 }
 
 void CGrid::setPreprocessSetBitParam(PreprocessSetBitParam* hook)

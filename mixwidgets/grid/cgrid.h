@@ -17,6 +17,7 @@
 #include "parambind/tparaminfo.h"
 
 #include <QColor>
+#include <QList>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -154,9 +155,18 @@ public:
 
     void setChangeOperationCancelled(bool cancelled);
     bool changeOperationCancelled() const;
+    // With the parameter buffer on, the grid reads each word once and keeps
+    // it, and its edits change only the kept words: nothing is written, and
+    // no undo step is made, until the buffer is flushed.
     void setUseParamBuffer(bool use);
     bool isUseParamBuffer() const;
+    // Writes every kept word and empties the buffer.
     void flushParamBuffer();
+    // The kept words that differ from what the grid read (the edits), in
+    // address order, each with its new value.
+    QList<TParamInfo> changedParams() const;
+    // Forgets every kept word: the grid shows the memory again.
+    void discardParamBuffer();
     void setPreprocessSetBitParam(PreprocessSetBitParam* hook);
     void setAutoUpdates(bool on);
     bool autoUpdates() const;

@@ -78,6 +78,8 @@ public:
     std::map<unsigned int, unsigned int> fieldRemap;
     bool useParamBuffer = false;
     std::map<IMemAPI::TSingleBaseAddress, int, TSingleBaseAddressCompare> paramBuffer;
+    // The value each buffered parameter had when the grid first read it.
+    std::map<IMemAPI::TSingleBaseAddress, int, TSingleBaseAddressCompare> paramRead;
     CGrid::PreprocessSetBitParam* preprocess = nullptr; // owned
     bool autoUpdates = false;
     int pendingUpdates = 0;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPalette>
 #include <QScrollArea>
 #include <QVariant>
@@ -271,7 +272,8 @@ CNameEditor* CSafeGridForm::makeNameEditor(QWidget* parent, int row, const QColo
     colours.setColor(QPalette::Base, s_colNameEditBG);
     colours.setColor(QPalette::Text, colour);
     editor->setPalette(colours);
-    TNameObserver::CreateAndConnect(editor, address, false);
+    if (!address.isEmpty())
+        TNameObserver::CreateAndConnect(editor, address, false);
     return editor;
 }
 
@@ -289,6 +291,35 @@ COnOffButton* CSafeGridForm::makeRowSwitch(QWidget* parent, const char* prefix, 
     if (!address.isEmpty())
         button->setNamedAddress(address);
     return button;
+}
+
+QList<COnOffButton*> CSafeGridForm::makeSetClearButtons(QWidget* parent, const SetClearColumn* columns, int count,
+                                                       int setY, int clearY)
+{
+    constexpr int kHeight = 11;
+    QList<COnOffButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        const SetClearColumn& column = columns[i];
+        QByteArray clearName(column.setName);
+        clearName.replace("_set_", "_clr_");
+        for (const auto& [name, y] : {std::pair {QByteArray(column.setName), setY}, std::pair {clearName, clearY}}) {
+            COnOffButton* button =
+                NS_Form::pictureButton(parent, name.constData(), column.picture, 3, QRect(column.x, y, column.width, kHeight));
+            button->setCheckable(false);
+            button->setUndoEnable(false);
+            buttons.append(button);
+        }
+    }
+    return buttons;
+}
+
+void CSafeGridForm::connectToCommands(QObject* form, const QList<COnOffButton*>& buttons)
+{
+    for (COnOffButton* button : buttons) {
+        const QByteArray slot = QMetaObject::normalizedSignature(button->objectName().toLatin1() + "_clicked()");
+        Q_ASSERT(form->metaObject()->indexOfSlot(slot.constData()) >= 0);
+        QObject::connect(button, SIGNAL(clicked()), form, QByteArray("1" + slot).constData());
+    }
 }
 
 void CSafeGridForm::makeOtherSafeButtons(QWidget* background, QWidget* midiRemoteAndPluginFrame)
@@ -334,13 +365,17 @@ QColor CSafeGridForm::labelTextColour(bool input, int, bool selected) const
     return selected ? s_colOutputChSel : s_colOutputCh;
 }
 
-void CSafeGridForm::colourLabel(bool input, int row, bool selected)
+void CSafeGridForm::paintRowLabel(QLabel* label, bool selected, const QColor& textColour)
 {
-    QLabel* label = (input ? m_inputLabels : m_outputLabels).at(row);
     QPalette colours = label->palette();
     colours.setColor(QPalette::Window, selected ? s_colBGSel : s_colBGNormal);
-    colours.setColor(QPalette::WindowText, labelTextColour(input, row, selected));
+    colours.setColor(QPalette::WindowText, textColour);
     label->setPalette(colours);
+}
+
+void CSafeGridForm::colourLabel(bool input, int row, bool selected)
+{
+    paintRowLabel((input ? m_inputLabels : m_outputLabels).at(row), selected, labelTextColour(input, row, selected));
 }
 
 void CSafeGridForm::moveHighlight(bool input, int row)
@@ -394,6 +429,11 @@ void CSafeGridForm::outputGridKbCursorMoved(int column, int row)
 }
 
 void CSafeGridForm::gridKbCursorMoved(CGrid* grid, QScrollArea* view, int column, int row)
+{
+    ensureCellVisible(grid, view, column, row);
+}
+
+void CSafeGridForm::ensureCellVisible(CGrid* grid, QScrollArea* view, int column, int row)
 {
     if (!grid || !view || !view->widget())
         return;

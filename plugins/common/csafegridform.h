@@ -102,6 +102,48 @@ public:
     // "plugin_1" to "plugin_4", "mutemaster".
     const QList<COnOffButton*>& otherSafeButtons() const { return m_otherSafeButtons; }
 
+    // A scroll view filling the frame around the content (no border, the
+    // content's own size, no horizontal scroll bar, a vertical one when
+    // needed).
+    static QScrollArea* makeScrollView(QWidget* frame, QWidget* content);
+
+    // Row widgets; object names count rows from 1.
+    // The label of a row: 47 x 13 at (1, top), indent 2, the normal
+    // background.
+    static QLabel* makeRowLabel(QWidget* parent, const char* prefix, int row, const QString& text,
+                                const QColor& colour);
+    // The editor of a four-character short name: 35 x 12 at (50, top), no
+    // frame, click focus, with a name observer on the address (bound with
+    // the window); an empty address gives an editor that is not bound.
+    static CNameEditor* makeNameEditor(QWidget* parent, int row, const QColor& colour, const QString& address);
+    // A row switch of the size s_szButton at (x, top): a toggle button
+    // without keyboard focus showing the strip.
+    static COnOffButton* makeRowSwitch(QWidget* parent, const char* prefix, int row, int x, const QPixmap& strip,
+                                       const QString& address);
+
+    // The set-all button under a column; its clear button is named alike
+    // with "clr" in place of "set" and lies one row lower.
+    struct SetClearColumn {
+        const char* setName;
+        int x;
+        int width;
+        const char* picture;
+    };
+    // Makes the set and clear button of each column (height 11, at setY and
+    // clearY): push buttons that hold no value and make no undo step of
+    // their own. Answers them set before clear, in column order.
+    static QList<COnOffButton*> makeSetClearButtons(QWidget* parent, const SetClearColumn* columns, int count,
+                                                    int setY, int clearY);
+    // Connects the click of each button to the form's slot named after the
+    // button with "_clicked()" appended; the form has one for each.
+    static void connectToCommands(QObject* form, const QList<COnOffButton*>& buttons);
+
+    // A row label's look at the cursor row (selected) or away from it.
+    static void paintRowLabel(QLabel* label, bool selected, const QColor& textColour);
+    // Makes the scroll view show the cell (column, row) of the grid inside
+    // the view's content.
+    static void ensureCellVisible(CGrid* grid, QScrollArea* view, int column, int row);
+
 public slots:
     // The grid cursor moved onto (column, row): the highlight follows it.
     virtual void inputCursorMoved(int column, int row);
@@ -119,25 +161,6 @@ protected:
     // Watches the two grids: their cursor signals move the highlight and the
     // scroll views, and the form filters their enter and leave events.
     void watchGrids(CGrid* input, CGrid* output);
-    // A scroll view filling the frame around the content (no border, the
-    // content's own size, no horizontal scroll bar, a vertical one when
-    // needed).
-    static QScrollArea* makeScrollView(QWidget* frame, QWidget* content);
-
-    // Row widgets; object names count rows from 1.
-    // The label of a row: 47 x 13 at (1, top), indent 2, the normal
-    // background.
-    static QLabel* makeRowLabel(QWidget* parent, const char* prefix, int row, const QString& text,
-                                const QColor& colour);
-    // The editor of a four-character short name: 35 x 12 at (50, top), no
-    // frame, click focus, with a name observer on the address (bound with
-    // the window).
-    static CNameEditor* makeNameEditor(QWidget* parent, int row, const QColor& colour, const QString& address);
-    // A row switch of the size s_szButton at (x, top): a toggle button
-    // without keyboard focus showing the strip.
-    static COnOffButton* makeRowSwitch(QWidget* parent, const char* prefix, int row, int x, const QPixmap& strip,
-                                       const QString& address);
-
     // Makes the 46 other safe switches, in the order of otherSafeButtons():
     // the MIDI-remote and plug-in switches in their frame, the others on the
     // background.

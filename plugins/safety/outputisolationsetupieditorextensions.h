@@ -1,24 +1,18 @@
 #pragma once
 // OutputIsolationSetupIEditorExtensions: editor 2 of the recall-safety
 // plug-in, the modal output isolation dialog that the recall-safe window
-// opens. EX_execute runs it and schedules its deletion.
-//
-// Stand-in: only the dialog's frame is built (its picture, caption, OK and
-// Cancel); the isolation rows, their grid and the writes on OK come with the
-// dialog itself. Until then OK and Cancel both close it and nothing is
-// written.
+// opens through the host. Binding builds the rows and reads the current
+// settings; EX_execute runs the dialog and schedules its deletion. The
+// dialog has no owner and keeps no per-window state.
 
 #include "plugins/common/ceditorwindowextensions.h"
+#include "plugins/safety/outputisolationsetup.h"
 
-#include <QDialog>
-
-class COnOffButton;
-
-class OutputIsolationSetupIEditorExtensions : public QDialog, public CEditorWindowExtensions {
+class OutputIsolationSetupIEditorExtensions : public OutputIsolationSetup, public CEditorWindowExtensions {
     Q_OBJECT
 
 public:
-    // A null name gives the object name "OutputIsolationSetup".
+    // Modal, with a title bar, system menu and close box added to the flags.
     explicit OutputIsolationSetupIEditorExtensions(QWidget* parent = nullptr, const char* name = nullptr,
                                                    Qt::WindowFlags fl = {});
     ~OutputIsolationSetupIEditorExtensions() override;
@@ -32,6 +26,9 @@ public:
     // The dialog has no owner: null and 0x80000008.
     HResult EX_module(IGenericEditorPluginInterface** out) override;
 
-    COnOffButton* cancelButton;
-    COnOffButton* okButton;
+protected:
+    // Keeps the memory API, builds and reads the rows (postInitialize) and
+    // connects each row's safe button to safeOnOffButtonToggled through a
+    // bridge carrying the row.
+    HResult bindWindow(IMemAPI& api) override;
 };

@@ -5,7 +5,11 @@
 #include "parambind/csimplenotifier.h"
 #include "plugins/common/formbuilder.h"
 #include "plugins/common/recallsafecommon.h"
+#include "plugins/common/safeswitchcommands.h"
 #include "plugins/safety/recallsafeaddon.h"
+#include "plugins/safety/recallsafepaste.h"
+#include "platform/host/editorplugin.h"
+#include "platform/host/hostinterfaces.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -76,16 +80,9 @@ const TopButton kTopButtons[] = {
 constexpr int kTopButtonY = 19;
 constexpr QSize kTopButtonSize(63, 16);
 
-// Set-all buttons under the columns; each clear button is named alike with
-// "clr" in place of "set" and lies one row lower. A button's click goes to
-// the slot of its name with "_clicked()" appended.
-struct SetClearColumn {
-    const char* setName;
-    int x;
-    int width;
-    const char* picture;
-};
-const SetClearColumn kSetClearColumns[] = {
+// Set-all buttons under the columns. A button's click goes to the slot of
+// its name with "_clicked()" appended.
+const CSafeGridForm::SetClearColumn kSetClearColumns[] = {
     {"input_set_all_ha_safe_onoff", 100, 20, "tarso_recl_tsw_all_safe.png"},
     {"input_set_all_ch_safe_onoff", 121, 20, "tarso_recl_tsw_all_safe.png"},
     {"input_set_all_all", 143, 28, "tarso_recl_tsw_all_all.png"},
@@ -110,7 +107,6 @@ const SetClearColumn kSetClearColumns[] = {
 };
 constexpr int kSetY = 519;
 constexpr int kClearY = 534;
-constexpr int kSetClearHeight = 11;
 
 QFrame* plainFrame(QWidget* parent, const char* name, const QRect& geometry)
 {
@@ -143,15 +139,8 @@ void makeCommandButton(COnOffButton* button)
     button->setUndoEnable(false);
 }
 
-// Connects the click to the form's slot named after the button. Stand-in:
-// the set, clear, paste and isolation-setup commands are slots of the form
-// that are not built yet; until its slot exists a button stays unconnected.
-void connectToCommand(QObject* form, COnOffButton* button)
-{
-    const QByteArray slot = QMetaObject::normalizedSignature(button->objectName().toLatin1() + "_clicked()");
-    if (form->metaObject()->indexOfSlot(slot.constData()) >= 0)
-        QObject::connect(button, SIGNAL(clicked()), form, QByteArray("1" + slot).constData());
-}
+// The upper GEQ units, those an active effect unit may take.
+constexpr int kFirstSharedGeqUnit = 12;
 
 } // namespace
 
@@ -190,12 +179,10 @@ RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
     resize(kWindowSize.expandedTo(minimumSizeHint()));
     setFixedSize(size());
 
-    for (COnOffButton* button : std::as_const(m_setClearButtons))
-        connectToCommand(this, button);
-    connectToCommand(this, paste);
+    connectToCommands(this, m_setClearButtons);
+    connectToCommands(this, {paste});
     // Its slot is named for what it does.
-    if (metaObject()->indexOfSlot("output_isolation_setup_clicked()") >= 0)
-        connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));
+    connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));
     init();
 }
 
@@ -245,17 +232,7 @@ void RecallSafe::buildFixedWidgets()
 
 void RecallSafe::buildCommandButtons()
 {
-    for (const SetClearColumn& column : kSetClearColumns) {
-        const QByteArray setName(column.setName);
-        QByteArray clearName = setName;
-        clearName.replace("_set_", "_clr_");
-        for (const auto& [name, y] : {std::pair {setName, kSetY}, std::pair {clearName, kClearY}}) {
-            COnOffButton* button = pictureButton(background, name.constData(), column.picture, 3,
-                                                 QRect(column.x, y, column.width, kSetClearHeight));
-            makeCommandButton(button);
-            m_setClearButtons.append(button);
-        }
-    }
+    m_setClearButtons = makeSetClearButtons(background, kSetClearColumns, int(std::size(kSetClearColumns)), kSetY, kClearY);
 }
 
 void RecallSafe::languageChange()
@@ -299,8 +276,8 @@ void RecallSafe::init()
     m_onButtonImage = picture("tarso_recl_tsw_on.png");
     makeRowWidgets();
     watchGrids(input_safe_cGrid, output_safe_cGrid);
-    // Stand-in: the paste button gets its question (PasteConfirm) with the
-    // paste command, which is not built yet.
+    // The button owns its question.
+    paste->setOnOffConfirm(new PasteConfirm(this));
 }
 
 void RecallSafe::makeRowWidgets()
@@ -545,4 +522,149 @@ void RecallSafe::updateOutputGrid(int)
 void RecallSafe::selectiveRecallSafeModeChanged(int mode)
 {
     paste->setEnabled(mode == 0);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void RecallSafe::setAllOnOff(const QList<COnOffButton*>& buttons, bool on)
+{
+    NSSafeSwitchCommands::setAllOnOff(memapi(), buttons, on);
+}
+
+// The grid's own command: one undo step, then the field's bit in every row
+// outside the disabled cells.
+void RecallSafe::setInputField(int field, bool on)
+{
+    input_safe_cGrid->setAllChannelsForField(field, on);
+}
+
+void RecallSafe::setOutputField(int field, bool on)
+{
+    output_safe_cGrid->setAllChannelsForField(field, on);
+}
+
+void RecallSafe::other_set_all_clicked() { setAllOnOff(m_otherSafeButtons, true); }
+void RecallSafe::other_clr_all_clicked() { setAllOnOff(m_otherSafeButtons, false); }
+// The port rows only: a channel row's switch shows the port that feeds it.
+void RecallSafe::input_set_all_ha_safe_onoff_clicked() { setAllOnOff(m_haSafeButtonsPort, true); }
+void RecallSafe::input_clr_all_ha_safe_onoff_clicked() { setAllOnOff(m_haSafeButtonsPort, false); }
+void RecallSafe::input_set_all_ch_safe_onoff_clicked() { setAllOnOff(m_inputChSafeButtons, true); }
+void RecallSafe::input_clr_all_ch_safe_onoff_clicked() { setAllOnOff(m_inputChSafeButtons, false); }
+void RecallSafe::input_set_all_all_clicked() { setInputField(0, true); }
+void RecallSafe::input_clr_all_all_clicked() { setInputField(0, false); }
+void RecallSafe::input_set_all_att_clicked() { setInputField(1, true); }
+void RecallSafe::input_clr_all_att_clicked() { setInputField(1, false); }
+void RecallSafe::input_set_all_eq_clicked() { setInputField(2, true); }
+void RecallSafe::input_clr_all_eq_clicked() { setInputField(2, false); }
+void RecallSafe::input_set_all_gate_clicked() { setInputField(3, true); }
+void RecallSafe::input_clr_all_gate_clicked() { setInputField(3, false); }
+void RecallSafe::input_set_all_comp_clicked() { setInputField(4, true); }
+void RecallSafe::input_clr_all_comp_clicked() { setInputField(4, false); }
+void RecallSafe::input_set_all_delay_clicked() { setInputField(5, true); }
+void RecallSafe::input_clr_all_delay_clicked() { setInputField(5, false); }
+void RecallSafe::input_set_all_fader_clicked() { setInputField(6, true); }
+void RecallSafe::input_clr_all_fader_clicked() { setInputField(6, false); }
+void RecallSafe::input_set_all_on_clicked() { setInputField(7, true); }
+void RecallSafe::input_clr_all_on_clicked() { setInputField(7, false); }
+void RecallSafe::input_set_all_mixsend_clicked() { setInputField(8, true); }
+void RecallSafe::input_clr_all_mixsend_clicked() { setInputField(8, false); }
+void RecallSafe::output_set_all_ch_safe_onoff_clicked() { setAllOnOff(m_outputChSafeButtons, true); }
+void RecallSafe::output_clr_all_ch_safe_onoff_clicked() { setAllOnOff(m_outputChSafeButtons, false); }
+void RecallSafe::output_set_all_all_clicked() { setOutputField(0, true); }
+void RecallSafe::output_clr_all_all_clicked() { setOutputField(0, false); }
+void RecallSafe::output_set_all_eq_clicked() { setOutputField(1, true); }
+void RecallSafe::output_clr_all_eq_clicked() { setOutputField(1, false); }
+void RecallSafe::output_set_all_comp_clicked() { setOutputField(2, true); }
+void RecallSafe::output_clr_all_comp_clicked() { setOutputField(2, false); }
+void RecallSafe::output_set_all_delay_clicked() { setOutputField(3, true); }
+void RecallSafe::output_clr_all_delay_clicked() { setOutputField(3, false); }
+void RecallSafe::output_set_all_fader_clicked() { setOutputField(4, true); }
+void RecallSafe::output_clr_all_fader_clicked() { setOutputField(4, false); }
+void RecallSafe::output_set_all_on_clicked() { setOutputField(5, true); }
+void RecallSafe::output_clr_all_on_clicked() { setOutputField(5, false); }
+void RecallSafe::output_set_all_tomatrix_clicked() { setOutputField(6, true); }
+void RecallSafe::output_clr_all_tomatrix_clicked() { setOutputField(6, false); }
+void RecallSafe::output_set_all_chtomix_clicked() { setOutputField(7, true); }
+void RecallSafe::output_clr_all_chtomix_clicked() { setOutputField(7, false); }
+
+void RecallSafe::paste_clicked()
+{
+    NSRecallSafePaste::paste(memapi());
+}
+
+void RecallSafe::output_isolation_setup_clicked()
+{
+    RecallSafeAddOn* addOn = owner();
+    IClientServices* services = addOn ? addOn->clientServices() : nullptr;
+    if (!services)
+        return;
+    const QUuid editor = RecallSafeAddOn::guid.toUuid();
+    QWidget* window = nullptr;
+    if (services->CS_startWidget(&editor, 2, &window, 0, 0) != kOk || !window)
+        return;
+    if (auto* extensions = dynamic_cast<IEditorExtensions*>(window))
+        extensions->EX_execute();
+}
+
+void RecallSafe::numActiveFxChanged(int)
+{
+    updateGeqButtonState();
+    updateEffectButtonState();
+}
+
+void RecallSafe::updateGeqButtonState()
+{
+    IMemAPI* api = memapi();
+    const int active = NSSafeSwitchCommands::activeEffectUnits(api);
+    if (!api)
+        return;
+    for (int unit = kFirstSharedGeqUnit; unit < NSSafeSwitchCommands::kGeqUnits; ++unit) {
+        COnOffButton* button = geqButton(unit);
+        if (!button)
+            continue;
+        const bool available = NSSafeSwitchCommands::geqUnitAvailable(unit, active);
+        if (available) {
+            button->setNamedAddress(QString::asprintf("%02xkSetupRecallSafeGEQ/kRecallSafeOn", unit));
+            api->MAPI_assignServer(button, unit);
+        } else {
+            button->setNamedAddress(QString());
+        }
+        button->setVisible(available);
+    }
+}
+
+void RecallSafe::updateEffectButtonState()
+{
+    IMemAPI* api = memapi();
+    const int active = NSSafeSwitchCommands::activeEffectUnits(api);
+    if (!api)
+        return;
+    for (int unit = 0; unit < NSSafeSwitchCommands::kEffectUnits; ++unit) {
+        COnOffButton* button = effectButton(unit);
+        if (!button)
+            continue;
+        const bool used = NSSafeSwitchCommands::effectUnitActive(unit, active);
+        if (used) {
+            button->setNamedAddress(QString::asprintf("%02xkSetupRecallSafeEffect/kRecallSafeOn", unit));
+            api->MAPI_assignServer(button, unit);
+        } else {
+            button->setNamedAddress(QString());
+        }
+        button->setVisible(used);
+    }
+}
+
+COnOffButton* RecallSafe::geqButton(int i) const
+{
+    if (unsigned(i) >= unsigned(NSSafeSwitchCommands::kGeqUnits))
+        return nullptr;
+    return background->findChild<COnOffButton*>(QStringLiteral("geq_%1").arg(i + 1), Qt::FindDirectChildrenOnly);
+}
+
+COnOffButton* RecallSafe::effectButton(int i) const
+{
+    if (unsigned(i) >= unsigned(NSSafeSwitchCommands::kEffectUnits))
+        return nullptr;
+    return background->findChild<COnOffButton*>(QStringLiteral("eff_%1").arg(i + 1), Qt::FindDirectChildrenOnly);
 }

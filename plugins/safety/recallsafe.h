@@ -80,6 +80,10 @@ public:
     const QList<COnOffButton*>& outputChSafeButtons() const { return m_outputChSafeButtons; }
     // The set-all and clear-all buttons, set before clear, in column order.
     const QList<COnOffButton*>& setClearButtons() const { return m_setClearButtons; }
+    // The switch "geq_" i + 1 (i 0 to 19) or "eff_" i + 1 (i 0 to 7); null
+    // for any other i.
+    virtual COnOffButton* geqButton(int i) const;
+    virtual COnOffButton* effectButton(int i) const;
 
     QGridLayout* RecallSafeLayout;
     QFrame* background;
@@ -110,8 +114,70 @@ public slots:
     // Repaint requests of the grids (the value is not used).
     virtual void updateInputGrid(int);
     virtual void updateOutputGrid(int);
-    // "paste" is enabled while the selective-recall selection mode is 0.
+    // "paste" is enabled while the selective-recall selection mode is 0
+    // (SAFE).
     virtual void selectiveRecallSafeModeChanged(int mode);
+
+    // The set-all and clear-all commands under the columns. Each is one
+    // undo step: the switch columns switch every switch of their list, the
+    // grid columns set or clear their bit in every row outside the disabled
+    // cells.
+    virtual void other_set_all_clicked();
+    virtual void other_clr_all_clicked();
+    virtual void input_set_all_ha_safe_onoff_clicked();
+    virtual void input_clr_all_ha_safe_onoff_clicked();
+    virtual void input_set_all_ch_safe_onoff_clicked();
+    virtual void input_clr_all_ch_safe_onoff_clicked();
+    virtual void input_set_all_all_clicked();
+    virtual void input_clr_all_all_clicked();
+    virtual void input_set_all_att_clicked();
+    virtual void input_clr_all_att_clicked();
+    virtual void input_set_all_eq_clicked();
+    virtual void input_clr_all_eq_clicked();
+    virtual void input_set_all_gate_clicked();
+    virtual void input_clr_all_gate_clicked();
+    virtual void input_set_all_comp_clicked();
+    virtual void input_clr_all_comp_clicked();
+    virtual void input_set_all_delay_clicked();
+    virtual void input_clr_all_delay_clicked();
+    virtual void input_set_all_fader_clicked();
+    virtual void input_clr_all_fader_clicked();
+    virtual void input_set_all_on_clicked();
+    virtual void input_clr_all_on_clicked();
+    virtual void input_set_all_mixsend_clicked();
+    virtual void input_clr_all_mixsend_clicked();
+    virtual void output_set_all_ch_safe_onoff_clicked();
+    virtual void output_clr_all_ch_safe_onoff_clicked();
+    virtual void output_set_all_all_clicked();
+    virtual void output_clr_all_all_clicked();
+    virtual void output_set_all_eq_clicked();
+    virtual void output_clr_all_eq_clicked();
+    virtual void output_set_all_comp_clicked();
+    virtual void output_clr_all_comp_clicked();
+    virtual void output_set_all_delay_clicked();
+    virtual void output_clr_all_delay_clicked();
+    virtual void output_set_all_fader_clicked();
+    virtual void output_clr_all_fader_clicked();
+    virtual void output_set_all_on_clicked();
+    virtual void output_clr_all_on_clicked();
+    virtual void output_set_all_tomatrix_clicked();
+    virtual void output_clr_all_tomatrix_clicked();
+    virtual void output_set_all_chtomix_clicked();
+    virtual void output_clr_all_chtomix_clicked();
+    // Copies the current scene's selective-recall marks into the recall-safe
+    // settings (after the question of the button), as one undo step.
+    virtual void paste_clicked();
+    // Opens the output isolation dialog through the host and waits until it
+    // is closed.
+    virtual void output_isolation_setup_clicked();
+    // The effect switches and the upper GEQ switches follow the number of
+    // active effect units. Nothing connects it: the switches stay as
+    // languageChange set them.
+    virtual void numActiveFxChanged(int);
+    // Bind and show, or unbind and hide, "geq_13" to "geq_20" and "eff_1"
+    // to "eff_8" by the units the active effect units take.
+    virtual void updateGeqButtonState();
+    virtual void updateEffectButtonState();
 
 protected slots:
     // Caption, button texts, named addresses and the grids' cell layout.
@@ -126,6 +192,9 @@ protected:
     void updateSingleButtonAvailability(COnOffButton* button, short channel, int);
 
 private:
+    void setInputField(int field, bool on);
+    void setOutputField(int field, bool on);
+    void setAllOnOff(const QList<COnOffButton*>& buttons, bool on);
     void buildFixedWidgets();
     void buildCommandButtons();
     void init();

@@ -5,9 +5,9 @@
 
 namespace {
 
-// No menu entries of their own: the host offers both editors by their
-// titles. The isolation dialog adds the flag bits 0x1400 (0x94000000 in the
-// 32-bit word) to the default.
+// No menu entries of their own. The isolation dialog adds the flag bits
+// 0x1400 (0x94000000 in the 32-bit word) to the default: a dialog that the
+// recall-safe window opens, which the host leaves out of All Editors.
 const EditorDescription kEditors[] = {
     {.title = "RecallSafe Editor"},
     {.title = "Output Isolation Setup", .flags = 0x9400},

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <memory>
 
@@ -258,6 +259,19 @@ TEST(EditorMenusTextTest, LevelsAndAllEditorsTexts)
                             QStringLiteral("liblist_plugin.so"), QStringLiteral("Mute Assign")}));
 }
 
+TEST(EditorMenusTextTest, DialogsThatAWindowOpensStayOutOfAllEditors)
+{
+    const struct {
+        quint16 flags;
+        bool listed;
+    } cases[] = {{0x8000, true}, {0x9000, true}, {0x8400, true}, {0x9400, false}, {0x1400, false}, {0xD400, false}};
+    for (const auto& c : cases) {
+        EditorInfo editor;
+        editor.flags = c.flags;
+        EXPECT_EQ(EditorMenus::listedInAllEditors(editor), c.listed) << std::hex << c.flags;
+    }
+}
+
 TEST_F(EditorPluginHostTest, OpensWindowsThroughTheClientServicesOnce)
 {
     ASSERT_TRUE(plugins->loadPlugin(folder.filePath(QStringLiteral("rx8c_test_editorplugin.so"))));
@@ -364,7 +378,10 @@ TEST(EditorPluginSessionTest, TheHostLoadsTheBuiltPluginsAndMakesTheirWindows)
         ASSERT_NE(plugins, nullptr);
         EXPECT_TRUE(plugins->messages().isEmpty()) << plugins->messages().join(QLatin1Char('\n')).toStdString();
         const QList<EditorInfo> editors = plugins->editors();
-        EXPECT_EQ(session.mainWindow()->allEditorsMenu()->actions().size(), editors.size());
+        // Every editor but the dialogs that another window opens.
+        const auto listed = std::count_if(editors.begin(), editors.end(), EditorMenus::listedInAllEditors);
+        EXPECT_LT(listed, editors.size());
+        EXPECT_EQ(session.mainWindow()->allEditorsMenu()->actions().size(), listed);
         for (const EditorInfo& editor : editors) {
             SCOPED_TRACE((editor.plugin + QLatin1Char(' ') + QString::number(editor.number)).toStdString());
             QWidget* window = nullptr;

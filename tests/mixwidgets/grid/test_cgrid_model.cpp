@@ -218,11 +218,26 @@ TEST_F(GridOnConsole, TheParameterBufferHoldsWritesUntilFlushed)
     EXPECT_EQ(g->valueAt(1, 3), 1) << "the buffered value is not read back";
     EXPECT_EQ(g->getBitParam(kInputMute, kMuteAssign, 3), 0b1010);
     EXPECT_FALSE(hasUndo()) << "a buffered change records no undo";
+    // Only the edited word counts as changed, not one merely read.
+    EXPECT_EQ(g->valueAt(1, 2), 0);
+    const QList<TParamInfo> changed = g->changedParams();
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0], (TParamInfo {.element = kInputMute, .channel = 3, .parameter = kMuteAssign, .value = 0b1010}));
     g->setUseParamBuffer(false); // turning it off does not flush
     EXPECT_EQ(read(kInputMute, kMuteAssign, 3), 0b1000);
     g->flushParamBuffer();
     EXPECT_EQ(read(kInputMute, kMuteAssign, 3), 0b1010);
     EXPECT_TRUE(consoleHas(kInputMute, kMuteAssign, 3, 0b1010));
+
+    // A set-all into the buffer makes no undo step either; discarding the
+    // buffer forgets it and writes nothing.
+    g->setUseParamBuffer(true);
+    g->setAllChannelsForField(0, true);
+    EXPECT_FALSE(hasUndo());
+    EXPECT_FALSE(g->changedParams().isEmpty());
+    g->discardParamBuffer();
+    EXPECT_TRUE(g->changedParams().isEmpty());
+    EXPECT_EQ(read(kInputMute, kMuteAssign, 3), 0b1010);
 }
 
 TEST_F(GridOnConsole, MultiModeSpreadsTheWordOverConsecutiveParameters)

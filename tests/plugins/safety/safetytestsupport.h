@@ -24,7 +24,33 @@ enum Element : short {
     kSetupRecallSafeMuteMaster = 258,
     kSetupRecallSafeMIDIRemote = 259,
     kSetupOutputIsolate = 274,
+    // The output isolation dialog's parameters.
+    kSetupOutputIsolateMix = 275,
+    kSetupOutputIsolateMatrix = 276,
+    kSetupOutputIsolateStereo = 277,
+    kNameMixModule = 140,
+    kNameMatrixModule = 141,
+    kNameStereoOutModule = 142,
+    kMixPair = 28,
+    kMatrixPair = 76,
+    kStereoPair = 90,
+    kPatchOutEffectSrc = 137,
+    kPatchOutGEQSrc = 138,
+    kNumActiveFx = 117,
+    // The selective-recall marks of the current scene.
+    kSceneRecallSafeIn = 6,
+    kSceneRecallSafeMix = 7,
+    kSceneRecallSafeMatrix = 8,
+    kSceneRecallSafeStereo = 9,
+    kSceneRecallSafeEffect = 10,
+    kSceneRecallSafeGEQ = 11,
+    kSceneRecallSafeDCA = 12,
+    kSceneRecallSafeMuteMaster = 13,
+    kSceneRecallSafeMIDIRemote = 14,
 };
+constexpr short kIsolateOn = 0;
+constexpr short kIsolateMode = 1;
+constexpr short kNameShort = 0;
 // Parameters of the recall-safe elements.
 constexpr short kRecallSafeOn = 0;
 constexpr short kRecallSafeMode = 1;
@@ -61,6 +87,50 @@ inline void clearSafeMemory()
         if (value(element, parameter, channel) != 0)
             write(element, parameter, channel, 0);
     }
+}
+
+// The element and channel of an output row's kind: mix rows 0 to 23, matrix
+// rows 24 to 31, stereo rows 32 to 35.
+struct OutputRow {
+    short isolate;
+    short name;
+    short pair;
+    short channel;
+};
+inline OutputRow outputRow(int row)
+{
+    if (row < 24)
+        return {kSetupOutputIsolateMix, kNameMixModule, kMixPair, short(row)};
+    if (row < 32)
+        return {kSetupOutputIsolateMatrix, kNameMatrixModule, kMatrixPair, short(row - 24)};
+    return {kSetupOutputIsolateStereo, kNameStereoOutModule, kStereoPair, short(row - 32)};
+}
+
+inline void writeIfDifferent(short element, short parameter, short channel, int v)
+{
+    if (value(element, parameter, channel) != v)
+        write(element, parameter, channel, v);
+}
+
+// Every output unpaired, not isolated, isolating the whole channel and with
+// a blank short name; no GEQ or effect unit fed from an output; an empty
+// undo history.
+inline void clearIsolationMemory()
+{
+    for (int row = 0; row < 36; ++row) {
+        const OutputRow r = outputRow(row);
+        writeIfDifferent(r.pair, 0, r.channel, 0);
+        writeIfDifferent(r.isolate, kIsolateOn, r.channel, 0);
+        writeIfDifferent(r.isolate, kIsolateMode, r.channel, 1);
+        writeIfDifferent(r.name, kNameShort, r.channel, 0x20202020);
+    }
+    for (short unit = 0; unit < 20; ++unit)
+        writeIfDifferent(kPatchOutGEQSrc, 0, unit, 0);
+    for (short unit = 0; unit < 8; ++unit) {
+        writeIfDifferent(kPatchOutEffectSrc, 0, unit, 0);
+        writeIfDifferent(kPatchOutEffectSrc, 1, unit, 0);
+    }
+    api().MAPI_flushUndoBuffers();
 }
 
 } // namespace SafetyTest

@@ -29,6 +29,8 @@ TEST(SafetyFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
     QStringList titles;
     QAction* entry = PluginTest::allEditorsEntry(*session.mainWindow(), QStringLiteral("RecallSafe Editor"), &titles);
     ASSERT_NE(entry, nullptr) << titles.join(QLatin1String(", ")).toStdString();
+    // The isolation dialog opens from the window only.
+    EXPECT_FALSE(titles.contains(QStringLiteral("Output Isolation Setup"))) << titles.join(QLatin1String(", ")).toStdString();
     entry->trigger();
     QWidget* window = PluginTest::visibleWidget(QStringLiteral("RecallSafe"));
     ASSERT_NE(window, nullptr);

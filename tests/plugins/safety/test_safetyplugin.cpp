@@ -10,6 +10,7 @@
 #include "platform/host/editorplugin.h"
 #include "plugins/common/recallsafecommon.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPointer>
@@ -130,14 +131,23 @@ TEST_F(SafetyPluginTest, EditorTwoIsAModalDialogThatRunsInExecute)
     QVariant state;
     EXPECT_EQ(extensions->ppd_save(&state), kFailure);
 
-    // EX_execute returns once the dialog is closed, and the dialog goes.
-    QTimer::singleShot(0, window, [this] {
-        if (auto* ok = window->findChild<QAbstractButton*>(QStringLiteral("okButton")))
-            QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    EXPECT_EQ(extensions->EX_execute(), kOk);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    // EX_execute returns once the dialog is closed, by OK or by Cancel
+    // alike, and the dialog goes.
+    for (const char* button : {"okButton", "cancelButton"}) {
+        SCOPED_TRACE(button);
+        if (!window)
+            window = addOn->GP_create(2, &error);
+        ASSERT_NE(window, nullptr);
+        extensions = addOn->GP_extension(window, nullptr);
+        ASSERT_NE(extensions, nullptr);
+        QTimer::singleShot(0, window, [this, button] {
+            if (auto* b = window->findChild<QAbstractButton*>(QLatin1String(button)))
+                QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(extensions->EX_execute(), kOk);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+    }
 }
 
 TEST(SafetyRows, OutputRowsMapToMixesMatricesAndStereoOutputs)
@@ -248,6 +258,90 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     }
 
     host.plugins.shutdown();
+}
+
+TEST(SafetyEndToEnd, TheIsolationDialogOpensFromTheWindowAndWritesOnOk)
+{
+    ASSERT_NE(session().api(), nullptr);
+    clearSafeMemory();
+    clearIsolationMemory();
+    // A lived-in state for the picture: isolated outputs with their groups,
+    // short names, and units fed from outputs.
+    const struct {
+        short element;
+        short parameter;
+        short channel;
+        int v;
+    } settings[] = {
+        {kSetupOutputIsolateMix, kIsolateOn, 1, 1},      {kSetupOutputIsolateMix, kIsolateMode, 1, 0x200},
+        {kSetupOutputIsolateMix, kIsolateOn, 3, 1},      {kSetupOutputIsolateMix, kIsolateMode, 3, 0x06},
+        {kSetupOutputIsolateMatrix, kIsolateOn, 0, 1},   {kSetupOutputIsolateMix, kIsolateMode, 6, 0x98},
+        {kNameMixModule, kNameShort, 0, 0x4D6F6E31},     {kNameMixModule, kNameShort, 1, 0x4D6F6E32},
+        {kNameMixModule, kNameShort, 3, 0x4946454D},     {kNameMatrixModule, kNameShort, 0, 0x44656C79},
+        {kPatchOutGEQSrc, 0, 1, 58},                     {kPatchOutGEQSrc, 0, 4, 81},
+        {kPatchOutGEQSrc, 0, 7, 60},                     {kPatchOutEffectSrc, 0, 2, 84},
+        {kPatchOutEffectSrc, 1, 5, 82},
+    };
+    for (const auto& s : settings)
+        write(s.element, s.parameter, s.channel, s.v);
+    api().MAPI_flushUndoBuffers();
+
+    PluginTest::PluginHost host;
+    ASSERT_TRUE(host.load(api(), QStringLiteral(RX8C_SAFETY_PLUGIN))) << host.logged.join('\n').toStdString();
+    host.main.resize(1000, 700);
+    host.main.show();
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.services.CS_startWidget(&kRecallSafeEditor, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
+    auto* setup = window->findChild<COnOffButton*>(QStringLiteral("outputIsolateSetup"));
+    ASSERT_NE(setup, nullptr);
+
+    // While the dialog runs: "eq" on row 0, a picture, OK.
+    QPointer<QWidget> dialog;
+    QString title;
+    QSize size;
+    bool pictured = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != QLatin1String("OutputIsolationSetup") || !modal->isVisible())
+            return;
+        poll.stop();
+        dialog = modal;
+        title = modal->windowTitle();
+        size = modal->size();
+        auto* grid = modal->findChild<CGrid*>(QStringLiteral("output_safe_cGrid"));
+        ASSERT_NE(grid, nullptr);
+        PluginTest::clickCell(*grid, 1, 0);
+        QTest::mouseMove(grid, PluginTest::cellCentre(*grid, 1, 3));
+        QCoreApplication::processEvents();
+        const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
+        pictured = QDir().mkpath(folder);
+        for (int scale : {1, 2}) {
+            QPixmap picture(modal->size() * scale);
+            picture.setDevicePixelRatio(scale);
+            modal->render(&picture);
+            pictured = picture.save(folder + QStringLiteral("/outputisolation@%1.png").arg(scale)) && pictured;
+        }
+        if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton")))
+            QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll.start(10);
+    // Runs the dialog and returns once it is closed.
+    QTest::mouseClick(setup, Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Output Isolation Setup"));
+    EXPECT_EQ(size, QSize(500, 569));
+    EXPECT_TRUE(pictured);
+
+    EXPECT_EQ(value(kSetupOutputIsolateMix, kIsolateMode, 0), 2);
+    EXPECT_TRUE(consoleHolds(kSetupOutputIsolateMix, kIsolateMode, 0, 2));
+    EXPECT_EQ(value(kSetupOutputIsolateMix, kIsolateMode, 3), 0x06);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+
+    host.plugins.shutdown();
+    clearIsolationMemory();
 }
 
 } // namespace
