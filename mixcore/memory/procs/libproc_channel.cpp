@@ -27,12 +27,6 @@ inline constexpr std::uint32_t kMixToStereoPan = 2;
 inline constexpr std::uint32_t kEQ5Type = 23;
 inline constexpr std::uint32_t kEQ8Last = 42;
 
-CLibraryBase* library(CElement** elements, unsigned kind)
-{
-    CMixerMemory* m = mixer(elements);
-    return m ? m->GetLibrary(kind) : nullptr;
-}
-
 // One value of the entry being recalled or stored (channel 0 of its
 // record), or of the delivered image of a current-data set.
 std::int32_t entryValue(CLibraryBase* lib, const LibParamRec* rec, std::uint32_t e, std::uint32_t p)
@@ -147,7 +141,7 @@ std::int32_t InChPreStoreProc(CElement** elements, LibParamRec*, unsigned long f
 
 std::int32_t InChPreRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
-    CLibraryBase* lib = library(elements, LibKind::kInputChannel);
+    CLibraryBase* lib = ProcLibrary(elements, LibKind::kInputChannel);
     std::int32_t* s = snapshot(lib, 5);
     const std::uint32_t c = rec->bank;
     if (!s || c >= channels(elements, kInputPan))
@@ -165,7 +159,7 @@ std::int32_t InChPreRecallProc(CElement** elements, LibParamRec* rec, unsigned l
 
 std::int32_t InChPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
-    CLibraryBase* lib = library(elements, LibKind::kInputChannel);
+    CLibraryBase* lib = ProcLibrary(elements, LibKind::kInputChannel);
     const std::int32_t* s = snapshot(lib, 5);
     const std::uint32_t c = rec->bank;
     if (!s || c >= channels(elements, kInputPan))
@@ -210,7 +204,7 @@ std::int32_t OutChPreStoreProc(CElement** elements, LibParamRec* rec, unsigned l
 std::int32_t OutChPreRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
     const OutputElements* out = outputElements(rec->variant);
-    CLibraryBase* lib = library(elements, LibKind::kOutputChannel);
+    CLibraryBase* lib = ProcLibrary(elements, LibKind::kOutputChannel);
     std::int32_t* s = snapshot(lib, 3);
     const std::uint32_t c = rec->bank;
     if (!out || !s || c >= channels(elements, out->delay))
@@ -225,7 +219,7 @@ std::int32_t OutChPreRecallProc(CElement** elements, LibParamRec* rec, unsigned 
 std::int32_t OutChPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
     const OutputElements* out = outputElements(rec->variant);
-    CLibraryBase* lib = library(elements, LibKind::kOutputChannel);
+    CLibraryBase* lib = ProcLibrary(elements, LibKind::kOutputChannel);
     const std::int32_t* s = snapshot(lib, 3);
     const std::uint32_t c = rec->bank;
     if (!out || !s || c >= channels(elements, out->delay))

@@ -387,8 +387,7 @@ std::int32_t ScenePreRecallProc(CElement** elements, LibParamRec* rec, unsigned 
 {
     if (!elements || !elements[0] || !rec || isCurrentDataSet(rec, recall))
         return 0;
-    CMixerMemory* m = mixer(elements);
-    CLibraryBase* scenes = m ? m->GetLibrary(LibKind::kScene) : nullptr;
+    CLibraryBase* scenes = ProcLibrary(elements, LibKind::kScene);
     const std::uint32_t exception = scenes ? scenes->GetRecallDirtyFlagException() : 0;
     for (const std::uint32_t e : {kInputToMix, kInputToMixPan})
         if (CElement* x = element(elements, e))
@@ -397,18 +396,8 @@ std::int32_t ScenePreRecallProc(CElement** elements, LibParamRec* rec, unsigned 
 
     // Tracking snapshot.
     if (stored(elements, kSetupTrackingRecallMaster, 0, kTrackingOn) != 0 && scenes) {
-        struct Tracking {
-            std::uint32_t tracking, fader, reference;
-        };
-        const Tracking types[5] = {
-            {kSetupTrackingRecallIn, kInputFader, kBackupTrackingInputFader},
-            {kSetupTrackingRecallMix, kMixFader, kBackupTrackingMixFader},
-            {kSetupTrackingRecallMatrix, kMatrixFader, kBackupTrackingMatrixFader},
-            {kSetupTrackingRecallStereo, kStereoFader, kBackupTrackingStereoFader},
-            {kSetupTrackingRecallDCA, kDCAFader, kBackupTrackingDCAFader},
-        };
         std::uint16_t k = 0;
-        for (const Tracking& t : types)
+        for (const ProcChannelType& t : kProcChannelTypes)
             for (std::uint32_t c = 0; c < channels(elements, t.tracking); ++c, ++k) {
                 scenes->SetIndTrackingRef(k, static_cast<std::uint16_t>(stored(elements, t.reference, c, kFader)));
                 if (stored(elements, t.tracking, c, kTrackingOn) == 1)

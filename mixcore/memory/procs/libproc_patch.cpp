@@ -40,15 +40,6 @@ bool recalledOrEntry(const LibParamRec* rec, bool recall)
     return static_cast<std::uint16_t>(rec->entry) < kLibCurrentEntry || recall;
 }
 
-// The flags a link number is written with: the caller's while the memory
-// initialises, else all but the console's own when previewing.
-unsigned long linkFlags(CElement** elements, unsigned long flags)
-{
-    if (elements[0]->GetInitializing())
-        return flags;
-    return stored(elements, kBackupKeySelect, 0, kKeySelectPreview) != 0 ? 0x1D97 : 0x1FFF;
-}
-
 void finishRecall(CElement** elements, const PatchPair& pair, unsigned long flags)
 {
     const std::int32_t vsc = value(elements, kSetupVSCOn, 0, kVSCOn);
@@ -148,7 +139,7 @@ std::int32_t InPatchPostRecallProc(CElement** elements, LibParamRec* rec, unsign
         SetBackupSrc(elements, kPatchInEffectSrc, kPatchOutEffectSrc, kBackupEffectSrc, flags);
         SetBackupSrc(elements, kPatchInGEQSrc, kPatchOutGEQSrc, kBackupGEQSrc, flags);
         if (rec->entry >= 0 && rec->entry < 100)
-            relatedStore(elements, kSceneInPatchLink, 0, kLinkNo, rec->entry + 1, linkFlags(elements, flags));
+            relatedStore(elements, kSceneInPatchLink, 0, kLinkNo, rec->entry + 1, LinkNumberFlags(elements, flags));
     }
     finishRecall(elements, kInPatchElements, flags);
     PatchAssignOutInitialProc(elements);
@@ -179,7 +170,7 @@ std::int32_t OutPatchPostRecallProc(CElement** elements, LibParamRec* rec, unsig
         SetBackupSrc(elements, kPatchOutEffectSrc, kPatchInEffectSrc, kBackupEffectSrc, flags);
         SetBackupSrc(elements, kPatchOutGEQSrc, kPatchInGEQSrc, kBackupGEQSrc, flags);
         if (rec->entry >= 0 && rec->entry <= 99)
-            relatedStore(elements, kSceneOutPatchLink, 0, kLinkNo, rec->entry + 1, linkFlags(elements, flags));
+            relatedStore(elements, kSceneOutPatchLink, 0, kLinkNo, rec->entry + 1, LinkNumberFlags(elements, flags));
         const std::int32_t vsc = stored(elements, kSetupVSCOn, 0, kVSCOn);
         if (vsc != 0)
             runRelated(elements, kSetupVSCOn, 0, kVSCOn, vsc, flags);

@@ -25,23 +25,6 @@ inline constexpr std::uint32_t kFadeStartOffset = 1;
 inline constexpr std::uint32_t kFadeTime = 2;
 inline constexpr std::int32_t kFaderTop = 1023;
 
-// The five channel types the tracking and cue jobs walk.
-struct ChannelType {
-    std::uint32_t tracking;
-    std::uint32_t fader;
-    std::uint32_t reference;
-    std::uint32_t cue;
-    std::uint32_t fade;
-};
-
-constexpr ChannelType kChannelTypes[5] = {
-    {kSetupTrackingRecallIn, kInputFader, kBackupTrackingInputFader, kSetupCueInput, kInputFadeTime},
-    {kSetupTrackingRecallMix, kMixFader, kBackupTrackingMixFader, kSetupCueMix, kMixFadeTime},
-    {kSetupTrackingRecallMatrix, kMatrixFader, kBackupTrackingMatrixFader, kSetupCueMatrix, kMatrixFadeTime},
-    {kSetupTrackingRecallStereo, kStereoFader, kBackupTrackingStereoFader, kSetupCueStereo, kStereoFadeTime},
-    {kSetupTrackingRecallDCA, kDCAFader, kBackupTrackingDCAFader, kSetupCueDCA, kDCAFadeTime},
-};
-
 // The scene links: link element, library kind (also its status channel).
 struct SceneLink {
     std::uint32_t element;
@@ -56,12 +39,6 @@ constexpr SceneLink kSceneLinks[3] = {
 
 // The callback a failed linked recall raises.
 inline constexpr std::uint32_t kLinkedRecallFailed = 42;
-
-CLibraryBase* library(CElement** elements, std::uint32_t kind)
-{
-    CMixerMemory* m = mixer(elements);
-    return m ? m->GetLibrary(kind) : nullptr;
-}
 
 bool trackingMasterOn(CElement** elements) { return stored(elements, kSetupTrackingRecallMaster, 0, kTrackingOn) != 0; }
 
@@ -79,19 +56,19 @@ void walkTrackingReferences(CElement** elements, Visit visit)
 {
     std::uint16_t k = 0;
     for (std::uint32_t j = 0; j < 5; ++j)
-        for (std::uint32_t c = 0; c < channels(elements, kChannelTypes[j].reference); ++c, ++k)
-            visit(kChannelTypes[j], c, k);
+        for (std::uint32_t c = 0; c < channels(elements, kProcChannelTypes[j].reference); ++c, ++k)
+            visit(kProcChannelTypes[j], c, k);
 }
 
 void recallLinkedLibraries(CElement** elements, const LibParamRec* rec, unsigned long flags, bool undo)
 {
-    CLibraryBase* scenes = library(elements, LibKind::kScene);
+    CLibraryBase* scenes = ProcLibrary(elements, LibKind::kScene);
     CMixerMemory* m = mixer(elements);
     const bool enabled = scenes ? scenes->GetCallbackEnable() : false;
     if (scenes)
         scenes->SetCallbackEnable(false);
     for (const SceneLink& link : kSceneLinks) {
-        CLibraryBase* target = library(elements, link.kind);
+        CLibraryBase* target = ProcLibrary(elements, link.kind);
         if (!target)
             continue;
         const std::int32_t on = stored(elements, link.element, 0, kLinkOn);
@@ -157,7 +134,7 @@ void TrackingFaderJob(CElement** elements, ElemParamRec* rec, unsigned long type
     const auto* table = reinterpret_cast<const std::int16_t*>(elements[0]->GetFadDBTable());
     if (!table)
         return;
-    const ChannelType& t = kChannelTypes[type];
+    const ProcChannelType& t = kProcChannelTypes[type];
     const bool master = trackingMasterOn(elements);
     for (std::uint32_t c = 0; c < channels(elements, t.tracking); ++c) {
         if (stored(elements, t.tracking, c, kTrackingOn) != 1)
@@ -186,7 +163,7 @@ void FaderCueReleaseJob(CElement** elements, unsigned long type, unsigned long f
 {
     if (type >= 5)
         return;
-    const ChannelType& t = kChannelTypes[type];
+    const ProcChannelType& t = kProcChannelTypes[type];
     for (std::uint32_t c = 0; c < channels(elements, t.fader); ++c) {
         if (stored(elements, t.cue, c, kCueOn) == 0 || stored(elements, t.fader, c, kFader) == 0)
             continue;
@@ -222,9 +199,12 @@ std::int32_t ScenePostRecallProc(CElement** elements, LibParamRec* rec, unsigned
         markSelectiveRecallCounts(elements, flags);
         return 0;
     }
-    // 2. Active copies of the on switches; pairs may follow again.
+    // 2. Active copies of the on switches; pairs may follow again (but
+    // not while the memory initialises: its reset keeps pairs and groups
+    // off until its own procedures have run).
     relatedServices().setActiveOn(elements, static_cast<std::uint32_t>(flags));
-    elements[0]->SetGroupPairEnable(true);
+    if (!elements[0]->GetInitializing())
+        elements[0]->SetGroupPairEnable(true);
 
     // 3. Scene 0 with the preference "input faders to 0 dB".
     if (rec->entry == 0 && stored(elements, kSetupPreference, kPrefInputFaderUnity, kPreference) == 1)
@@ -232,27 +212,27 @@ std::int32_t ScenePostRecallProc(CElement** elements, LibParamRec* rec, unsigned
             relatedStore(elements, kInputFader, c, kFader, kNominalLevel, flags);
 
     // 4, 5. Fader tracking and the tracking references.
-    CLibraryBase* scenes = library(elements, LibKind::kScene);
+    CLibraryBase* scenes = ProcLibrary(elements, LibKind::kScene);
     if (!undo) {
         for (std::uint32_t j = 0; j < 5; ++j) {
             ElemParamRec job{};
-            job.element = kChannelTypes[j].fader;
+            job.element = kProcChannelTypes[j].fader;
             TrackingFaderJob(elements, &job, j, flags);
         }
         if (trackingMasterOn(elements) && scenes)
-            walkTrackingReferences(elements, [&](const ChannelType& t, std::uint32_t c, std::uint16_t k) {
+            walkTrackingReferences(elements, [&](const ProcChannelType& t, std::uint32_t c, std::uint16_t k) {
                 if (!SceneDeliverFilter(elements, t.fader, kFader, c, 0))
                     relatedStore(elements, t.reference, c, kFader, scenes->GetIndTrackingRef(k), flags);
             });
     } else if (scenes) {
-        walkTrackingReferences(elements, [&](const ChannelType& t, std::uint32_t c, std::uint16_t k) {
+        walkTrackingReferences(elements, [&](const ProcChannelType& t, std::uint32_t c, std::uint16_t k) {
             relatedStore(elements, t.reference, c, kFader, scenes->GetIndTrackingRef(k), flags);
         });
     }
 
     // 6. Without tracking and without the offset lock the offsets are cleared.
     if (!trackingMasterOn(elements) && stored(elements, kSetupTrackingRecallMaster, 0, kTrackingOffsetLock) == 0)
-        for (const ChannelType& t : kChannelTypes)
+        for (const ProcChannelType& t : kProcChannelTypes)
             for (std::uint32_t c = 0; c < channels(elements, t.tracking); ++c)
                 relatedStore(elements, t.tracking, c, kTrackingOffset, 0, flags);
 

@@ -45,18 +45,10 @@ void copyUnits(CElement** elements, bool dirty, unsigned long flags)
 
 std::uint8_t* unitSnapshot(CElement** elements)
 {
-    CMixerMemory* m = mixer(elements);
-    CLibraryBase* lib = m ? m->GetLibrary(LibKind::kHA) : nullptr;
+    CLibraryBase* lib = ProcLibrary(elements, LibKind::kHA);
     if (!lib || lib->GetExtraBufferSize() < kUnits)
         return nullptr;
     return static_cast<std::uint8_t*>(lib->GetExtraBufferAddr());
-}
-
-unsigned long linkFlags(CElement** elements, unsigned long flags)
-{
-    if (elements[0]->GetInitializing())
-        return flags;
-    return stored(elements, kBackupKeySelect, 0, kKeySelectPreview) != 0 ? 0x1D97 : 0x1FFF;
 }
 
 void markEQOn(CElement** elements, std::uint32_t eq, const LibParamRec* rec)
@@ -90,7 +82,8 @@ std::int32_t HAPreRecallProc(CElement** elements, LibParamRec* rec, unsigned lon
 std::int32_t HAPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool recall)
 {
     if (isCurrentDataSet(rec, recall)) {
-        elements[0]->SetGroupPairEnable(true);
+        if (!elements[0]->GetInitializing()) // the memory's reset keeps pairs off
+            elements[0]->SetGroupPairEnable(true);
         return 0;
     }
     // Units whose port the entry would change are reported.
@@ -119,7 +112,7 @@ std::int32_t HAPostRecallProc(CElement** elements, LibParamRec* rec, unsigned lo
         for (std::uint32_t u = 0; u < kUnits; ++u)
             relatedStore(elements, kKA316, u, kKA316Type, s[u], flags);
     if (rec->entry >= 0 && rec->entry <= 199)
-        relatedStore(elements, kSceneHALink, 0, kLinkNo, rec->entry + 1, linkFlags(elements, flags));
+        relatedStore(elements, kSceneHALink, 0, kLinkNo, rec->entry + 1, LinkNumberFlags(elements, flags));
     return 0;
 }
 

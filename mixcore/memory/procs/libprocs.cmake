@@ -5,6 +5,7 @@ target_sources(mixcore_memory PRIVATE
   procs/libproc_patch.cpp
   procs/libproc_scene.cpp
   procs/libproc_setup.cpp
+  procs/libproc_shared.cpp
   procs/libproc_tables.cpp
   procs/libprocs.h
   procs/libprocs_other.h

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CElement;
+class CLibraryBase;
 
 // The tables, indexed by the columns' procedure numbers. Slot 0 holds an
 // empty procedure; a column index of 0 selects none.
@@ -25,6 +26,25 @@ inline bool isCurrentDataSet(const LibParamRec* rec, bool recall)
 {
     return static_cast<std::uint16_t>(rec->entry) == kLibCurrentEntry && !recall;
 }
+
+// The five channel types the tracking and cue jobs walk (0 input, 1 mix,
+// 2 matrix, 3 stereo, 4 DCA): the tracking switch and offset, the fader,
+// the tracking reference, the cue and the fade element of each.
+struct ProcChannelType {
+    std::uint32_t tracking;
+    std::uint32_t fader;
+    std::uint32_t reference;
+    std::uint32_t cue;
+    std::uint32_t fade;
+};
+extern const ProcChannelType kProcChannelTypes[5];
+
+// A library of the memory by kind; null when there is none.
+CLibraryBase* ProcLibrary(CElement** elements, unsigned kind);
+// The flags a scene link number follows a recall with: the caller's while
+// the memory initialises, else all but the console's own while a scene is
+// previewed, and all otherwise.
+unsigned long LinkNumberFlags(CElement** elements, unsigned long flags);
 
 // Scene post-recall and its jobs.
 std::int32_t ScenePostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool undo, bool recall);
