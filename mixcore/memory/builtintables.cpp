@@ -1,6 +1,7 @@
 #include "mixcore/memory/builtintables.h"
 
 #include "mixcore/library/librarydesc.h"
+#include "mixcore/memory/procs/libprocs.h"
 #include "mixcore/memory/procs/proctables.h"
 
 namespace {
@@ -29,10 +30,10 @@ const TableGlobal& builtinTableGlobal()
         gDeliverFilterTable,        // deliver filters
         gDefaultTable,              // default data blocks
         gVersionTable,              // version tables
-        nullptr,                    // pre-store procedures
-        nullptr,                    // post-store procedures
-        nullptr,                    // pre-recall procedures
-        nullptr,                    // post-recall procedures
+        gPreStoreProcTable.data(),   // pre-store procedures
+        gPostStoreProcTable.data(),  // post-store procedures
+        gPreRecallProcTable.data(),  // pre-recall procedures
+        gPostRecallProcTable.data(), // post-recall procedures
     };
     return tables;
 }

@@ -80,7 +80,9 @@ TEST_F(ConsoleMemory, AChannelNameIsWrittenAndReadAsParameterWords)
         TNameObserver::CreateAndConnect(&field, QStringLiteral("FEkNameInputChannel/kNameShort"), false);
     api->MAPI_assignServer(&field, 3);
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(field.text(), QStringLiteral("    ")); // the blank default
+    // The memory's reset recalls scene 0, which recalls its linked input
+    // patch entry 0 with the factory input names.
+    EXPECT_EQ(field.text(), QStringLiteral("CH 4"));
 
     observer->setShortName(QStringLiteral("Vox"));
     EXPECT_EQ(static_cast<quint32>(api->MAPI_getIndParam(kNameInputChannel, 0, 3, false, nullptr)), 0x566F7820u);
