@@ -81,6 +81,18 @@ protected:
                         return a;
         return nullptr;
     }
+    // The send composites have laid out and painted their sends.
+    bool sendsSettled() const
+    {
+        return TestWait::waitUntil([&] {
+            for (int s = 1; s <= 4; ++s) {
+                auto* sends = control<CCompositeAux>(s, "CompositeAux");
+                if (!sends || sends->pendingLayouts() != 0 || sends->pendingUpdates() != 0)
+                    return false;
+            }
+            return true;
+        });
+    }
     void write(short element, short parameter, short channel, int value)
     {
         ASSERT_EQ(host.api->MAPI_setIndParam(element, parameter, channel, value,
@@ -153,6 +165,7 @@ TEST_F(StereoEndToEnd, TheWindowKeyOpensItAndTheSessionKeepsItsLayersAndPictures
         }
     }
     ASSERT_TRUE(TestWait::waitUntil([&] { return control<CFader>(4, "fadFader")->value() == 500; }));
+    ASSERT_TRUE(sendsSettled());
     ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(314, 817), QStringLiteral(RX8C_ARTEFACT_DIR),
                                                            QStringLiteral("stereoin.png")));
 
@@ -162,6 +175,7 @@ TEST_F(StereoEndToEnd, TheWindowKeyOpensItAndTheSessionKeepsItsLayersAndPictures
     for (int n = 11; n <= 16; ++n)
         layers->modifyLayer(n, true);
     EXPECT_EQ(control<CCompositeAux>(1, "CompositeAux")->height(), 0);
+    ASSERT_TRUE(sendsSettled());
     ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(314, 817 - 214),
                                                            QStringLiteral(RX8C_ARTEFACT_DIR),
                                                            QStringLiteral("stereoin_sends_collapsed.png")));
