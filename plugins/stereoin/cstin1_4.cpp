@@ -360,8 +360,10 @@ void CStin1_4::languageChange()
         {onofPhaseR, "FBkInputPhase/kPhase"},
         {onofPhaseL, "FCkInputPhase/kPhase"},
         {onofInsertRL, "FCkInputInsert/kInsertOn"},
-        // No parameter named: the element's first one, the direct out's on.
-        {onofDirectRL, "FCkInputDirectOut/"},
+        // The element alone: its first parameter, the direct out's on switch.
+        // (With a slash and no parameter name the memory would find no
+        // parameter and bind nothing.)
+        {onofDirectRL, "FCkInputDirectOut"},
         {threshGateR, "FBkMeterInputRaw/kMeterInGateGR"},
         {onofGate, "FCkInputGate/kGateOn"},
         {threshGateL, "FCkMeterInputRaw/kMeterInGateGR"},
