@@ -60,17 +60,6 @@ constexpr int kNoSourceRanges[2][2] = {{159, 166}, {137, 148}};
 // channel's second page.
 constexpr int kControlState = 0x0200;
 
-void setColours(QWidget* widget, const QColor& text, const QColor& ground)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, text);
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, ground);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 QFont fieldFont(const QWidget* widget)
 {
     QFont font = widget->font();
@@ -88,7 +77,7 @@ void setPictureButton(COnOffButton* button, const char* picture, int subImages)
 
 void setValueField(CLabelDisplay* field, bool editable)
 {
-    setColours(field, kStripText, kFieldGround);
+    NS_Form::setColours(field, kStripText, kFieldGround);
     field->setFont(fieldFont(field));
     field->setEditable(editable);
 }
@@ -186,7 +175,7 @@ void CStin1_4::buildForm()
         popup->setLabelSize(QSize(55, 16));
         popup->setTableId(15);
         popup->setButtonTextColor(Qt::white);
-        setColours(popup, Qt::white, kFieldGround);
+        NS_Form::setColours(popup, Qt::white, kFieldGround);
     }
     onof48vL = place<C48V>("onof48vL");
     onof48vR = place<C48V>("onof48vR");
@@ -248,7 +237,7 @@ void CStin1_4::buildForm()
     slidDelayR = place<CTextSlider>("slidDelayR");
     for (CTextSlider* slider : {labHpf, slidDelayL, slidDelayR}) {
         slider->setFocusPolicy(Qt::ClickFocus);
-        setColours(slider, kStripText, kFieldGround);
+        NS_Form::setColours(slider, kStripText, kFieldGround);
         slider->setFont(fieldFont(slider));
     }
     for (CTextSlider* slider : {slidDelayL, slidDelayR}) {
@@ -259,7 +248,7 @@ void CStin1_4::buildForm()
         slider->setEditFormat(QStringLiteral("%0.02f"));
     }
     hotChan = place<CHotspotLabel>("hotChan");
-    setColours(hotChan, Qt::white, kFieldGround);
+    NS_Form::setColours(hotChan, Qt::white, kFieldGround);
     hotChan->setAlignment(Qt::AlignCenter);
     hotChan->setProperty("combinedImage", NS_Form::picture("rx8c_stin_layr_bak_stin_number.png"));
     hotChan->setHotSpot(QRect(0, 0, StinLayout::kStripWidth, StinLayout::kSections[11].height));
@@ -317,7 +306,7 @@ void CStin1_4::buildForm()
     edNameL = place<CNameEditor>("edNameL");
     edNameR = place<CNameEditor>("edNameR");
     for (CNameEditor* editor : {edNameL, edNameR}) {
-        setColours(editor, kNameText, kFieldGround);
+        NS_Form::setColours(editor, kNameText, kFieldGround);
         editor->setFont(fieldFont(editor));
         editor->setFocusPolicy(Qt::ClickFocus);
         editor->setMaxLength(4);
