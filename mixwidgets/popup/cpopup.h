@@ -121,6 +121,7 @@ public:
 
     // Installs the confirmation hook (not owned); null removes it.
     void setUserConfirmAction(NS_Utilities::IConfirmUserAction* hook) { m_pd->confirm = hook; }
+    NS_Utilities::IConfirmUserAction* userConfirmAction() const { return m_pd->confirm; }
     // reset clears both remap tables first; then for i below count:
     // forward[from + i] = to + i and reverse[to + i] = from + i.
     void setRemapParams(unsigned int from, unsigned int to, unsigned int count, bool reset);

@@ -29,3 +29,9 @@ enum class LibraryPage : unsigned char {
 // "chNameTableOffs" and "channel".
 inline const QUuid pairingDialogEditorGuid {0x86188FFD, 0x1AD8, 0x4BC1, 0x92, 0xB0,
                                             0xB3, 0x9A, 0x68, 0x9E, 0xBF, 0xC7};
+
+// The selected-channel editor: 95304B36-33F5-4803-B8D7-8DFFC9E2C22B, opened
+// with sub-identifier 1 (or 2 for its second page) and the property
+// "channel".
+inline const QUuid selectedChannelEditorGuid {0x95304B36, 0x33F5, 0x4803, 0xB8, 0xD7,
+                                              0x8D, 0xFF, 0xC9, 0xE2, 0xC2, 0x2B};

@@ -24,6 +24,17 @@ void setBackgroundColour(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
+void setColours(QWidget* widget, const QColor& text, const QColor& background)
+{
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, text);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(role, background);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 void setBackgroundPicture(QWidget* widget, const QPixmap& pixmap)
 {
     QPalette palette = widget->palette();

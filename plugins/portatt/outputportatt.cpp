@@ -135,7 +135,7 @@ void OutputPortAtt::buildOutputPages()
     mixOutLabel = new QLabel(frameB);
     mixOutLabel->setObjectName(QStringLiteral("mixOutLabel"));
     mixOutLabel->setGeometry(kMixOutLabel);
-    PortAttForm::setColours(mixOutLabel, QColor(153, 153, 153), kPageColour);
+    NS_Form::setColours(mixOutLabel, QColor(153, 153, 153), kPageColour);
     frameC = panel(frameOutput, "frameC", kFrameC, "tarso_opa_bak_att_out_3.png");
     frameD = panel(frameOutput, "frameD", kFrameD, "tarso_opa_bak_att_out_4.png");
     pageStackR->addWidget(outputPageR);

@@ -34,7 +34,7 @@ TPortRow makePortRow(QWidget* panel, const PortAttLayout::TColumns& columns, int
         row.patch->setObjectName(names.patch);
         row.patch->setGeometry(placed(columns.patch, y));
         row.patch->setFocusPolicy(Qt::NoFocus);
-        setColours(row.patch, Qt::black, kBackground);
+        NS_Form::setColours(row.patch, Qt::black, kBackground);
         row.patch->setTableId(kSourceTable);
         row.patch->setLabelSize(QSize(48, 16));
         row.patch->setButtonTextColor(Qt::white);
@@ -45,7 +45,7 @@ TPortRow makePortRow(QWidget* panel, const PortAttLayout::TColumns& columns, int
         row.name->setGeometry(placed(columns.name, y));
         row.name->setFocusPolicy(Qt::NoFocus);
         row.name->setAlignment(Qt::AlignCenter);
-        setColours(row.name, NSPatchCommon::kOutputNameColour, kBackground);
+        NS_Form::setColours(row.name, NSPatchCommon::kOutputNameColour, kBackground);
     }
     if (!names.phase.isEmpty()) {
         row.phase = NS_Form::pictureButton(panel, names.phase.toLatin1().constData(), "tarso_opa_nsw_phase.png", 3,
@@ -56,7 +56,7 @@ TPortRow makePortRow(QWidget* panel, const PortAttLayout::TColumns& columns, int
         row.level = new CTextSlider(panel);
         row.level->setObjectName(names.level);
         row.level->setGeometry(placed(columns.level, y));
-        setColours(row.level, Qt::white, Qt::black);
+        NS_Form::setColours(row.level, Qt::white, Qt::black);
         row.level->setFocusPolicy(Qt::ClickFocus);
         row.level->setRange(kLowestLevel, 0);
         row.level->setValue(0);
@@ -66,17 +66,6 @@ TPortRow makePortRow(QWidget* panel, const PortAttLayout::TColumns& columns, int
         row.level->setEditable(true);
     }
     return row;
-}
-
-void setColours(QWidget* widget, const QColor& text, const QColor& background)
-{
-    QPalette palette = widget->palette();
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, text);
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        palette.setColor(role, background);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 void setLevelFormats(CTextSlider* level)

@@ -36,9 +36,6 @@ struct TPortRowNames {
 // Makes the row's controls in the panel, the row's top at y.
 TPortRow makePortRow(QWidget* panel, const PortAttLayout::TColumns& columns, int y, const TPortRowNames& names);
 
-// The widget's text and background colours (filled).
-void setColours(QWidget* widget, const QColor& text, const QColor& background);
-
 // The attenuation level's display: whole decibels, -9 to 0, typed as whole
 // numbers.
 void setLevelFormats(CTextSlider* level);

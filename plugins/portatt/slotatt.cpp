@@ -36,14 +36,14 @@ SlotAtt::SlotAtt(QWidget* parent, const char* name, Qt::WindowFlags fl)
     m_slotNameLabel->setObjectName(QStringLiteral("slotNameLabel"));
     m_slotNameLabel->setGeometry(kSlotNameLabel);
     m_slotNameLabel->setFont(NS_Form::consoleFont(QStringLiteral("Tolvane Big Font"), 14, true));
-    PortAttForm::setColours(m_slotNameLabel, QColor(204, 204, 204), QColor(31, 32, 42));
+    NS_Form::setColours(m_slotNameLabel, QColor(204, 204, 204), QColor(31, 32, 42));
 
     m_cardNameLabel = new QLabel(this);
     m_cardNameLabel->setObjectName(QStringLiteral("cardNameLabel"));
     m_cardNameLabel->setGeometry(kCardNameLabel);
     m_cardNameLabel->setFont(NS_Form::consoleFont(QStringLiteral("Tolvane Dot Font 3"), 10));
     m_cardNameLabel->setAlignment(Qt::AlignCenter);
-    PortAttForm::setColours(m_cardNameLabel, Qt::white, QColor(30, 20, 49));
+    NS_Form::setColours(m_cardNameLabel, Qt::white, QColor(30, 20, 49));
 
     for (int port = 0; port < kPorts; ++port) {
         const QString number = QString::number(port + 1);

@@ -218,8 +218,11 @@ TEST_F(EveryEditorTest, AWheelStepGivesTheEditorWindowTheKeyboardFocus)
         ModalWatch modal(pictureName(editor));
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
-        if (modal.count() > 0)
+        if (modal.count() > 0) {
+            // A dialog that ran modally took the activation with it.
+            s_session->mainWindow()->activateWindow();
             continue;
+        }
         QPointer<QWidget> window(opened);
         ASSERT_FALSE(window.isNull());
         ++windows;

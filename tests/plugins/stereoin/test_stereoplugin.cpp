@@ -1,0 +1,73 @@
+// The stereo-input plug-in as the host loads it: its editor description, the
+// window it makes and the window's editor interface.
+
+#include "tests/plugins/common/plugintestsupport.h"
+
+#include <QScrollArea>
+
+namespace {
+
+using namespace PluginTest;
+
+const QUuid kStereoEditor(QStringLiteral("{957F37B6-DC40-499B-8D9F-069D930BF602}"));
+
+class StereoPluginTest : public AddOnTest {
+protected:
+    StereoPluginTest() : AddOnTest(QStringLiteral(RX8C_STEREOIN_PLUGIN)) {}
+};
+
+TEST_F(StereoPluginTest, DescribesTheStInWindow)
+{
+    long error = -1;
+    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
+    TGP_Information* info = addOn->GP_inforamtion(1, &error);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(info->editorId(), kStereoEditor);
+    ASSERT_NE(info->title, nullptr);
+    EXPECT_EQ(*info->title, QStringLiteral("ST IN"));
+    EXPECT_EQ(info->shortcut, nullptr);
+    ASSERT_NE(info->menuPath, nullptr);
+    EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]ST IN"));
+    EXPECT_EQ(info->menuGroup, 300);
+    EXPECT_EQ(info->menuOrder, 204);
+    EXPECT_EQ(info->flags, 0x8080);
+    EXPECT_STREQ(info->winCtrlName, "STIN____");
+    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+
+    error = kOk;
+    EXPECT_EQ(addOn->GP_inforamtion(2, &error), nullptr);
+    EXPECT_EQ(error, kFailure);
+    error = kOk;
+    EXPECT_EQ(addOn->GP_create(2, &error), nullptr);
+    EXPECT_EQ(error, kFailure);
+}
+
+TEST_F(StereoPluginTest, MakesAWindowOfFourStripsThatKeepsItsMask)
+{
+    QWidget* made = open(false);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(qobject_cast<QScrollArea*>(made), nullptr);
+    EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_TRUE(made->objectName().isEmpty());
+    EXPECT_EQ(made->windowTitle(), QStringLiteral("ST IN"));
+    EXPECT_EQ(made->size(), QSize(314, 817));
+    EXPECT_EQ(made->maximumSize(), QSize(314, 817));
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_NE(made->findChild<QWidget*>(QStringLiteral("ChannelStrip%1").arg(s)), nullptr) << s;
+
+    IEditorExtensions* ext = extensions();
+    ASSERT_NE(ext, nullptr);
+    QVariant state;
+    EXPECT_EQ(ext->ppd_save(&state), kOk);
+    EXPECT_EQ(state.toUInt(), 0xFFFFFFFFu);
+    EXPECT_EQ(ext->ppd_load(nullptr), kFailure);
+    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
+    EXPECT_EQ(ext->EX_postInitialize(nullptr), kOk);
+    IGenericEditorPluginInterface* module = nullptr;
+    EXPECT_EQ(ext->EX_module(&module), kOk);
+    EXPECT_EQ(module, addOn);
+    EXPECT_EQ(ext->EX_module(nullptr), kFailure);
+}
+
+} // namespace
