@@ -1,6 +1,11 @@
 #include "host/editorpluginhost.h"
 
 #include "host/clientservices.h"
+#include "host/pairingdialog.h"
+#include "guiserver/cappserver.h"
+#include "guiserver/cmarshalldispatcher.h"
+#include "guiserver/tmarshallevent.h"
+#include "platform/host/editorids.h"
 #include "parambind/imemapi.h"
 
 #include <QCoreApplication>
@@ -223,6 +228,13 @@ HResult EditorPluginHost::createWindow(const QUuid& editor, int subId, QWidget**
     if (!window)
         return kNullPointer;
     *window = nullptr;
+    // The host's own dialogs for the plug-ins.
+    if (editor == pairingDialogEditorGuid && subId == PairingDialog::kSubId) {
+        auto* dialog = new PairingDialog;
+        dialog->EX_postInitialize(m_api);
+        *window = dialog;
+        return kOk;
+    }
     Plugin* plugin = pluginFor(editor);
     if (!plugin)
         return kFailure;
@@ -288,6 +300,14 @@ HResult EditorPluginHost::openEditor(const QUuid& editor, int subId, QWidget** w
     return result;
 }
 
+void EditorPluginHost::deliverMarshalledCalls()
+{
+    if (!CAppServer::s_marshallDispatcher)
+        return;
+    for (int type = TMarshallEvent::kTypeCall; type <= TMarshallEvent::kTypeCallString; ++type)
+        QCoreApplication::sendPostedEvents(CAppServer::s_marshallDispatcher, type);
+}
+
 void EditorPluginHost::shutdown()
 {
     // The windows' code lives in the plug-ins: every window goes first.
@@ -300,6 +320,9 @@ void EditorPluginHost::shutdown()
         delete frame;
     }
     m_windows.clear();
+    // Calls the windows posted to the GUI thread run plug-in code: they are
+    // delivered now (to targets that are gone), before that code is unloaded.
+    deliverMarshalledCalls();
     for (const auto& plugin : m_plugins) {
         plugin->addOn->GP_terminate();
         plugin->addOn->Release();

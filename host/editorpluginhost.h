@@ -78,6 +78,8 @@ private:
     };
 
     void log(const QString& line);
+    // Runs the marshalled calls still queued for the GUI thread.
+    void deliverMarshalledCalls();
     Plugin* pluginFor(const QUuid& editor) const;
     void registerWindowControl(const Plugin& plugin, const QList<EditorInfo>& editors);
 

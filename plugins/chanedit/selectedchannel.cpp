@@ -1,6 +1,9 @@
 #include "plugins/chanedit/selectedchannel.h"
 
 #include "plugins/chanedit/formfamilies.h"
+#include "plugins/chanedit/matrixlayout.h"
+#include "parambind/csimplenotifier.h"
+#include "parambind/imemapi.h"
 #include "plugins/common/eqfreqedittextpreprocessor.h"
 #include "plugins/common/formbuilder.h"
 
@@ -130,9 +133,8 @@ void selectedChannel::init()
     compBG->setValue(0);
     pendingChannelChanges = 0;
 
-    // Stand-in: the two send grids and the searchable patch pop-ups with
-    // their remapped insert items come with the channel behaviour, which
-    // builds them here, before these connections.
+    buildSendGrids();
+    buildPatchSearch();
     connect(eqFlat, SIGNAL(clicked()), this, SLOT(resetEQ()));
     connect(HADial, SIGNAL(enabledUpdate(bool)), this, SLOT(haGainEnabledChange(bool)));
     connect(insertHADial, SIGNAL(enabledUpdate(bool)), this, SLOT(insertHaGainEnabledChange(bool)));
@@ -146,6 +148,36 @@ void selectedChannel::init()
     // Frequencies typed as "1.25kHz" reach their dials as numbers.
     for (CLabelDisplay* display : {eqF_1Display, eqF_2Display, eqF_3Display, eqF_4Display})
         display->setEditTextPreprocessor(new EqFreqEditTextPreprocessor);
+}
+
+void selectedChannel::buildSendGrids()
+{
+    struct Grid {
+        QWidget* selectedChannel::*member;
+        QPoint origin;
+        int firstCell;
+        int cellCount;
+    };
+    // Sends 1 to 8 (an input's first MIX sends, or a bus's matrix sends),
+    // then sends 9 to 24.
+    const Grid grids[] = {
+        {&selectedChannel::lowerSendGroup, QPoint(610, 23), 0, 8},
+        {&selectedChannel::upperSendGroup, QPoint(610, 223), 8, 16},
+    };
+    for (const Grid& grid : grids) {
+        matrixLayout layout(this);
+        layout.origin = grid.origin;
+        layout.firstCell = grid.firstCell;
+        layout.cellCount = grid.cellCount;
+        layout.columns = 4;
+        layout.hGap = 15;
+        layout.vGap = 16;
+        layout.firstNumber = 1;
+        layout.secondPoint = QPoint(0, 0);
+        connect(&layout, SIGNAL(pairCreated(QWidget*)), this, SLOT(OnPairCreated(QWidget*)));
+        connect(&layout, SIGNAL(mixDialCreated(QWidget*)), this, SLOT(OnWidgetCreated(QWidget*)));
+        this->*grid.member = layout.createGroup(nullptr);
+    }
 }
 
 unsigned int selectedChannel::setMask(unsigned int channel)
@@ -165,34 +197,15 @@ unsigned int selectedChannel::setMask(unsigned int channel)
     return 0;
 }
 
-COnOffButton* selectedChannel::channel2pairButton(int channel)
+int selectedChannel::shownChannel() const
 {
-    const int position = channel / 2;
-    if (position < 0 || position >= pairButtons.size())
-        return nullptr;
-    return qobject_cast<COnOffButton*>(pairButtons.at(position));
-}
-
-int selectedChannel::pairButton2Channel(const QObject* button)
-{
-    if (!button)
-        return -1;
-    for (qsizetype i = 0; i < pairButtons.size(); ++i)
-        if (pairButtons.at(i) == button)
-            return int(2 * i + 1);
-    return -1;
-}
-
-void selectedChannel::OnPairCreated(QWidget* button)
-{
-    if (button)
-        pairButtons.append(button);
-}
-
-void selectedChannel::OnWidgetCreated(QWidget* cell)
-{
-    if (cell)
-        sendCells.append(cell);
+    if (!channelServer)
+        return 0;
+    IMemAPI* api = channelServer->memAPI();
+    if (channelServer->inActiveMode() && channelServer->memAPIReady() && api)
+        return api->MAPI_getIndParam(channelServer->element, channelServer->parameter, channelServer->channel, false,
+                                     nullptr);
+    return channelServer->getValue();
 }
 
 IMemAPI* selectedChannel::memapi() const

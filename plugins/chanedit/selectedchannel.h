@@ -82,11 +82,25 @@ public:
     virtual void setConnection(TMemProxy& proxy, const QString& address);
     virtual void connectDCA(IMemAPI* api);
     virtual void connectMute(IMemAPI* api);
+    // The type of bus (0 to 23): its kMixTypeFix value, or 2 while it is in
+    // the surround group; *surroundMode gets the surround mode. 0 without a
+    // memory API.
     virtual int getMixBusType(unsigned char bus, unsigned char* surroundMode);
+    // The picture of a send knob: the level knob, or for a paired send the
+    // centre knob in the look of the channel's pan mode.
+    virtual QString getSendPanKnobStr(bool paired);
+    // Input kinds: every paired send shows the pan knob of the pan mode.
+    virtual void updateSendPanKnobColor();
     // The memory API the window is bound to: none for the form itself.
     virtual IMemAPI* memapi() const;
     // Whether the window is locked to its own channel: not the form itself.
     virtual bool isLocked() const;
+
+    // The channel shown: the channel server's value, 0 before it exists.
+    // Reading it leaves the server's stored value alone, so that a change of
+    // the console's selection still reaches the server as a change and
+    // brings the rebuild.
+    int shownChannel() const;
 
     // The behaviour's state. The channel server decides which channel the
     // window shows; it exists from postInitialize on.
@@ -167,4 +181,13 @@ protected slots:
 private:
     void buildChildren();
     void connectChildren();
+    // init()'s parts: the two send grids, and the reverse look-ups of the
+    // patch pop-ups with their remapped items.
+    void buildSendGrids();
+    void buildPatchSearch();
+    // postInitialize()'s notifiers and patch confirmations.
+    void createNotifiers(IMemAPI& api);
+    void createConfirmations(IMemAPI& api);
+    // perform_channelChange()'s showing and enabling of the controls by kind.
+    void showControlsForKind(unsigned int kind, int channel, bool paired);
 };

@@ -1,15 +1,14 @@
 // The channel behaviour of the selected-channel window.
 //
-// Built: the reactions that need no channel server (the head-amp display
-// and dial backgrounds, the EQ shelf and key-filter controls, the dynamics
-// tables and gain-reduction meters) and the EQ reset, which asks only once
-// a channel server names the channel.
+// Built: the head-amp display and dial backgrounds, the EQ shelf and
+// key-filter controls, the dynamics tables and gain-reduction meters, and
+// the EQ reset for the shown channel.
 //
-// Stand-ins: the channel server, the rebuild for the shown channel, the
-// send grid, pairing, group, meter-point and recall-safe reactions are not
-// built yet; the window is bound once for channel 0 (input channel 1) and
-// each stand-in below answers as the window does before its channel server
-// exists: it returns without effect.
+// Stand-ins: the EQ band and upper/lower section slots, the DCA and mute
+// group assignment and the meter-point, delay-recall reactions are not built
+// yet (they belong with the EQ, group and meter sections of the window). The
+// rebuild and the notifiers already call them; each answers as the window
+// does before its section exists: it returns without effect.
 
 #include "plugins/chanedit/selectedchannel.h"
 
@@ -21,23 +20,12 @@
 
 int selectedChannel::upperMode()
 {
-    return 0; // stand-in: no channel server yet
+    return 0; // stand-in: the EQ section's upper/lower mode
 }
 
-void selectedChannel::cancelPopups() {}                                  // stand-in
-void selectedChannel::setSourcePopup(CPopup*, unsigned int, bool) {}     // stand-in
-void selectedChannel::setMixPairEnabled(QList<QWidget*>&, unsigned char, bool) {} // stand-in
-void selectedChannel::setMixDialEnabled(unsigned short) {}               // stand-in
 void selectedChannel::syncEQBand(bool) {}                                // stand-in
-void selectedChannel::syncPrePostPoint(unsigned short) {}                // stand-in
-void selectedChannel::setConnection(TMemProxy&, const QString&) {}       // stand-in
 void selectedChannel::connectDCA(IMemAPI*) {}                            // stand-in
 void selectedChannel::connectMute(IMemAPI*) {}                           // stand-in
-
-int selectedChannel::getMixBusType(unsigned char, unsigned char*)
-{
-    return 0; // stand-in
-}
 
 void selectedChannel::haGainEnabledChange(bool enabled)
 {
@@ -51,16 +39,6 @@ void selectedChannel::insertHaGainEnabledChange(bool enabled)
     NS_Form::setBackgroundPicture(insertHADialBG, haDialBackground[enabled ? 0 : 1]);
 }
 
-void selectedChannel::handle_popupListsCreated(CPopup*) {} // stand-in
-
-void selectedChannel::postInitialize(int)
-{
-    // Stand-in: the channel server, the notifiers, the searchable pop-ups'
-    // binding, the patch confirmations and the rebuild for the shown channel
-    // come with the channel behaviour. Of the rebuild only the head-amp
-    // display is done here, since the dial reports no unchanged value.
-    slotHaDisplay(HADial->value());
-}
 
 void selectedChannel::handleGateMeterOnOff(int on)
 {
@@ -74,26 +52,13 @@ void selectedChannel::handleCompMeterOnOff(int on)
 
 void selectedChannel::upperEQTypeChanged(int) {}      // stand-in
 void selectedChannel::lowerEQTypeChanged(int) {}      // stand-in
-void selectedChannel::handle_pair_mode_change(int) {} // stand-in
-void selectedChannel::handle_pairModeChange(int) {}   // stand-in
-void selectedChannel::handle_channelChanged(int) {}   // stand-in
 
-int selectedChannel::pairModeUpdate()
-{
-    return 0; // stand-in
-}
-
-void selectedChannel::perform_channelChange() {}     // stand-in
-void selectedChannel::busModeChanged(int) {}         // stand-in
-void selectedChannel::syncMixPairs() {}              // stand-in
-void selectedChannel::setPan(bool) {}                // stand-in
-void selectedChannel::setBalance(bool) {}            // stand-in
 void selectedChannel::resetEQ()
 {
     IMemAPI* api = memapi();
     if (!api || !channelServer)
         return;
-    const int shown = channelServer->getValue();
+    const int shown = shownChannel();
     // The EQ element of each channel kind and the channel's number in it.
     short element = 0;
     int number = shown;
@@ -137,7 +102,6 @@ void selectedChannel::eqShelfHighEnabled(int shelf)
         control->setEnabled(shelf == 0);
 }
 
-void selectedChannel::syncIOLabel(bool) {}           // stand-in
 void selectedChannel::setEightBand(bool) {}          // stand-in
 void selectedChannel::upperModeChanged(int) {}       // stand-in
 void selectedChannel::compModeChanged(int type)
@@ -169,7 +133,6 @@ void selectedChannel::filterModeChanged(int type)
 void selectedChannel::inputMeterModeChange(int) {}   // stand-in
 void selectedChannel::outputMeterModeChange(int) {}  // stand-in
 void selectedChannel::delayRecallToggled(bool) {}    // stand-in
-void selectedChannel::slotInputPanModeChanged(int) {} // stand-in
 void selectedChannel::slotHaDisplay(int value)
 {
     IMemAPI* api = memapi();

@@ -76,7 +76,7 @@ void selectedChannelIEditorExtensions::onPostInitialize(IMemAPI&)
 HResult selectedChannelIEditorExtensions::ppd_save(QVariant* state)
 {
     if (m_locked && channelServer && state)
-        *state = QVariant(channelServer->getValue());
+        *state = QVariant(shownChannel());
     return kOk;
 }
 
@@ -92,7 +92,7 @@ HResult selectedChannelIEditorExtensions::ppd_load(const QVariant* state)
 
 int selectedChannelIEditorExtensions::channel() const
 {
-    return channelServer ? channelServer->getValue() : 0;
+    return shownChannel();
 }
 
 void selectedChannelIEditorExtensions::setchannel(int n)

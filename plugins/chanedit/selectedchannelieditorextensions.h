@@ -39,6 +39,9 @@ public:
     // to their filters.
     HResult EX_postInitialize(IMemAPI* api) override;
     // A locked window stores its channel (an int); the main view nothing.
+    // The host calls both when it writes and reads its section of saved
+    // windows; waiting for the session file, which will carry that section
+    // in the saved session (no other change is needed here).
     HResult ppd_save(QVariant* state) override;
     // A locked window shows the stored channel when it is 0 or more.
     HResult ppd_load(const QVariant* state) override;

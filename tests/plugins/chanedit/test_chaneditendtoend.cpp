@@ -21,7 +21,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCheckBox>
+#include <QDataStream>
 #include <QTest>
+#include <QTimer>
+
+#include "host/pairingdialog.h"
+#include "mixwidgets/controls/cdial.h"
+#include "mixwidgets/controls/clabeldisplay.h"
+#include "mixwidgets/controls/statedisplaywidget.h"
 
 namespace {
 
@@ -29,6 +37,9 @@ using ChaneditTest::child;
 
 const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C22B}"));
 
+constexpr short kMatrixPair = 76;
+constexpr short kBackupKeySelect = 287;
+constexpr short kKeySelectSelCh = 15;
 constexpr short kInputFader = 39;
 constexpr short kInputEQ = 48;
 constexpr short kEQOn = 2;
@@ -139,6 +150,119 @@ TEST_F(ChaneditEndToEnd, TheWindowsMenuAndTheConsolesWindowKeyOpenTheViews)
     // The menu entry raises the same main view.
     main->trigger();
     EXPECT_EQ(openWindows().count(QStringLiteral("selectedChannel|Selected Channel")), 1);
+}
+
+// The main view follows the console's selected-channel key and selects on
+// the console in turn; the window is kept as a picture on an input, a MIX
+// and a MATRIX channel.
+TEST_F(ChaneditEndToEnd, TheMainViewFollowsTheConsolesSelectedChannel)
+{
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* label = child<QLabel>(window, "ch_label");
+    const auto sends = [&](int first) { return window->findChild<QWidget*>(QStringLiteral("mixDialFrame_%1").arg(first)); };
+    const auto showsChannel = [&](int c, const char* name) {
+        return window->property("channel").toInt() == c && label->text() == QLatin1String(name);
+    };
+
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 2));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->property("channel").toInt() == 2; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return sends(9)->isVisibleTo(window); }));
+    QCoreApplication::processEvents();
+    ChaneditTest::savePictures(window, QStringLiteral("chanedit-input"));
+
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 70));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return showsChannel(70, "MIX7"); })) << label->text().toStdString();
+    // Its sends are the eight matrix sends.
+    EXPECT_TRUE(sends(1)->isVisibleTo(window));
+    EXPECT_FALSE(sends(9)->isVisibleTo(window));
+    EXPECT_EQ(child<StateDisplayWidget>(window, "matrixLabel")->value(), 1);
+    EXPECT_TRUE(window->findChild<CDial*>(QStringLiteral("mixDial_1"))->isConnected());
+    QCoreApplication::processEvents();
+    ChaneditTest::savePictures(window, QStringLiteral("chanedit-mix"));
+
+    QTest::mouseClick(child<COnOffButton>(window, "ChannelNext"), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kBackupKeySelect, kKeySelectSelCh, 0) == 71; }));
+    EXPECT_EQ(window->property("channel").toInt(), 71);
+
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 90));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->property("channel").toInt() == 90; }))
+        << window->property("channel").toInt();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !sends(1)->isVisibleTo(window); }));
+    QCoreApplication::processEvents();
+    ChaneditTest::savePictures(window, QStringLiteral("chanedit-matrix"));
+}
+
+// The additional view keeps its own channel: it leaves the console's
+// selection alone and comes back on it from the host's saved windows.
+TEST_F(ChaneditEndToEnd, TheLockedViewComesBackOnItsChannel)
+{
+    HostClientServices* services = host.session()->clientServices();
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 4));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectSelCh, 0) == 4; }));
+    QWidget* locked = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&kSelectedChannel, 2, &locked, 0, 1), kOk);
+    ASSERT_NE(locked, nullptr);
+    ASSERT_TRUE(locked->setProperty("channel", 70));
+    auto* label = child<QLabel>(locked, "ch_label");
+    EXPECT_TRUE(TestWait::waitUntil([&] { return label->text() == QLatin1String("MIX7"); }));
+    EXPECT_EQ(host.memory(kBackupKeySelect, kKeySelectSelCh, 0), 4);
+
+    QByteArray saved;
+    {
+        QDataStream out(&saved, QIODevice::WriteOnly);
+        ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+    }
+    ASSERT_EQ(services->CS_closeWidget(locked), kOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(openWindows().isEmpty());
+
+    QDataStream in(saved);
+    ASSERT_EQ(services->CS_loadViaStream(in), kOk);
+    QWidget* restored = nullptr;
+    ASSERT_EQ(services->CS_findWidget(&kSelectedChannel, 2, &restored), kOk);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->windowTitle(), QStringLiteral("Selected Channel [Locked]"));
+    EXPECT_EQ(restored->property("channel").toInt(), 70);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return child<QLabel>(restored, "ch_label")->text() == QLatin1String("MIX7"); }));
+    EXPECT_EQ(host.memory(kBackupKeySelect, kKeySelectSelCh, 0), 4);
+    EXPECT_FALSE(child<COnOffButton>(restored, "csLibraryButton")->isEnabled());
+}
+
+// A numbered pair button opens the host's pairing dialog, which writes the
+// pair the user sets; the window shows it.
+TEST_F(ChaneditEndToEnd, ThePairingDialogPairsTwoMatrixSends)
+{
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 70));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->property("channel").toInt() == 70; }));
+    ASSERT_TRUE(host.console->changeOnConsole(kMatrixPair, 0, 4, 0));
+    auto* button = child<COnOffButton>(window, "pair_button_6");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !button->isChecked(); }));
+
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* dialog = qobject_cast<PairingDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        shown = dialog->channelsLabel()->text();
+        dialog->pairBox()->setChecked(true);
+        dialog->accept();
+    });
+    poll.start(10);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+    EXPECT_TRUE(window->findChild<CDial*>(QStringLiteral("mixDial_5"))->namedAddress().contains(
+        QStringLiteral("kToMatrixPan0506")));
 }
 
 } // namespace

@@ -435,23 +435,70 @@ TEST(SelectedChannelTexts, EveryControlHasItsTextAndAddress)
     EXPECT_EQ(child<CTextSlider>(&window, "csrEdit")->rangeDiv(), 1);
 }
 
-TEST(SelectedChannelPairButtons, FollowTheSendGridsList)
+// The two send grids: cells 1 to 8 at (610, 23), cells 9 to 24 below, a
+// pair button in the gap before each even cell.
+TEST(SelectedChannelSendGrids, MakeTheCellsAndPairButtonsOfBothGrids)
 {
     selectedChannel window;
-    EXPECT_EQ(window.channel2pairButton(1), nullptr);
-    EXPECT_EQ(window.pairButton2Channel(nullptr), -1);
-    QList<COnOffButton*> buttons;
-    for (int i = 0; i < 12; ++i) {
-        buttons << new COnOffButton(&window, "pair");
-        window.OnPairCreated(buttons.last());
+    ASSERT_NE(window.lowerSendGroup, nullptr);
+    ASSERT_NE(window.upperSendGroup, nullptr);
+    EXPECT_EQ(window.lowerSendGroup->pos(), QPoint(610, 23));
+    EXPECT_EQ(window.upperSendGroup->pos(), QPoint(610, 223));
+    ASSERT_EQ(window.sendCells.size(), 24);
+    ASSERT_EQ(window.pairButtons.size(), 12);
+    for (int n = 1; n <= 24; ++n) {
+        QWidget* cell = window.sendCells.at(n - 1);
+        EXPECT_EQ(cell->objectName(), QStringLiteral("mixDialFrame_%1").arg(n));
+        EXPECT_EQ(cell->parentWidget(), n <= 8 ? window.lowerSendGroup : window.upperSendGroup) << n;
+        EXPECT_EQ(cell->size(), QSize(41, 84));
+        auto* display = cell->findChild<CLabelDisplay*>(QStringLiteral("mixDialDisplay_%1").arg(n));
+        ASSERT_NE(display, nullptr) << n;
+        EXPECT_TRUE(display->editable());
+        EXPECT_EQ(display->editFormat(), QStringLiteral("%.2f"));
     }
-    window.OnPairCreated(nullptr);
-    EXPECT_EQ(window.pairButtons.size(), 12);
-    EXPECT_EQ(window.pairButton2Channel(buttons[5]), 11);
-    EXPECT_EQ(window.channel2pairButton(11), buttons[5]);
-    EXPECT_EQ(window.channel2pairButton(10), buttons[5]);
+    // The second row of a grid starts 16 pixels below the first; cells are
+    // 15 apart.
+    EXPECT_EQ(window.sendCells.at(1)->pos(), QPoint(56, 0));
+    EXPECT_EQ(window.sendCells.at(4)->pos(), QPoint(0, 100));
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        QWidget* button = window.pairButtons.at(i);
+        names << button->objectName();
+        QWidget* even = window.sendCells.at(2 * i + 1);
+        EXPECT_EQ(button->parentWidget(), even->parentWidget());
+        EXPECT_EQ(button->geometry(), QRect(even->x() - 14, even->y() + 35, 15, 15)) << i;
+    }
+    EXPECT_EQ(names.mid(0, 4), QStringList({"pair_button_2", "pair_button_4", "pair_button_6", "pair_button_8"}));
+    EXPECT_EQ(names.last(), QStringLiteral("pair_button_24"));
+
+    const auto levelAddress = [&](int n) {
+        return window.findChild<CDial*>(QStringLiteral("mixDial_%1").arg(n))->namedAddress();
+    };
+    EXPECT_TRUE(levelAddress(8).contains(QStringLiteral("18FEkMixToMatrixLevel/kToMatrix8Level;")));
+    EXPECT_EQ(levelAddress(9), QStringLiteral("FEkInputToMix/kMix9Level;18FE;08FE;04FE"));
+    EXPECT_EQ(window.findChild<COnOffButton*>(QStringLiteral("preButton_12"))->namedAddress(),
+              QStringLiteral("FEkInputToMix/kMix12Pos"));
+    EXPECT_EQ(window.findChild<COnOffButton*>(QStringLiteral("onButton_3"))->namedAddress(),
+              QStringLiteral("FEkInputToMix/kMix3On;18FEkMixToMatrixOn/kToMatrixOn;08FE;"
+                             "04FEkStereoToMatrixOn/kToMatrixOn"));
+}
+
+TEST(SelectedChannelSendGrids, PairButtonsAndTheirSends)
+{
+    selectedChannel window;
+    ASSERT_EQ(window.pairButtons.size(), 12);
+    QWidget* fifth = window.pairButtons.at(5);
+    EXPECT_EQ(window.pairButton2Channel(fifth), 11);
+    EXPECT_EQ(window.channel2pairButton(11), fifth);
+    EXPECT_EQ(window.channel2pairButton(10), fifth);
     EXPECT_EQ(window.channel2pairButton(24), nullptr);
+    EXPECT_EQ(window.channel2pairButton(-3), nullptr);
+    EXPECT_EQ(window.pairButton2Channel(nullptr), -1);
     EXPECT_EQ(window.pairButton2Channel(&window), -1);
+    window.OnPairCreated(nullptr);
+    window.OnWidgetCreated(nullptr);
+    EXPECT_EQ(window.pairButtons.size(), 12);
+    EXPECT_EQ(window.sendCells.size(), 24);
 }
 
 TEST(SelectedChannelKinds, SetMaskNamesTheKindOfEachIndex)

@@ -319,14 +319,13 @@ TEST_F(WindowFromAddOn, ANumberedPairButtonOpensTheDialogForItsBuses)
 {
     PairingDialog dialog;
     services.pairingDialog = &dialog;
+    // The send grid's buttons, connected by the add-on.
     QList<COnOffButton*> buttons;
-    for (int i = 0; i < 3; ++i) {
-        buttons << new COnOffButton(window.get(), "pair_button_n");
-        window->OnPairCreated(buttons.last());
-        QObject::connect(buttons.last(), SIGNAL(clicked()), window.get(), SLOT(invokeNumberedPairingDialog()));
-    }
+    for (int send : {1, 3, 5})
+        buttons << window->channel2pairButton(send);
+    ASSERT_FALSE(buttons.contains(nullptr));
     CValueRangeProxy* server = giveChannelServer(*window, 66);
-    buttons[2]->click();
+    click(buttons[2]);
     EXPECT_FALSE(buttons[2]->isChecked());
     ASSERT_EQ(dialog.runs, 1);
     EXPECT_EQ(dialog.propertiesAtRun,
@@ -334,13 +333,13 @@ TEST_F(WindowFromAddOn, ANumberedPairButtonOpensTheDialogForItsBuses)
 
     server->setValue(12);
     dialog.forget();
-    buttons[0]->click();
+    click(buttons[0]);
     EXPECT_EQ(dialog.propertiesAtRun, QStringList({"pairAddress=FEkMixPair/kPair", "chNameTableOffs=64", "channel=1"}));
 
     // A matrix sends nowhere: only the channel is passed.
     server->setValue(90);
     dialog.forget();
-    buttons[1]->click();
+    click(buttons[1]);
     EXPECT_EQ(dialog.propertiesAtRun, QStringList({"channel=3"}));
 }
 
