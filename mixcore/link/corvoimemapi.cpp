@@ -445,28 +445,6 @@ int CorvoIMemAPI::MAPI_getNumMoveChannels(unsigned int, unsigned int)
     return 0;
 }
 
-// Name files come with channel copy and move.
-HResult CorvoIMemAPI::MAPI_getCSVFileSize(unsigned short, unsigned int* size)
-{
-    if (size)
-        *size = 0;
-    return kNotImplemented;
-}
-
-// Name files come with channel copy and move.
-HResult CorvoIMemAPI::MAPI_writeNameCSV(unsigned short, unsigned char*, unsigned int* length)
-{
-    if (length)
-        *length = 0;
-    return kNotImplemented;
-}
-
-// Name files come with channel copy and move.
-HResult CorvoIMemAPI::MAPI_readNameCSV(unsigned short, unsigned char*, unsigned int)
-{
-    return kNotImplemented;
-}
-
 // The loading lock comes with channel copy and move.
 bool CorvoIMemAPI::MAPI_isLoadLock() const
 {
