@@ -415,44 +415,4 @@ HResult CorvoIMemAPI::MAPI_setOutEQLibPEQ(bool)
     return kNotImplemented;
 }
 
-// Channel copy comes with channel copy and move.
-bool CorvoIMemAPI::MAPI_canPasteCh(unsigned int)
-{
-    return false;
-}
 
-// Channel copy comes with channel copy and move.
-HResult CorvoIMemAPI::MAPI_copyCh(unsigned int)
-{
-    return kNotImplemented;
-}
-
-// Channel copy comes with channel copy and move.
-HResult CorvoIMemAPI::MAPI_pasteCh(unsigned int)
-{
-    return kNotImplemented;
-}
-
-// Channel move comes with channel copy and move.
-HResult CorvoIMemAPI::MAPI_moveCh(unsigned int, unsigned int)
-{
-    return kNotImplemented;
-}
-
-// Channel move comes with channel copy and move.
-int CorvoIMemAPI::MAPI_getNumMoveChannels(unsigned int, unsigned int)
-{
-    return 0;
-}
-
-// The loading lock comes with channel copy and move.
-bool CorvoIMemAPI::MAPI_isLoadLock() const
-{
-    return false;
-}
-
-// Channel move comes with channel copy and move.
-bool CorvoIMemAPI::MAPI_canMoveCh(unsigned int) const
-{
-    return false;
-}

@@ -183,6 +183,8 @@ public:
     CEffectDisp* effects() const;
     CChCopy* chcopy() const;
     CorvoCMixerMemory* mixerMemory() const { return m_memory; }
+    // Whether the console's operation lock keeps input channels in place.
+    bool isChMoveLocked() const;
     // Why the last name text was refused (empty after a read that succeeded).
     QString nameCSVMessage() const;
 

@@ -42,6 +42,8 @@ target_sources(mixcore_memory PRIVATE
   names/labelpack.h
   names/namecsv.cpp
   names/namecsv.h
+  pastefilters.cpp
+  pastefilters.h
   mixermemory.cpp
   mixermemory.h
   stackedcallback.cpp
