@@ -85,6 +85,13 @@ HResult CorvoIMemAPI::MAPI_pasteCh(unsigned int selectChannel)
         const std::uint16_t channel = SelectChToModuleCh(static_cast<std::uint16_t>(selectChannel), &module);
         result = chcopy()->Paste(module, channel, MAPI_dirtyAllFlags(nullptr), true, false);
     }
+    return finishChannelWork(result);
+}
+
+// After a paste or a move: the error shown (on the GUI thread), the worker
+// woken, and the undo history dropped after a success.
+HResult CorvoIMemAPI::finishChannelWork(std::int32_t result)
+{
     if (result != 0) {
         QString text;
         if (MAPI_translateErrorCode(result, &text) == kOk && NS_Utilities::mainThreadRunning()) {
@@ -113,18 +120,22 @@ bool CorvoIMemAPI::isChMoveLocked() const
         || lock->GetIndParamCore(0, kLockInChOn, kPreviewStateAuto) != 0;
 }
 
-// stand-in: a channel move is offered once the move carries every setting
-// that belongs to the channel (patch, converter unit, safes, output patch
-// points); until then no channel can be moved.
-bool CorvoIMemAPI::MAPI_canMoveCh(unsigned int) const
+bool CorvoIMemAPI::MAPI_canMoveCh(unsigned int selectChannel) const
 {
-    return false;
+    Locker locker(*this);
+    return chcopy() && !isChMoveLocked() && selectChannel < 64;
 }
 
-// stand-in: as MAPI_canMoveCh; refused without a message.
-HResult CorvoIMemAPI::MAPI_moveCh(unsigned int from, unsigned int)
+HResult CorvoIMemAPI::MAPI_moveCh(unsigned int from, unsigned int to)
 {
-    return MAPI_canMoveCh(from) ? kNotImplemented : kFailure;
+    std::int32_t result = 0;
+    {
+        Locker locker(*this);
+        if (!MAPI_canMoveCh(from))
+            return kFailure;
+        result = chcopy()->ChMove(from, to, MAPI_dirtyAllFlags(nullptr));
+    }
+    return finishChannelWork(result);
 }
 
 int CorvoIMemAPI::MAPI_getNumMoveChannels(unsigned int from, unsigned int to)

@@ -185,6 +185,7 @@ public:
     CorvoCMixerMemory* mixerMemory() const { return m_memory; }
     // Whether the console's operation lock keeps input channels in place.
     bool isChMoveLocked() const;
+    HResult finishChannelWork(std::int32_t result);
     // Why the last name text was refused (empty after a read that succeeded).
     QString nameCSVMessage() const;
 

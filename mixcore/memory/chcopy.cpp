@@ -7,6 +7,7 @@
 #include "mixcore/memory/memutil.h"
 #include "mixcore/memory/names/ka316lookup.h"
 #include "mixcore/memory/pastefilters.h"
+#include "mixcore/memory/procs/related_patch.h"
 #include "mixcore/memory/stackedcallback.h"
 
 #include <mixcore/memory/data/elementids.h>
@@ -43,6 +44,49 @@ constexpr std::uint32_t kMSDecodeOn = 0, kSGain = 1;     // kInputMS
 constexpr std::uint32_t kSurroundLink = 1, kSurroundPattLink = 2; // kInputSurround
 constexpr std::uint32_t kMixTypeFix = 0;                 // kMixType
 constexpr std::uint32_t kFixedMixPan = 1, kFollowPan = 2; // kInputToMix
+
+// The values a move carries, by element and parameter.
+struct ValueAddress {
+    std::uint32_t element, parameter;
+};
+constexpr ValueAddress kMoveValueAddresses[] = {
+    {kSceneRecallSafeIn, 0}, {kSceneRecallSafeIn, 1}, {kSetupRecallSafeIn, 0}, {kSetupRecallSafeIn, 1},
+    {kSetupTrackingRecallIn, 0}, {kSetupTrackingRecallIn, 1}, {kSetupSoloSafeInput, 0}, {kMuteSafeInput, 0},
+    {kInputGate, 2}, {kInputComp, 2}, {kPatchInInsertInput, 0},
+};
+constexpr unsigned kFirstKeyIn = 8, kLastKeyIn = 9;
+constexpr std::int32_t kLargestKeyIn = 5;
+
+// An output patch point that names an input channel as base + channel.
+struct SourcePoint {
+    std::uint32_t element, channel, parameter;
+    std::int32_t base;
+};
+
+// Insert outs (93 + channel) and direct outs (37 + channel) of the output
+// sources, and the insert outs as effect (25 + channel) and graphic EQ
+// (1 + channel) inputs.
+const std::vector<SourcePoint>& sourcePoints(CMixerMemory* mixer)
+{
+    static const std::vector<SourcePoint> points = [mixer] {
+        struct Family {
+            std::uint32_t element;
+            std::int32_t base;
+        };
+        const Family families[] = {{kPatchInOMNIOutSrc, 93}, {kPatchInOMNIOutSrc, 37}, {kPatchInSlotOutSrc, 93},
+                                   {kPatchInSlotOutSrc, 37}, {kPatchInD2trSrc, 93},    {kPatchInD2trSrc, 37},
+                                   {kPatchInEffectSrc, 25},  {kPatchInGEQSrc, 1}};
+        std::vector<SourcePoint> out;
+        for (const Family& f : families) {
+            const CElement* e = mixer->GetElement(f.element);
+            for (std::uint32_t c = 0; c < e->GetChannels(); ++c)
+                for (std::uint32_t p = 0; p < e->GetNumParams(); ++p)
+                    out.push_back({f.element, c, p, f.base});
+        }
+        return out;
+    }();
+    return points;
+}
 
 // Flags of the pair state's second byte.
 constexpr std::uint8_t kWasPaired = 0x80, kAttGangFlag = 0x40, kGatePairFlag = 0x20, kCompPairFlag = 0x10,
@@ -210,6 +254,9 @@ std::int32_t CChCopy::Copy(std::uint16_t kind, std::uint16_t channel, bool both)
     }
     for (std::uint32_t s = 0; s < 2; ++s)
         m_names[s] = static_cast<std::uint32_t>(Read(row->nameElement, s == slot ? channel : other, 0));
+    if (row->input && m_isMoving)
+        for (std::uint32_t s = 0; s < 2; ++s)
+            CopyMoveExtras(s, s == slot ? channel : other);
 
     m_pairState[1] = 0;
     if (withPartner)
@@ -339,6 +386,13 @@ std::int32_t CChCopy::Paste(std::uint16_t kind, std::uint16_t channel, std::uint
             SetRelated(row->delayElement, c, kDelayGang, delayGang, flags);
     }
 
+    // A move takes the channel's own settings along.
+    if (row->input && m_isMoving) {
+        PasteMoveExtras(slot, channel, flags, noFilter);
+        if (paired || pairMode)
+            PasteMoveExtras(slot ^ 1u, partner, flags, noFilter);
+    }
+
     // The sends of every input to a pasted mix bus.
     if (kind == 1 && (noFilter || row->filter(elements, kInputToMix, 3, channel, 0))) {
         const bool fixedBus = Read(kMixType, channel, kMixTypeFix) != 0;
@@ -443,13 +497,124 @@ std::int32_t CChCopy::ChMoveChannels(std::uint32_t from, std::uint32_t to) const
     return 1;
 }
 
-// stand-in: the move carries a channel's patch, converter unit, safe and
-// tracking settings and the output patch points that take it as source;
-// until those extras travel with it, no move is made (a move without them
-// would leave patches and names behind).
-std::int32_t CChCopy::ChMove(std::uint32_t from, std::uint32_t to, std::uint32_t)
+void CChCopy::CopyMoveExtras(std::uint32_t slot, std::uint32_t channel)
 {
-    if (ChMoveChannels(from, to) == 0)
+    MoveExtras& x = m_moveExtras[slot];
+    for (unsigned i = 0; i < kMoveValues; ++i)
+        x.values[i] = Read(kMoveValueAddresses[i].element, channel, kMoveValueAddresses[i].parameter);
+    const std::vector<SourcePoint>& points = sourcePoints(m_mixer);
+    x.sources.assign(points.size(), false);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        x.sources[i] = Read(points[i].element, points[i].channel, points[i].parameter)
+                       == points[i].base + static_cast<std::int32_t>(channel);
+}
+
+void CChCopy::PasteMoveExtras(std::uint32_t slot, std::uint32_t channel, std::uint32_t flags, bool noFilter) const
+{
+    CElement** elements = m_mixer->GetElements();
+    const KindRow& row = *Row(0);
+    auto write = [&](std::uint32_t element, std::uint32_t ch, std::uint32_t parameter, std::int32_t value) {
+        m_mixer->GetElement(element)->SetIndParamAndDirty(ch, parameter, value, flags, kPreviewStateAuto);
+    };
+    if (noFilter || row.filter(elements, kPatchInInput, 0, channel, 0))
+        write(kPatchInInput, channel, 0, m_patches[slot]);
+    if (m_ka316Found[slot] && (noFilter || row.filter(elements, kKA316, 5, channel, 0))) {
+        KA316Params target {};
+        bool found = false;
+        mem_FindKA316FromInpatch(elements, static_cast<std::uint16_t>(Read(kPatchInInput, channel, 0)), &target,
+                                 &found);
+        if (found) {
+            const KA316Params& from = m_ka316[slot];
+            const std::uint32_t gang = 1 + target.port / 2u;
+            const std::int32_t ganged = Read(kKA316, target.unit, gang);
+            write(kKA316, target.unit, gang, 0);
+            write(kKA316, target.unit, 5 + target.port, from.gain);
+            write(kKA316, target.unit, 13 + target.port, static_cast<std::int32_t>(from.hpfOn));
+            write(kKA316, target.unit, 21 + target.port, from.hpf);
+            write(kKA316, target.unit, 29 + target.port, static_cast<std::int32_t>(from.phantom));
+            write(kKA316, target.unit, gang, ganged);
+        }
+    }
+    if (noFilter || row.filter(elements, kNameInputChannel, 0, channel, 0))
+        write(kNameInputChannel, channel, 0, static_cast<std::int32_t>(m_names[slot]));
+    const MoveExtras& x = m_moveExtras[slot];
+    for (unsigned i = 0; i < kMoveValues; ++i) {
+        std::int32_t value = x.values[i];
+        if (i >= kFirstKeyIn && i <= kLastKeyIn && value > kLargestKeyIn)
+            value = 0;
+        write(kMoveValueAddresses[i].element, channel, kMoveValueAddresses[i].parameter, value);
+    }
+    const std::vector<SourcePoint>& points = sourcePoints(m_mixer);
+    for (std::size_t i = 0; i < points.size() && i < x.sources.size(); ++i)
+        if (x.sources[i])
+            write(points[i].element, points[i].channel, points[i].parameter,
+                  points[i].base + static_cast<std::int32_t>(channel));
+}
+
+// One step of a move: the channel (or pair) at from goes to to through the scratch object.
+std::int32_t CChCopy::MoveStep(CChCopy& scratch, std::uint32_t from, std::uint32_t to, bool pairs,
+                               std::uint32_t flags)
+{
+    std::int32_t result = scratch.Copy(0, static_cast<std::uint16_t>(from), pairs);
+    if (result != MemResult::kOk)
+        return result;
+    const bool sourcePaired = Read(kInputPair, from, kPair) != 0;
+    if (pairs && Read(kInputPair, to, kPair) != 0)
+        for (std::uint32_t c : {to, to + 1})
+            SetRelated(kInputPair, c, kPair, 0, flags);
+    result = scratch.Paste(0, static_cast<std::uint16_t>(to), flags, true, pairs);
+    if (pairs && sourcePaired)
+        for (std::uint32_t c : {to, to + 1})
+            SetRelated(kInputPair, c, kPair, 1, flags);
+    return result;
+}
+
+std::int32_t CChCopy::ChMove(std::uint32_t from, std::uint32_t to, std::uint32_t flags)
+{
+    const std::int32_t n = ChMoveChannels(from, to);
+    if (n == 0)
         return MemResult::kOutOfRange;
-    return MemResult::kNotAvailable;
+    CChCopy* scratch = m_mixer->GetChCopy(1);
+    if (scratch == this || !scratch)
+        return MemResult::kNotAvailable;
+    const bool recalling = m_mixer->GetRecalling();
+    m_mixer->SetRecalling(true);
+    SetIsMoving(true);
+    scratch->SetIsMoving(true);
+
+    // Each step's result is looked at: a step that fails stops the move and
+    // its code is answered, never 0 for a half-made move.
+    const bool pairs = n == 2;
+    const std::uint32_t step = pairs ? 2 : 1;
+    const std::uint32_t f = pairs ? from & ~1u : from;
+    const std::uint32_t t = pairs ? to & ~1u : to;
+    const bool movedPaired = Read(kInputPair, f, kPair) != 0;
+    std::int32_t result = Copy(0, static_cast<std::uint16_t>(f), pairs);
+    if (result == MemResult::kOk) {
+        if (f < t) {
+            for (std::uint32_t p = f; p + step <= t && result == MemResult::kOk; p += step)
+                result = MoveStep(*scratch, p + step, p, pairs, flags);
+        } else {
+            for (std::uint32_t p = f; p >= t + step && result == MemResult::kOk; p -= step)
+                result = MoveStep(*scratch, p - step, p, pairs, flags);
+        }
+    }
+    if (result == MemResult::kOk) {
+        if (pairs && Read(kInputPair, t, kPair) != 0)
+            for (std::uint32_t c : {t, t + 1})
+                SetRelated(kInputPair, c, kPair, 0, flags);
+        result = Paste(0, static_cast<std::uint16_t>(t), flags, true, pairs);
+        if (pairs && movedPaired)
+            for (std::uint32_t c : {t, t + 1})
+                SetRelated(kInputPair, c, kPair, 1, flags);
+    }
+
+    m_valid = 0;
+    SetIsMoving(false);
+    scratch->SetIsMoving(false);
+    UpdatePatchAssignNumber(m_mixer->GetElements());
+    m_mixer->SetRecalling(recalling);
+    if (m_mixer->GetCallbackEnable())
+        m_mixer->Announce(CallbackKind::kChannelMove, flags, {from, to});
+    return result;
 }

@@ -6,6 +6,7 @@
 #include "mixcore/memory/ka316params.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMixerMemory;
 
@@ -67,6 +68,19 @@ protected:
                      std::int32_t value, std::uint32_t flags, bool noFilter) const;
     void ReadPairState(const KindRow& row, std::uint32_t channel);
     void Announce(std::uint32_t kind, std::uint32_t mask, std::uint32_t a, std::uint32_t b) const;
+    void CopyMoveExtras(std::uint32_t slot, std::uint32_t channel);
+    void PasteMoveExtras(std::uint32_t slot, std::uint32_t channel, std::uint32_t flags, bool noFilter) const;
+    std::int32_t MoveStep(CChCopy& scratch, std::uint32_t from, std::uint32_t to, bool pairs, std::uint32_t flags);
+
+    // What a move carries besides the image: the channel's safe, tracking,
+    // key-in and insert settings, and the output patch points that take the
+    // channel as their source.
+    static constexpr unsigned kMoveValues = 11;
+    struct MoveExtras {
+        std::int32_t values[kMoveValues] = {};
+        std::vector<bool> sources;
+    };
+    MoveExtras m_moveExtras[2];
 
     CMixerMemory* m_mixer = nullptr;
     const void* m_channelKinds = nullptr;

@@ -157,4 +157,77 @@ TEST_F(ChCopyTest, HowAMoveWouldShiftChannels)
     EXPECT_EQ(copy->ChMoveChannels(10, 12), 1);
 }
 
+// ---------------------------------------------------------------------------
+// Moving input channels
+
+constexpr std::uint32_t kInputGate = 42;          // 2 kGateKeyIn
+constexpr std::uint32_t kPatchInInput = 125;
+constexpr std::uint32_t kPatchInOMNIOutSrc = 127;
+
+struct ChMoveTest : ChCopyTest {
+    std::string nameOf(std::uint32_t channel) const
+    {
+        const auto v = static_cast<std::uint32_t>(m.get(kNameInputChannel, channel, 0));
+        return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    }
+    void nameFirstEight()
+    {
+        const char* names[] = {"Ch-A", "Ch-B", "Ch-C", "Ch-D", "Ch-E", "Ch-F", "Ch-G", "Ch-H"};
+        for (std::uint32_t c = 0; c < 8; ++c) {
+            name(c, names[c]);
+            m.put(kInputFader, c, 0, static_cast<std::int32_t>(100 + c));
+        }
+    }
+};
+
+TEST_F(ChMoveTest, MovingDownShiftsTheChannelsBetweenUp)
+{
+    nameFirstEight();
+    m.put(kPatchInInput, 3, 0, 10);
+    m.put(kPatchInOMNIOutSrc, 0, 0, 93 + 3); // an OMNI out takes input 4's insert out
+    m.put(kPatchInOMNIOutSrc, 1, 0, 93 + 1);
+    m.put(kInputGate, 3, 2, 6);               // a key-in the move cannot keep
+    ASSERT_EQ(copy->Copy(0, 7, false), 0);
+    ASSERT_EQ(copy->ChMove(3, 0, kAll), 0);
+    const char* expected[] = {"Ch-D", "Ch-A", "Ch-B", "Ch-C", "Ch-E"};
+    for (std::uint32_t c = 0; c < 5; ++c) {
+        EXPECT_EQ(nameOf(c), expected[c]) << c;
+        EXPECT_EQ(m.get(kInputFader, c, 0), 100 + (c == 0 ? 3 : c < 4 ? c - 1 : c)) << c;
+    }
+    EXPECT_EQ(m.get(kPatchInInput, 0, 0), 10);
+    EXPECT_EQ(m.get(kPatchInOMNIOutSrc, 0, 0), 93 + 0);
+    EXPECT_EQ(m.get(kPatchInOMNIOutSrc, 1, 0), 93 + 2);
+    EXPECT_EQ(m.get(kInputGate, 0, 2), 0);
+    EXPECT_EQ(copy->HasValidData(nullptr), 0u); // a move leaves no copy
+}
+
+TEST_F(ChMoveTest, MovingUpShiftsTheChannelsBetweenDown)
+{
+    nameFirstEight();
+    ASSERT_EQ(copy->ChMove(1, 4, kAll), 0);
+    const char* expected[] = {"Ch-A", "Ch-C", "Ch-D", "Ch-E", "Ch-B", "Ch-F"};
+    for (std::uint32_t c = 0; c < 6; ++c)
+        EXPECT_EQ(nameOf(c), expected[c]) << c;
+}
+
+TEST_F(ChMoveTest, APairInTheWayMovesByPairs)
+{
+    nameFirstEight();
+    pair(0);
+    EXPECT_EQ(copy->ChMove(1, 0, kAll), -1); // within one pair
+    ASSERT_EQ(copy->ChMove(3, 0, kAll), 0);  // pair 2/3 to 0/1
+    const char* expected[] = {"Ch-C", "Ch-D", "Ch-A", "Ch-B"};
+    for (std::uint32_t c = 0; c < 4; ++c)
+        EXPECT_EQ(nameOf(c), expected[c]) << c;
+    EXPECT_EQ(m.get(kInputPair, 0, 0), 0);
+    EXPECT_EQ(m.get(kInputPair, 1, 0), 0);
+    EXPECT_EQ(m.get(kInputPair, 2, 0), 1);
+    EXPECT_EQ(m.get(kInputPair, 3, 0), 1);
+}
+
+TEST_F(ChMoveTest, TheScratchObjectDoesNotMove)
+{
+    EXPECT_EQ(m.memory->GetChCopy(1)->ChMove(3, 0, kAll), -3);
+}
+
 } // namespace

@@ -63,6 +63,28 @@ TEST_F(ChannelCopy, MoveCountsAndLocks)
     EXPECT_FALSE(api->MAPI_canMoveCh(64));
     EXPECT_EQ(api->MAPI_moveCh(64, 0), kFailure);
 
+    // The operation lock: kParameterLock (4) with kLockInPatch (8) or kLockInChOn (10).
+    struct Lock {
+        int parameterLock, inPatch, inChOn;
+        bool movable;
+    };
+    const Lock locks[] = {{0, 0, 0, true}, {0, 1, 1, true}, {1, 0, 0, true}, {1, 1, 0, false}, {1, 0, 1, false}};
+    for (const Lock& l : locks) {
+        element(328)->SetIndParamCore(0, 4, l.parameterLock, kPreviewStateCurrent);
+        element(328)->SetIndParamCore(0, 8, l.inPatch, kPreviewStateCurrent);
+        element(328)->SetIndParamCore(0, 10, l.inChOn, kPreviewStateCurrent);
+        EXPECT_EQ(api->MAPI_canMoveCh(3), l.movable) << l.parameterLock << l.inPatch << l.inChOn;
+    }
+    EXPECT_EQ(api->MAPI_moveCh(3, 0), kFailure);
+    element(328)->SetIndParamCore(0, 4, 0, kPreviewStateCurrent);
+
+    // A move through the memory API reaches the console.
+    element(39)->SetIndParamCore(3, 0, 612, kPreviewStateCurrent);
+    proxy.clear();
+    ASSERT_EQ(api->MAPI_moveCh(3, 0), kOk);
+    EXPECT_EQ(element(39)->GetIndParamCore(0, 0, kPreviewStateAuto), 612);
+    EXPECT_TRUE(TestWait::waitUntil([this] { return !changesSent().isEmpty(); }));
+
     EXPECT_FALSE(api->MAPI_isLoadLock());
     element(328)->SetIndParamCore(0, 16, 1, kPreviewStateCurrent);
     EXPECT_TRUE(api->MAPI_isLoadLock());
