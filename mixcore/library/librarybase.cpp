@@ -173,11 +173,13 @@ std::int32_t CLibraryBase::SetVariant(std::uint16_t column)
 {
     if (!m_header || column >= GetNumVariant())
         return MemResult::kOutOfRange;
+    const bool changed = column != m_variant;
     m_columnRecord = LibraryHeader::column(m_header, column);
     m_variant = column;
-    // A removed filter stays removed; otherwise each column delivers
-    // through its own (the output channels' mix, matrix and stereo filters).
-    if (m_deliverFilter) {
+    // A removed filter stays removed, and so does one set for the column in
+    // use (a paste's filter); otherwise each column delivers through its own
+    // (the output channels' mix, matrix and stereo filters).
+    if (m_deliverFilter && changed) {
         const unsigned filter = ColumnRecord::deliverFilter(m_columnRecord);
         const DeliverFilter* filters = m_mixer->GetTables().deliverFilterTable;
         if (filter >= 1 && filter <= 6 && filters && filters[filter])

@@ -183,6 +183,11 @@ public:
     CEffectDisp* effects() const;
     CChCopy* chcopy() const;
     CorvoCMixerMemory* mixerMemory() const { return m_memory; }
+    // Whether the console's operation lock keeps input channels in place.
+    bool isChMoveLocked() const;
+    HResult finishChannelWork(std::int32_t result);
+    // Why the last name text was refused (empty after a read that succeeded).
+    QString nameCSVMessage() const;
 
     // The recall-task lock, taken before the API lock.
     QRecursiveMutex* recallTaskLock() const { return m_recallTaskLock; }
@@ -500,6 +505,7 @@ private:
     int m_ignoreReadOnlyMaxMessage = 0;
     int m_updateLibUserReadOnlyData = 0;
     int m_outEQLibPEQ = 0;
+    QString m_nameCSVMessage;
     QMap<int, TMeterTableInformationEntry> m_meterTables;
     QMap<unsigned int, QObject*> m_libEntries;
     TTotalRecallTask* m_recallTask = nullptr;

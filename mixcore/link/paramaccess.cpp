@@ -8,6 +8,7 @@
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/memory/element.h"
+#include "mixcore/memory/names/ka316lookup.h"
 #include "mixcore/library/librarybase.h"
 #include "platform/deskutil/tdocusaveload.h"
 
@@ -335,22 +336,6 @@ HResult CorvoIMemAPI::MAPI_effectIOtype(QString* text, int type) const
 // ---------------------------------------------------------------------------
 // External A/D units behind a patch
 
-namespace {
-
-// The unit and port behind a patch source. The memory's look-up
-// (mem_FindKA316FromInpatch) answers here once it exists; until then no
-// external unit is found.
-bool findKA316(CElement** elements, std::uint16_t source, std::uint16_t& unit, std::uint16_t& port)
-{
-    (void)elements;
-    (void)source;
-    unit = 0;
-    port = 0;
-    return false;
-}
-
-} // namespace
-
 int CorvoIMemAPI::MAPI_getKA316FromPatch(int source, short element, short parameter, short, bool* notFound,
                                          TSingleBaseAddress* out, long* result)
 {
@@ -360,7 +345,12 @@ int CorvoIMemAPI::MAPI_getKA316FromPatch(int source, short element, short parame
     bool found = false;
     {
         Locker locker(*this);
-        found = findKA316(elements(), static_cast<std::uint16_t>(source & 0xFFFF), unit, port);
+        if (CElement** e = elements()) {
+            KA316Params record{};
+            mem_FindKA316FromInpatch(e, static_cast<std::uint16_t>(source & 0xFFFF), &record, &found);
+            unit = record.unit;
+            port = record.port;
+        }
     }
     if (notFound)
         *notFound = !found;

@@ -27,5 +27,6 @@ inline constexpr std::uint32_t kGroupPairEnable = 32;
 inline constexpr std::uint32_t kPairBreak = 36;
 inline constexpr std::uint32_t kCollectionData = 37;
 inline constexpr std::uint32_t kLocked = 44;
+inline constexpr std::uint32_t kChannelMove = 55;
 inline constexpr std::uint32_t kSelectedMachine = 56;
 } // namespace CallbackKind

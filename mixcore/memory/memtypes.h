@@ -20,6 +20,7 @@ inline constexpr std::int32_t kProtected = -11;
 inline constexpr std::int32_t kEffectNotAvailable = -12;
 inline constexpr std::int32_t kEffectNotInstalled = -13; // an add-on effect that is not installed
 inline constexpr std::int32_t kBufferTooSmall = -16;
+inline constexpr std::int32_t kBadText = -17;       // a name or patch text that cannot be read
 inline constexpr std::int32_t kLocked = -18;        // an exception procedure refused a locked parameter
 inline constexpr std::int32_t kStoredByProc = -19;  // an exception procedure stored the value itself
 } // namespace MemResult

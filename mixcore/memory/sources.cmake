@@ -35,6 +35,15 @@ target_sources(mixcore_memory PRIVATE
   memutil.cpp
   memutil.h
   mixerareas.cpp
+  names/csvlabels.cpp
+  names/csvlabels.h
+  names/ka316lookup.cpp
+  names/ka316lookup.h
+  names/labelpack.h
+  names/namecsv.cpp
+  names/namecsv.h
+  pastefilters.cpp
+  pastefilters.h
   mixermemory.cpp
   mixermemory.h
   stackedcallback.cpp

@@ -228,4 +228,31 @@ TEST_F(ParamAccess, ConverterUnitNotFoundGivesNoAddress)
     EXPECT_EQ(api->MAPI_setKA316FromPatch(0, 145, 5, 0, 10), kFailure);
 }
 
+TEST_F(ParamAccess, ConverterUnitBehindAPatchSourceIsReadAndWritten)
+{
+    // Source 9 ("AD 9") lies on unit 10, port 0 when the console hosts its converters.
+    element(143)->SetIndParamCore(0, 0, 1, kPreviewStateCurrent);
+    element(145)->SetIndParamCore(10, 5, 30, kPreviewStateCurrent);
+    bool notFound = true;
+    IMemAPI::TSingleBaseAddress out;
+    EXPECT_EQ(api->MAPI_getKA316FromPatch(9, 145, 5, 0, &notFound, &out, nullptr), 30);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(out.element, 145);
+    EXPECT_EQ(out.channel, 10);
+    EXPECT_EQ(out.parameter, 5);
+    EXPECT_EQ(api->MAPI_setKA316FromPatch(9, 145, 5, 0, 36), kOk);
+    EXPECT_EQ(element(145)->GetIndParamCore(10, 5, kPreviewStateAuto), 36);
+
+    // Input 3 patched from slot input 65 (second slot, port 0); unit 2 carries that slot.
+    for (int unit = 0; unit < 16; ++unit)
+        element(167)->SetIndParamCore(unit, 0, unit == 2 ? 2 : 0, kPreviewStateCurrent);
+    element(125)->SetIndParamCore(3, 0, 65, kPreviewStateCurrent);
+    api->MAPI_getKA316FromInpatch(145, 29, 3, &notFound, &out, nullptr);
+    EXPECT_FALSE(notFound);
+    EXPECT_EQ(out.channel, 2);
+    EXPECT_EQ(out.parameter, 29);
+    EXPECT_EQ(api->MAPI_setKA316FromInpatch(145, 29, 3, 1), kOk);
+    EXPECT_EQ(element(145)->GetIndParamCore(2, 29, kPreviewStateAuto), 1);
+}
+
 } // namespace
