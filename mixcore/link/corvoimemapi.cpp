@@ -467,12 +467,6 @@ HResult CorvoIMemAPI::MAPI_readNameCSV(unsigned short, unsigned char*, unsigned 
     return kNotImplemented;
 }
 
-// The loading lock comes with channel copy and move.
-bool CorvoIMemAPI::MAPI_isLoadLock() const
-{
-    return false;
-}
-
 // Channel move comes with channel copy and move.
 bool CorvoIMemAPI::MAPI_canMoveCh(unsigned int) const
 {
