@@ -41,6 +41,8 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/functionlibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionreplies.h
   ${CMAKE_CURRENT_LIST_DIR}/functionreplies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bulkreceive.h
+  ${CMAKE_CURRENT_LIST_DIR}/bulkreceive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.h
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionlink.h
