@@ -5,9 +5,12 @@
 #include "tests/mixcore/online/onlinefixture.h"
 
 #include "mixcore/link/bulkreceive.h"
+#include "mixcore/link/bulktransfer.h"
 #include "mixcore/link/coding/bulkcoding.h"
 #include "mixcore/link/functionreplies.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
+
+#include <QElapsedTimer>
 
 #include <optional>
 
@@ -162,6 +165,171 @@ TEST_F(BulkTransfer, ABlockIsAcknowledgedByItsOwnReply)
         TBulkResponseHandler handler(*api, "SCENE___", 7, std::uint8_t(c.number), std::uint8_t(c.last));
         EXPECT_EQ(handler.wait(blockBytes.constData(), int(blockBytes.size()), 300), c.expected) << c.what;
     }
+}
+
+// The transfer with short waits: the retries' rules, not their times, are
+// what these tests look at.
+class BulkRetries : public OnlineTest {
+protected:
+    TBulkTransfer transfer(ISyncCompressor* compressor = nullptr)
+    {
+        TBulkTransfer::Hooks hooks;
+        hooks.setText = [this](const QString& t) { texts << t; };
+        hooks.text = [this] { return texts.isEmpty() ? QStringLiteral("Receiving Scene") : texts.last(); };
+        hooks.bump = [this](int n) { bumps += n; };
+        hooks.store = [this](int kind, int index, const QByteArray& data) {
+            stored << QStringLiteral("%1/%2/%3").arg(kind).arg(index).arg(QString::fromLatin1(data.toHex()));
+            return 0L;
+        };
+        TBulkTransfer::Timing timing;
+        timing.ackMs = 300;
+        timing.entryMs = 300;
+        timing.drainMs = 60;
+        timing.retryPauseMs = 1;
+        return TBulkTransfer(*api, 0, compressor, hooks, timing);
+    }
+    QList<QByteArray> requests() const { return console.sentStartingWith(kScene1Request); }
+    QList<QByteArray> blocksSent() const { return console.sentStartingWith(QByteArray::fromHex("F07D002A")); }
+
+    const TBulkTransfer::Row scene {"SCENE___", 'M', 0, "Scene"};
+    QStringList texts;
+    QStringList stored;
+    int bumps = 0;
+};
+
+TEST_F(BulkRetries, AnEntryRequestIsRetriedOnlyForABadEntry)
+{
+    QByteArray badChecksum = kScene1Block;
+    badChecksum[badChecksum.size() - 2] = 0x22;
+    struct Case {
+        const char* what;
+        int goodFrom; // the try from which the console answers well (0-based); -1 never
+        QByteArray bad;
+        long expected;
+        int tries;
+    };
+    const Case cases[] = {
+        {"good at once", 0, {}, 0, 1},
+        {"bad checksum, then good", 2, badChecksum, 0, 3},
+        {"bad checksum every time: ten tries", -1, badChecksum, 23, 10},
+        {"silent console: no retry", -1, {}, TResponseHandler::kNoReply, 1},
+        {"bad, then silent: the earlier failure", 1, badChecksum, 23, 2},
+    };
+    for (const Case& c : cases) {
+        console.clearSent();
+        stored.clear();
+        texts.clear();
+        int tries = 0;
+        const bool silentWhenGood = c.goodFrom >= 1 && c.expected != 0;
+        console.setScript([&](const QByteArray& m) -> QList<QByteArray> {
+            if (m != kScene1Request)
+                return {};
+            const int attempt = tries++;
+            if (c.goodFrom >= 0 && attempt >= c.goodFrom)
+                return silentWhenGood ? QList<QByteArray> {} : QList<QByteArray> {kScene1Block};
+            return c.bad.isEmpty() ? QList<QByteArray> {} : QList<QByteArray> {c.bad};
+        });
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(transfer().requestLib(1, scene), c.expected) << c.what;
+        EXPECT_EQ(requests().size(), c.tries) << c.what;
+        // Each retry waited for a silent line first.
+        if (c.tries > 1)
+            EXPECT_GE(clock.elapsed(), (c.tries - 1) * 60) << c.what;
+        EXPECT_EQ(stored, c.expected == 0 ? QStringList {"0/1/010203"} : QStringList {}) << c.what;
+        if (c.tries > 1)
+            EXPECT_TRUE(texts.contains(QStringLiteral("Receiving Scene [retry #%1]").arg(c.tries - 1))) << c.what;
+    }
+    EXPECT_EQ(transfer().requestLib(-1, scene), long(0x80000008u));
+}
+
+TEST_F(BulkRetries, SendingAnEntryBlockByBlock)
+{
+    // The one-block entry goes out as the console expects it.
+    console.setScript([](const QByteArray& m) -> QList<QByteArray> {
+        if (m.startsWith(QByteArray::fromHex("F07D002A")))
+            return {consoleFunction("RBulkRcv", "SCENE___", {1}, {}, {}, 0)};
+        return {};
+    });
+    EXPECT_EQ(transfer().sendLib(1, scene, QByteArray::fromHex("010203")), 0);
+    ASSERT_EQ(blocksSent().size(), 1);
+    EXPECT_EQ(blocksSent()[0], kScene1Block);
+    EXPECT_EQ(bumps, 1);
+
+    // Two blocks: a packet reply for the first, the console's result for the
+    // last; a failing result tries the whole entry again, six times.
+    struct Case {
+        const char* what;
+        int firstAckBlock; // the block number the console acknowledges for block 0
+        long lastResult;
+        long expected;
+        int blocks;
+    };
+    const Case cases[] = {
+        {"acknowledged", 0, 0, 0, 2},
+        {"console refuses: six tries", 0, -5, -5, 12},
+        {"wrong block number: no retry", 1, 0, TResponseHandler::kNoReply, 1},
+    };
+    const QByteArray entry(3556 + 10, 's');
+    for (const Case& c : cases) {
+        console.clearSent();
+        console.setScript([&](const QByteArray& m) -> QList<QByteArray> {
+            if (!m.startsWith(QByteArray::fromHex("F07D002A")))
+                return {};
+            if (m.at(11) == 0) // the block number
+                return {consoleFunction("RBulkPkt", "SCENE___", {1}, {std::uint8_t(c.firstAckBlock), 1})};
+            return {consoleFunction("RBulkRcv", "SCENE___", {1}, {}, {}, c.lastResult)};
+        });
+        EXPECT_EQ(transfer().sendLib(1, scene, entry), c.expected) << c.what;
+        EXPECT_EQ(blocksSent().size(), c.blocks) << c.what;
+    }
+}
+
+TEST_F(BulkRetries, AnEntryThatCannotBeSentIsRefusedAndNothingLeaves)
+{
+    console.clearSent();
+    // 127 blocks are the most a transfer may have.
+    EXPECT_EQ(transfer().sendLib(1, scene, QByteArray(127 * 3556 + 1, 'x')), long(0x80000008u));
+    api->MAPI_setIndParam(328, 16, 0, 1, 0, IMemAPI::ePostNone);
+    EXPECT_EQ(transfer().sendLib(1, scene, QByteArray(10, 'x')), -664);
+    EXPECT_TRUE(blocksSent().isEmpty());
+}
+
+// With Fast Sync, blocks of more than 64 bytes go compressed when that is
+// shorter; a retry switches the console's codec off and the end on again.
+TEST_F(BulkRetries, FastSyncBlocksAndTheCodecAroundARetry)
+{
+    api->MAPI_setIndParam(398, 1, 0, 1, 0, IMemAPI::ePostNone);
+    auto* compressor = new ZlibSyncCompressor;
+    const TBulkTransfer t = transfer(compressor);
+    EXPECT_EQ(t.blockData(QByteArray(64, 'a'), true), QByteArray(1, '\0') + QByteArray(64, 'a'));
+    const QByteArray compressed = t.blockData(QByteArray(65, 'a'), true);
+    EXPECT_EQ(compressed.at(0), 1);
+    EXPECT_LT(compressed.size(), 65);
+    QByteArray noise;
+    for (int i = 0; i < 100; ++i)
+        noise.append(char((i * 7919) % 251));
+    EXPECT_EQ(t.blockData(noise, true).at(0), 0);
+    EXPECT_EQ(t.blockData(noise, false), noise);
+
+    int answers = 0;
+    console.setScript([&](const QByteArray& m) -> QList<QByteArray> {
+        if (!m.startsWith(QByteArray::fromHex("F07D002A")))
+            return {};
+        return {consoleFunction("RBulkRcv", "SCENE___", {1}, {}, {}, answers++ == 0 ? -5 : 0)};
+    });
+    console.clearSent();
+    EXPECT_EQ(transfer(compressor).sendLib(1, scene, QByteArray(200, 'a')), 0);
+    const QList<QByteArray> sent = console.sent();
+    ASSERT_EQ(sent.size(), 4);
+    // Compressed first; codec off; the retry without the flag byte; codec on.
+    EXPECT_LT(sent[0].size(), 60);
+    EXPECT_EQ(sent[1].right(6), QByteArray::fromHex("0000000000F7"));
+    EXPECT_EQ(sent[2].size(), kScene1Block.size() - 4 + (200 / 7 * 8 + 200 % 7 + 1));
+    EXPECT_EQ(sent[3].right(6), QByteArray::fromHex("0000000001F7"));
+    EXPECT_EQ(sent[3].chopped(6), sent[1].chopped(6));
+    EXPECT_EQ(api->MAPI_getIndParam(398, 1, 0, false, nullptr), 1);
+    compressor->Release();
 }
 
 } // namespace
