@@ -22,8 +22,6 @@ constexpr int kBlockAt = 10;
 // counted span; checksum and F7 after it.
 constexpr int kOutsideCount = 7;
 constexpr int kHeadFields = 6;
-// One Fast Sync block never unpacks to more.
-constexpr unsigned int kMaxUnpacked = 4096;
 
 constexpr short kCodecActive = 1;
 
@@ -107,19 +105,13 @@ long TBulkRcvResponseHandler::appendBlock(const QByteArray& packed, bool fast)
         m_data.append(packed);
         return 0;
     }
-    const QByteArray bytes = unpackBulkData(packed);
-    if (bytes.isEmpty())
+    const QByteArray block = unpackBulkData(packed);
+    if (block.isEmpty())
         return kMalformed;
-    if (bytes.at(0) == 0) {
-        m_data.append(bytes.mid(1));
-        return 0;
-    }
-    unsigned char out[kMaxUnpacked];
-    unsigned int written = kMaxUnpacked;
-    if (m_compressor->unpack(bytes.constData() + 1, static_cast<unsigned int>(bytes.size() - 1), out, &written) != kOk
-        || written > kMaxUnpacked)
+    QByteArray bytes;
+    if (!readFastSyncBlockData(block, m_compressor, bytes))
         return kBadChecksum;
-    m_data.append(reinterpret_cast<const char*>(out), static_cast<qsizetype>(written));
+    m_data.append(bytes);
     return 0;
 }
 

@@ -13,8 +13,6 @@ using namespace NS_SyncUtil;
 namespace {
 
 constexpr short kCodecActive = 1;
-// Blocks up to this size are never compressed.
-constexpr int kSmallBlock = 64;
 
 bool endsSending(long result)
 {
@@ -59,22 +57,7 @@ void TBulkTransfer::setText(const QString& text) const
 
 QByteArray TBulkTransfer::blockData(const QByteArray& bytes, bool fast) const
 {
-    if (!fast)
-        return bytes;
-    if (bytes.size() > kSmallBlock && m_compressor) {
-        unsigned int room = 0;
-        if (m_compressor->bound(static_cast<unsigned int>(bytes.size()), &room) == 0 && room > 0) {
-            QByteArray packed(static_cast<qsizetype>(room), '\0');
-            unsigned int length = room;
-            if (m_compressor->pack(bytes.constData(), static_cast<unsigned int>(bytes.size()), packed.data(), &length)
-                    == 0
-                && length < static_cast<unsigned int>(bytes.size()) && length <= room) {
-                packed.truncate(static_cast<qsizetype>(length));
-                return QByteArray(1, '\1') + packed;
-            }
-        }
-    }
-    return QByteArray(1, '\0') + bytes;
+    return fast ? fastSyncBlockData(bytes, m_compressor) : bytes;
 }
 
 long TBulkTransfer::sendTry(int index, const Row& row, const QByteArray& data, bool fast, bool retry)
