@@ -5,6 +5,7 @@
 #include "host/synccontext.h"
 #include "platform/deskutil/nsutilities.h"
 #include "platform/host/editorplugin.h"
+#include "platform/synccompressor/zlibsynccompressor.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -389,9 +390,11 @@ IUnknown* HostClientServices::CS_syncContext()
     return m_syncContext;
 }
 
-IUnknown* HostClientServices::CS_queryComponent(const QUuid&)
+IUnknown* HostClientServices::CS_queryComponent(const QUuid& id)
 {
-    // This host offers no components; without the compressor the total
-    // recall runs without Fast Sync.
+    // The one component this host offers is the Fast Sync compressor; the
+    // caller owns the reference it is given.
+    if (id == syncCompressorGuid)
+        return new ZlibSyncCompressor;
     return nullptr;
 }

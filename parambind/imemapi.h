@@ -245,4 +245,10 @@ public:
     virtual HResult MAPI_readNameCSV(unsigned short kind, unsigned char* buffer, unsigned int length) = 0;   // 133
     virtual bool MAPI_isLoadLock() const = 0;                                                         // 134
     virtual bool MAPI_canMoveCh(unsigned int channel) const = 0;                                      // 135
+
+    // Not a slot: marks (element, parameter, channel) dirty again with the
+    // given flags without touching its value. The worker uses it for a change
+    // whose message the port refused, so that a later round sends it.
+    virtual HResult MAPI_markIndParamDirty(short, short, short, unsigned int) { return kNotImplemented; }
+
 };

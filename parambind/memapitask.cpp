@@ -1,6 +1,7 @@
 #include "parambind/memapitask.h"
 
 #include "parambind/imemapi.h"
+#include "parambind/imemapixtnd.h"
 #include "parambind/tobserverproxy.h"
 #include "platform/deskutil/nsutilities.h"
 
@@ -74,6 +75,11 @@ void MemAPITask::run()
                 processSingleElement(element);
         }
         m_finishedScans.fetch_add(1);
+        // What the port refused goes out in the next round, one slice later.
+        if (m_unsentKept) {
+            m_unsentKept = false;
+            alert(false);
+        }
     }
 }
 
@@ -106,7 +112,10 @@ void MemAPITask::processSingleElement(int element)
 
     if (!lockApi())
         return;
-    const bool dirty = m_api->MAPI_getElementDirty(static_cast<short>(element), editorFlag | consoleFlag) == kOk;
+    // Each set is asked on its own: a set of flags answers for its first set
+    // only, and a change kept for the console is marked for the console alone.
+    const bool dirty = m_api->MAPI_getElementDirty(static_cast<short>(element), editorFlag) == kOk
+        || m_api->MAPI_getElementDirty(static_cast<short>(element), consoleFlag) == kOk;
     m_api->MAPI_lock(false);
     if (!dirty)
         return;
@@ -118,6 +127,7 @@ void MemAPITask::processSingleElement(int element)
 
     for (int channel = 0; channel < channels && !terminationRequested(); ++channel) {
         bool channelToSend = false;
+        QList<short> channelParameters;
         for (int parameter = 0; parameter < parameters && !terminationRequested(); ++parameter) {
             if (!lockApi())
                 return;
@@ -138,16 +148,35 @@ void MemAPITask::processSingleElement(int element)
                     sendOne = true;
                 }
             }
+            if (toConsole && wholeChannel)
+                channelParameters.append(p);
             m_api->MAPI_lock(false);
             // The value was read under the lock; it leaves without it.
-            if (sendOne)
-                m_api->MAPI_postParamChangeMIDImsg(e, p, c, value);
+            if (sendOne && m_api->MAPI_postParamChangeMIDImsg(e, p, c, value) != kOk)
+                keepUnsent(e, {p}, c, consoleFlag);
         }
         if (channelToSend && !terminationRequested()) {
             // Reads the whole channel under the lock and sends it afterwards.
-            m_api->MAPI_postCurrentParamChangeMIDImsg(static_cast<short>(element), 127, static_cast<short>(channel));
+            const auto e = static_cast<short>(element);
+            const auto c = static_cast<short>(channel);
+            if (m_api->MAPI_postCurrentParamChangeMIDImsg(e, 127, c) != kOk)
+                keepUnsent(e, channelParameters, c, consoleFlag);
         }
     }
+}
+
+void MemAPITask::keepUnsent(short element, const QList<short>& parameters, short channel, unsigned int consoleFlag)
+{
+    constexpr unsigned int kFullyOnline = 3;
+    if ((m_api->MAPI_online() & kFullyOnline) != kFullyOnline || parameters.isEmpty())
+        return;
+    IMemAPIxtnd* xtnd = m_api->MAPI_xtndInterface(nullptr);
+    if (!xtnd || !lockApi())
+        return;
+    for (short parameter : parameters)
+        xtnd->MAPI_markIndParamDirty(element, parameter, channel, consoleFlag);
+    m_api->MAPI_lock(false);
+    m_unsentKept = true;
 }
 
 bool MemAPITask::alertProxy(int element, int parameter, int channel)

@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <QList>
+
 #include <atomic>
 
 class IMemAPI;
@@ -84,6 +86,11 @@ private:
     bool lockApi() const;
     // Waits for the next scan request; false when the worker is to end.
     bool waitForRequest();
+    // After a send the port refused while the link is fully up: marks the
+    // parameters for the console again, so that the next round (one slice
+    // later) sends them once more. Offline nothing is kept: the next
+    // synchronisation brings the console up to date.
+    void keepUnsent(short element, const QList<short>& parameters, short channel, unsigned int consoleFlag);
 
     IMemAPI* m_api;
     mutable QMutex m_waitLock;
@@ -97,4 +104,6 @@ private:
     mutable std::atomic<int> m_forceWakeCount {0};
     std::atomic<int> m_scans {0};
     std::atomic<int> m_finishedScans {0};
+    // A refused change waits for the next round.
+    bool m_unsentKept = false;
 };

@@ -35,7 +35,11 @@ void TestConsole::handleMessage(const QByteArray& message)
         for (const QByteArray& answer : answers)
             reply(answer);
     }
-    // Bulk transfer and software versions are not answered by this console.
+    else if (view.msgClass == kClassBulkRequest)
+        answerBulkRequest(view);
+    else if (view.msgClass == kClassBulkBlock)
+        receiveBulkBlock(view);
+    // Software versions are not answered by this console.
 }
 
 void TestConsole::storeParameterChange(const TMessageView& view)

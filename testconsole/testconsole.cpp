@@ -1,6 +1,7 @@
 #include "testconsole/testconsole.h"
 
 #include "mixcore/link/coding/messageview.h"
+#include "platform/synccompressor/zlibsynccompressor.h"
 
 #include <chrono>
 
@@ -44,6 +45,11 @@ TestConsole::TestConsole()
     , m_streams(std::make_unique<TestConsoleStreams>([this](const QByteArray& m) { reply(m); },
                                                      [this] { return m_device.load(); }))
 {
+    auto* compressor = new ZlibSyncCompressor;
+    m_compressor = compressor;
+    std::uint32_t id = kCodecNone;
+    compressor->codecId(&id);
+    m_memory.setValue(398, 0, 0, static_cast<std::int32_t>(id)); // kCodecType
 }
 
 TestConsole::~TestConsole()
@@ -55,6 +61,8 @@ TestConsole::~TestConsole()
     }
     m_queueChanged.notify_all();
     m_thread.join();
+    if (m_compressor)
+        m_compressor->Release();
 }
 
 void TestConsole::setSink(Sink sink)

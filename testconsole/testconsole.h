@@ -22,6 +22,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -128,6 +129,15 @@ public:
     // editor as the console sends it (nothing while silent). The result.
     std::int32_t libraryChangeOnConsole(const NS_SyncUtil::TFunctionMsg& message);
 
+    // Bulk entries (consolebulk.cpp), by bulk letter and index: the console
+    // answers a bulk request with the entry's blocks and keeps what the
+    // editor sends it block by block.
+    void setBulkEntry(std::uint8_t letter, int index, const QByteArray& data);
+    QByteArray bulkEntry(std::uint8_t letter, int index);
+    int bulkEntryCount();
+    // The next n bulk blocks the console sends are lost on the way.
+    void dropNextBulkBlocks(int n);
+
     // Meters, time code, warnings and window control (consolestreams.h).
     TestConsoleStreams& streams() { return *m_streams; }
 
@@ -152,6 +162,9 @@ private:
     // The protocol (consoleprotocol.cpp), with the console lock held.
     void storeParameterChange(const NS_SyncUtil::TMessageView& view);
     void answerParameterRequest(const NS_SyncUtil::TMessageView& view);
+    void answerBulkRequest(const NS_SyncUtil::TMessageView& view);
+    void receiveBulkBlock(const NS_SyncUtil::TMessageView& view);
+    bool fastSyncActive();
 
     std::recursive_mutex m_consoleLock;
     // Under m_consoleLock.
@@ -160,6 +173,11 @@ private:
     int m_answeredRequests = 0;
     int m_refused = 0;
     std::atomic<int> m_device {0};
+    QMap<std::pair<int, int>, QByteArray> m_bulkEntries;
+    QMap<std::pair<int, int>, QByteArray> m_bulkPending;
+    int m_dropBulkBlocks = 0;
+    // The console's Fast Sync codec ("ZLIB").
+    ISyncCompressor* m_compressor = nullptr;
 
     mutable std::mutex m_logLock;
     mutable std::condition_variable m_logChanged;

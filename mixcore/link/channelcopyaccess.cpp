@@ -17,9 +17,6 @@ constexpr std::uint32_t kBackupOperationLock = 328;
 constexpr std::uint32_t kParameterLock = 4;
 constexpr std::uint32_t kLockInPatch = 8;
 constexpr std::uint32_t kLockInChOn = 10;
-constexpr std::uint32_t kLoadLock = 16;
-constexpr std::uint32_t kSetupDIOCascade = 197;
-constexpr std::uint32_t kDIOCascadeOn = 6;
 
 struct ModuleRange {
     std::uint16_t first, count;
@@ -143,14 +140,4 @@ int CorvoIMemAPI::MAPI_getNumMoveChannels(unsigned int from, unsigned int to)
     Locker locker(*this);
     CChCopy* copy = chcopy();
     return copy ? copy->ChMoveChannels(from, to) : 0;
-}
-
-bool CorvoIMemAPI::MAPI_isLoadLock() const
-{
-    Locker locker(*this);
-    CElement** e = elements();
-    if (!e)
-        return false;
-    return e[kBackupOperationLock]->GetIndParamCore(0, kLoadLock, kPreviewStateAuto) != 0
-        || e[kSetupDIOCascade]->GetIndParamCore(0, kDIOCascadeOn, kPreviewStateAuto) != 0;
 }

@@ -169,6 +169,7 @@ public:
     HResult MAPI_readNameCSV(unsigned short kind, unsigned char* buffer, unsigned int length) override;     // 133
     bool MAPI_isLoadLock() const override;                                                                 // 134
     bool MAPI_canMoveCh(unsigned int channel) const override;                                              // 135
+    HResult MAPI_markIndParamDirty(short element, short parameter, short channel, unsigned int flags) override;
 
     // Not part of the interface.
 

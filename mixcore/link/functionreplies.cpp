@@ -116,3 +116,30 @@ void TLibExistsResponseHandler::match(const unsigned char* bytes, int length)
             *m_lastUsed = reply.pairs[2];
     });
 }
+
+TBulkResponseHandler::TBulkResponseHandler(IMemAPI& api, const QByteArray& kindName, std::uint16_t index,
+                                           std::uint8_t block, std::uint8_t lastBlock)
+    : TResponseHandler(api)
+    , m_kindName(kindName)
+    , m_index(index)
+    , m_block(block)
+    , m_lastBlock(lastBlock)
+{
+}
+
+void TBulkResponseHandler::match(const unsigned char* bytes, int length)
+{
+    TFunctionMsg reply;
+    if (!readReply(bytes, length, reply) || reply.kind != m_kindName || reply.pairs.empty()
+        || reply.pairs.front() != m_index)
+        return;
+    if (m_block == m_lastBlock) {
+        if (reply.name == "RBulkRcv")
+            msgReceived(reply.result);
+        return;
+    }
+    // Block number, then last block number: the other order than the block's.
+    if (reply.name == "RBulkPkt" && reply.bytes.size() == 2 && reply.bytes[0] == m_block
+        && reply.bytes[1] == m_lastBlock)
+        msgReceived(0);
+}

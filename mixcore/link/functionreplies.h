@@ -91,3 +91,21 @@ private:
     int* m_firstUsed;
     int* m_lastUsed;
 };
+
+// The acknowledgement of one sent bulk block: "RBulkPkt" with the same
+// index, block number and last block number for every block but the last
+// (result 0), "RBulkRcv" with the index for the last (the console's result).
+class TBulkResponseHandler : public TResponseHandler {
+    Q_OBJECT
+public:
+    TBulkResponseHandler(IMemAPI& api, const QByteArray& kindName, std::uint16_t index, std::uint8_t block,
+                         std::uint8_t lastBlock);
+    void match(const unsigned char* bytes, int length) override;
+    using TResponseHandler::match;
+
+private:
+    QByteArray m_kindName;
+    std::uint16_t m_index;
+    std::uint8_t m_block;
+    std::uint8_t m_lastBlock;
+};

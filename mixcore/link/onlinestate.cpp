@@ -61,6 +61,14 @@ std::mutex& fallbackOnlineLock()
 
 } // namespace
 
+// Loading library data into the console is locked while the console's load
+// lock is on or while it runs in a cascade.
+bool CorvoIMemAPI::MAPI_isLoadLock() const
+{
+    return MAPI_getIndParam(kBackupOperationLock, kLoadLock, 0, false, nullptr) != 0
+        || MAPI_getIndParam(kSetupDIOCascade, kDIOCascadeOn, 0, false, nullptr) != 0;
+}
+
 // What a change of the online word from old to now sets off.
 static void onlineTransitions(CorvoIMemAPI& api, unsigned int old, unsigned int now)
 {

@@ -228,6 +228,20 @@ HResult CorvoIMemAPI::MAPI_getIndParamDirty(short element, short parameter, shor
         : 1;
 }
 
+HResult CorvoIMemAPI::MAPI_markIndParamDirty(short element, short parameter, short channel, unsigned int flags)
+{
+    if (!validAddress(element, parameter, channel))
+        return kFailure;
+    Locker locker(*this);
+    CElement* e = paramElement(element);
+    if (!e)
+        return kFailure;
+    return e->SetIndParamDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), flags)
+                == MemResult::kOk
+        ? kOk
+        : kFailure;
+}
+
 HResult CorvoIMemAPI::MAPI_getElementDirty(short element, unsigned int flags)
 {
     if (element < 1)

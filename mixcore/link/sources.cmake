@@ -46,6 +46,12 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/functionlibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionreplies.h
   ${CMAKE_CURRENT_LIST_DIR}/functionreplies.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bulkreceive.h
+  ${CMAKE_CURRENT_LIST_DIR}/bulkreceive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bulktransfer.h
+  ${CMAKE_CURRENT_LIST_DIR}/bulktransfer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recalllists.h
+  ${CMAKE_CURRENT_LIST_DIR}/recalllists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.h
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionlink.h

@@ -442,7 +442,23 @@ TEST_F(HostClientServicesTest, SyncContextIsReferenceCounted)
     EXPECT_EQ(context->QueryInterface(CFUUIDBytes::fromUuid(syncCompressorGuid), &out), kNoInterface);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(context->Release(), 1);
-    EXPECT_EQ(services->CS_queryComponent(syncCompressorGuid), nullptr);
+}
+
+// The host offers the Fast Sync compressor, with a reference for the caller,
+// and nothing else.
+TEST_F(HostClientServicesTest, OffersTheSyncCompressor)
+{
+    IUnknown* component = services->CS_queryComponent(syncCompressorGuid);
+    ASSERT_NE(component, nullptr);
+    void* out = nullptr;
+    ASSERT_EQ(component->QueryInterface(CFUUIDBytes::fromUuid(syncCompressorGuid), &out), kOk);
+    auto* compressor = static_cast<ISyncCompressor*>(out);
+    std::uint32_t id = 0;
+    EXPECT_EQ(compressor->codecId(&id), kOk);
+    EXPECT_EQ(id, 0x5A4C4942u); // "ZLIB"
+    EXPECT_EQ(compressor->Release(), 1);
+    EXPECT_EQ(component->Release(), 0);
+    EXPECT_EQ(services->CS_queryComponent(QUuid::createUuid()), nullptr);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "mixcore/link/coding/linkresult.h"
 #include "mixcore/link/coding/msgio.h"
+#include "platform/host/hostinterfaces.h"
 
 namespace NS_SyncUtil {
 namespace {
@@ -88,6 +89,46 @@ QByteArray unpackBulkData(const QByteArray& packed)
     const int n = convert7to8(reinterpret_cast<std::uint8_t*>(data.data()), static_cast<int>(data.size()), nullptr);
     data.truncate(n);
     return data;
+}
+
+QByteArray fastSyncBlockData(const QByteArray& bytes, ISyncCompressor* compressor)
+{
+    if (bytes.size() > kFastSyncSmallBlock && compressor) {
+        unsigned int room = 0;
+        if (compressor->bound(static_cast<unsigned int>(bytes.size()), &room) == 0 && room > 0) {
+            QByteArray packed(static_cast<qsizetype>(room), '\0');
+            unsigned int length = room;
+            if (compressor->pack(bytes.constData(), static_cast<unsigned int>(bytes.size()), packed.data(), &length) == 0
+                && length < static_cast<unsigned int>(bytes.size()) && length <= room) {
+                packed.truncate(static_cast<qsizetype>(length));
+                return QByteArray(1, '\1') + packed;
+            }
+        }
+    }
+    return QByteArray(1, '\0') + bytes;
+}
+
+bool readFastSyncBlockData(const QByteArray& block, ISyncCompressor* compressor, QByteArray& out)
+{
+    out.clear();
+    if (block.isEmpty())
+        return false;
+    if (block.at(0) == 0) {
+        out = block.mid(1);
+        return true;
+    }
+    if (!compressor)
+        return false;
+    QByteArray unpacked(static_cast<qsizetype>(kFastSyncMaxUnpacked), '\0');
+    unsigned int written = kFastSyncMaxUnpacked;
+    if (compressor->unpack(block.constData() + 1, static_cast<unsigned int>(block.size() - 1), unpacked.data(),
+                           &written)
+            != 0
+        || written > kFastSyncMaxUnpacked)
+        return false;
+    unpacked.truncate(static_cast<qsizetype>(written));
+    out = unpacked;
+    return true;
 }
 
 std::int32_t encodeBulkRequest(QByteArray& out, int device, std::uint8_t letter, int index)

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <span>
 
+class ISyncCompressor;
+
 namespace NS_SyncUtil {
 
 // Data bytes of one block of an entry, and with the Fast Sync flag byte.
@@ -54,6 +56,18 @@ std::int32_t decodeBulkBlock(const TMessageView& view, TBulkBlock& out);
 
 // Unpacks a block's (or several blocks' collected) packed data.
 QByteArray unpackBulkData(const QByteArray& packed);
+
+// Fast Sync (the console's codec active): a block's bytes before packing are
+// a flag byte and the bytes: 00 and the bytes as they are, or 01 and the
+// compressor's stream when the bytes are more than 64 and the stream is
+// shorter.
+inline constexpr int kFastSyncSmallBlock = 64;
+inline constexpr unsigned int kFastSyncMaxUnpacked = 4096;
+QByteArray fastSyncBlockData(const QByteArray& bytes, ISyncCompressor* compressor);
+// Reads such a block back; false for an empty block, a compressed one
+// without a compressor, or a stream the compressor refuses (at most
+// kFastSyncMaxUnpacked bytes come out).
+bool readFastSyncBlockData(const QByteArray& block, ISyncCompressor* compressor, QByteArray& out);
 
 std::int32_t encodeBulkRequest(QByteArray& out, int device, std::uint8_t letter, int index);
 // Refuses another class (kLinkWrongClass) or a body other than the two index bytes (kLinkBadLength).

@@ -132,6 +132,30 @@ TEST_F(FunctionSend, NothingLeavesWhileTheLinkIsDown)
     EXPECT_TRUE(console.sent().isEmpty());
 }
 
+// The console's load lock and its cascade both lock loading, and a locked
+// console is sent no library edit.
+TEST_F(FunctionSend, TheLoadLockOrACascadeRefusesLibraryEdits)
+{
+    struct Case {
+        int loadLock, cascadeOn;
+        bool locked;
+    };
+    const Case cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}, {1, 1, true}};
+    for (const Case& c : cases) {
+        api->MAPI_setIndParam(328, 16, 0, c.loadLock, 0, IMemAPI::ePostNone);
+        api->MAPI_setIndParam(197, 6, 0, c.cascadeOn, 0, IMemAPI::ePostNone);
+        EXPECT_EQ(api->MAPI_isLoadLock(), c.locked) << c.loadLock << c.cascadeOn;
+        console.clearSent();
+        const std::int32_t sent = sendLibEditCommand(api, eLibCopy, 5, 0, 0, "SCENE___");
+        if (c.locked) {
+            EXPECT_EQ(sent, kRefused) << c.loadLock << c.cascadeOn;
+            EXPECT_TRUE(console.sent().isEmpty());
+        } else {
+            EXPECT_EQ(sent, 0);
+        }
+    }
+}
+
 TEST(FunctionTables, ChannelRangesMapBothWays)
 {
     struct Case {

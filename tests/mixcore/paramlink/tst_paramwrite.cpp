@@ -161,6 +161,48 @@ TEST_F(ParamWrite, AWholeChannelElementGoesAsOneMessagePerChannel)
     EXPECT_EQ(sent[0].mid(9 + 5 * 9, 5), QByteArray::fromHex("0000000032")); // parameter 9 = 50
 }
 
+// While the port refuses, a change stays marked and every later round tries
+// it again; once the port takes messages it goes out once with its value and
+// the worker stops sending. Both paths: one parameter, and the whole-channel
+// message of the effect element.
+TEST_F(ParamWrite, AChangeThePortRefusedGoesOutInALaterRound)
+{
+    struct Case {
+        const char* what;
+        int element, parameter, channel, value;
+        const char* prefix;
+        int valueAt; // where the value's five bytes begin
+    };
+    const Case cases[] = {
+        {"one parameter", 39, 0, 0, 100, "f07d102a0b0128", 9},
+        {"whole channel", 118, 9, 2, 50, "f07d102a0b01777f03", 9 + 5 * 9},
+    };
+    MemAPITask* task = api->MAPI_memApiTaskObject(nullptr);
+    ASSERT_NE(task, nullptr);
+    for (const Case& c : cases) {
+        proxy.clear();
+        proxy.accept = false;
+        api->MAPI_lock(true);
+        element(c.element)->SetIndParamCore(c.channel, c.parameter, c.value, kPreviewStateAuto);
+        element(c.element)->SetIndParamDirty(c.channel, c.parameter, 0x22);
+        api->MAPI_lock(false);
+        task->alert(true);
+        // Refused twice: the second try came from a later round.
+        ASSERT_TRUE(waitForSent(c.prefix, 2)) << c.what;
+        proxy.accept = true;
+        const int refused = sentFor(c.prefix).size();
+        ASSERT_TRUE(waitForSent(c.prefix, refused + 1)) << c.what;
+        ASSERT_TRUE(waitForWorkerScan(task));
+        ASSERT_TRUE(waitForWorkerScan(task));
+        const QList<QByteArray> sent = sentFor(c.prefix);
+        // At most one refused try was under way when the port opened.
+        EXPECT_LE(sent.size(), refused + 2) << c.what;
+        EXPECT_EQ(sent.last(), sent.first()) << c.what;
+        EXPECT_EQ(sent.last().mid(c.valueAt, 5), valueBytes(c.value)) << c.what;
+        EXPECT_FALSE(dirtyForAny(c.element, c.parameter, c.channel, 0x20)) << c.what;
+    }
+}
+
 TEST_F(ParamWrite, SuspendedNotificationsStillSendButRefreshNoObserver)
 {
     CMarshallDispatcher::ensureInstance();

@@ -1,0 +1,27 @@
+#pragma once
+// The parameter lists of the total recall: the console information it reads
+// first, and the prologue and epilogue of setup parameters it exchanges
+// around the library transfer. Records as in the online state's lists (127
+// for every parameter or channel; the end record's element has the top bit
+// set).
+
+#include "mixcore/link/onlinestate.h"
+
+class IMemAPI;
+
+namespace RecallLists {
+
+// kCodec: kCodecType, kCodecActive; kConsoleInfo: kStartupSyncStatus,
+// kLoadingStatus.
+const TPrePostParams* consoleInformation();
+const TPrePostParams* prologue();
+const TPrePostParams* epilogue();
+
+// Records in a list (without the end record).
+int recordCount(const TPrePostParams* list);
+
+// The (parameter, channel) addresses a list names, as its queries walk
+// them; an all-channel record counts one channel when oneChannel is set.
+int countJobs(const IMemAPI& api, const TPrePostParams* list, bool oneChannel);
+
+} // namespace RecallLists
