@@ -158,18 +158,7 @@ TEST(OutPatchPictures, TheHeadersFitTheGrid)
     grid.setHorCount(43);
     grid.setGridHeights(QStringLiteral("2,2,2,4,").repeated(11));
     EXPECT_EQ(QSize(grid.gridWidth(), grid.gridHeight()), QSize(1593, 663));
-    // Every column's label stands on its column, between the grid's lines:
-    // below the group titles the header shows its plain ground in the middle
-    // of each column and a line where the grid draws one.
-    const QImage header = CPictureKit::image(QStringLiteral("rx8c2_optch_upperframe.png"));
-    constexpr int kBelowTitles = 20;
-    const QColor ground = header.pixelColor((grid.cellLeft(0) + grid.cellRight(0)) / 2, kBelowTitles);
-    for (int column = 0; column < 110; ++column) {
-        EXPECT_EQ(header.pixelColor((grid.cellLeft(column) + grid.cellRight(column)) / 2, kBelowTitles), ground)
-            << column;
-        if (column < 109)
-            EXPECT_NE(header.pixelColor(grid.cellRight(column), kBelowTitles), ground) << column;
-    }
+    EXPECT_EQ(misplacedColumnLabels(QStringLiteral("rx8c2_optch_upperframe.png"), 110), QStringList());
 }
 
 } // namespace
