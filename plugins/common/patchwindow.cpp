@@ -3,6 +3,7 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "parambind/imemapi.h"
 #include "platform/host/hostinterfaces.h"
 #include "plugins/common/formbuilder.h"
 #include "plugins/common/patchlabels.h"
@@ -83,6 +84,25 @@ void CPatchRowSelection::clear()
 {
     colour(m_selected, false);
     m_selected = -1;
+}
+
+TPatchQuestionPrefs patchQuestionPrefs(IMemAPI* api)
+{
+    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
+    if (!prefs)
+        return {};
+    TPatchQuestionPrefs asking;
+    asking.always = prefs->PQ_value(Pref::ConfirmPatchChange).toBool();
+    asking.takeover = prefs->PQ_value(Pref::ConfirmPatchTakeover).toBool();
+    return asking;
+}
+
+QString displayText(IMemAPI* api, int channel, int table, int value)
+{
+    QString text;
+    if (api)
+        api->MAPI_getDisplayStringForValue(static_cast<short>(channel), table, &text, nullptr, value, 0, 0, 0);
+    return text;
 }
 
 void askPatchChange(QWidget* window, CGrid* grid, const QString& text)

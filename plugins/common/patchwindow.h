@@ -15,6 +15,7 @@ class CGrid;
 class COnOffButton;
 class CPatchRowHeader;
 class IClientServices;
+class IMemAPI;
 class QEvent;
 class QFrame;
 class QWidget;
@@ -61,6 +62,21 @@ private:
     QList<QPointer<QWidget>> m_cells;
     int m_selected = -1;
 };
+
+// Whether to ask before a patch change: the host's preferences 5 (before
+// every change) and 13 (before a change that replaces or takes over a
+// patch), read in this order at every change. Both off without a memory API
+// or a preference store.
+struct TPatchQuestionPrefs {
+    bool always = false;
+    bool takeover = false;
+    bool any() const { return always || takeover; }
+};
+TPatchQuestionPrefs patchQuestionPrefs(IMemAPI* api);
+
+// A display table's text of a value as the channel sees it; empty without a
+// memory API.
+QString displayText(IMemAPI* api, int channel, int table, int value);
 
 // Asks "Confirmation" with text (Yes, or the default No) over the window's
 // parent widget before the grid writes a patch change; the grid writes

@@ -17,14 +17,8 @@ const EditorDescription kEditors[] = {
 const Vx_GUID InputInsertPatchAddOn::guid {0xD7B66394, 0x322B, 0x490E, 0xA0, 0x63, 0xC8, 0x8A, 0xE1, 0xE4, 0xD3, 0x6F};
 
 InputInsertPatchAddOn::InputInsertPatchAddOn()
-    : CEditorAddOn("InputInsertPatchAddOn", guid, kEditors)
+    : CPatchAddOn("InputInsertPatchAddOn", guid, kEditors)
 {
-}
-
-HResult InputInsertPatchAddOn::GP_initialize(IMemAPI* api, IClientServices* services)
-{
-    m_services = services;
-    return CEditorAddOn::GP_initialize(api, services);
 }
 
 QWidget* InputInsertPatchAddOn::createWindow(int editor)
@@ -32,7 +26,7 @@ QWidget* InputInsertPatchAddOn::createWindow(int editor)
     if (editor != 1)
         return nullptr;
     auto* window = new InputInsertPatchIEditorExtensions(this);
-    NSLibraryCommon::libHelper::createAndConnect(window, m_services, window->libraryButton,
+    NSLibraryCommon::libHelper::createAndConnect(window, clientServices(), window->libraryButton,
                                                  static_cast<unsigned char>(LibraryPage::InputPatch));
     return window;
 }

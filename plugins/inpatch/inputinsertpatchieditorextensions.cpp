@@ -3,15 +3,17 @@
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/csimplenotifier.h"
 #include "platform/host/hostinterfaces.h"
+#include "plugins/common/cpatchaddon.h"
 #include "plugins/common/cpatcheditor.h"
 #include "plugins/common/gridscrollview.h"
 #include "plugins/common/patchconfirmations.h"
 #include "plugins/common/patchrowheader.h"
-#include "plugins/inpatch/inputinsertpatchaddon.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+
+using NSPatchCommon::displayText;
 
 namespace {
 
@@ -141,12 +143,6 @@ CGrid* InputInsertPatchIEditorExtensions::insertInGrid() const
     return m_insertIn ? m_insertIn->grid() : nullptr;
 }
 
-IClientServices* InputInsertPatchIEditorExtensions::clientServices() const
-{
-    auto* module = dynamic_cast<InputInsertPatchAddOn*>(addOn());
-    return module ? module->clientServices() : nullptr;
-}
-
 HResult InputInsertPatchIEditorExtensions::bindWindow(IMemAPI& api)
 {
     // A binding to an earlier memory API leaves nothing behind: its grid
@@ -205,35 +201,22 @@ void InputInsertPatchIEditorExtensions::onVerticalPairModeChange(int mode)
             NSPatchCommon::updateChLabels(boundMemApi(), *cells.at(i), i, mode == 1);
 }
 
-QString InputInsertPatchIEditorExtensions::tableText(int channel, int table, int value) const
-{
-    QString text;
-    if (IMemAPI* api = boundMemApi())
-        api->MAPI_getDisplayStringForValue(static_cast<short>(channel), table, &text, nullptr, value, 0, 0, 0);
-    return text;
-}
-
 void InputInsertPatchIEditorExtensions::confirmPatchInsertInput(CGrid* grid, int row, int column, int newValue)
 {
     IMemAPI* api = boundMemApi();
-    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
-    if (!grid || !prefs)
-        return;
-    // Read at every change, in this order.
-    const bool askAlways = prefs->PQ_value(Pref::ConfirmPatchChange).toBool();
-    const bool askTakeover = prefs->PQ_value(Pref::ConfirmPatchTakeover).toBool();
-    if (!askAlways && !askTakeover)
+    const NSPatchCommon::TPatchQuestionPrefs asking = NSPatchCommon::patchQuestionPrefs(api);
+    if (!grid || !asking.any())
         return;
 
-    const QString channel = tableText(row, kChannelTable, row + 1);
+    const QString channel = displayText(api, row, kChannelTable, row + 1);
     const int current = std::max(grid->getValue(row, false), 0);
-    const QString currentSource = tableText(row, kInsertSourceTable, current);
-    const QString requested = tableText(row, kInsertSourceTable, newValue);
+    const QString currentSource = displayText(api, row, kInsertSourceTable, current);
+    const QString requested = displayText(api, row, kInsertSourceTable, newValue);
     // A GEQ unit takes one source: the one feeding it now, if any.
     NSPatchCommon::TPortFeed geq;
     if (column >= kFirstGeqSourceColumn && column < kFirstGeqSourceColumn + kGeqUnits && newValue != 0)
         geq = NSPatchCommon::portFeed(api, NSPatchCommon::EPatchPort::GEQ, column - kFirstGeqSourceColumn, row);
-    if (!askAlways && !(current > 0 && newValue != 0) && geq.source <= 0)
+    if (!asking.always && !(current > 0 && newValue != 0) && geq.source <= 0)
         return;
 
     const QString text = geq.source > 0
@@ -245,15 +228,11 @@ void InputInsertPatchIEditorExtensions::confirmPatchInsertInput(CGrid* grid, int
 void InputInsertPatchIEditorExtensions::confirmPatchInsertOutput(CGrid* grid, int row, int column, int newValue)
 {
     IMemAPI* api = boundMemApi();
-    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
-    if (!grid || !prefs)
-        return;
-    const bool askAlways = prefs->PQ_value(Pref::ConfirmPatchChange).toBool();
-    const bool askTakeover = prefs->PQ_value(Pref::ConfirmPatchTakeover).toBool();
-    if (!askAlways && !askTakeover)
+    const NSPatchCommon::TPatchQuestionPrefs asking = NSPatchCommon::patchQuestionPrefs(api);
+    if (!grid || !asking.any())
         return;
 
-    const QString destination = tableText(row, kDestinationTable, column + 1);
+    const QString destination = displayText(api, row, kDestinationTable, column + 1);
     // The row of the channel feeding the destination; below 0 when no input
     // channel's insert feeds it.
     const int current = grid->getValue(column, false);
@@ -271,10 +250,10 @@ void InputInsertPatchIEditorExtensions::confirmPatchInsertOutput(CGrid* grid, in
     if (geqDestination && newValue != 0) {
         ownInsert = api->MAPI_getIndParam(kPatchInInsertInput, 0, static_cast<short>(row), false, nullptr);
         if (ownInsert > 0)
-            ownInsertText = tableText(row, kInsertSourceTable, ownInsert);
+            ownInsertText = displayText(api, row, kInsertSourceTable, ownInsert);
     }
-    const QString requested = newValue != 0 ? tableText(row, kChannelTable, row + 1) : QStringLiteral("NONE");
-    const bool ask = askAlways || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0)
+    const QString requested = newValue != 0 ? displayText(api, row, kChannelTable, row + 1) : QStringLiteral("NONE");
+    const bool ask = asking.always || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0)
         || ownInsert > 0;
     if (!ask)
         return;
@@ -330,6 +309,7 @@ void InputInsertPatchIEditorExtensions::scroll(QScrollArea* from, int y)
 bool InputInsertPatchIEditorExtensions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == insertOutGrid() || watched == insertInGrid())
-        NSPatchCommon::followMouseFocus(this, "II_Patch", clientServices(), static_cast<CGrid*>(watched), event);
+        NSPatchCommon::followMouseFocus(this, "II_Patch", CPatchAddOn::servicesOf(addOn()),
+                                        static_cast<CGrid*>(watched), event);
     return II_Patch::eventFilter(watched, event);
 }

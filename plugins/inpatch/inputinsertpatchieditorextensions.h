@@ -107,8 +107,6 @@ private slots:
     void viewScrolled();
 
 private:
-    IClientServices* clientServices() const;
-    QString tableText(int channel, int table, int value) const;
     // The other view takes the vertical position y of the view that moved.
     void scroll(QScrollArea* from, int y);
 

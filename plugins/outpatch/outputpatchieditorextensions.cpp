@@ -3,15 +3,17 @@
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/csimplenotifier.h"
 #include "platform/host/hostinterfaces.h"
+#include "plugins/common/cpatchaddon.h"
 #include "plugins/common/cpatcheditor.h"
 #include "plugins/common/gridscrollview.h"
 #include "plugins/common/patchconfirmations.h"
 #include "plugins/common/patchrowheader.h"
-#include "plugins/outpatch/outputpatchaddon.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
+
+using NSPatchCommon::displayText;
 
 namespace {
 
@@ -121,12 +123,6 @@ CSimpleNotifier* OutputPatchIEditorExtensions::effectUnitsNotifier() const
     return m_effectUnits;
 }
 
-IClientServices* OutputPatchIEditorExtensions::clientServices() const
-{
-    auto* module = dynamic_cast<OutputPatchAddOn*>(addOn());
-    return module ? module->clientServices() : nullptr;
-}
-
 HResult OutputPatchIEditorExtensions::bindWindow(IMemAPI& api)
 {
     // A binding to an earlier memory API leaves nothing behind: its grid
@@ -165,27 +161,14 @@ void OutputPatchIEditorExtensions::slotUpdateEffectNums(int count)
     patchGrid->update();
 }
 
-QString OutputPatchIEditorExtensions::tableText(int channel, int table, int value) const
-{
-    QString text;
-    if (IMemAPI* api = boundMemApi())
-        api->MAPI_getDisplayStringForValue(static_cast<short>(channel), table, &text, nullptr, value, 0, 0, 0);
-    return text;
-}
-
 void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int column, int newValue)
 {
     IMemAPI* api = boundMemApi();
-    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
-    if (!patchGrid || !prefs)
-        return;
-    // Read at every change, in this order.
-    const bool askAlways = prefs->PQ_value(Pref::ConfirmPatchChange).toBool();
-    const bool askTakeover = prefs->PQ_value(Pref::ConfirmPatchTakeover).toBool();
-    if (!askAlways && !askTakeover)
+    const NSPatchCommon::TPatchQuestionPrefs asking = NSPatchCommon::patchQuestionPrefs(api);
+    if (!patchGrid || !asking.any())
         return;
 
-    const QString destination = tableText(row, kPortTable, column + 1);
+    const QString destination = displayText(api, row, kPortTable, column + 1);
     // Below 0 exactly when the output patch feeds the destination nothing.
     const int current = patchGrid->getValue(column, true);
     NSPatchCommon::TPortFeed feed;
@@ -196,11 +179,11 @@ void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int c
     QString requested = QStringLiteral("NONE");
     if (newValue != 0) {
         requested = row >= kFirstFixedSourceRow ? extraChannels[std::size_t(row - kFirstFixedSourceRow)]
-                                                : tableText(row, kChannelNameTable, row + kFirstOutputChannel);
+                                                : displayText(api, row, kChannelNameTable, row + kFirstOutputChannel);
     }
     // With only the takeover preference: a source replaced, or the input
     // patch's source taken over.
-    const bool ask = askAlways || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0);
+    const bool ask = asking.always || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0);
     if (!ask)
         return;
 
@@ -226,6 +209,6 @@ void OutputPatchIEditorExtensions::onRowHeaderCreate(QWidget* cell)
 bool OutputPatchIEditorExtensions::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == grid())
-        NSPatchCommon::followMouseFocus(this, "O_Patch", clientServices(), grid(), event);
+        NSPatchCommon::followMouseFocus(this, "O_Patch", CPatchAddOn::servicesOf(addOn()), grid(), event);
     return O_Patch::eventFilter(watched, event);
 }

@@ -98,10 +98,6 @@ protected:
     HResult bindWindow(IMemAPI& api) override;
 
 private:
-    // The host's client services, through the add-on.
-    IClientServices* clientServices() const;
-    // The question's texts: a display table's text of a value.
-    QString tableText(int channel, int table, int value) const;
 
     CPatchEditor* m_editor = nullptr;
     outputPatchRowHeader* m_rowHeader = nullptr;

@@ -5,12 +5,14 @@
 
 #include "tests/host/testconsolehost.h"
 #include "tests/parambind/fakehost.h"
+#include "tests/plugins/common/fakememapi.h"
 #include "tests/plugins/common/patchtestsupport.h"
 #include "tests/plugins/common/plugintestsession.h"
 
 #include "host/mainwindow.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
+#include "parambind/tmemproxy.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -78,6 +80,55 @@ public:
             return kNullPointer;
         *window = active;
         return active ? kOk : kFailure;
+    }
+};
+
+// The add-on of a patch plug-in's module, initialised with client services
+// that record; open() makes editor 1, unbound. The window goes before the
+// add-on ends.
+class PatchPluginTest : public PluginTest::AddOnTest {
+protected:
+    explicit PatchPluginTest(const QString& module)
+        : AddOnTest(module)
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AddOnTest::SetUp());
+        ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        if (addOn)
+            EXPECT_EQ(addOn->GP_terminate(), kOk);
+        AddOnTest::TearDown();
+    }
+
+    QWidget* open()
+    {
+        long error = -1;
+        window = addOn->GP_create(1, &error);
+        EXPECT_EQ(error, kOk);
+        return window;
+    }
+
+    RecordingClientServices services;
+};
+
+// A second memory API that binds every control of a window to itself.
+class BindingMemAPI : public FakeMemAPI {
+public:
+    HResult MAPI_assignServer(QObject* window, int position) const override
+    {
+        FakeMemAPI::MAPI_assignServer(window, position);
+        for (QObject* object : window->findChildren<QObject*>()) {
+            if (auto* proxy = dynamic_cast<TMemProxy*>(object)) {
+                proxy->disconnectMemAPI();
+                proxy->setMemAPI(const_cast<BindingMemAPI*>(this));
+            }
+        }
+        return kOk;
     }
 };
 

@@ -24,35 +24,12 @@ namespace {
 
 using namespace InPatchTest;
 
-class InPatchPluginTest : public PluginTest::AddOnTest {
+class InPatchPluginTest : public PatchPluginTest {
 protected:
     InPatchPluginTest()
-        : AddOnTest(QStringLiteral(RX8C_INPATCH_PLUGIN))
+        : PatchPluginTest(QStringLiteral(RX8C_INPATCH_PLUGIN))
     {
     }
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(AddOnTest::SetUp());
-        ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
-    }
-    // The window goes before the add-on ends.
-    void TearDown() override
-    {
-        delete window.data();
-        if (addOn)
-            EXPECT_EQ(addOn->GP_terminate(), kOk);
-        AddOnTest::TearDown();
-    }
-
-    QWidget* open()
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        return window;
-    }
-
-    RecordingClientServices services;
 };
 
 TEST_F(InPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)

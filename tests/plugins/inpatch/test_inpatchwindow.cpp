@@ -6,13 +6,11 @@
 // cursor and the pair mode, the ganged scrolling, the keyboard cursor kept
 // in view, the lamp, and a second memory API taking the place of the first.
 
-#include "tests/plugins/common/fakememapi.h"
 #include "tests/plugins/inpatch/inpatchtestsupport.h"
 
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "parambind/csimplenotifier.h"
-#include "parambind/tmemproxy.h"
 
 #include <QApplication>
 #include <QImage>
@@ -395,22 +393,6 @@ TEST_F(InPatchWindowTest, TheLampShowsTheConsolesVsc)
         EXPECT_TRUE(TestWait::waitUntil([&] { return lamp->value() == on; })) << on;
     }
 }
-
-// A second memory API that binds every control of a window to itself.
-class BindingMemAPI : public FakeMemAPI {
-public:
-    HResult MAPI_assignServer(QObject* window, int position) const override
-    {
-        FakeMemAPI::MAPI_assignServer(window, position);
-        for (QObject* object : window->findChildren<QObject*>()) {
-            if (auto* proxy = dynamic_cast<TMemProxy*>(object)) {
-                proxy->disconnectMemAPI();
-                proxy->setMemAPI(const_cast<BindingMemAPI*>(this));
-            }
-        }
-        return kOk;
-    }
-};
 
 TEST_F(InPatchWindowTest, AnotherMemoryAPITakesThePlaceOfTheFirst)
 {

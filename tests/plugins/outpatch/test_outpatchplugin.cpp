@@ -18,35 +18,12 @@ namespace {
 
 using namespace OutPatchTest;
 
-class OutPatchPluginTest : public PluginTest::AddOnTest {
+class OutPatchPluginTest : public PatchPluginTest {
 protected:
     OutPatchPluginTest()
-        : AddOnTest(QStringLiteral(RX8C_OUTPATCH_PLUGIN))
+        : PatchPluginTest(QStringLiteral(RX8C_OUTPATCH_PLUGIN))
     {
     }
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(AddOnTest::SetUp());
-        ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
-    }
-    // The window goes before the add-on ends.
-    void TearDown() override
-    {
-        delete window.data();
-        if (addOn)
-            EXPECT_EQ(addOn->GP_terminate(), kOk);
-        AddOnTest::TearDown();
-    }
-
-    QWidget* open()
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        return window;
-    }
-
-    RecordingClientServices services;
 };
 
 TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
