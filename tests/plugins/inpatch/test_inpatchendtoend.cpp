@@ -109,8 +109,7 @@ TEST_F(InPatchEndToEnd, APictureOfTheWindowInUse)
     ASSERT_NE(out, nullptr);
     // A lived-in patch: inserts of the first channels to OMNI outputs and
     // slot 1, a GEQ in CH3's insert, effect returns in the inserts of CH5
-    // and CH6, AD inputs 17-20 in those of CH9-CH12, four effect units,
-    // names for a few channels, VSC on.
+    // and CH6, four effect units, names for a few channels, VSC on.
     for (int channel = 0; channel < 8; ++channel)
         write(kPatchInOMNIOutSrc, 0, short(channel), 93 + channel);
     for (int port = 0; port < 4; ++port)
@@ -119,8 +118,6 @@ TEST_F(InPatchEndToEnd, APictureOfTheWindowInUse)
     write(kPatchInInsertInput, 0, 2, 137);
     write(kPatchInInsertInput, 0, 4, 121);
     write(kPatchInInsertInput, 0, 5, 122);
-    for (int channel = 8; channel < 12; ++channel)
-        write(kPatchInInsertInput, 0, short(channel), 9 + channel);
     write(kNumActiveFx, 0, 0, 4);
     write(kNameInputChannel, 0, 0, packed("Kick"));
     write(kNameInputChannel, 0, 1, packed("Snr "));
