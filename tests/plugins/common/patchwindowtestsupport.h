@@ -10,6 +10,7 @@
 #include "tests/plugins/common/plugintestsession.h"
 
 #include "host/mainwindow.h"
+#include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/tmemproxy.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 #include <QUuid>
+#include <QVariant>
 
 #include <utility>
 #include <vector>
@@ -56,6 +58,7 @@ inline QStringList misplacedColumnLabels(const QString& picture, int columns)
     }
     return wrong;
 }
+
 
 const QUuid kLibraryManager(0x2180E9EA, 0x0D61, 0x4604, 0xBE, 0x33, 0x6F, 0xCC, 0x71, 0xE6, 0xF5, 0x21);
 
@@ -111,6 +114,37 @@ protected:
         window = addOn->GP_create(1, &error);
         EXPECT_EQ(error, kOk);
         return window;
+    }
+
+    // The window keeps no per-window state, is not modal and answers its
+    // add-on.
+    void expectStatelessModelessWindow()
+    {
+        IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
+        ASSERT_NE(extensions, nullptr);
+        QVariant state(7);
+        EXPECT_EQ(extensions->ppd_save(&state), kNotImplemented);
+        EXPECT_EQ(extensions->ppd_load(&state), kNotImplemented);
+        EXPECT_EQ(state, QVariant(7));
+        EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
+        IGenericEditorPluginInterface* module = nullptr;
+        EXPECT_EQ(extensions->EX_module(&module), kOk);
+        EXPECT_EQ(module, addOn);
+        EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+    }
+    // A click on the window's library button asks the host for the library
+    // manager's page, once, and the button springs back.
+    void expectLibraryPage(int page)
+    {
+        auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
+        ASSERT_NE(library, nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
+        ASSERT_EQ(services.started.size(), 1u);
+        EXPECT_EQ(services.started.front().first, kLibraryManager);
+        EXPECT_EQ(services.started.front().second, page);
+        EXPECT_FALSE(library->isDown());
     }
 
     RecordingClientServices services;

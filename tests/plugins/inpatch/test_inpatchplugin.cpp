@@ -47,17 +47,7 @@ TEST_F(InPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
 TEST_F(InPatchPluginTest, TheWindowKeepsNoStateAndIsNotModal)
 {
     ASSERT_NE(open(), nullptr);
-    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
-    ASSERT_NE(extensions, nullptr);
-    QVariant state(7);
-    EXPECT_EQ(extensions->ppd_save(&state), kNotImplemented);
-    EXPECT_EQ(extensions->ppd_load(&state), kNotImplemented);
-    EXPECT_EQ(state, QVariant(7));
-    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(extensions->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+    expectStatelessModelessWindow();
 }
 
 TEST_F(InPatchPluginTest, TheFormItsLampAndBothGrids)
@@ -139,15 +129,7 @@ TEST_F(InPatchPluginTest, TheFormItsLampAndBothGrids)
 TEST_F(InPatchPluginTest, TheLibraryButtonAsksForTheInputPatchLibrary)
 {
     ASSERT_NE(open(), nullptr);
-    auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
-    ASSERT_NE(library, nullptr);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
-    ASSERT_EQ(services.started.size(), 1u);
-    EXPECT_EQ(services.started.front().first, kLibraryManager);
-    EXPECT_EQ(services.started.front().second, 7);
-    EXPECT_FALSE(library->isDown());
+    expectLibraryPage(7);
 }
 
 TEST(InPatchPictures, TheHeadersFitTheGrids)

@@ -40,17 +40,7 @@ TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
 TEST_F(OutPatchPluginTest, TheWindowKeepsNoStateAndIsNotModal)
 {
     ASSERT_NE(open(), nullptr);
-    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
-    ASSERT_NE(extensions, nullptr);
-    QVariant state(7);
-    EXPECT_EQ(extensions->ppd_save(&state), kNotImplemented);
-    EXPECT_EQ(extensions->ppd_load(&state), kNotImplemented);
-    EXPECT_EQ(state, QVariant(7));
-    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(extensions->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+    expectStatelessModelessWindow();
 }
 
 TEST_F(OutPatchPluginTest, TheFormAndItsPatchGrid)
@@ -94,15 +84,7 @@ TEST_F(OutPatchPluginTest, TheFormAndItsPatchGrid)
 TEST_F(OutPatchPluginTest, TheLibraryButtonAsksForTheOutputPatchLibrary)
 {
     ASSERT_NE(open(), nullptr);
-    auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
-    ASSERT_NE(library, nullptr);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
-    ASSERT_EQ(services.started.size(), 1u);
-    EXPECT_EQ(services.started.front().first, kLibraryManager);
-    EXPECT_EQ(services.started.front().second, 8);
-    EXPECT_FALSE(library->isDown());
+    expectLibraryPage(8);
 }
 
 TEST(OutPatchPictures, TheHeadersFitTheGrid)
