@@ -91,7 +91,7 @@ QScrollBar* CPatchEditor::watchedScrollBar() const { return m_watchedBar; }
 void CPatchEditor::Initialise(const char* name, const QString& namedAddress, const QString& cornerImage,
                               const QString& columnHeaderImage, const QString& rowHeaderImage,
                               const QString& ballImage, const QString& rowLines, const QString& columnLines,
-                              Qt::ScrollBarPolicy horizontalMode, Qt::ScrollBarPolicy)
+                              Qt::ScrollBarPolicy horizontalMode, Qt::ScrollBarPolicy verticalMode)
 {
     if (!m_parent)
         return;
@@ -153,6 +153,10 @@ void CPatchEditor::Initialise(const char* name, const QString& namedAddress, con
     view->setLineWidth(0);
     view->setWidgetResizable(false);
     view->viewport()->setBackgroundRole(QPalette::Window);
+    // A view whose vertical position another view sets shows no bar of its
+    // own.
+    if (verticalMode == Qt::ScrollBarAlwaysOff)
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView = view;
     m_grid = createGrid(view->viewport(), name, namedAddress, ballImage, m_columns, m_rows, rowLines, columnLines);
     view->setWidget(m_grid);

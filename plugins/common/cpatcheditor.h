@@ -42,7 +42,8 @@ public:
     // (either may be null; not owned); the horizontal and vertical scroll-bar
     // modes. The horizontal mode only decides whether the row header gets a
     // spacer under it for the horizontal scroll bar (none when AlwaysOff);
-    // the scroll view keeps automatic scroll bars either way.
+    // the scroll view keeps an automatic horizontal bar either way. The
+    // vertical bar is automatic unless the vertical mode is AlwaysOff.
     CPatchEditor(QWidget* parent, const char* name, const QString& namedAddress, unsigned short rows,
                  unsigned short columns, const QString& cornerImage, const QString& columnHeaderImage,
                  const QString& rowHeaderImage, const QString& ballImage, const QString& rowLines,

@@ -2,6 +2,7 @@
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "plugins/common/formbuilder.h"
+#include "plugins/common/patchwindow.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -13,8 +14,6 @@ namespace {
 
 const QColor kWindowColour(67, 68, 78);
 constexpr QSize kStartSize(685, 521);
-constexpr QSize kSetupGroup(73, 31);
-constexpr QRect kLibraryButton(11, 8, 52, 15);
 
 } // namespace
 
@@ -29,18 +28,10 @@ O_Patch::O_Patch(QWidget* parent, const char* name, Qt::WindowFlags fl)
     O_PatchLayout->setContentsMargins(11, 11, 11, 11);
     O_PatchLayout->setSpacing(6);
 
-    setupGroup = pictureFrame(this, "setupGroup", "rx8c_ptch_bak_output_setup.png", kSetupGroup);
-    libraryButton = pictureButton(setupGroup, "libraryButton", "rx8c_ptch_nsw_library.png", 3, kLibraryButton);
-    // A push button: it acts on release and springs back.
-    libraryButton->setCheckable(false);
-    libraryButton->setOnStateTrigger(COnOffButton::buttonRelease);
+    setupGroup = NSPatchCommon::buildLibraryGroup(this, libraryButton);
     O_PatchLayout->addWidget(setupGroup, 1, 1);
 
-    patchSite = new QFrame(this);
-    patchSite->setObjectName(QStringLiteral("patchSite"));
-    patchSite->setFrameShape(QFrame::NoFrame);
-    patchSite->setFrameShadow(QFrame::Plain);
-    patchSite->setLineWidth(0);
+    patchSite = NSPatchCommon::buildPatchSite(this);
     O_PatchLayout->addWidget(patchSite, 3, 0, 1, 3);
 
     // Air above and below the setup row; the setup group stands at the

@@ -17,14 +17,8 @@ const EditorDescription kEditors[] = {
 const Vx_GUID OutputPatchAddOn::guid {0x5BDE2640, 0x6FD6, 0x45AB, 0xB5, 0x01, 0x6A, 0x53, 0x2D, 0x93, 0x24, 0xFF};
 
 OutputPatchAddOn::OutputPatchAddOn()
-    : CEditorAddOn("OutputPatchAddOn", guid, kEditors)
+    : CPatchAddOn("OutputPatchAddOn", guid, kEditors)
 {
-}
-
-HResult OutputPatchAddOn::GP_initialize(IMemAPI* api, IClientServices* services)
-{
-    m_services = services;
-    return CEditorAddOn::GP_initialize(api, services);
 }
 
 QWidget* OutputPatchAddOn::createWindow(int editor)
@@ -32,7 +26,7 @@ QWidget* OutputPatchAddOn::createWindow(int editor)
     if (editor != 1)
         return nullptr;
     auto* window = new OutputPatchIEditorExtensions(this);
-    NSLibraryCommon::libHelper::createAndConnect(window, m_services, window->libraryButton,
+    NSLibraryCommon::libHelper::createAndConnect(window, clientServices(), window->libraryButton,
                                                  static_cast<unsigned char>(LibraryPage::OutputPatch));
     return window;
 }

@@ -3,24 +3,17 @@
 // modeless "Output Patch" window; the add-on keeps the client services,
 // which the window's library button and its focus handling use.
 
-#include "plugins/common/ceditoraddon.h"
+#include "plugins/common/cpatchaddon.h"
 
-class OutputPatchAddOn : public CEditorAddOn {
+class OutputPatchAddOn : public CPatchAddOn {
 public:
     // 5BDE2640-6FD6-45AB-B501-6A532D9324FF
     static const Vx_GUID guid;
 
     OutputPatchAddOn();
 
-    // Keeps the client services; 0.
-    HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
-    IClientServices* clientServices() const { return m_services; }
-
 protected:
     // Editor 1: an OutputPatchIEditorExtensions whose library button opens
     // the output patch page of the library manager.
     QWidget* createWindow(int editor) override;
-
-private:
-    IClientServices* m_services = nullptr;
 };

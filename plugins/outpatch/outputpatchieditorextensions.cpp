@@ -1,25 +1,21 @@
 #include "plugins/outpatch/outputpatchieditorextensions.h"
 
-#include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/csimplenotifier.h"
 #include "platform/host/hostinterfaces.h"
+#include "plugins/common/cpatchaddon.h"
 #include "plugins/common/cpatcheditor.h"
 #include "plugins/common/gridscrollview.h"
 #include "plugins/common/patchconfirmations.h"
 #include "plugins/common/patchrowheader.h"
-#include "plugins/outpatch/outputpatchaddon.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QScrollArea>
 
-namespace {
+using NSPatchCommon::displayText;
 
-const QColor kSelectedText(51, 102, 214);
-const QColor kSelectedBackground(204, 204, 204);
-const QColor kLabelBackground(31, 32, 42);
+namespace {
 
 // The table of a destination's name (output ports).
 constexpr int kPortTable = 25;
@@ -68,6 +64,7 @@ OutputPatchIEditorExtensions::OutputPatchIEditorExtensions(IGenericEditorPluginI
     siteLayout->setContentsMargins(0, 0, 0, 0);
 
     m_rowHeader = new outputPatchRowHeader(patchSite);
+    m_rows = NSPatchCommon::CPatchRowSelection(m_rowHeader);
     setRowHeaderLayout(*m_rowHeader);
     connect(m_rowHeader, SIGNAL(widgetCreated(QWidget*)), this, SLOT(onRowHeaderCreate(QWidget*)));
 
@@ -98,7 +95,7 @@ OutputPatchIEditorExtensions::OutputPatchIEditorExtensions(IGenericEditorPluginI
 
 OutputPatchIEditorExtensions::~OutputPatchIEditorExtensions()
 {
-    m_rowHeaders.clear();
+    m_rows.forgetCells();
 }
 
 HResult OutputPatchIEditorExtensions::ppd_save(QVariant*)
@@ -118,21 +115,12 @@ CGrid* OutputPatchIEditorExtensions::grid() const
 
 QList<QWidget*> OutputPatchIEditorExtensions::rowHeaders() const
 {
-    QList<QWidget*> cells;
-    for (const QPointer<QWidget>& cell : m_rowHeaders)
-        cells.append(cell.data());
-    return cells;
+    return m_rows.cells();
 }
 
 CSimpleNotifier* OutputPatchIEditorExtensions::effectUnitsNotifier() const
 {
     return m_effectUnits;
-}
-
-IClientServices* OutputPatchIEditorExtensions::clientServices() const
-{
-    auto* module = dynamic_cast<OutputPatchAddOn*>(addOn());
-    return module ? module->clientServices() : nullptr;
 }
 
 HResult OutputPatchIEditorExtensions::bindWindow(IMemAPI& api)
@@ -173,27 +161,14 @@ void OutputPatchIEditorExtensions::slotUpdateEffectNums(int count)
     patchGrid->update();
 }
 
-QString OutputPatchIEditorExtensions::tableText(int channel, int table, int value) const
-{
-    QString text;
-    if (IMemAPI* api = boundMemApi())
-        api->MAPI_getDisplayStringForValue(static_cast<short>(channel), table, &text, nullptr, value, 0, 0, 0);
-    return text;
-}
-
 void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int column, int newValue)
 {
     IMemAPI* api = boundMemApi();
-    IPrefsQuery* prefs = api ? api->MAPI_prefs() : nullptr;
-    if (!patchGrid || !prefs)
-        return;
-    // Read at every change, in this order.
-    const bool askAlways = prefs->PQ_value(Pref::ConfirmPatchChange).toBool();
-    const bool askTakeover = prefs->PQ_value(Pref::ConfirmPatchTakeover).toBool();
-    if (!askAlways && !askTakeover)
+    const NSPatchCommon::TPatchQuestionPrefs asking = NSPatchCommon::patchQuestionPrefs(api);
+    if (!patchGrid || !asking.any())
         return;
 
-    const QString destination = tableText(row, kPortTable, column + 1);
+    const QString destination = displayText(api, row, kPortTable, column + 1);
     // Below 0 exactly when the output patch feeds the destination nothing.
     const int current = patchGrid->getValue(column, true);
     NSPatchCommon::TPortFeed feed;
@@ -204,44 +179,21 @@ void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int c
     QString requested = QStringLiteral("NONE");
     if (newValue != 0) {
         requested = row >= kFirstFixedSourceRow ? extraChannels[std::size_t(row - kFirstFixedSourceRow)]
-                                                : tableText(row, kChannelNameTable, row + kFirstOutputChannel);
+                                                : displayText(api, row, kChannelNameTable, row + kFirstOutputChannel);
     }
     // With only the takeover preference: a source replaced, or the input
     // patch's source taken over.
-    const bool ask = askAlways || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0);
+    const bool ask = asking.always || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0);
     if (!ask)
         return;
 
     const QString text = QStringLiteral("Change Patch?\n[%1] : %2 -> %3").arg(destination, feed.name, requested);
-    const QPointer<OutputPatchIEditorExtensions> self(this);
-    const QPointer<CGrid> guardedGrid(patchGrid);
-    const bool yes = NS_Utilities::askQuestion(parentWidget(), tr("Confirmation"), text);
-    // The window may have closed while the question was open.
-    if (!self || !guardedGrid)
-        return;
-    guardedGrid->setChangeOperationCancelled(!yes);
-    guardedGrid->setFocus();
-}
-
-void OutputPatchIEditorExtensions::selectRow(int row, bool selected)
-{
-    if (row < 0 || row >= m_rowHeaders.size() || !m_rowHeaders.at(row))
-        return;
-    NSPatchCommon::setRowHeaderColour(m_rowHeaders.at(row),
-                                      selected ? kSelectedText : m_rowHeader->labelTextColour(row + 1),
-                                      selected ? kSelectedBackground : kLabelBackground, true);
+    NSPatchCommon::askPatchChange(this, patchGrid, text);
 }
 
 void OutputPatchIEditorExtensions::cursorMoved(int, int row)
 {
-    if (row == m_selectedRow)
-        return;
-    selectRow(m_selectedRow, false);
-    const bool cellExists = row >= 0 && row < m_rowHeaders.size() && m_rowHeaders.at(row);
-    // Off the rows nothing stays selected, so that coming back selects the
-    // row again.
-    m_selectedRow = cellExists ? row : -1;
-    selectRow(m_selectedRow, true);
+    m_rows.moveTo(row);
 }
 
 void OutputPatchIEditorExtensions::kbCursorMoved(int column, int row)
@@ -251,27 +203,12 @@ void OutputPatchIEditorExtensions::kbCursorMoved(int column, int row)
 
 void OutputPatchIEditorExtensions::onRowHeaderCreate(QWidget* cell)
 {
-    if (cell)
-        m_rowHeaders.append(cell);
+    m_rows.add(cell);
 }
 
 bool OutputPatchIEditorExtensions::eventFilter(QObject* watched, QEvent* event)
 {
-    CGrid* patchGrid = grid();
-    const bool enter = event->type() == QEvent::Enter;
-    if (watched == patchGrid && (enter || event->type() == QEvent::Leave) && QApplication::focusWidget()) {
-        IClientServices* services = clientServices();
-        QWidget* active = nullptr;
-        if (services && services->CS_activeWidget(&active) == kOk && active) {
-            // The host answers the editor window itself, or a frame around it.
-            QWidget* window = active->inherits("O_Patch") ? active : active->findChild<O_Patch*>();
-            if (window == this) {
-                if (enter && !patchGrid->hasFocus())
-                    patchGrid->setFocus();
-                else if (!enter && !active->hasFocus())
-                    active->setFocus();
-            }
-        }
-    }
+    if (watched == grid())
+        NSPatchCommon::followMouseFocus(this, "O_Patch", CPatchAddOn::servicesOf(addOn()), grid(), event);
     return O_Patch::eventFilter(watched, event);
 }

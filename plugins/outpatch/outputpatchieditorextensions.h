@@ -17,6 +17,7 @@
 #include "parambind/imemapi.h"
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/common/patchlabels.h"
+#include "plugins/common/patchwindow.h"
 #include "plugins/outpatch/o_patch.h"
 
 #include <QList>
@@ -67,7 +68,7 @@ public:
     // The row-header cells, in row order.
     QList<QWidget*> rowHeaders() const;
     // The row whose header shows selected; -1 for none.
-    int selectedRow() const { return m_selectedRow; }
+    int selectedRow() const { return m_rows.selectedRow(); }
     // The notifier of the number of active effect units; null while unbound.
     CSimpleNotifier* effectUnitsNotifier() const;
 
@@ -97,15 +98,9 @@ protected:
     HResult bindWindow(IMemAPI& api) override;
 
 private:
-    // The host's client services, through the add-on.
-    IClientServices* clientServices() const;
-    void selectRow(int row, bool selected);
-    // The question's texts: a display table's text of a value.
-    QString tableText(int channel, int table, int value) const;
 
     CPatchEditor* m_editor = nullptr;
     outputPatchRowHeader* m_rowHeader = nullptr;
-    QList<QPointer<QWidget>> m_rowHeaders;
-    int m_selectedRow = -1;
+    NSPatchCommon::CPatchRowSelection m_rows {nullptr};
     QPointer<CSimpleNotifier> m_effectUnits;
 };

@@ -18,35 +18,12 @@ namespace {
 
 using namespace OutPatchTest;
 
-class OutPatchPluginTest : public PluginTest::AddOnTest {
+class OutPatchPluginTest : public PatchPluginTest {
 protected:
     OutPatchPluginTest()
-        : AddOnTest(QStringLiteral(RX8C_OUTPATCH_PLUGIN))
+        : PatchPluginTest(QStringLiteral(RX8C_OUTPATCH_PLUGIN))
     {
     }
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(AddOnTest::SetUp());
-        ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
-    }
-    // The window goes before the add-on ends.
-    void TearDown() override
-    {
-        delete window.data();
-        if (addOn)
-            EXPECT_EQ(addOn->GP_terminate(), kOk);
-        AddOnTest::TearDown();
-    }
-
-    QWidget* open()
-    {
-        long error = -1;
-        window = addOn->GP_create(1, &error);
-        EXPECT_EQ(error, kOk);
-        return window;
-    }
-
-    RecordingClientServices services;
 };
 
 TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
@@ -63,17 +40,7 @@ TEST_F(OutPatchPluginTest, DescribesOneEditorWithoutMenuPathOrFlags)
 TEST_F(OutPatchPluginTest, TheWindowKeepsNoStateAndIsNotModal)
 {
     ASSERT_NE(open(), nullptr);
-    IEditorExtensions* extensions = addOn->GP_extension(window, nullptr);
-    ASSERT_NE(extensions, nullptr);
-    QVariant state(7);
-    EXPECT_EQ(extensions->ppd_save(&state), kNotImplemented);
-    EXPECT_EQ(extensions->ppd_load(&state), kNotImplemented);
-    EXPECT_EQ(state, QVariant(7));
-    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
-    IGenericEditorPluginInterface* module = nullptr;
-    EXPECT_EQ(extensions->EX_module(&module), kOk);
-    EXPECT_EQ(module, addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
+    expectStatelessModelessWindow();
 }
 
 TEST_F(OutPatchPluginTest, TheFormAndItsPatchGrid)
@@ -117,15 +84,7 @@ TEST_F(OutPatchPluginTest, TheFormAndItsPatchGrid)
 TEST_F(OutPatchPluginTest, TheLibraryButtonAsksForTheOutputPatchLibrary)
 {
     ASSERT_NE(open(), nullptr);
-    auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
-    ASSERT_NE(library, nullptr);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
-    ASSERT_EQ(services.started.size(), 1u);
-    EXPECT_EQ(services.started.front().first, kLibraryManager);
-    EXPECT_EQ(services.started.front().second, 8);
-    EXPECT_FALSE(library->isDown());
+    expectLibraryPage(8);
 }
 
 TEST(OutPatchPictures, TheHeadersFitTheGrid)
@@ -158,18 +117,7 @@ TEST(OutPatchPictures, TheHeadersFitTheGrid)
     grid.setHorCount(43);
     grid.setGridHeights(QStringLiteral("2,2,2,4,").repeated(11));
     EXPECT_EQ(QSize(grid.gridWidth(), grid.gridHeight()), QSize(1593, 663));
-    // Every column's label stands on its column, between the grid's lines:
-    // below the group titles the header shows its plain ground in the middle
-    // of each column and a line where the grid draws one.
-    const QImage header = CPictureKit::image(QStringLiteral("rx8c2_optch_upperframe.png"));
-    constexpr int kBelowTitles = 20;
-    const QColor ground = header.pixelColor((grid.cellLeft(0) + grid.cellRight(0)) / 2, kBelowTitles);
-    for (int column = 0; column < 110; ++column) {
-        EXPECT_EQ(header.pixelColor((grid.cellLeft(column) + grid.cellRight(column)) / 2, kBelowTitles), ground)
-            << column;
-        if (column < 109)
-            EXPECT_NE(header.pixelColor(grid.cellRight(column), kBelowTitles), ground) << column;
-    }
+    EXPECT_EQ(misplacedColumnLabels(QStringLiteral("rx8c2_optch_upperframe.png"), 110), QStringList());
 }
 
 } // namespace

@@ -6,14 +6,12 @@
 // cursor kept in view, the grid taking the focus under the mouse, and a
 // second memory API taking the place of the first.
 
-#include "tests/plugins/common/fakememapi.h"
 #include "tests/plugins/outpatch/outpatchtestsupport.h"
 
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "parambind/csimplenotifier.h"
-#include "parambind/tmemproxy.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -370,22 +368,6 @@ TEST_F(OutPatchWindowTest, TheGridTakesTheFocusUnderTheMouseInTheActiveEditor)
     EXPECT_FALSE(grid->hasFocus());
     delete otherFrame;
 }
-
-// A second memory API that binds every control of a window to itself.
-class BindingMemAPI : public FakeMemAPI {
-public:
-    HResult MAPI_assignServer(QObject* window, int position) const override
-    {
-        FakeMemAPI::MAPI_assignServer(window, position);
-        for (QObject* object : window->findChildren<QObject*>()) {
-            if (auto* proxy = dynamic_cast<TMemProxy*>(object)) {
-                proxy->disconnectMemAPI();
-                proxy->setMemAPI(const_cast<BindingMemAPI*>(this));
-            }
-        }
-        return kOk;
-    }
-};
 
 TEST_F(OutPatchWindowTest, AnotherMemoryAPITakesThePlaceOfTheFirst)
 {
