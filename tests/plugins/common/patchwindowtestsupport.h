@@ -11,6 +11,7 @@
 
 #include "host/mainwindow.h"
 #include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/grid/cgrid.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/tmemproxy.h"
@@ -32,6 +33,24 @@ inline void moveMouse(CGrid& grid, QPoint at)
 {
     QMouseEvent event(QEvent::MouseMove, at, grid.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&grid, &event);
+}
+
+// Runs act (a click that asks a question) while the user closes the window
+// at the question: the question deletes frame and answers yes. Returns
+// whether the question came.
+template <typename Act>
+bool closedWhileAsking(QWidget* frame, Act act)
+{
+    bool asked = false;
+    NS_Utilities::QuestionFunction previous =
+        NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString&) {
+            asked = true;
+            delete frame;
+            return true;
+        });
+    act();
+    NS_Utilities::setQuestionFunction(std::move(previous));
+    return asked;
 }
 
 // The columns of a patch grid whose label in the column-header picture

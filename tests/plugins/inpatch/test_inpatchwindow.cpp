@@ -284,16 +284,7 @@ TEST_F(InPatchWindowTest, AWindowClosedDuringTheQuestionLeavesTheGridAlone)
     write(kPatchInInsertInput, 0, 0, 0);
     QWidget* frame = window->parentWidget();
     ASSERT_NE(frame, nullptr);
-    bool asked = false;
-    NS_Utilities::QuestionFunction previous =
-        NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString&) {
-            asked = true;
-            delete frame;
-            return true;
-        });
-    clickCell(*in, 7, 0);
-    NS_Utilities::setQuestionFunction(std::move(previous));
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(PatchWindowTest::closedWhileAsking(frame, [&] { clickCell(*in, 7, 0); }));
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(insertSource(0), 0);
 }

@@ -261,16 +261,7 @@ TEST_F(OutPatchWindowTest, AWindowClosedDuringTheQuestionLeavesTheGridAlone)
     hold(0, 5);
     QWidget* frame = window->parentWidget();
     ASSERT_NE(frame, nullptr);
-    bool asked = false;
-    NS_Utilities::QuestionFunction previous =
-        NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString&) {
-            asked = true;
-            delete frame;
-            return true;
-        });
-    clickCell(*grid, 0, 0);
-    NS_Utilities::setQuestionFunction(std::move(previous));
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(PatchWindowTest::closedWhileAsking(frame, [&] { clickCell(*grid, 0, 0); }));
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(held(0), 5);
 }
