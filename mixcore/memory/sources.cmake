@@ -23,6 +23,8 @@ target_sources(mixcore_memory PRIVATE
   elementdescparser.h
   elementvsc.cpp
   elementvsc.h
+  eventlist.cpp
+  eventlist.h
   globalpaste.cpp
   globalpaste.h
   ka316params.h
