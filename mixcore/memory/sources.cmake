@@ -27,6 +27,7 @@ target_sources(mixcore_memory PRIVATE
   eventlist.h
   globalpaste.cpp
   globalpaste.h
+  globalpastefilters.cpp
   ka316params.h
   memids.h
   memoryglobal.cpp
