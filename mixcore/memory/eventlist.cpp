@@ -221,6 +221,32 @@ bool waitEndsInTime(const List& list, unsigned i, long wait)
     return !hasBefore || !hasAfter || waited * 3 < CalcTimeDiff(before, after);
 }
 
+// The checks of a ranged insert or overwrite: the index and the scene
+// entries from first to last that hold data. A code other than kGoOn
+// answers the call (0 when there is nothing to do).
+constexpr std::int32_t kGoOn = 1;
+struct Ranged {
+    std::int32_t code = kGoOn;
+    unsigned at = 0;
+    std::vector<std::uint16_t> scenes;
+};
+Ranged ranged(const List& list, unsigned short index, unsigned short first, unsigned short last)
+{
+    Ranged r;
+    if (!list.ok()) {
+        r.code = MemResult::kNotAvailable;
+        return r;
+    }
+    r.at = resolve(list, index);
+    if (r.at >= kMax)
+        r.code = MemResult::kOutOfRange;
+    else if (first <= last)
+        r.scenes = scenesWithData(list, first, last);
+    if (r.code == kGoOn && r.scenes.empty())
+        r.code = MemResult::kOk;
+    return r;
+}
+
 struct InsideAppend {
     InsideAppend() { gInsideEventAppendCore = 1; }
     ~InsideAppend() { gInsideEventAppendCore = 0; }
@@ -551,18 +577,13 @@ std::int32_t mem_EventRangedInsert(CElement** elements, unsigned short index, un
                                    unsigned short last)
 {
     const List list(elements);
-    if (!list.ok())
-        return MemResult::kNotAvailable;
-    unsigned at = resolve(list, index);
-    if (at >= kMax)
-        return MemResult::kOutOfRange;
-    if (first > last)
-        return MemResult::kOk;
-    const std::vector<std::uint16_t> scenes = scenesWithData(list, first, last);
+    const Ranged r = ranged(list, index, first, last);
+    if (r.code != kGoOn)
+        return r.code;
+    const std::vector<std::uint16_t>& scenes = r.scenes;
     const auto m = static_cast<unsigned>(scenes.size());
-    if (m == 0)
-        return MemResult::kOk;
     const unsigned n = list.count();
+    unsigned at = r.at;
     if (n + m > kMax)
         return kFull; // nothing inserted, no event pushed out
     SetupTCEventUndo(elements);
@@ -581,15 +602,12 @@ std::int32_t mem_EventRangedOverwrite(CElement** elements, unsigned short index,
                                       unsigned short last)
 {
     const List list(elements);
-    if (!list.ok())
-        return MemResult::kNotAvailable;
-    unsigned at = resolve(list, index);
-    if (at >= kMax)
-        return MemResult::kOutOfRange;
-    if (first > last)
-        return MemResult::kOk;
-    const std::vector<std::uint16_t> scenes = scenesWithData(list, first, last);
+    const Ranged r = ranged(list, index, first, last);
+    if (r.code != kGoOn)
+        return r.code;
+    const std::vector<std::uint16_t>& scenes = r.scenes;
     const unsigned n = list.count();
+    unsigned at = r.at;
     const auto m = static_cast<unsigned>(scenes.size());
     const unsigned existing = at < n ? std::min(m, n - at) : 0;
     if (n + (m - existing) > kMax)

@@ -161,64 +161,62 @@ std::int32_t CGlobalPaste::WriteScene(CLibraryBase& scenes, std::uint16_t kind, 
     return delivered;
 }
 
-// The linked entry of a library, when it may be written: it exists, holds
-// data, is not read-only and no protected scene holds it.
-static CLibraryBase* writableLinked(CGlobalPaste& paste, CMixerMemory& mixer, std::uint16_t kind,
-                                    std::int32_t found, std::uint16_t number)
+// The entry a scene links to in a library (input patch or head amp), when it
+// may be written: it exists, holds data, is not read-only and no protected
+// scene holds it.
+struct CGlobalPaste::LinkedEntry {
+    CLibraryBase* library = nullptr;
+    std::uint16_t entry = 0;
+    std::uint16_t channels = 0; // the inputs to paste
+};
+
+CGlobalPaste::LinkedEntry CGlobalPaste::WritableLinked(CLibraryBase& scenes, std::uint16_t scene,
+                                                       std::uint16_t kind)
 {
-    CLibraryBase* library = mixer.GetLibrary(kind);
-    if (found != MemResult::kOk || number == 0 || !library)
-        return nullptr;
-    if (paste.CheckLinkedLibraryProtection(mixer.GetElements(), kind, number))
-        return nullptr;
+    std::uint16_t number = 0;
+    bool on = false;
+    const std::int32_t found = kind == kInputPatchLibrary ? scenes.GetInPatch(scene, &number, &on)
+                                                          : scenes.GetHALink(scene, &number, &on);
+    CLibraryBase* library = m_mixer->GetLibrary(kind);
+    CElement** elements = m_mixer->GetElements();
+    if (found != MemResult::kOk || number == 0 || !library || CheckLinkedLibraryProtection(elements, kind, number))
+        return {};
     const auto entry = static_cast<std::uint16_t>(number - 1);
     if (!library->HasValidData(entry, false) || library->IsReadOnly(entry))
-        return nullptr;
-    return library;
+        return {};
+    const auto channels = static_cast<std::uint16_t>(std::min<std::uint32_t>(elements[kPatchInInput]->GetChannels(), kInputs));
+    return {library, entry, channels};
 }
 
 bool CGlobalPaste::PastePatchEntry(CLibraryBase& scenes, std::uint16_t scene)
 {
-    std::uint16_t number = 0;
-    bool on = false;
-    const std::int32_t found = scenes.GetInPatch(scene, &number, &on);
-    CLibraryBase* library = writableLinked(*this, *m_mixer, kInputPatchLibrary, found, number);
-    if (!library)
-        return false;
+    const LinkedEntry linked = WritableLinked(scenes, scene, kInputPatchLibrary);
     CElement** elements = m_mixer->GetElements();
-    const auto entry = static_cast<std::uint16_t>(number - 1);
-    const std::uint32_t channels = std::min<std::uint32_t>(elements[kPatchInInput]->GetChannels(), kInputs);
     bool changed = false;
-    for (std::uint16_t c = 0; c < channels; ++c) {
+    for (std::uint16_t c = 0; linked.library && c < linked.channels; ++c) {
         if (readAuto(elements, kSetupGlobalPasteChSelIn, c, 0) == 0)
             continue;
         const ChannelRecord& r = m_channelRecords[c];
         if (mem_GlobalPasteFilterIn(elements, kPatchInInput, 0, c, 0))
-            changed |= library->ReplaceIndParam(entry, kPatchInInput, 0, c, r.patch) == MemResult::kOk;
+            changed |= linked.library->ReplaceIndParam(linked.entry, kPatchInInput, 0, c, r.patch) == MemResult::kOk;
         if (mem_GlobalPasteFilterIn(elements, kNameInputChannel, 0, c, 0))
-            changed |= library->ReplaceIndParam(entry, kNameInputChannel, 0, c,
-                                                static_cast<std::int32_t>(r.name)) == MemResult::kOk;
+            changed |= linked.library->ReplaceIndParam(linked.entry, kNameInputChannel, 0, c,
+                                                       static_cast<std::int32_t>(r.name)) == MemResult::kOk;
     }
     return changed;
 }
 
 bool CGlobalPaste::PasteHAEntry(CLibraryBase& scenes, std::uint16_t scene)
 {
-    std::uint16_t number = 0;
-    bool on = false;
-    const std::int32_t found = scenes.GetHALink(scene, &number, &on);
-    CLibraryBase* library = writableLinked(*this, *m_mixer, kHALibrary, found, number);
-    if (!library)
-        return false;
+    const LinkedEntry linked = WritableLinked(scenes, scene, kHALibrary);
     CElement** elements = m_mixer->GetElements();
-    const auto entry = static_cast<std::uint16_t>(number - 1);
-    const std::uint32_t channels = std::min<std::uint32_t>(elements[kPatchInInput]->GetChannels(), kInputs);
     bool changed = false;
-    for (std::uint16_t c = 0; c < channels; ++c) {
+    for (std::uint16_t c = 0; linked.library && c < linked.channels; ++c) {
         const ChannelRecord& r = m_channelRecords[c];
         if (readAuto(elements, kSetupGlobalPasteChSelIn, c, 0) == 0 || r.found != 1 ||
             !mem_GlobalPasteFilterIn(elements, kKA316, kKA316Phantom, c, 0))
             continue;
+        // The unit type is not pasted.
         const std::uint32_t port = r.ka316.port;
         const std::pair<std::uint32_t, std::int32_t> values[] = {
             {port + 5, r.ka316.gain},
@@ -227,7 +225,8 @@ bool CGlobalPaste::PasteHAEntry(CLibraryBase& scenes, std::uint16_t scene)
             {port + kKA316Phantom, static_cast<std::int32_t>(r.ka316.phantom)},
         };
         for (const auto& [parameter, value] : values)
-            changed |= library->ReplaceIndParam(entry, kKA316, parameter, r.ka316.unit, value) == MemResult::kOk;
+            changed |= linked.library->ReplaceIndParam(linked.entry, kKA316, parameter, r.ka316.unit, value) ==
+                       MemResult::kOk;
     }
     return changed;
 }

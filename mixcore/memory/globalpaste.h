@@ -51,6 +51,8 @@ protected:
     bool ProtectionPreference() const;
     bool CheckLinked(CElement** elements, std::uint16_t libraryKind, std::uint16_t number, bool userReadOnly);
     std::int32_t WriteScene(CLibraryBase& scenes, std::uint16_t kind, std::uint16_t scene, std::uint32_t flags);
+    struct LinkedEntry;
+    LinkedEntry WritableLinked(CLibraryBase& scenes, std::uint16_t scene, std::uint16_t kind);
     bool PastePatchEntry(CLibraryBase& scenes, std::uint16_t scene);
     bool PasteHAEntry(CLibraryBase& scenes, std::uint16_t scene);
 
