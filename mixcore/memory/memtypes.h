@@ -23,6 +23,8 @@ inline constexpr std::int32_t kBufferTooSmall = -16;
 inline constexpr std::int32_t kBadText = -17;       // a name or patch text that cannot be read
 inline constexpr std::int32_t kLocked = -18;        // an exception procedure refused a locked parameter
 inline constexpr std::int32_t kStoredByProc = -19;  // an exception procedure stored the value itself
+inline constexpr std::int32_t kEventReplaced = -20; // an event of the same time was replaced
+inline constexpr std::int32_t kEventListFull = -21; // the event list holds 1000 events
 } // namespace MemResult
 
 // Which image of an element an access uses.

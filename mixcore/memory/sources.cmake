@@ -23,8 +23,11 @@ target_sources(mixcore_memory PRIVATE
   elementdescparser.h
   elementvsc.cpp
   elementvsc.h
+  eventlist.cpp
+  eventlist.h
   globalpaste.cpp
   globalpaste.h
+  globalpastefilters.cpp
   ka316params.h
   memids.h
   memoryglobal.cpp
