@@ -21,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDataStream>
 #include <QTest>
@@ -231,38 +232,101 @@ TEST_F(ChaneditEndToEnd, TheLockedViewComesBackOnItsChannel)
     EXPECT_FALSE(child<COnOffButton>(restored, "csLibraryButton")->isEnabled());
 }
 
+// Answers the next pairing dialog while a click runs: remembers the names it
+// shows, sets its check box to pair and accepts or cancels it.
+class PairingAnswer {
+public:
+    PairingAnswer(bool pair, bool accept)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this, pair, accept] {
+            auto* dialog = qobject_cast<PairingDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            m_poll.stop();
+            answered = dialog;
+            shown = dialog->channelsLabel()->text();
+            dialog->pairBox()->setChecked(pair);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        m_poll.start(10);
+    }
+    QString shown;
+    QPointer<PairingDialog> answered;
+
+private:
+    QTimer m_poll;
+};
+
+// The selected-channel window on MATRIX 7, whose sends 5 and 6 are not
+// paired, and the pair button of those sends.
+COnOffButton* matrixSendPairButton(TestConsoleHost& host, QWidget*& window)
+{
+    window = nullptr;
+    if (host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1) != kOk || !window)
+        return nullptr;
+    if (!host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 70)
+        || !TestWait::waitUntil([&] { return window->property("channel").toInt() == 70; })
+        || !host.console->changeOnConsole(kMatrixPair, 0, 4, 0))
+        return nullptr;
+    auto* button = child<COnOffButton>(window, "pair_button_6");
+    if (!button || !TestWait::waitUntil([&] { return !button->isChecked(); }))
+        return nullptr;
+    return button;
+}
+
 // A numbered pair button opens the host's pairing dialog, which writes the
 // pair the user sets; the window shows it.
 TEST_F(ChaneditEndToEnd, ThePairingDialogPairsTwoMatrixSends)
 {
     QWidget* window = nullptr;
-    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
-    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 70));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return window->property("channel").toInt() == 70; }));
-    ASSERT_TRUE(host.console->changeOnConsole(kMatrixPair, 0, 4, 0));
-    auto* button = child<COnOffButton>(window, "pair_button_6");
+    COnOffButton* button = matrixSendPairButton(host, window);
     ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return !button->isChecked(); }));
-
-    QString shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* dialog = qobject_cast<PairingDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll.stop();
-        shown = dialog->channelsLabel()->text();
-        dialog->pairBox()->setChecked(true);
-        dialog->accept();
-    });
-    poll.start(10);
+    PairingAnswer confirm(true, true);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(confirm.shown.isEmpty());
     EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
     EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
     EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
     EXPECT_TRUE(window->findChild<CDial*>(QStringLiteral("mixDial_5"))->namedAddress().contains(
         QStringLiteral("kToMatrixPan0506")));
+}
+
+// A cancelled pairing dialog writes nothing, whatever its check box says.
+TEST_F(ChaneditEndToEnd, ACancelledPairingDialogWritesNothing)
+{
+    QWidget* window = nullptr;
+    COnOffButton* button = matrixSendPairButton(host, window);
+    ASSERT_NE(button, nullptr);
+    PairingAnswer cancel(true, false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(cancel.shown.isEmpty());
+    EXPECT_TRUE(TestWait::waitUntil([&] { return cancel.answered.isNull(); }));
+    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 0);
+    EXPECT_EQ(host.console->consoleValue(kMatrixPair, 0, 4), 0);
+    EXPECT_FALSE(button->isChecked());
+}
+
+// Without a pair address, or with a channel outside the console's range, the
+// dialog does not open and answers failure.
+TEST_F(ChaneditEndToEnd, ThePairingDialogRefusesWhatItCannotAddress)
+{
+    struct Case {
+        const char* address;
+        int channel;
+    };
+    const Case cases[] = {{"", 4}, {"FEkMatrixPair/kMatrixPair", 256}, {"FEkMatrixPair/kMatrixPair", -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.address << " " << c.channel);
+        QPointer<PairingDialog> dialog = new PairingDialog(nullptr);
+        dialog->setProperty("pairAddress", QString::fromLatin1(c.address));
+        dialog->setProperty("channel", c.channel);
+        ASSERT_EQ(dialog->EX_postInitialize(host.api), kOk);
+        PairingAnswer never(true, true);
+        EXPECT_NE(dialog->EX_execute(), kOk);
+        EXPECT_TRUE(never.shown.isEmpty());
+        EXPECT_TRUE(TestWait::waitUntil([&] { return dialog.isNull(); }));
+    }
+    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), host.console->consoleValue(kMatrixPair, 0, 4));
 }
 
 } // namespace
