@@ -39,17 +39,6 @@ QPixmap picture(const char* name)
     return name ? NS_Form::picture(name) : QPixmap();
 }
 
-// The colours a widget draws its text and its ground in (labels and buttons
-// read the window roles, line edits the text roles).
-void setForeground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    palette.setColor(QPalette::ButtonText, colour);
-    widget->setPalette(palette);
-}
-
 void setBackground(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -75,7 +64,7 @@ void setGroundPicture(QWidget* widget, const char* name)
 void applyColours(QWidget* widget, const Settings& s)
 {
     if (s.foreground)
-        setForeground(widget, QColor::fromRgb(*s.foreground));
+        NS_Form::setTextColour(widget, QColor::fromRgb(*s.foreground));
     if (s.background)
         setBackground(widget, QColor::fromRgb(*s.background));
 }
@@ -167,7 +156,7 @@ void applyLook(CDial* dial, const char* name, const Settings& s)
 
 void applyLook(CLabelDisplay* display, const char*, const Settings& s)
 {
-    setForeground(display, kValueInk);
+    NS_Form::setTextColour(display, kValueInk);
     setBackground(display, kValueGround);
     display->setAutoFillBackground(true);
     if (s.refont)

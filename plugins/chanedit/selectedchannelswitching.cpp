@@ -115,14 +115,6 @@ CSearchablePopup* makeSearch(QObject* window, CPopup* popup)
     return search;
 }
 
-void setForeground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
 // Shows a channel name in the name label, in a smaller size of the label's
 // font where the name would not fit ("MATRIX8" is wider than "CH 1").
 void showName(QLabel* label, const QString& name)
@@ -400,8 +392,8 @@ void selectedChannel::showControlsForKind(unsigned int k, int c, bool paired)
 
     insertPosPopup->setLabels(input ? QStringLiteral("PRE EQ;POST EQ;PRE DELAY;POST FADER")
                                     : QStringLiteral("PRE EQ;POST EQ;PRE FADER;POST ON"));
-    setForeground(ch_label, input ? QColor(165, 207, 211) : QColor(255, 150, 0));
-    setForeground(customname_display, input ? QColor(0, 255, 0) : QColor(255, 165, 165));
+    NS_Form::setTextColour(ch_label, input ? QColor(165, 207, 211) : QColor(255, 150, 0));
+    NS_Form::setTextColour(customname_display, input ? QColor(0, 255, 0) : QColor(255, 165, 165));
 
     // The balance of a pair sits on the pair's second channel.
     const char* balance = nullptr;

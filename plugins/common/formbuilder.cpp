@@ -24,11 +24,18 @@ void setBackgroundColour(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
-void setColours(QWidget* widget, const QColor& text, const QColor& background)
+void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-        palette.setColor(role, text);
+        palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void setColours(QWidget* widget, const QColor& text, const QColor& background)
+{
+    setTextColour(widget, text);
+    QPalette palette = widget->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
         palette.setColor(role, background);
     widget->setPalette(palette);

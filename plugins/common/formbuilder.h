@@ -24,6 +24,10 @@ namespace NS_Form {
 // A picture of the picture kit by its file name; null when unknown.
 QPixmap picture(const char* name);
 
+// The widget's text colour (the roles that labels, buttons and line edits
+// read), its background left as it is.
+void setTextColour(QWidget* widget, const QColor& colour);
+
 // The widget's text colour and its filled background colour (the roles that
 // labels, buttons and line edits read).
 void setColours(QWidget* widget, const QColor& text, const QColor& background);

@@ -117,13 +117,6 @@ static_assert(std::size(kClearBankButtons) == kBanks);
 
 const char kBankLetters[] = "ABCDEF";
 
-void setTextColour(QWidget* widget, const QColor& colour)
-{
-    QPalette colours = widget->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    widget->setPalette(colours);
-}
-
 // The text colours of a cell's pop-up and name label for the kind of its
 // value.
 struct CellColours {
@@ -357,7 +350,7 @@ void FaderModeAssign::selectChannel(int v, CPopup* popup)
     const FaderMode::CellAssignment cell = FaderMode::cellAssignment(v);
     const CellColours colours = cellColours(cell.kind);
     label->setText(cell.fixedText);
-    setTextColour(label, colours.label);
+    NS_Form::setTextColour(label, colours.label);
     popup->setButtonTextColor(colours.popup);
 
     TNameObserver* observer = p < m_observers.size() ? m_observers.at(p) : nullptr;
