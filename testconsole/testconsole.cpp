@@ -260,10 +260,15 @@ void TestConsole::deliveryLoop()
             const auto lifeAt = m_nextLife;
             if (!m_queueChanged.wait_until(lock, lifeAt, ready)) {
                 // Time for a sign of life.
+                // Counts as a delivery: what the editor does on it (its first
+                // answers start the initial synchronisation) is awaited too.
                 m_nextLife = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_lifeIntervalMs);
+                m_delivering = true;
                 lock.unlock();
                 deliverSignOfLife();
                 lock.lock();
+                m_delivering = false;
+                m_queueChanged.notify_all();
                 continue;
             }
         } else {
