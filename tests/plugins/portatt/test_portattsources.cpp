@@ -358,7 +358,7 @@ TEST_F(PortAttSources, AfterARepatchTheLabelFollowsOnlyTheNewSource)
         // one's does.
         ASSERT_EQ(write(kNameMixModule, 0, 4, nameWord("Old5")), kOk);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(labelShows(l, QStringLiteral("Old5"))) << port.what;
+        EXPECT_FALSE(TestWait::waitUntil([&] { return l->text() == QStringLiteral("Old5"); }, 300)) << port.what;
         EXPECT_EQ(l->text(), QStringLiteral("Mon6")) << port.what;
         ASSERT_EQ(write(kNameMixModule, 0, 5, nameWord("New6")), kOk);
         EXPECT_TRUE(labelShows(l, QStringLiteral("New6"))) << port.what;
