@@ -22,6 +22,7 @@
 #include "parambind/tnameobserver.h"
 #include "platform/host/editorids.h"
 #include "plugins/common/formbuilder.h"
+#include "plugins/common/stripform.h"
 #include "plugins/stereoin/cstin1_4layout.h"
 
 #include <QFrame>
@@ -60,34 +61,6 @@ constexpr int kNoSourceRanges[2][2] = {{159, 166}, {137, 148}};
 // channel's second page.
 constexpr int kControlState = 0x0200;
 
-QFont fieldFont(const QWidget* widget)
-{
-    QFont font = widget->font();
-    font.setPointSize(8);
-    return font;
-}
-
-void setPictureButton(COnOffButton* button, const char* picture, int subImages)
-{
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCombinedImage(NS_Form::picture(picture));
-    button->setProperty("nSubImages", subImages);
-    button->setText(QString());
-}
-
-void setValueField(CLabelDisplay* field, bool editable)
-{
-    NS_Form::setColours(field, kStripText, kFieldGround);
-    field->setFont(fieldFont(field));
-    field->setEditable(editable);
-}
-
-void setThresholdMeter(CThresholdMeter* meter, const char* picture, int subImages)
-{
-    meter->setCombinedImage(NS_Form::picture(picture));
-    meter->setProperty("nSubImages", subImages);
-}
-
 } // namespace
 
 CStin1_4::CStin1_4(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags)
@@ -104,26 +77,12 @@ CStin1_4::~CStin1_4() = default;
 template <class Widget>
 Widget* CStin1_4::place(const char* name)
 {
-    for (const StinLayout::TPlace& row : StinLayout::kPlaces) {
-        if (std::strcmp(row.name, name) != 0)
-            continue;
-        Widget* widget = nullptr;
-        if constexpr (std::is_constructible_v<Widget, QWidget*, const char*>)
-            widget = new Widget(section(row.section), name);
-        else
-            widget = new Widget(section(row.section));
-        widget->setObjectName(QString::fromLatin1(name));
-        widget->setGeometry(row.x, row.y, row.width, row.height);
-        return widget;
-    }
-    Q_ASSERT_X(false, "CStin1_4::place", name);
-    return nullptr;
+    return NS_StripForm::place<Widget>(frmMainOutline, StinLayout::kPlaces, name);
 }
 
 QFrame* CStin1_4::section(const char* name) const
 {
-    return frmMainOutline ? frmMainOutline->findChild<QFrame*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
-                          : nullptr;
+    return NS_StripForm::section(frmMainOutline, name);
 }
 
 void CStin1_4::buildForm()
@@ -145,26 +104,14 @@ void CStin1_4::buildForm()
 
     // The sections, stacked as the form shows them; the send composite is one
     // section for its six layers.
-    int y = 0;
-    for (int i = 0; i < int(std::size(StinLayout::kSections)); ++i) {
-        const StinLayout::TSection& row = StinLayout::kSections[i];
-        if (i > StinLayout::kCompositeLayer && i < StinLayout::kCompositeLayer + StinLayout::kCompositeLayers)
-            continue;
-        if (i == StinLayout::kCompositeLayer) {
-            CompositeAux = new CCompositeAux(frmMainOutline, "CompositeAux");
-            CompositeAux->setGeometry(0, y, StinLayout::kStripWidth, row.height);
-        } else {
-            QFrame* frame = row.picture ? NS_Form::pictureFrame(frmMainOutline, row.name, row.picture,
-                                                                QSize(StinLayout::kStripWidth, row.height))
-                                        : new QFrame(frmMainOutline);
-            frame->setObjectName(QString::fromLatin1(row.name));
-            frame->setFrameShape(QFrame::NoFrame);
-            frame->setGeometry(0, y, StinLayout::kStripWidth, row.height);
-            if (!row.picture)
-                NS_Form::setBackgroundColour(frame, kSourceGround);
-        }
-        y += row.height;
-    }
+    NS_StripForm::stackSections(frmMainOutline, StinLayout::kSections, kSourceGround,
+                                [this](const StinLayout::TSection& row, const QRect& geometry) -> QWidget* {
+                                    if (std::strcmp(row.name, "CompositeAux") != 0)
+                                        return nullptr;
+                                    CompositeAux = new CCompositeAux(frmMainOutline, "CompositeAux");
+                                    CompositeAux->setGeometry(geometry);
+                                    return CompositeAux;
+                                });
 
     popSourceR = place<CPopup>("popSourceR");
     popSourceL = place<CPopup>("popSourceL");
@@ -180,7 +127,7 @@ void CStin1_4::buildForm()
     onof48vL = place<C48V>("onof48vL");
     onof48vR = place<C48V>("onof48vR");
     for (C48V* button : {onof48vL, onof48vR}) {
-        setPictureButton(button, "rx8c_stin_layr_nsw_48v.png", 4);
+        NS_StripForm::setPictureButton(button, "rx8c_stin_layr_nsw_48v.png", 4);
         button->setHasDisableImage(true);
     }
     dialHAGainL = place<C48VDial>("dialHAGainL");
@@ -194,51 +141,51 @@ void CStin1_4::buildForm()
     }
     labHaGainL = place<CLabelDisplay>("labHaGainL");
     labHaGainR = place<CLabelDisplay>("labHaGainR");
-    setValueField(labHaGainL, true);
-    setValueField(labHaGainR, true);
+    NS_StripForm::setValueField(labHaGainL, kStripText, kFieldGround, true);
+    NS_StripForm::setValueField(labHaGainR, kStripText, kFieldGround, true);
     onoffHpf = place<COnOffButton>("onoffHpf");
-    setPictureButton(onoffHpf, "rx8c_stin_layr_nsw_hpf.png", 3);
+    NS_StripForm::setPictureButton(onoffHpf, "rx8c_stin_layr_nsw_hpf.png", 3);
     labHpf = place<CTextSlider>("labHpf");
     labHpf->setTableId(10);
     labHpf->setUseTableId(true);
     labHpf->setEditable(true);
     onofPhaseR = place<COnOffButton>("onofPhaseR");
     onofPhaseL = place<COnOffButton>("onofPhaseL");
-    setPictureButton(onofPhaseR, "rx8c_stin_layr_nsw_phase.png", 3);
-    setPictureButton(onofPhaseL, "rx8c_stin_layr_nsw_phase.png", 3);
+    NS_StripForm::setPictureButton(onofPhaseR, "rx8c_stin_layr_nsw_phase.png", 3);
+    NS_StripForm::setPictureButton(onofPhaseL, "rx8c_stin_layr_nsw_phase.png", 3);
     onofInsertRL = place<COnOffButton>("onofInsertRL");
-    setPictureButton(onofInsertRL, "rx8c_stin_layr_nsw_insert.png", 3);
+    NS_StripForm::setPictureButton(onofInsertRL, "rx8c_stin_layr_nsw_insert.png", 3);
     onofDirectRL = place<COnOffButton>("onofDirectRL");
-    setPictureButton(onofDirectRL, "rx8c_stin_layr_nsw_direct.png", 3);
+    NS_StripForm::setPictureButton(onofDirectRL, "rx8c_stin_layr_nsw_direct.png", 3);
     threshGateR = place<CThresholdMeter>("threshGateR");
     onofGate = place<COnOffButton>("onofGate");
-    setPictureButton(onofGate, "rx8c_stin_layr_nsw_gate.png", 3);
+    NS_StripForm::setPictureButton(onofGate, "rx8c_stin_layr_nsw_gate.png", 3);
     threshGateL = place<CThresholdMeter>("threshGateL");
     for (CThresholdMeter* meter : {threshGateR, threshGateL}) {
         meter->setThresholdLevel(4095);
-        setThresholdMeter(meter, "rx8c_stin_layr_lmt_gate.png", 3);
+        NS_StripForm::setThresholdMeter(meter, "rx8c_stin_layr_lmt_gate.png", 3);
     }
     onofCompress = place<COnOffButton>("onofCompress");
-    setPictureButton(onofCompress, "rx8c_stin_layr_nsw_comp.png", 3);
+    NS_StripForm::setPictureButton(onofCompress, "rx8c_stin_layr_nsw_comp.png", 3);
     metCompressL = place<CThresholdMeter>("metCompressL");
     metCompressR = place<CThresholdMeter>("metCompressR");
     for (CThresholdMeter* meter : {metCompressL, metCompressR}) {
         meter->setMeterThresholdTableId(6);
-        setThresholdMeter(meter, "rx8c_stin_layr_lmt_comp.png", 7);
+        NS_StripForm::setThresholdMeter(meter, "rx8c_stin_layr_lmt_comp.png", 7);
     }
     onofEq = place<COnOffButton>("onofEq");
-    setPictureButton(onofEq, "rx8c_stin_layr_nsw_eq.png", 3);
+    NS_StripForm::setPictureButton(onofEq, "rx8c_stin_layr_nsw_eq.png", 3);
     eqEqualiser = place<CEqCurve>("eqEqualiser");
     NS_Form::setBackgroundPicture(eqEqualiser, NS_Form::picture("rx8c_stin_layr_bak_stin_eq.png"));
     eqEqualiser->setPixmap(NS_Form::picture("rx8c_stin_mstr_bak_mix_eq_gr.png"));
     onofDelay = place<COnOffButton>("onofDelay");
-    setPictureButton(onofDelay, "rx8c_stin_layr_nsw_delay.png", 3);
+    NS_StripForm::setPictureButton(onofDelay, "rx8c_stin_layr_nsw_delay.png", 3);
     slidDelayL = place<CTextSlider>("slidDelayL");
     slidDelayR = place<CTextSlider>("slidDelayR");
     for (CTextSlider* slider : {labHpf, slidDelayL, slidDelayR}) {
         slider->setFocusPolicy(Qt::ClickFocus);
         NS_Form::setColours(slider, kStripText, kFieldGround);
-        slider->setFont(fieldFont(slider));
+        slider->setFont(NS_StripForm::fieldFont(slider));
     }
     for (CTextSlider* slider : {slidDelayL, slidDelayR}) {
         slider->setRangeDiv(100);
@@ -253,19 +200,8 @@ void CStin1_4::buildForm()
     hotChan->setProperty("combinedImage", NS_Form::picture("rx8c_stin_layr_bak_stin_number.png"));
     hotChan->setHotSpot(QRect(0, 0, StinLayout::kStripWidth, StinLayout::kSections[11].height));
 
-    CompositeAux->setNumChildren(24);
-    CompositeAux->setAddrMode(CCompositeAux::eInputs);
-    CompositeAux->setHeaderList(QStringLiteral("1;3;3;3;3;3"));
-    CompositeAux->setLayerList(QStringLiteral("33;35;35;35;35;32"));
-    CompositeAux->setMargin(29);
-    CompositeAux->setHeaderHeight(9);
-    CompositeAux->setPixmap(NS_Form::picture("rx8c_stin_layr_bak_ch_mixst_all.png"));
-    CompositeAux->setThumbImage(NS_Form::picture("rx8c_stin_layr_lmt_send_on_post_single.png"));
-    CompositeAux->setOffPreFader(NS_Form::picture("rx8c_stin_layr_lmt_send_off_pre_single.png"));
-    CompositeAux->setOnPreFader(NS_Form::picture("rx8c_stin_layr_lmt_send_on_pre_single.png"));
-    CompositeAux->setOffPostFader(NS_Form::picture("rx8c_stin_layr_lmt_send_off_post_single.png"));
-    CompositeAux->setThumbNailPostImage(NS_Form::picture("rx8c_stin_layr_lmt_send_nail_post.png"));
-    CompositeAux->setThumbNailPreImage(NS_Form::picture("rx8c_stin_layr_lmt_send_nail_pre.png"));
+    NS_StripForm::setUpSends(CompositeAux, {24, CCompositeAux::eInputs, "1;3;3;3;3;3", "33;35;35;35;35;32", 29, 9,
+                                            "rx8c_stin_layr_bak_ch_mixst_all.png", "rx8c_stin_layr_"});
 
     dialPanL = place<CDial>("dialPanL");
     dialPanR = place<CDial>("dialPanR");
@@ -279,18 +215,18 @@ void CStin1_4::buildForm()
     }
     labPanR = place<CLabelDisplay>("labPanR");
     labPanL = place<CLabelDisplay>("labPanL");
-    setValueField(labPanR, false);
-    setValueField(labPanL, false);
+    NS_StripForm::setValueField(labPanR, kStripText, kFieldGround, false);
+    NS_StripForm::setValueField(labPanL, kStripText, kFieldGround, false);
     onofIn = place<COnOffButton>("onofIn");
     onofIn->setOnStateTrigger(COnOffButton::buttonPush);
-    setPictureButton(onofIn, "rx8c_stin_layr_nsw_on.png", 3);
+    NS_StripForm::setPictureButton(onofIn, "rx8c_stin_layr_nsw_on.png", 3);
     fadFader = place<CFader>("fadFader");
     fadFader->setFocusPolicy(Qt::ClickFocus);
     fadFader->setFlipValues(true);
     fadFader->setTableId(3);
     fadFader->setThumbImage(NS_Form::picture("rx8c_stin_mstr_fdr_level.png"));
     onofCue = place<COnOffButton>("onofCue");
-    setPictureButton(onofCue, "rx8c_stin_layr_nsw_cue.png", 3);
+    NS_StripForm::setPictureButton(onofCue, "rx8c_stin_layr_nsw_cue.png", 3);
     cStateDisplayMulti1 = place<CStateDisplayMulti>("cStateDisplayMulti1");
     cStateDisplayMulti1->setItemGroups(QStringLiteral("8;16"));
     cStateDisplayMulti1->setItemStarts(QStringLiteral("80;161"));
@@ -300,14 +236,14 @@ void CStin1_4::buildForm()
     onofSelectL = place<CSelectButton>("onofSelectL");
     onofSelectR = place<CSelectButton>("onofSelectR");
     for (CSelectButton* button : {onofSelectL, onofSelectR}) {
-        setPictureButton(button, "rx8c_stin_layr_nsw_select.png", 3);
+        NS_StripForm::setPictureButton(button, "rx8c_stin_layr_nsw_select.png", 3);
         button->setProperty("selBaseOffset", 48u);
     }
     edNameL = place<CNameEditor>("edNameL");
     edNameR = place<CNameEditor>("edNameR");
     for (CNameEditor* editor : {edNameL, edNameR}) {
         NS_Form::setColours(editor, kNameText, kFieldGround);
-        editor->setFont(fieldFont(editor));
+        editor->setFont(NS_StripForm::fieldFont(editor));
         editor->setFocusPolicy(Qt::ClickFocus);
         editor->setMaxLength(4);
         editor->setAlignment(Qt::AlignHCenter);
@@ -320,7 +256,7 @@ void CStin1_4::buildForm()
         meter->setMeterImage(NS_Form::picture("rx8c_stin_layr_lmt_fader.png"));
     }
     labVol = place<CLabelDisplay>("labVol");
-    setValueField(labVol, true);
+    NS_StripForm::setValueField(labVol, kStripText, kFieldGround, true);
     labVol->setEditFormat(QStringLiteral("%.2f"));
 }
 
@@ -428,11 +364,7 @@ void CStin1_4::init()
     for (int k = 0; k < 4; ++k)
         m_haGainPictures[k] = NS_Form::picture(kHaGainPictures[k]);
 
-    for (const StinLayout::TSection& row : StinLayout::kSections) {
-        QWidget* widget = std::strcmp(row.name, "CompositeAux") == 0 ? static_cast<QWidget*>(CompositeAux)
-                                                                      : section(row.name);
-        m_layers.appendUILayer(widget, row.collapsible, row.menuName);
-    }
+    NS_StripForm::appendLayers(m_layers, frmMainOutline, StinLayout::kSections);
     setupNameEdit();
 
     // A double click on the channel number opens the selected channel at the

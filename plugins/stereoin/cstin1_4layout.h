@@ -5,18 +5,15 @@
 // the strip's 815 pixels exactly; the section heights are those of their
 // background pictures, the Source section takes what is left.
 
+#include "plugins/common/stripform.h"
+
 namespace StinLayout {
+
+using NS_StripForm::TPlace;
+using NS_StripForm::TSection;
 
 inline constexpr int kStripWidth = 78;
 inline constexpr int kStripHeight = 815;
-
-struct TSection {
-    const char* name;      // object name of the section frame (or the composite)
-    const char* picture;   // background picture; null: plain colour
-    int height;
-    bool collapsible;
-    const char* menuName;  // null: no name of its own
-};
 
 // Layer i is row i. Rows 12-17 are the six layers of the send composite,
 // which is 9 + 33 + 35 + 35 + 35 + 35 + 32 = 214 pixels high.
@@ -46,12 +43,6 @@ inline constexpr TSection kSections[] = {
 // The first layer of the send composite and the number of its layers.
 inline constexpr int kCompositeLayer = 12;
 inline constexpr int kCompositeLayers = 6;
-
-struct TPlace {
-    const char* name;     // object name of the control
-    const char* section;  // object name of its section
-    int x, y, width, height;
-};
 
 // Left-channel controls on the left half, right-channel ones on the right;
 // one switch for the pair in the middle.
