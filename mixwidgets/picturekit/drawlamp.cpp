@@ -96,13 +96,16 @@ void drawBattery(QPainter& p, const PictureJob& job, int row, const QSizeF& cell
                row == 1 ? QColor(255, 160, 30) : QColor(80, 210, 90));
 }
 
+// By the item's name, long ("DCA7", "MUTE1", "RCL") or short ("D7", "M1",
+// "RS") as narrow columns print them.
 QColor indicatorColour(const QString& label)
 {
-    if (label.startsWith(QLatin1String("DCA")))
+    const bool numbered = label.size() > 1 && label.at(1).isDigit();
+    if (label.startsWith(QLatin1String("DCA")) || (numbered && label.at(0) == QLatin1Char('D')))
         return QColor(255, 176, 32);
-    if (label.startsWith(QLatin1String("MUTE")))
+    if (label.startsWith(QLatin1String("MUTE")) || (numbered && label.at(0) == QLatin1Char('M')))
         return QColor(255, 64, 48);
-    if (label.startsWith(QLatin1String("RCL")))
+    if (label.startsWith(QLatin1String("RCL")) || label == QLatin1String("RS"))
         return QColor(70, 209, 96);
     return QColor(255, 120, 40);
 }

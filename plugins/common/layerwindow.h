@@ -137,8 +137,15 @@ public:
     void updateLayers()
     {
         using NS_LayerWindow::bit;
+        const QList<T*> all = strips();
+        // Strips without layers keep the form's height: there is nothing to
+        // stack.
+        if (all.isEmpty() || all.first()->getLayeringData().count() == 0) {
+            setMaximumHeight(m_stripHeight);
+            return;
+        }
         int y = 0;
-        for (T* strip : strips()) {
+        for (T* strip : all) {
             const NS_Utilities::CLayerData& data = strip->getLayeringData();
             y = 0;
             bool compositeDone = false;

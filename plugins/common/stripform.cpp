@@ -1,10 +1,12 @@
 #include "plugins/common/stripform.h"
 
+#include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
 #include "mixwidgets/meters/cthresholdmeter.h"
 #include "platform/deskutil/clayerdata.h"
+#include "plugins/common/consolefont.h"
 #include "plugins/common/formbuilder.h"
 
 #include <QFrame>
@@ -67,6 +69,17 @@ void setValueField(CLabelDisplay* field, const QColor& text, const QColor& groun
     NS_Form::setColours(field, text, ground);
     field->setFont(fieldFont(field));
     field->setEditable(editable);
+}
+
+void setUnboundRange(CFader* fader)
+{
+    fader->setRange(kUnboundFaderMinimum, kUnboundFaderMaximum);
+    fader->setValue(kUnboundFaderMinimum);
+}
+
+void setNarrowLevelFont(CLabelDisplay* field)
+{
+    field->setFont(NS_Form::consoleFont(field->font().family(), 8));
 }
 
 void setThresholdMeter(CThresholdMeter* meter, const char* picture, int subImages)

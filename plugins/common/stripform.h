@@ -16,6 +16,7 @@
 #include <type_traits>
 
 class CCompositeAux;
+class CFader;
 class CLabelDisplay;
 class COnOffButton;
 class CThresholdMeter;
@@ -90,6 +91,15 @@ QFont fieldFont(const QWidget* widget);
 void setPictureButton(COnOffButton* button, const char* picture, int subImages);
 // A value field in the strip's colours and 8-point font.
 void setValueField(CLabelDisplay* field, const QColor& text, const QColor& ground, bool editable);
+// The fader's range and value until the binding gives it its parameter's
+// range: a value no parameter holds, so the first bound value always shows
+// (also in the level field that follows the fader).
+inline constexpr int kUnboundFaderMinimum = int(0xDEADBEAFu);
+inline constexpr int kUnboundFaderMaximum = 0x7EADBEEF;
+void setUnboundRange(CFader* fader);
+// The level field under a fader of a 39-pixel strip: 8 pixels of the strip's
+// face, so that "-16.15dB" fits.
+void setNarrowLevelFont(CLabelDisplay* field);
 // A lamp strip of the threshold meter and its frame count.
 void setThresholdMeter(CThresholdMeter* meter, const char* picture, int subImages);
 // A send composite of a strip: its sends, how they are addressed, the

@@ -42,4 +42,14 @@ inline void saveWindowPicture(QWidget& window, const QString& folder, const QStr
     EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name + suffix + QStringLiteral(".png")));
 }
 
+// The same at the window's starting size (its frame resized to give it).
+inline void saveWindowPicture(QWidget& window, QSize startSize, const QString& folder, const QString& name)
+{
+    if (QWidget* frame = window.parentWidget())
+        frame->resize(frame->size() + startSize - window.size());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.size(), startSize);
+    saveWindowPicture(window, folder, name);
+}
+
 } // namespace PluginTest
