@@ -5,11 +5,8 @@
 // its collapsed layers, and the window is kept as pictures beside the test
 // build (every section shown, and with the sends collapsed).
 
-#include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/layerwindowendtoend.h"
 
-#include "host/clientservices.h"
-#include "host/editorpluginhost.h"
-#include "host/mainwindow.h"
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/chotspotlabel.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -17,14 +14,6 @@
 #include "mixwidgets/graphs/ccompositeaux.h"
 #include "tests/plugins/common/windowpicture.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QBuffer>
-#include <QDataStream>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 
 namespace {
@@ -37,50 +26,10 @@ constexpr short kInputFader = 39;
 constexpr short kInputToMix = 54;
 constexpr short kInputPan = 38;
 
-class StereoEndToEnd : public ::testing::Test {
+class StereoEndToEnd : public PluginTest::LayerWindowEndToEnd {
 protected:
-    void SetUp() override
-    {
-        // The console may open windows.
-        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n10=1\n"));
-        ASSERT_TRUE(host.session()->editorPlugins()->hasEditor(kStereoEditor))
-            << host.session()->editorPlugins()->messages().join('\n').toStdString();
-        host.session()->mainWindow()->resize(1100, 950);
-        host.session()->mainWindow()->show();
-    }
-    void TearDown() override { host.stop(); }
+    StereoEndToEnd() : LayerWindowEndToEnd(kStereoEditor, QStringLiteral("ST IN")) {}
 
-    // The shown editor windows of the host with the caption.
-    QList<QWidget*> windows(const QString& caption) const
-    {
-        QList<QWidget*> found;
-        for (QMdiSubWindow* sub : host.session()->mainWindow()->workspace()->subWindowList())
-            if (sub->widget() && !sub->isHidden() && sub->widget()->windowTitle() == caption)
-                found << sub->widget();
-        return found;
-    }
-    QWidget* stereoWindow() const { return windows(QStringLiteral("ST IN")).value(0); }
-    QWidget* strip(int number) const
-    {
-        QWidget* w = stereoWindow();
-        return w ? w->findChild<QWidget*>(QStringLiteral("ChannelStrip%1").arg(number)) : nullptr;
-    }
-    // The control of the name in the strip; null while there is none.
-    template <class Control>
-    Control* control(int number, const char* name) const
-    {
-        QWidget* s = strip(number);
-        return s ? s->findChild<Control*>(QString::fromLatin1(name)) : nullptr;
-    }
-    QAction* windowsMenuEntry(const QString& title) const
-    {
-        for (QAction* top : host.session()->mainWindow()->menuBar()->actions())
-            if (top->text().remove(QLatin1Char('&')) == QLatin1String("Windows") && top->menu())
-                for (QAction* a : top->menu()->actions())
-                    if (a->text().remove(QLatin1Char('&')) == title)
-                        return a;
-        return nullptr;
-    }
     // The send composites have laid out and painted their sends.
     bool sendsSettled() const
     {
@@ -93,14 +42,6 @@ protected:
             return true;
         });
     }
-    void write(short element, short parameter, short channel, int value)
-    {
-        ASSERT_EQ(host.api->MAPI_setIndParam(element, parameter, channel, value,
-                                             host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
-                  kOk);
-    }
-
-    TestConsoleHost host;
 };
 
 TEST_F(StereoEndToEnd, OpenedFromTheWindowsMenuTheStripsEditAndFollowTheConsole)
@@ -108,7 +49,7 @@ TEST_F(StereoEndToEnd, OpenedFromTheWindowsMenuTheStripsEditAndFollowTheConsole)
     QAction* entry = windowsMenuEntry(QStringLiteral("ST IN"));
     ASSERT_NE(entry, nullptr) << "no ST IN under Windows";
     entry->trigger();
-    QWidget* window = stereoWindow();
+    QWidget* window = layerWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_NE(control<COnOffButton>(2, "onofIn"), nullptr);
@@ -146,8 +87,8 @@ TEST_F(StereoEndToEnd, OpenedFromTheWindowsMenuTheStripsEditAndFollowTheConsole)
 TEST_F(StereoEndToEnd, TheWindowKeyOpensItAndTheSessionKeepsItsLayersAndPictures)
 {
     ASSERT_TRUE(host.console->streams().sendWindowControl("STIN____", 0));
-    ASSERT_TRUE(TestWait::waitUntil([&] { return stereoWindow() != nullptr; }));
-    QWidget* window = stereoWindow();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return layerWindow() != nullptr; }));
+    QWidget* window = layerWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
     // A lived-in console for the pictures: levels, sends, pan, names.
@@ -181,19 +122,12 @@ TEST_F(StereoEndToEnd, TheWindowKeyOpensItAndTheSessionKeepsItsLayersAndPictures
                                                            QStringLiteral("stereoin_sends_collapsed.png")));
 
     // The session keeps the mask: saved, the window closed, loaded again.
-    QByteArray sessionData;
-    {
-        QDataStream out(&sessionData, QIODevice::WriteOnly);
-        ASSERT_EQ(host.session()->clientServices()->CS_saveViaStream(out), kOk);
-    }
+    const QByteArray sessionData = savedSession();
     window->parentWidget()->close();
-    ASSERT_TRUE(TestWait::waitUntil([&] { return stereoWindow() == nullptr; }));
-    {
-        QDataStream in(sessionData);
-        ASSERT_EQ(host.session()->clientServices()->CS_loadViaStream(in), kOk);
-    }
-    ASSERT_NE(stereoWindow(), nullptr);
-    auto* restored = dynamic_cast<layerBase*>(stereoWindow());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return layerWindow() == nullptr; }));
+    loadSession(sessionData);
+    ASSERT_NE(layerWindow(), nullptr);
+    auto* restored = dynamic_cast<layerBase*>(layerWindow());
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->getVisibility(), 0xFFFFFFFFu & ~(0x3Fu << 11));
     EXPECT_TRUE(TestWait::waitUntil([&] { return control<CCompositeAux>(2, "CompositeAux") && control<CCompositeAux>(2, "CompositeAux")->height() == 0; }));
