@@ -59,6 +59,16 @@ protected:
         QWidget* s = strip(number);
         return s ? s->findChild<Control*>(QString::fromLatin1(name)) : nullptr;
     }
+    // The titles of the entries under Windows, in menu order.
+    QStringList windowsMenuTitles() const
+    {
+        QStringList titles;
+        for (QAction* top : host.session()->mainWindow()->menuBar()->actions())
+            if (top->text().remove(QLatin1Char('&')) == QLatin1String("Windows") && top->menu())
+                for (QAction* a : top->menu()->actions())
+                    titles << a->text().remove(QLatin1Char('&'));
+        return titles;
+    }
     QAction* windowsMenuEntry(const QString& title) const
     {
         for (QAction* top : host.session()->mainWindow()->menuBar()->actions())

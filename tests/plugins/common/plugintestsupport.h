@@ -87,7 +87,9 @@ inline void expectModelessWindow(IEditorExtensions* ext, IGenericEditorPluginInt
     EXPECT_EQ(module, addOn);
 }
 
-// What a plug-in says of its one editor; no menu path: no menu entry.
+// What a plug-in says of its one editor; no menu path: no menu entry; an
+// empty window code: the console cannot open it. anyIndex: the add-on
+// answers every editor number with this description.
 struct EditorRecord {
     QUuid editor;
     QString title;
@@ -95,11 +97,35 @@ struct EditorRecord {
     int menuGroup = 0;
     int menuOrder = 0;
     int flags = 0;
+    QByteArray winCtrlName;
+    bool anyIndex = false;
 };
 
+// The description is the record's, without a shortcut; released.
+inline void expectDescription(IGenericEditorPluginInterface* addOn, TGP_Information* info,
+                              const EditorRecord& expected)
+{
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->editorId(), expected.editor);
+    ASSERT_NE(info->title, nullptr);
+    EXPECT_EQ(*info->title, expected.title);
+    EXPECT_EQ(info->shortcut, nullptr);
+    if (expected.menuPath) {
+        ASSERT_NE(info->menuPath, nullptr);
+        EXPECT_EQ(*info->menuPath, *expected.menuPath);
+    } else {
+        EXPECT_EQ(info->menuPath, nullptr);
+    }
+    EXPECT_EQ(info->menuGroup, expected.menuGroup);
+    EXPECT_EQ(info->menuOrder, expected.menuOrder);
+    EXPECT_EQ(info->flags, expected.flags);
+    EXPECT_STREQ(info->winCtrlName, expected.winCtrlName.constData());
+    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+}
+
 // The add-on describes one editor as the record says, through both
-// description calls, without a shortcut or a window code; other editor
-// numbers fail.
+// description calls; other editor numbers fail (or, with anyIndex, give the
+// same description).
 inline void expectOneEditor(IGenericEditorPluginInterface* addOn, const EditorRecord& expected)
 {
     long error = -1;
@@ -109,30 +135,22 @@ inline void expectOneEditor(IGenericEditorPluginInterface* addOn, const EditorRe
          {&IGenericEditorPluginInterface::GP_inforamtion, &IGenericEditorPluginInterface::GP_rawInformation}) {
         error = -1;
         TGP_Information* info = (addOn->*describe)(1, &error);
-        ASSERT_NE(info, nullptr);
         EXPECT_EQ(error, kOk);
-        EXPECT_EQ(info->editorId(), expected.editor);
-        ASSERT_NE(info->title, nullptr);
-        EXPECT_EQ(*info->title, expected.title);
-        EXPECT_EQ(info->shortcut, nullptr);
-        if (expected.menuPath) {
-            ASSERT_NE(info->menuPath, nullptr);
-            EXPECT_EQ(*info->menuPath, *expected.menuPath);
-        } else {
-            EXPECT_EQ(info->menuPath, nullptr);
-        }
-        EXPECT_EQ(info->menuGroup, expected.menuGroup);
-        EXPECT_EQ(info->menuOrder, expected.menuOrder);
-        EXPECT_EQ(info->flags, expected.flags);
-        EXPECT_EQ(info->winCtrlName[0], '\0');
-        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+        expectDescription(addOn, info, expected);
     }
     for (int editor : {0, 2, -1}) {
-        error = kOk;
-        EXPECT_EQ(addOn->GP_inforamtion(editor, &error), nullptr) << editor;
-        EXPECT_EQ(error, kFailure) << editor;
+        error = -1;
+        TGP_Information* info = addOn->GP_inforamtion(editor, &error);
+        if (expected.anyIndex) {
+            EXPECT_EQ(error, kOk) << editor;
+            expectDescription(addOn, info, expected);
+        } else {
+            EXPECT_EQ(info, nullptr) << editor;
+            EXPECT_EQ(error, kFailure) << editor;
+        }
     }
-    EXPECT_EQ(addOn->GP_inforamtion(2, nullptr), nullptr);
+    if (!expected.anyIndex)
+        EXPECT_EQ(addOn->GP_inforamtion(2, nullptr), nullptr);
     EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
 }
 

@@ -32,6 +32,12 @@ protected:
 TEST_F(DcaEndToEnd, OpenedThroughTheClientServicesTheStripsEditAndFollowTheConsole)
 {
     ASSERT_NE(windowsMenuEntry(QStringLiteral("DCA")), nullptr) << "no DCA under Windows";
+    // The channel-strip windows in their menu order: ST IN 204, MATRIX 207,
+    // DCA 209.
+    const QStringList titles = windowsMenuTitles();
+    EXPECT_LT(titles.indexOf(QStringLiteral("ST IN")), titles.indexOf(QStringLiteral("MATRIX")));
+    EXPECT_LT(titles.indexOf(QStringLiteral("MATRIX")), titles.indexOf(QStringLiteral("DCA")));
+    EXPECT_GE(titles.indexOf(QStringLiteral("ST IN")), 0);
     QWidget* window = openThroughServices();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(layerWindow(), window);

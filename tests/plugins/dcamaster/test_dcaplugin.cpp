@@ -19,30 +19,16 @@ protected:
 
 TEST_F(DcaPluginTest, DescribesTheDcaWindowForIndexOneOnly)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    TGP_Information* info = addOn->GP_inforamtion(1, &error);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(info->editorId(), kDcaEditor);
-    ASSERT_NE(info->title, nullptr);
-    EXPECT_EQ(*info->title, QStringLiteral("DCA"));
-    EXPECT_EQ(info->shortcut, nullptr);
-    ASSERT_NE(info->menuPath, nullptr);
-    EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]DCA"));
-    EXPECT_EQ(info->menuGroup, 300);
-    EXPECT_EQ(info->menuOrder, 209);
-    EXPECT_EQ(info->flags, 0x8000);
-    EXPECT_STREQ(info->winCtrlName, "DCA_____");
-    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
+    expectOneEditor(addOn, {.editor = kDcaEditor,
+                            .title = QStringLiteral("DCA"),
+                            .menuPath = QStringLiteral("&Windows[/]DCA"),
+                            .menuGroup = 300,
+                            .menuOrder = 209,
+                            .flags = 0x8000,
+                            .winCtrlName = "DCA_____"});
 
-    for (int index : {2, 0}) {
-        error = kOk;
-        EXPECT_EQ(addOn->GP_inforamtion(index, &error), nullptr) << index;
-        EXPECT_EQ(error, kFailure) << index;
-    }
     // The window is made whatever the index.
-    error = -1;
+    long error = -1;
     QWidget* other = addOn->GP_create(2, &error);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(error, kOk);

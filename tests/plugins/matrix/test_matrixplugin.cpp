@@ -19,27 +19,16 @@ protected:
 
 TEST_F(MatrixPluginTest, DescribesTheMatrixWindowForEveryIndex)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    for (int index : {1, 2, 0, 13}) {
-        error = -1;
-        TGP_Information* info = addOn->GP_inforamtion(index, &error);
-        ASSERT_NE(info, nullptr) << index;
-        EXPECT_EQ(error, kOk);
-        EXPECT_EQ(info->editorId(), kMatrixEditor);
-        ASSERT_NE(info->title, nullptr);
-        EXPECT_EQ(*info->title, QStringLiteral("MATRIX"));
-        EXPECT_EQ(info->shortcut, nullptr);
-        ASSERT_NE(info->menuPath, nullptr);
-        EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]MATRIX"));
-        EXPECT_EQ(info->menuGroup, 300);
-        EXPECT_EQ(info->menuOrder, 207);
-        EXPECT_EQ(info->flags, 0x8080);
-        EXPECT_STREQ(info->winCtrlName, "MATRIX__");
-        EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
-    }
+    expectOneEditor(addOn, {.editor = kMatrixEditor,
+                            .title = QStringLiteral("MATRIX"),
+                            .menuPath = QStringLiteral("&Windows[/]MATRIX"),
+                            .menuGroup = 300,
+                            .menuOrder = 207,
+                            .flags = 0x8080,
+                            .winCtrlName = "MATRIX__",
+                            .anyIndex = true});
 
-    error = -1;
+    long error = -1;
     QWidget* other = addOn->GP_create(2, &error);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(error, kOk);

@@ -18,27 +18,14 @@ protected:
 
 TEST_F(StereoPluginTest, DescribesTheStInWindow)
 {
-    long error = -1;
-    EXPECT_EQ(addOn->GP_editorCount(&error), 1);
-    TGP_Information* info = addOn->GP_inforamtion(1, &error);
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(info->editorId(), kStereoEditor);
-    ASSERT_NE(info->title, nullptr);
-    EXPECT_EQ(*info->title, QStringLiteral("ST IN"));
-    EXPECT_EQ(info->shortcut, nullptr);
-    ASSERT_NE(info->menuPath, nullptr);
-    EXPECT_EQ(*info->menuPath, QStringLiteral("&Windows[/]ST IN"));
-    EXPECT_EQ(info->menuGroup, 300);
-    EXPECT_EQ(info->menuOrder, 204);
-    EXPECT_EQ(info->flags, 0x8080);
-    EXPECT_STREQ(info->winCtrlName, "STIN____");
-    EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
-
-    error = kOk;
-    EXPECT_EQ(addOn->GP_inforamtion(2, &error), nullptr);
-    EXPECT_EQ(error, kFailure);
-    error = kOk;
+    expectOneEditor(addOn, {.editor = kStereoEditor,
+                            .title = QStringLiteral("ST IN"),
+                            .menuPath = QStringLiteral("&Windows[/]ST IN"),
+                            .menuGroup = 300,
+                            .menuOrder = 204,
+                            .flags = 0x8080,
+                            .winCtrlName = "STIN____"});
+    long error = kOk;
     EXPECT_EQ(addOn->GP_create(2, &error), nullptr);
     EXPECT_EQ(error, kFailure);
 }
