@@ -24,12 +24,12 @@ constexpr short kDCAFader = 111;
 constexpr short kSetupCueDCA = 211;
 constexpr short kSetupRecallSafeDCA = 257;
 
-class DcaEndToEnd : public PluginTest::LayerWindowEndToEnd {
+class DcaMasterEndToEnd : public PluginTest::LayerWindowEndToEnd {
 protected:
-    DcaEndToEnd() : LayerWindowEndToEnd(kDcaEditor, QStringLiteral("DCA")) {}
+    DcaMasterEndToEnd() : LayerWindowEndToEnd(kDcaEditor, QStringLiteral("DCA")) {}
 };
 
-TEST_F(DcaEndToEnd, OpenedThroughTheClientServicesTheStripsEditAndFollowTheConsole)
+TEST_F(DcaMasterEndToEnd, OpenedThroughTheClientServicesTheStripsEditAndFollowTheConsole)
 {
     ASSERT_NE(windowsMenuEntry(QStringLiteral("DCA")), nullptr) << "no DCA under Windows";
     // The channel-strip windows in their menu order: ST IN 204, MATRIX 207,
@@ -66,7 +66,7 @@ TEST_F(DcaEndToEnd, OpenedThroughTheClientServicesTheStripsEditAndFollowTheConso
     EXPECT_TRUE(TestWait::waitUntil([&] { return lamp->pixmapId(lamp->value()) == 0; }));
 }
 
-TEST_F(DcaEndToEnd, TheWindowKeyOpensAndClosesIt)
+TEST_F(DcaMasterEndToEnd, TheWindowKeyOpensAndClosesIt)
 {
     ASSERT_TRUE(host.console->streams().sendWindowControl("DCA_____", 0));
     ASSERT_TRUE(TestWait::waitUntil([&] { return layerWindow() != nullptr; }));
@@ -74,7 +74,7 @@ TEST_F(DcaEndToEnd, TheWindowKeyOpensAndClosesIt)
     ASSERT_TRUE(TestWait::waitUntil([&] { return layerWindow() == nullptr; }));
 }
 
-TEST_F(DcaEndToEnd, PicturesOfTheWindow)
+TEST_F(DcaMasterEndToEnd, PicturesOfTheWindow)
 {
     QWidget* window = openThroughServices();
     ASSERT_NE(window, nullptr);

@@ -12,12 +12,12 @@ using namespace PluginTest;
 
 const QUuid kDcaEditor(QStringLiteral("{BA017FF8-2A53-42CA-B39C-E56EA927E017}"));
 
-class DcaPluginTest : public AddOnTest {
+class DcaMasterPluginTest : public AddOnTest {
 protected:
-    DcaPluginTest() : AddOnTest(QStringLiteral(RX8C_DCAMASTER_PLUGIN)) {}
+    DcaMasterPluginTest() : AddOnTest(QStringLiteral(RX8C_DCAMASTER_PLUGIN)) {}
 };
 
-TEST_F(DcaPluginTest, DescribesTheDcaWindowForIndexOneOnly)
+TEST_F(DcaMasterPluginTest, DescribesTheDcaWindowForIndexOneOnly)
 {
     expectOneEditor(addOn, {.editor = kDcaEditor,
                             .title = QStringLiteral("DCA"),
@@ -36,7 +36,7 @@ TEST_F(DcaPluginTest, DescribesTheDcaWindowForIndexOneOnly)
     delete other;
 }
 
-TEST_F(DcaPluginTest, MakesAWindowOfEightStrips)
+TEST_F(DcaMasterPluginTest, MakesAWindowOfEightStrips)
 {
     QWidget* made = open(false);
     ASSERT_NE(made, nullptr);

@@ -25,7 +25,7 @@ constexpr short kDCAFader = 111;
 constexpr short kSetupCueDCA = 211;
 constexpr short kSetupRecallSafeDCA = 257;
 
-class DcaWindowTest : public ::testing::Test {
+class DcaMasterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { window = std::make_unique<MasterDCAIEditorExtensions>(nullptr); }
 
@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<MasterDCAIEditorExtensions> window;
 };
 
-TEST_F(DcaWindowTest, EightStripsWithoutLayersMakeTheWindow)
+TEST_F(DcaMasterWindowTest, EightStripsWithoutLayersMakeTheWindow)
 {
     EXPECT_EQ(window->size(), QSize(314, 265));
     EXPECT_EQ(window->maximumSize(), QSize(314, 265));
@@ -67,7 +67,7 @@ TEST_F(DcaWindowTest, EightStripsWithoutLayersMakeTheWindow)
     EXPECT_TRUE(strip(3)->fadFader->isVisibleTo(strip(3)));
 }
 
-TEST_F(DcaWindowTest, StripEightAddressesDcaSevenAndItsLampFollowsItsRecallSafe)
+TEST_F(DcaMasterWindowTest, StripEightAddressesDcaSevenAndItsLampFollowsItsRecallSafe)
 {
     write(kSetupRecallSafeDCA, 0, 7, 0);
     write(kDCAFader, 0, 7, 0);
@@ -96,7 +96,7 @@ TEST_F(DcaWindowTest, StripEightAddressesDcaSevenAndItsLampFollowsItsRecallSafe)
     EXPECT_TRUE(TestWait::waitUntil([&] { return eighth->RecallSafePixmap->value() == 0; }));
 }
 
-TEST_F(DcaWindowTest, TheNominalLampIsLitExactlyAtTheNominalLevel)
+TEST_F(DcaMasterWindowTest, TheNominalLampIsLitExactlyAtTheNominalLevel)
 {
     bind();
     StateDisplayWidget* lamp = strip(2)->NominalDisplay;
