@@ -85,10 +85,10 @@ public:
     int MAPI_getNumElements(long* result) const override;                                                  // 26
     int MAPI_getNumParams(short element, long* result) const override;                                     // 27
     int MAPI_getNumChannels(short element, long* result) const override;                                   // 28
-    HResult MAPI_getLibData(bool fileSide, int kind, short index, short part, unsigned char* buffer, int length,
+    HResult MAPI_getLibData(bool current, int kind, short index, short part, unsigned char* buffer, int length,
                             int* written) const override;                                                  // 29
     HResult MAPI_setLibData(int kind, short index, short part, const unsigned char* data, int length,
-                            bool fileSide) override;                                                       // 30
+                            bool fromFile) override;                                                       // 30
     HResult MAPI_getLibInfo(int kind, short index, QObject** entry, TLibData* info, bool fileSide,
                             unsigned char recordKind) const override;                                      // 31
     int MAPI_getIndParamDefault(short element, short parameter, short channel, bool alternative,
