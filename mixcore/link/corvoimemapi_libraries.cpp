@@ -274,7 +274,9 @@ bool CorvoIMemAPI::MAPI_hasLibUserReadOnlyData() const
 void CorvoIMemAPI::cancelLibUserReadOnly(bool quiet)
 {
     Locker locker(*this);
-    m_userReadOnlyMax.insert(0, getLibUserReadOnlyMax(0));
+    // A second cancel before the restore keeps the maximum saved first.
+    if (!m_userReadOnlyMax.contains(0))
+        m_userReadOnlyMax.insert(0, getLibUserReadOnlyMax(0));
     setLibUserReadOnlyMax(0, 0, quiet);
 }
 

@@ -323,6 +323,7 @@ TEST_F(MemApiLibraries, UserReadOnlyMaximaAreSavedAndRestored)
     EXPECT_TRUE(consoleEntry(0, 10)->property("lib_user_read_only").toBool());
 
     api->cancelLibUserReadOnly(true);
+    api->cancelLibUserReadOnly(true); // the maximum saved first is kept
     EXPECT_EQ(api->MAPI_getLibUserReadOnlyMax(), 0);
     EXPECT_FALSE(consoleEntry(0, 10)->property("lib_user_read_only").toBool());
     api->restoreLibUserReadOnly(true);
