@@ -1,15 +1,18 @@
 // The console's side of the bulk transfer: it answers a bulk request with
 // the entry's blocks and takes the editor's blocks, acknowledging each
 // ("RBulkPkt", and "RBulkRcv" with its result for the last). With its codec
-// active (kCodecActive) the blocks carry the Fast Sync flag byte.
-//
-// stand-in: the entries live in a table of their own, keyed by bulk letter
-// and index, and not in the console's libraries: the console memory does not
-// yet turn a library entry into the image the editor exchanges.
+// active (kCodecActive) the blocks carry the Fast Sync flag byte. The entries
+// are the console's own library data: the bulk letter names the library
+// kind, the index the entry, current data or slot-card block, as the memory
+// API addresses them.
 
 #include "testconsole/testconsole.h"
 
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/libraryentrydata.h"
+#include "mixcore/library/librarybase.h"
+#include "mixcore/library/plugin.h"
+#include "mixcore/memory/mixermemory.h"
 #include "mixcore/link/coding/bulkcoding.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
 
@@ -22,33 +25,63 @@ constexpr int kCodecActive = 1;
 // The console's answer to a block it could not read.
 constexpr std::int32_t kBadBlock = 23;
 
-QByteArray kindNameOfLetter(std::uint8_t letter)
+const TCAT_ID_Plus_LibKind* rowOfLetter(std::uint8_t letter)
 {
     for (const TCAT_ID_Plus_LibKind* row = libMappings(); row && row->recordKind != LibKindTable::kEndRecordKind;
          ++row)
         if (row->bulkType == letter)
-            return QByteArray(row->consoleKindName, 8);
-    return {};
+            return row;
+    return nullptr;
+}
+
+// The data of a kind and index in the memory; empty when there is none (a
+// stored library entry that holds no data counts as none).
+QByteArray readData(const TestConsoleMemory& memory, int kind, int index)
+{
+    const CMixerMemory* mixer = memory.mixer();
+    if (!mixer)
+        return {};
+    int size = 0;
+    if (kind == LibraryEntryData::kPluginKind) {
+        size = int(CPlugin::kBlockSize);
+    } else if (LibraryEntryData::read(*mixer, memory.plugins(), true, kind, index, nullptr, 0, &size) != 0
+               || size <= 0) {
+        return {};
+    }
+    if (CLibraryBase* library = LibraryEntryData::libraryOf(*mixer, kind)) {
+        if (index >= 0 && std::uint32_t(index) <= library->GetLibNumMax()
+            && library->HasValidData(std::uint16_t(index), false) == 0)
+            return {};
+    }
+    QByteArray data(size, '\0');
+    if (LibraryEntryData::read(*mixer, memory.plugins(), true, kind, index,
+                               reinterpret_cast<unsigned char*>(data.data()), size, &size)
+        != 0)
+        return {};
+    return data.left(size);
+}
+
+std::int32_t writeData(TestConsoleMemory& memory, int kind, int index, const QByteArray& data)
+{
+    if (!memory.mixer())
+        return -3;
+    return LibraryEntryData::write(*memory.mixer(), memory.plugins(), kind, index,
+                                   reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()), 0,
+                                   true);
 }
 
 } // namespace
 
-void TestConsole::setBulkEntry(std::uint8_t letter, int index, const QByteArray& data)
+QByteArray TestConsole::consoleLibraryData(int kind, int index)
 {
     std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    m_bulkEntries.insert({letter, index}, data);
+    return readData(m_memory, kind, index);
 }
 
-QByteArray TestConsole::bulkEntry(std::uint8_t letter, int index)
+std::int32_t TestConsole::setConsoleLibraryData(int kind, int index, const QByteArray& data)
 {
     std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    return m_bulkEntries.value({letter, index});
-}
-
-int TestConsole::bulkEntryCount()
-{
-    std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    return int(m_bulkEntries.size());
+    return writeData(m_memory, kind, index, data);
 }
 
 void TestConsole::dropNextBulkBlocks(int n)
@@ -69,12 +102,12 @@ void TestConsole::answerBulkRequest(const TMessageView& view)
         ++m_refused;
         return;
     }
-    const auto found = m_bulkEntries.constFind({request.letter, request.index});
+    const TCAT_ID_Plus_LibKind* row = rowOfLetter(request.letter);
     // An entry the console does not have is not answered: the editor's wait
     // runs out.
-    if (found == m_bulkEntries.constEnd() || found->isEmpty())
+    const QByteArray data = row ? readData(m_memory, row->kindNumber, request.index) : QByteArray();
+    if (data.isEmpty())
         return;
-    const QByteArray& data = *found;
     const int blocks = int((data.size() + kBulkBlockData - 1) / kBulkBlockData);
     if (blocks > kMaxBulkBlocks)
         return;
@@ -111,14 +144,14 @@ void TestConsole::receiveBulkBlock(const TMessageView& view)
         block.letter = view.body[3];
         block.index = std::uint16_t((view.body[4] << 7) | view.body[5]);
     }
-    const QByteArray kind = kindNameOfLetter(block.letter);
-    if (kind.isEmpty()) {
+    const TCAT_ID_Plus_LibKind* row = rowOfLetter(block.letter);
+    if (!row) {
         ++m_refused;
         return;
     }
     const std::pair<int, int> key {block.letter, block.index};
     TFunctionMsg ack;
-    ack.kind = kind;
+    ack.kind = QByteArray(row->consoleKindName, 8);
     ack.pairs = {block.index};
     QByteArray bytes;
     std::int32_t result = decoded == kLinkOk ? 0 : kBadBlock;
@@ -145,8 +178,10 @@ void TestConsole::receiveBulkBlock(const TMessageView& view)
         ack.name = "RBulkPkt";
         ack.bytes = {block.block, block.lastBlock};
     } else {
-        m_bulkEntries.insert(key, m_bulkPending.take(key) + bytes);
+        // The whole entry goes into the console's memory; the console
+        // answers with the memory's result.
         ack.name = "RBulkRcv";
+        ack.result = writeData(m_memory, row->kindNumber, block.index, m_bulkPending.take(key) + bytes);
     }
     QByteArray answer;
     if (encodeFunction(answer, m_device.load(), TSender::Console, ack) == kLinkOk)

@@ -1,5 +1,6 @@
 #include "testconsole/consolememory.h"
 
+#include "mixcore/library/plugin.h"
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memoryglobal.h"
@@ -14,11 +15,14 @@ TestConsoleMemory::TestConsoleMemory()
         return;
     }
     m_memory->PowerOnReset(true);
+    // The slot-card data follows the scene list, so it comes after the libraries.
+    m_plugins = std::make_unique<CPlugin>(m_memory.get());
 }
 
 TestConsoleMemory::~TestConsoleMemory()
 {
-    // The memory goes before the blocks it lives in.
+    // The slot-card data goes before the memory, the memory before the blocks it lives in.
+    m_plugins.reset();
     m_memory.reset();
     m_blocks.reset();
 }

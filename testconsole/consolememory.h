@@ -13,6 +13,7 @@
 
 class CMixerMemory;
 class CElement;
+class CPlugin;
 class MemoryBlocks;
 
 class TestConsoleMemory : public NS_SyncUtil::IElementCounts {
@@ -30,6 +31,8 @@ public:
     bool isValid() const { return m_memory != nullptr; }
     // The memory itself, with its libraries; null when it could not be built.
     CMixerMemory* mixer() const { return m_memory.get(); }
+    // The slot-card data of its scenes; null when the memory could not be built.
+    CPlugin* plugins() const { return m_plugins.get(); }
 
     // IElementCounts
     int numElements() const override;
@@ -48,4 +51,5 @@ private:
 
     std::unique_ptr<MemoryBlocks> m_blocks;
     std::unique_ptr<CMixerMemory> m_memory;
+    std::unique_ptr<CPlugin> m_plugins;
 };

@@ -129,12 +129,14 @@ public:
     // editor as the console sends it (nothing while silent). The result.
     std::int32_t libraryChangeOnConsole(const NS_SyncUtil::TFunctionMsg& message);
 
-    // Bulk entries (consolebulk.cpp), by bulk letter and index: the console
-    // answers a bulk request with the entry's blocks and keeps what the
-    // editor sends it block by block.
-    void setBulkEntry(std::uint8_t letter, int index, const QByteArray& data);
-    QByteArray bulkEntry(std::uint8_t letter, int index);
-    int bulkEntryCount();
+    // Library data in the console's own memory by library kind and index, as
+    // the memory API addresses it (consolebulk.cpp): stored library entries,
+    // current data of libraries and collections, slot-card blocks. The
+    // console answers bulk requests from it and stores the editor's bulk
+    // blocks into it. Empty when there is no such data.
+    QByteArray consoleLibraryData(int kind, int index);
+    // Writes it without telling the editor: 0, else the memory's code.
+    std::int32_t setConsoleLibraryData(int kind, int index, const QByteArray& data);
     // The next n bulk blocks the console sends are lost on the way.
     void dropNextBulkBlocks(int n);
 
@@ -173,7 +175,6 @@ private:
     int m_answeredRequests = 0;
     int m_refused = 0;
     std::atomic<int> m_device {0};
-    QMap<std::pair<int, int>, QByteArray> m_bulkEntries;
     QMap<std::pair<int, int>, QByteArray> m_bulkPending;
     int m_dropBulkBlocks = 0;
     // The console's Fast Sync codec ("ZLIB").

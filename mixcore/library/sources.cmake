@@ -17,6 +17,8 @@ target_sources(mixcore_memory PRIVATE
   ${_dir}/libkinds.cpp
   ${_dir}/libkinds.h
   ${_dir}/libkinds.inc
+  ${_dir}/libraryentrydata.cpp
+  ${_dir}/libraryentrydata.h
   ${_dir}/libstatus.h
   ${_dir}/librarydesc.cpp
   ${_dir}/librarydesc.h

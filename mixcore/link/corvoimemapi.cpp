@@ -289,28 +289,6 @@ long CorvoIMemAPI::Release()
 // ---------------------------------------------------------------------------
 // The base's abstract slots
 
-// Library data comes with library access.
-HResult CorvoIMemAPI::MAPI_getLibData(bool, int, short, short, unsigned char*, int, int* written) const
-{
-    if (written)
-        *written = 0;
-    return kNotImplemented;
-}
-
-// Library data comes with library access.
-HResult CorvoIMemAPI::MAPI_setLibData(int, short, short, const unsigned char*, int, bool)
-{
-    return kNotImplemented;
-}
-
-// Library descriptions come with library access.
-HResult CorvoIMemAPI::MAPI_getLibInfo(int, short, QObject** entry, TLibData*, bool, unsigned char) const
-{
-    if (entry)
-        *entry = nullptr;
-    return kNotImplemented;
-}
-
 unsigned int CorvoIMemAPI::MAPI_dirtyAllFlags(long* result) const
 {
     setResult(result, kOk);
@@ -351,32 +329,6 @@ const unsigned short* CorvoIMemAPI::MAPI_meterTable(int key, int& count, long* r
 // ---------------------------------------------------------------------------
 // Slots 100 to 135
 
-// Library-file marks come with library access.
-HResult CorvoIMemAPI::MAPI_setLibFileDirty(int, bool)
-{
-    return kNotImplemented;
-}
-
-// Library-file marks come with library access.
-bool CorvoIMemAPI::MAPI_libFileDirty(int, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return false;
-}
-
-// Library-file names come with library access.
-HResult CorvoIMemAPI::MAPI_setLibFileName(int, const QString&)
-{
-    return kNotImplemented;
-}
-
-// Library-file names come with library access.
-QString CorvoIMemAPI::MAPI_libFileName(int, long* result) const
-{
-    setResult(result, kNotImplemented);
-    return QString();
-}
-
 // Total recall comes with synchronisation.
 HResult CorvoIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned int, IMPClientProgressHandler*, long* result,
                                          QProgressDialog*)
@@ -384,35 +336,3 @@ HResult CorvoIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned int, IMPClientPro
     setResult(result, kFailure);
     return kFailure;
 }
-
-// Read-only maxima come with library access.
-int CorvoIMemAPI::MAPI_getLibUserReadOnlyMax() const
-{
-    return 0;
-}
-
-// Read-only maxima come with library access.
-bool CorvoIMemAPI::MAPI_hasLibUserReadOnlyData() const
-{
-    return false;
-}
-
-// Read-only maxima come with library access.
-HResult CorvoIMemAPI::MAPI_setUpdateLibUserReadOnlyData(bool)
-{
-    return kNotImplemented;
-}
-
-// The output-EQ library flag comes with library access.
-bool CorvoIMemAPI::MAPI_isOutEQLibPEQ() const
-{
-    return m_outEQLibPEQ != 0;
-}
-
-// The output-EQ library flag comes with library access.
-HResult CorvoIMemAPI::MAPI_setOutEQLibPEQ(bool)
-{
-    return kNotImplemented;
-}
-
-

@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <atomic>
+
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -83,10 +85,10 @@ public:
     int MAPI_getNumElements(long* result) const override;                                                  // 26
     int MAPI_getNumParams(short element, long* result) const override;                                     // 27
     int MAPI_getNumChannels(short element, long* result) const override;                                   // 28
-    HResult MAPI_getLibData(bool fileSide, int kind, short index, short part, unsigned char* buffer, int length,
+    HResult MAPI_getLibData(bool current, int kind, short index, short part, unsigned char* buffer, int length,
                             int* written) const override;                                                  // 29
     HResult MAPI_setLibData(int kind, short index, short part, const unsigned char* data, int length,
-                            bool fileSide) override;                                                       // 30
+                            bool fromFile) override;                                                       // 30
     HResult MAPI_getLibInfo(int kind, short index, QObject** entry, TLibData* info, bool fileSide,
                             unsigned char recordKind) const override;                                      // 31
     int MAPI_getIndParamDefault(short element, short parameter, short channel, bool alternative,
@@ -300,6 +302,31 @@ public:
     HResult setLibUserReadOnlyMax(int kind, int maximum, bool quiet);
     bool ignoreLibUserReadOnlyMaxMsg() const;
 
+    // Library access (corvoimemapi_libraries.cpp).
+    // Whether the entry of a library holds data; a slot-card entry (1965)
+    // holds data exactly when the scene of the same number does.
+    bool hasValidData(int kind, int index);
+    // Drops the undo data of every cached entry object.
+    void clearAllLibUndo();
+    // True when no library file is marked modified, or when the user agrees
+    // to close the session anyway (the marks are then cleared).
+    bool canResetLibFile(QWidget* parent);
+    // Unprotects and clears a library entry; the first failure, -108 without
+    // such a library.
+    HResult clear(int kind, int index, unsigned int flags);
+    // A library's user read-only maximum; 0 for a kind above 11.
+    int getLibUserReadOnlyMax(int kind) const;
+    // 1 when a library's user read-only maximum exceeds its read-only
+    // maximum, else 0 (also for a kind above 11).
+    int hasLibUserReadOnlyData(int kind) const;
+    // Saves the scene memory's user read-only maximum and sets it to 0;
+    // restoreLibUserReadOnly sets every saved maximum back.
+    void cancelLibUserReadOnly(bool quiet);
+    void restoreLibUserReadOnly(bool quiet);
+    // While set, the console's read-only maximum messages are not applied.
+    void setIgnoreLibUserReadOnlyMaxMsg(bool ignore);
+    bool isUpdateLibUserReadOnlyData() const;
+
     // Undo and redo (corvoimemapi_undo.cpp): the two lists, the most recent
     // record first.
     const UndoStack& undoData() const { return m_undo; }
@@ -503,12 +530,14 @@ private:
     QMap<int, bool> m_libFileDirty;
     QMap<int, QString> m_libFileName;
     QMap<int, int> m_userReadOnlyMax;
-    int m_ignoreReadOnlyMaxMessage = 0;
-    int m_updateLibUserReadOnlyData = 0;
-    int m_outEQLibPEQ = 0;
+    // Written under the API lock (the output-EQ flag without), read without it.
+    std::atomic<int> m_ignoreReadOnlyMaxMessage {0};
+    std::atomic<int> m_updateLibUserReadOnlyData {0};
+    std::atomic<int> m_outEQLibPEQ {0};
     QString m_nameCSVMessage;
     QMap<int, TMeterTableInformationEntry> m_meterTables;
-    QMap<unsigned int, QObject*> m_libEntries;
+    // The entry objects by kind, entry number and side (MAPI_getLibInfo).
+    mutable QMap<unsigned int, QObject*> m_libEntries;
     TTotalRecallTask* m_recallTask = nullptr;
     QRecursiveMutex* m_recallTaskLock = nullptr;
     UndoStack m_undo;

@@ -7,6 +7,7 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/corvomemapifactory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi.h
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_libraries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapiqobject.h
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapiqobject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvocmixermemory.h

@@ -222,6 +222,26 @@ TEST_F(SceneEntry, LinksAreEntryNumbersAndWritingOneStampsTheScene)
     EXPECT_EQ(scene->property("lib_ha_patch_num").toInt(), 2);
 }
 
+TEST_F(SceneEntry, ALinkedPatchGivesItsTitleAndFollowsTheScenesProtection)
+{
+    auto patches = consoleAccessor(LibKind::kInPatch);
+    ASSERT_EQ(patches->Store(4, 0x1FFF), kOk);
+    ASSERT_EQ(patches->SetTitle(4, "Stage Box       ", 0x1FFF), kOk);
+    scene->setProperty("lib_in_patch_num", 4);
+    EXPECT_EQ(scene->property("lib_in_patch_string").toString(), QStringLiteral("Stage Box       "));
+
+    // The patch entry as the library pages get it from the memory API.
+    QObject* patch = nullptr;
+    ASSERT_EQ(api->MAPI_getLibInfo(int(LibKind::kInPatch), 4, &patch, nullptr, false, 0), kOk);
+    ASSERT_NE(patch, nullptr);
+    EXPECT_FALSE(patch->property("lib_protect").toBool());
+    scene->setProperty("lib_protect", true);
+    set(kSetupPreference, kPreference, kPreferenceLinkProtect, 1);
+    EXPECT_TRUE(patch->property("lib_protect").toBool());
+    set(kSetupPreference, kPreference, kPreferenceLinkProtect, 0);
+    EXPECT_FALSE(patch->property("lib_protect").toBool());
+}
+
 TEST_F(SceneEntry, AFailedFieldWriteLeavesTheDateAlone)
 {
     backdate();

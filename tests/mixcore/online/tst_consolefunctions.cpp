@@ -199,6 +199,32 @@ TEST_F(TestConsoleFunctions, ASceneStoredOnTheConsoleAppearsInTheEditorWithItsTi
     EXPECT_EQ(sentFunctions("LibTitl_"), 0);
 }
 
+TEST_F(TestConsoleFunctions, AnEntryObjectFollowsWhatIsDoneOnTheConsole)
+{
+    ASSERT_TRUE(online());
+    QObject* entry = nullptr;
+    ASSERT_EQ(api->MAPI_getLibInfo(kGate, 20, &entry, nullptr, false, 0), kOk);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_FALSE(entry->property("lib_valid").toBool());
+
+    ASSERT_EQ(onConsole("LibStr__", "GATE____", {20, 3}), 0);
+    ASSERT_EQ(onConsole("LibTitl_", "GATE____", {20}, {}, "Console Gate    "), 0);
+    ASSERT_TRUE(waitUntil([&] { return entry->property("lib_title").toString() == "Console Gate    "; }));
+    EXPECT_TRUE(entry->property("lib_valid").toBool());
+    EXPECT_FALSE(entry->property("lib_protect").toBool());
+    ASSERT_EQ(onConsole("LibPrtc_", "GATE____", {20}, {1}), 0);
+    ASSERT_TRUE(waitUntil([&] { return entry->property("lib_protect").toBool(); }));
+
+    // The entry object reads what the editor's library holds, and that is
+    // the console's entry.
+    const QByteArray consoleEntry = console.consoleLibraryData(kGate, 20);
+    ASSERT_FALSE(consoleEntry.isEmpty());
+    EXPECT_EQ(entry->property("lib_buffer").toByteArray(), consoleEntry);
+
+    ASSERT_EQ(onConsole("LibPrtc_", "GATE____", {20}, {0}), 0);
+    ASSERT_TRUE(waitUntil([&] { return !entry->property("lib_protect").toBool(); }));
+}
+
 TEST_F(TestConsoleFunctions, TitleCommentAndMIDIMessageEditedInTheEditorReachTheConsolesEntry)
 {
     ASSERT_TRUE(online());
