@@ -306,6 +306,28 @@ TEST_F(ChaneditEndToEnd, ACancelledPairingDialogWritesNothing)
     EXPECT_FALSE(button->isChecked());
 }
 
+// A cancelled dialog leaves the button as it was: the next click on it, at
+// once, before the cancelled dialog is deleted and within the button's
+// tracking look, opens a new dialog, and confirming that one pairs the sends.
+TEST_F(ChaneditEndToEnd, APairButtonOpensTheDialogAgainAfterACancel)
+{
+    QWidget* window = nullptr;
+    COnOffButton* button = matrixSendPairButton(host, window);
+    ASSERT_NE(button, nullptr);
+    {
+        PairingAnswer cancel(true, false);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_FALSE(cancel.shown.isEmpty());
+    }
+    EXPECT_FALSE(button->isChecked());
+    PairingAnswer confirm(true, true);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(confirm.shown.isEmpty());
+    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+}
+
 // Without a pair address, or with a channel outside the console's range, the
 // dialog does not open and answers failure.
 TEST_F(ChaneditEndToEnd, ThePairingDialogRefusesWhatItCannotAddress)
