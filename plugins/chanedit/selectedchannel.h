@@ -80,6 +80,9 @@ public:
     virtual void syncEQBand(bool eightBand);
     virtual void syncPrePostPoint(unsigned short kind);
     virtual void setConnection(TMemProxy& proxy, const QString& address);
+    // The fader meter reads at metering point 0 to 4 of the shown channel's
+    // kind; any other point leaves it as it is.
+    virtual void changeMeterAddr(int point);
     virtual void connectDCA(IMemAPI* api);
     virtual void connectMute(IMemAPI* api);
     // The type of bus (0 to 23): its kMixTypeFix value, or 2 while it is in
