@@ -15,12 +15,7 @@
 
 namespace {
 
-// The channel kinds (setMask).
-constexpr unsigned int kInput = 0x01;
-constexpr unsigned int kMix = 0x08;
-constexpr unsigned int kMatrix = 0x10;
-constexpr unsigned int kStereo = 0x20;
-constexpr unsigned int kInputKinds = 0x07;
+using namespace ChannelKind;
 constexpr unsigned int kUpperKinds = kMix | kStereo;
 
 // The console's EQ key: element 287 (kBackupKeySelect), parameter 47

@@ -21,10 +21,10 @@ const selectedChannelIEditorExtensions::InsertItems selectedChannelIEditorExtens
 
 namespace {
 
-// The channel kinds (selectedChannel::setMask).
-constexpr unsigned int kInputSide = 0x07;
-constexpr unsigned int kPairableKinds = 0x19;   // inputs, mix buses, matrices
-constexpr unsigned int kMatrixSenders = 0x28;   // mix buses and stereo outputs
+// The channel kinds that pair and that send to the matrices.
+constexpr unsigned int kInputSide = ChannelKind::kInputKinds;
+constexpr unsigned int kPairableKinds = ChannelKind::kInput | ChannelKind::kMix | ChannelKind::kMatrix;
+constexpr unsigned int kMatrixSenders = ChannelKind::kMix | ChannelKind::kStereo;
 
 // The number of effect units in use: kNumActiveFx (element 117) parameter 0.
 constexpr short kNumActiveFx = 117;

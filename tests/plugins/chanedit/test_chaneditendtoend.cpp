@@ -389,6 +389,15 @@ COnOffButton* matrixSendPairButton(TestConsoleHost& host, QWidget*& window)
     return button;
 }
 
+// Matrix sends 5 and 6 are paired in the memory, on the console and in the
+// window.
+void expectMatrixSendsPaired(TestConsoleHost& host, COnOffButton* button)
+{
+    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+}
+
 // A numbered pair button opens the host's pairing dialog, which writes the
 // pair the user sets; the window shows it.
 TEST_F(ChaneditEndToEnd, ThePairingDialogPairsTwoMatrixSends)
@@ -399,9 +408,7 @@ TEST_F(ChaneditEndToEnd, ThePairingDialogPairsTwoMatrixSends)
     PairingAnswer confirm(true, true);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(confirm.shown.isEmpty());
-    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+    expectMatrixSendsPaired(host, button);
     EXPECT_TRUE(window->findChild<CDial*>(QStringLiteral("mixDial_5"))->namedAddress().contains(
         QStringLiteral("kToMatrixPan0506")));
 }
@@ -438,9 +445,7 @@ TEST_F(ChaneditEndToEnd, APairButtonOpensTheDialogAgainAfterACancel)
     PairingAnswer confirm(true, true);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(confirm.shown.isEmpty());
-    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+    expectMatrixSendsPaired(host, button);
 }
 
 // Without a pair address, or with a channel outside the console's range, the
