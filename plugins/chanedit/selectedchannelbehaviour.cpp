@@ -6,12 +6,13 @@
 
 #include "plugins/chanedit/selectedchannel.h"
 
+#include "mixwidgets/controls/questionbox.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapi.h"
 #include "parambind/tmemproxy.h"
-#include "mixwidgets/controls/questionbox.h"
 #include "plugins/common/formbuilder.h"
 
+#include <iterator>
 
 namespace {
 
@@ -47,7 +48,7 @@ const char* const _meterAddrs[] = {
 #include "plugins/chanedit/selectedchanneladdresses.inc"
 #undef METER_POINT
 };
-constexpr unsigned int kMeterPoints = sizeof(_meterAddrs) / sizeof(_meterAddrs[0]);
+constexpr unsigned int kMeterPoints = std::size(_meterAddrs);
 
 // A per-channel parameter's element for each channel kind; the channel's
 // number in it counts from the kind's first channel.
@@ -104,8 +105,10 @@ void showMask(const std::initializer_list<COnOffButton*>& buttons, int mask)
 
 // Writes a group mask of the shown channel; the old mask becomes an undo
 // step first (through the notifier, which holds the channel's address).
+// The row then shows what is stored: a mask the memory refuses (an output
+// joins only DCA groups 7 and 8) brings no notification.
 void writeMask(IMemAPI& api, CSimpleNotifier* notifier, const KindElements& elements, unsigned int k, int c,
-               int mask)
+               int mask, const std::initializer_list<COnOffButton*>& buttons)
 {
     short element = 0;
     short number = 0;
@@ -114,6 +117,7 @@ void writeMask(IMemAPI& api, CSimpleNotifier* notifier, const KindElements& elem
     if (notifier)
         api.MAPI_save4undo(notifier);
     api.MAPI_setIndParam(element, 0, number, mask, api.MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole);
+    showMask(buttons, api.MAPI_getIndParam(element, 0, number, false, nullptr));
 }
 
 // Switches the recall safe of the external head-amp port that channel c's
@@ -329,17 +333,20 @@ void selectedChannel::syncDCAGroup()
     // The clicked button has toggled already; the hidden buttons of an
     // output channel keep what the last notification set, so their bits go
     // back as stored.
-    const int mask = maskOf({dca_1, dca_2, dca_3, dca_4, dca_5, dca_6, dca_7, dca_8});
+    const auto buttons = {dca_1, dca_2, dca_3, dca_4, dca_5, dca_6, dca_7, dca_8};
     if (IMemAPI* api = memapi())
-        writeMask(*api, dcaNotifier, kDCAElements, setMask(unsigned(shownChannel())), shownChannel(), mask);
+        writeMask(*api, dcaNotifier, kDCAElements, setMask(unsigned(shownChannel())), shownChannel(), maskOf(buttons),
+                  buttons);
 }
 
 void selectedChannel::syncMuteGroup()
 {
-    const int mask = maskOf({mute_1, mute_2, mute_3, mute_4, mute_5, mute_6, mute_7, mute_8});
+    const auto buttons = {mute_1, mute_2, mute_3, mute_4, mute_5, mute_6, mute_7, mute_8};
     if (IMemAPI* api = memapi())
-        writeMask(*api, muteNotifier, kMuteElements, setMask(unsigned(shownChannel())), shownChannel(), mask);
+        writeMask(*api, muteNotifier, kMuteElements, setMask(unsigned(shownChannel())), shownChannel(),
+                  maskOf(buttons), buttons);
 }
+
 void selectedChannel::filterModeChanged(int type)
 {
     // "HPF", "LPF", "BPF": only the band pass has a Q.
