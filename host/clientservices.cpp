@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDialog>
 #include <QIODevice>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -207,6 +208,14 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
     m_windows.removeAll(QPointer<QWidget>());
     if (!m_windows.contains(window))
         m_windows.append(window);
+    // A dialog that has given its answer is done, though its deletion may
+    // still be pending: it loses its identity, so that it is never handed
+    // out (and run) again.
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+            dialog->setProperty(kEditorProperty, QVariant());
+            dialog->setProperty(kSubIdProperty, QVariant());
+        });
     // Editor windows come without a parent and go into the workspace;
     // dialogs keep their own parent.
     if (!window->parentWidget() && window->windowType() != Qt::Dialog)

@@ -326,7 +326,9 @@ void drawMetal(QPainter& p, const PictureJob& job, int row, Role role, const QSi
     drawLabel(p, job, row, box, text);
 }
 
-void drawFace(QPainter& p, const PictureJob& job, Role role, const QSizeF& cell)
+// A pop-up's face: a well with the pop-up's arrow at its right and its
+// caption, if any, left of the arrow.
+void drawFace(QPainter& p, const PictureJob& job, int row, Role role, const QSizeF& cell)
 {
     const QRectF r(0, 0, cell.width(), cell.height());
     wellRect(p, r, job.theme(QStringLiteral("well")), job.theme(QStringLiteral("edge")),
@@ -342,6 +344,8 @@ void drawFace(QPainter& p, const PictureJob& job, Role role, const QSizeF& cell)
     p.setPen(Qt::NoPen);
     p.setBrush(job.theme(QStringLiteral("text")));
     p.drawPath(tri);
+    const QRectF captionBox(2, 0, m.x() - s - 4, cell.height());
+    drawFittedText(p, captionBox, job.caption(row), job.theme(QStringLiteral("text")), 8);
 }
 
 } // namespace
@@ -363,7 +367,7 @@ void drawSwitch(QPainter& p, const PictureJob& job)
         else if (shape == QLatin1String("metal"))
             drawMetal(p, job, row, role, cell);
         else if (shape == QLatin1String("face"))
-            drawFace(p, job, role, cell);
+            drawFace(p, job, row, role, cell);
         else
             drawKey(p, job, row, role, cell);
     });

@@ -43,6 +43,17 @@ class CValueRangeProxy;
 class IMemAPI;
 class TMemProxy;
 
+// The channel kinds that selectedChannel::setMask answers, one bit each.
+namespace ChannelKind {
+inline constexpr unsigned int kInput = 0x01;    // input channels, 0-47
+inline constexpr unsigned int kStereoIn = 0x02; // stereo inputs, 48-55
+inline constexpr unsigned int kReturn = 0x04;   // effect returns, 56-63
+inline constexpr unsigned int kMix = 0x08;      // mix buses, 64-87
+inline constexpr unsigned int kMatrix = 0x10;   // matrices, 88-95
+inline constexpr unsigned int kStereo = 0x20;   // stereo outputs, 96-100
+inline constexpr unsigned int kInputKinds = kInput | kStereoIn | kReturn;
+} // namespace ChannelKind
+
 class selectedChannel : public QWidget {
     Q_OBJECT
 
@@ -80,6 +91,9 @@ public:
     virtual void syncEQBand(bool eightBand);
     virtual void syncPrePostPoint(unsigned short kind);
     virtual void setConnection(TMemProxy& proxy, const QString& address);
+    // The fader meter reads at metering point 0 to 4 of the shown channel's
+    // kind; any other point leaves it as it is.
+    virtual void changeMeterAddr(int point);
     virtual void connectDCA(IMemAPI* api);
     virtual void connectMute(IMemAPI* api);
     // The type of bus (0 to 23): its kMixTypeFix value, or 2 while it is in

@@ -21,16 +21,29 @@ const selectedChannelIEditorExtensions::InsertItems selectedChannelIEditorExtens
 
 namespace {
 
-// The channel kinds (selectedChannel::setMask).
-constexpr unsigned int kInputSide = 0x07;
-constexpr unsigned int kPairableKinds = 0x19;   // inputs, mix buses, matrices
-constexpr unsigned int kMatrixSenders = 0x28;   // mix buses and stereo outputs
+// The channel kinds that pair and that send to the matrices.
+constexpr unsigned int kInputSide = ChannelKind::kInputKinds;
+constexpr unsigned int kPairableKinds = ChannelKind::kInput | ChannelKind::kMix | ChannelKind::kMatrix;
+constexpr unsigned int kMatrixSenders = ChannelKind::kMix | ChannelKind::kStereo;
 
 // The number of effect units in use: kNumActiveFx (element 117) parameter 0.
 constexpr short kNumActiveFx = 117;
 constexpr int kMaxEffects = 8;
 
 constexpr int kPairingDialogSubId = 2;
+
+// The pairing dialog runs modally inside the pair button's click and may be
+// answered before the button's tracking look would end on its own; a press
+// during that look is not taken. The click is over once the dialog is: the
+// look ends with it, so that the button takes its next press.
+void endClick(const QPointer<COnOffButton>& button)
+{
+    if (!button)
+        return;
+    button->setClicked(false);
+    button->updateErasePixmap();
+    button->update();
+}
 
 } // namespace
 
@@ -184,9 +197,11 @@ void selectedChannelIEditorExtensions::invokePairingDialog()
     const int shown = channel();
     if ((setMask(unsigned(shown)) & kPairableKinds) == 0)
         return;
+    const QPointer<COnOffButton> button(pair_button);
     doPairingDialog({{"pairAddress", QStringLiteral("FEkInputPair/kPair;18FEkMixPair/kPair;08FEkMatrixPair/kPair;"
                                                     "04FEkStereoPair/kPair")},
                      {"channel", shown}});
+    endClick(button);
 }
 
 void selectedChannelIEditorExtensions::invokeNumberedPairingDialog()
@@ -204,7 +219,9 @@ void selectedChannelIEditorExtensions::invokeNumberedPairingDialog()
         properties = {{"pairAddress", QStringLiteral("FEkMatrixPair/kPair")}, {"chNameTableOffs", 88}};
     }
     properties.append({"channel", send});
+    const QPointer<COnOffButton> clicked(qobject_cast<COnOffButton*>(button));
     doPairingDialog(properties);
+    endClick(clicked);
 }
 
 void selectedChannelIEditorExtensions::doPairingDialog(const QList<QPair<const char*, QVariant>>& properties)

@@ -12,10 +12,7 @@
 
 namespace {
 
-constexpr unsigned int kInputKinds = 0x07;
-constexpr unsigned int kMix = 0x08;
-constexpr unsigned int kMatrix = 0x10;
-constexpr unsigned int kStereo = 0x20;
+using namespace ChannelKind;
 
 // The pan of a paired send and the level of an unpaired pair's first send,
 // by pair (sends 2i + 1 and 2i + 2). Pairs 0 to 3 serve the matrix sends of

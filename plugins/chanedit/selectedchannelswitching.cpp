@@ -28,14 +28,7 @@ using SelectedChannelForm::kBigFontFamily;
 
 namespace {
 
-// The channel kinds (setMask).
-constexpr unsigned int kInput = 0x01;
-constexpr unsigned int kStereoIn = 0x02;
-constexpr unsigned int kReturn = 0x04;
-constexpr unsigned int kMix = 0x08;
-constexpr unsigned int kMatrix = 0x10;
-constexpr unsigned int kStereo = 0x20;
-constexpr unsigned int kInputKinds = kInput | kStereoIn | kReturn;
+using namespace ChannelKind;
 
 bool isInput(unsigned int kind)
 {

@@ -196,6 +196,121 @@ TEST_F(ChaneditEndToEnd, TheMainViewFollowsTheConsolesSelectedChannel)
     ChaneditTest::savePictures(window, QStringLiteral("chanedit-matrix"));
 }
 
+// Every kind of channel, selected on the console: one control of each
+// section the window shows is edited and its message reaches the console;
+// the window is kept as a picture of each kind.
+TEST_F(ChaneditEndToEnd, EveryChannelKindEditsItsSectionsOnTheConsole)
+{
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const auto proxyOf = [&](const char* name) { return dynamic_cast<TMemProxy*>(child<QWidget>(window, name)); };
+    const auto usable = [&](QWidget* control) { return control->isVisibleTo(window) && control->isEnabled(); };
+    // A press during a button's tracking look is not taken: each click waits
+    // for the last one's look to end.
+    const auto click = [](COnOffButton* button) {
+        EXPECT_TRUE(TestWait::waitUntil([button] { return !button->isClicked(); }));
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(3, 3));
+    };
+    // The control's parameter changed in the memory and on the console.
+    const auto reachesConsole = [&](const TMemProxy& proxy, int before) {
+        const int now = host.memory(proxy.element, proxy.parameter, proxy.channel);
+        EXPECT_NE(now, before);
+        return TestWait::waitUntil(
+            [&] { return host.console->consoleValue(proxy.element, proxy.parameter, proxy.channel) == now; });
+    };
+    // One switch of each section that has one.
+    const char* const switches[] = {"phaseOnOff", "HPFOnOff", "insertOn", "eqOn",      "gateOn",
+                                    "compOn",     "delayOn",  "msdecodeOn", "faderOn", "delayRecall"};
+    struct Case {
+        int channel;
+        const char* picture;
+        short eqElement;
+        short dcaElement;
+        short muteElement;
+        int number;
+    };
+    const Case cases[] = {
+        {0, "chanedit-kind-input", kInputEQ, 52, 51, 0},      {48, "chanedit-kind-stereoin", kInputEQ, 52, 51, 48},
+        {56, "chanedit-kind-return", kInputEQ, 52, 51, 56},   {64, "chanedit-kind-mix", 67, 75, 74, 0},
+        {88, "chanedit-kind-matrix", 86, 89, 88, 0},          {96, "chanedit-kind-stereo", 100, 108, 107, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.channel);
+        ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, c.channel));
+        // The rebuild for the channel is done once the EQ switch is bound
+        // to the channel's EQ.
+        TMemProxy* eqOn = proxyOf("eqOn");
+        ASSERT_TRUE(TestWait::waitUntil([&] {
+            return window->property("channel").toInt() == c.channel && eqOn->element == c.eqElement
+                && eqOn->channel == c.number;
+        }));
+        QStringList edited;
+        for (const char* name : switches) {
+            auto* button = child<COnOffButton>(window, name);
+            if (!usable(button) || !button->isConnected())
+                continue;
+            SCOPED_TRACE(name);
+            const int before = host.memory(button->element, button->parameter, button->channel);
+            click(button);
+            EXPECT_TRUE(reachesConsole(*button, before));
+            edited << QLatin1String(name);
+        }
+        // A send.
+        for (int n = 1; n <= 24; ++n) {
+            auto* dial = window->findChild<CDial*>(QStringLiteral("mixDial_%1").arg(n));
+            if (!usable(dial) || !dial->isConnected())
+                continue;
+            const int before = dial->value();
+            dial->setValue(before == dial->maximum() ? before - 1 : before + 1);
+            EXPECT_TRUE(reachesConsole(*dial, before)) << n;
+            edited << QStringLiteral("send %1").arg(n);
+            break;
+        }
+        // The group rows: DCA 8 and mute group 1.
+        for (const auto& [name, element] : {std::pair {"dca_8", c.dcaElement}, std::pair {"mute_1", c.muteElement}}) {
+            SCOPED_TRACE(name);
+            const int before = host.memory(element, 0, short(c.number));
+            click(child<COnOffButton>(window, name));
+            const int now = host.memory(element, 0, short(c.number));
+            EXPECT_EQ(now, before ^ (QByteArray(name) == "dca_8" ? 0x80 : 0x01));
+            EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(element, 0, short(c.number)) == now; }));
+            edited << QLatin1String(name);
+        }
+        // The EQ, the fader and the groups are there for every kind.
+        for (const char* always : {"eqOn", "faderOn", "dca_8", "mute_1"})
+            EXPECT_TRUE(edited.contains(QLatin1String(always))) << always << " " << edited.join(',').toStdString();
+        QCoreApplication::processEvents();
+        ChaneditTest::savePictures(window, QString::fromLatin1(c.picture));
+    }
+}
+
+// On MIX 1 the console's upper key brings bands 5 to 8: turning the first
+// band's gain dial edits band 5's gain on the console.
+TEST_F(ChaneditEndToEnd, TheUpperKeyGivesTheMixBusItsUpperBands)
+{
+    constexpr short kMixEQ = 67;
+    constexpr short kEQ5G = 30;
+    constexpr short kKeySelectEQUpper = 47;
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 64));
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectEQUpper, 0, 1));
+    auto* gain = child<CDial>(window, "eqG_1");
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        return window->property("channel").toInt() == 64 && gain->element == kMixEQ && gain->parameter == kEQ5G;
+    }));
+    EXPECT_EQ(gain->channel, 0);
+    EXPECT_TRUE(child<QWidget>(window, "eqBandHigh")->isVisibleTo(window));
+    const int level = gain->value() + 20;
+    gain->setValue(level);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMixEQ, kEQ5G, 0) == level; }));
+    QCoreApplication::processEvents();
+    ChaneditTest::savePictures(window, QStringLiteral("chanedit-kind-mix-upper"));
+}
+
 // The additional view keeps its own channel: it leaves the console's
 // selection alone and comes back on it from the host's saved windows.
 TEST_F(ChaneditEndToEnd, TheLockedViewComesBackOnItsChannel)
@@ -274,6 +389,15 @@ COnOffButton* matrixSendPairButton(TestConsoleHost& host, QWidget*& window)
     return button;
 }
 
+// Matrix sends 5 and 6 are paired in the memory, on the console and in the
+// window.
+void expectMatrixSendsPaired(TestConsoleHost& host, COnOffButton* button)
+{
+    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+}
+
 // A numbered pair button opens the host's pairing dialog, which writes the
 // pair the user sets; the window shows it.
 TEST_F(ChaneditEndToEnd, ThePairingDialogPairsTwoMatrixSends)
@@ -284,9 +408,7 @@ TEST_F(ChaneditEndToEnd, ThePairingDialogPairsTwoMatrixSends)
     PairingAnswer confirm(true, true);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(confirm.shown.isEmpty());
-    EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 1);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kMatrixPair, 0, 4) == 1; }));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return button->isChecked(); }));
+    expectMatrixSendsPaired(host, button);
     EXPECT_TRUE(window->findChild<CDial*>(QStringLiteral("mixDial_5"))->namedAddress().contains(
         QStringLiteral("kToMatrixPan0506")));
 }
@@ -304,6 +426,26 @@ TEST_F(ChaneditEndToEnd, ACancelledPairingDialogWritesNothing)
     EXPECT_EQ(host.memory(kMatrixPair, 0, 4), 0);
     EXPECT_EQ(host.console->consoleValue(kMatrixPair, 0, 4), 0);
     EXPECT_FALSE(button->isChecked());
+}
+
+// A cancelled dialog leaves the button as it was: the next click on it, at
+// once, before the cancelled dialog is deleted and within the button's
+// tracking look, opens a new dialog, and confirming that one pairs the sends.
+TEST_F(ChaneditEndToEnd, APairButtonOpensTheDialogAgainAfterACancel)
+{
+    QWidget* window = nullptr;
+    COnOffButton* button = matrixSendPairButton(host, window);
+    ASSERT_NE(button, nullptr);
+    {
+        PairingAnswer cancel(true, false);
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_FALSE(cancel.shown.isEmpty());
+    }
+    EXPECT_FALSE(button->isChecked());
+    PairingAnswer confirm(true, true);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(confirm.shown.isEmpty());
+    expectMatrixSendsPaired(host, button);
 }
 
 // Without a pair address, or with a channel outside the console's range, the

@@ -3,10 +3,7 @@
 // what each channel kind shows, the key-in source lists, and the send area
 // with its pairs, surround and fixed buses.
 
-#include "plugins/chanedit/selectedchannelieditorextensions.h"
-#include "tests/plugins/chanedit/chanedittestsupport.h"
-#include "tests/plugins/common/patchtestsupport.h"
-#include "tests/common/waituntil.h"
+#include "tests/plugins/chanedit/boundwindowtest.h"
 
 #include "parambind/csimplenotifier.h"
 #include "plugins/common/formbuilder.h"
@@ -30,48 +27,10 @@ enum Element : short {
 };
 constexpr short kKeySelectSelCh = 15;
 
-// Counts the rebuilds.
-class CountingWindow : public selectedChannelIEditorExtensions {
-public:
-    using selectedChannelIEditorExtensions::selectedChannelIEditorExtensions;
-    int rebuilds = 0;
-    void perform_channelChange() override
-    {
-        ++rebuilds;
-        selectedChannelIEditorExtensions::perform_channelChange();
-    }
-};
+using ChaneditTest::CountingWindow;
 
-class SelectedChannelSwitching : public PatchTest::SessionTest {
+class SelectedChannelSwitching : public ChaneditTest::BoundWindowTest {
 protected:
-    void SetUp() override
-    {
-        PatchTest::SessionTest::SetUp();
-        window = std::make_unique<CountingWindow>(false, nullptr);
-        ASSERT_EQ(window->EX_postInitialize(&api()), kOk);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        ASSERT_TRUE(TestWait::waitUntil([this] { return window->rebuilds > 0 && window->pendingChannelChanges == 0; }));
-    }
-    void TearDown() override { window.reset(); }
-
-    // Selects channel c and waits for its rebuild.
-    void show(int c)
-    {
-        const int before = window->rebuilds;
-        window->setchannel(c);
-        ASSERT_TRUE(TestWait::waitUntil([&] { return window->rebuilds > before && window->pendingChannelChanges == 0; }))
-            << c;
-        ASSERT_EQ(window->channel(), c);
-    }
-    // A parameter changed in the editor, once the window heard of it.
-    void set(short element, short parameter, short channel, int value)
-    {
-        write(element, parameter, channel, value);
-        QCoreApplication::processEvents();
-    }
-    bool shown(QWidget* w) const { return w->isVisibleTo(window.get()); }
-    bool shown(const char* name) { return shown(child<QWidget>(window.get(), name)); }
     CDial* sendDial(int n) { return window->findChild<CDial*>(QStringLiteral("mixDial_%1").arg(n)); }
     // Whether send n's knob is shown and its PRE button usable.
     bool sendUsable(int n)
@@ -93,7 +52,6 @@ protected:
         return shown.toImage() == NS_Form::picture(name).toImage();
     }
 
-    std::unique_ptr<CountingWindow> window;
 };
 
 TEST_F(SelectedChannelSwitching, PrevAndNextWrapAroundAndSelectTheChannelOnTheConsole)

@@ -17,6 +17,9 @@
 
 #include <QTest>
 
+#include <map>
+#include <vector>
+
 namespace {
 
 using ChaneditTest::child;
@@ -493,6 +496,109 @@ TEST(SelectedChannelResetEQ, NothingIsAskedBeforeTheWindowHasAChannel)
     window.resetEQ();
     EXPECT_FALSE(yes.asked);
     EXPECT_TRUE(api.writes.empty());
+}
+
+// A console whose preference 7, pair flags and external head amps a test
+// sets: each input channel's patch leads to the head-amp port given, or to
+// none, or the look-up fails.
+class HeadAmpMemAPI : public WriteRecordingMemAPI {
+public:
+    enum class LookUp { Found, None, Error };
+    struct Port {
+        LookUp answer = LookUp::None;
+        short unit = 0;
+        short port = 0;
+    };
+    int preference7 = 0;
+    std::map<int, int> pairFlags;
+    std::map<int, Port> ports;
+    mutable std::vector<int> lookedUp;
+
+    int MAPI_getIndParam(short element, short parameter, short channel, bool, long*) const override
+    {
+        if (element == 147 && parameter == 0 && channel == 7)
+            return preference7;
+        if (element == 30 && parameter == 0)
+            return pairFlags.count(channel) ? pairFlags.at(channel) : 0;
+        return 0;
+    }
+    int MAPI_getKA316FromInpatch(short, short, short channel, bool* none, TSingleBaseAddress* out,
+                                 long* result) override
+    {
+        lookedUp.push_back(channel);
+        const Port port = ports.count(channel) ? ports.at(channel) : Port {};
+        // A look-up that finds nothing leaves the address as it was, and a
+        // failed one says nothing about it.
+        if (none)
+            *none = port.answer == LookUp::None;
+        if (result)
+            *result = port.answer == LookUp::Error ? kFailure : kOk;
+        if (port.answer == LookUp::Found && out)
+            *out = {0, port.unit, port.port};
+        return 0;
+    }
+    std::vector<Write> headAmpWrites() const
+    {
+        std::vector<Write> found;
+        for (const Write& w : writes)
+            if (w.element == 250)
+                found.push_back(w);
+        return found;
+    }
+};
+
+// Switching recall safe on an input channel switches the recall safe of the
+// external head-amp port patched to it (and to its pair partner) when
+// preference 7 is on, and only where a port was found.
+TEST(SelectedChannelRecallSafe, CarriesTheExternalHeadAmpAlongWhenTheConsoleSaysSo)
+{
+    using LookUp = HeadAmpMemAPI::LookUp;
+    using Write = WriteRecordingMemAPI::Write;
+    struct Case {
+        const char* what;
+        int channel;
+        int preference7;
+        bool paired;
+        HeadAmpMemAPI::Port port;
+        HeadAmpMemAPI::Port partner;
+        std::vector<int> lookedUp;
+        std::vector<Write> written; // switched on
+    };
+    const Case cases[] = {
+        {"preference off", 5, 0, false, {LookUp::Found, 1, 3}, {}, {}, {}},
+        {"preference on", 5, 1, false, {LookUp::Found, 1, 3}, {}, {5}, {{250, 0, 11, 1}}},
+        {"a pair", 12, 1, true, {LookUp::Found, 1, 3}, {LookUp::Found, 2, 0}, {12, 13},
+         {{250, 0, 11, 1}, {250, 0, 16, 1}}},
+        {"a pair whose partner has none", 13, 1, true, {LookUp::Found, 0, 7}, {LookUp::None}, {13, 12},
+         {{250, 0, 7, 1}}},
+        {"no head amp", 5, 1, false, {LookUp::None}, {}, {5}, {}},
+        {"a failed look-up", 5, 1, false, {LookUp::Error, 1, 3}, {}, {5}, {}},
+        {"a stereo input", 50, 1, false, {LookUp::Found, 1, 3}, {}, {}, {}},
+        {"a mix bus", 70, 1, false, {LookUp::Found, 1, 3}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadAmpMemAPI api;
+        api.preference7 = c.preference7;
+        if (c.paired)
+            api.pairFlags = {{c.channel, 1}};
+        api.ports = {{c.channel, c.port}, {c.channel ^ 1, c.partner}};
+        selectedChannelIEditorExtensions window(true, nullptr);
+        ASSERT_EQ(window.EX_postInitialize(&api), kOk);
+        giveChannelServer(window, c.channel);
+
+        window.delayRecall->setChecked(true);
+        EXPECT_EQ(api.lookedUp, c.lookedUp);
+        EXPECT_EQ(api.headAmpWrites(), c.written);
+
+        // Switched off, the same ports go off.
+        api.writes.clear();
+        window.delayRecall->setChecked(false);
+        std::vector<Write> off = c.written;
+        for (Write& w : off)
+            w.value = 0;
+        EXPECT_EQ(api.headAmpWrites(), off);
+    }
 }
 
 } // namespace
