@@ -1,5 +1,7 @@
 #include "plugins/common/patchlabels.h"
 
+#include "mixwidgets/popup/cpopup.h"
+
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
@@ -137,6 +139,13 @@ QString setChannelLabel(IMemAPI* api, bool input, signed char index, bool paired
         return QLatin1String(kOutputLabels[row]);
     // Outputs past the last one have no label.
     return QString();
+}
+
+void removeGraphicEQOutputs(CPopup& popup)
+{
+    // The higher range first, so the lower one keeps its entry numbers.
+    popup.removeMenuRange(159, 166);
+    popup.removeMenuRange(137, 148);
 }
 
 void setRowHeaderColour(QWidget* widget, const QColor& text, const QColor& background, bool all)
