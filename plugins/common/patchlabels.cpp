@@ -1,11 +1,10 @@
 #include "plugins/common/patchlabels.h"
 
-#include "mixwidgets/popup/cpopup.h"
-
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "mixwidgets/popup/cpopup.h"
 #include "parambind/tnameobserver.h"
 
 #include <QPalette>

@@ -36,9 +36,9 @@ public:
     // The answer of the overwrite question for a file of the table: 1 Yes,
     // 2 Yes to All, 3 No, 0 Cancel (or the dialog closed).
     virtual int saveConfirmation(QString folder, int type);
-    // Writes one file of the table into the open-to-be file's path: the
-    // memory API's text of the type's kind through a temporary file. 0 when
-    // written, else -1 after the message.
+    // Writes the memory API's text of the type's kind to the file's path
+    // through a temporary file that replaces the old file only when all was
+    // written. 0 when written; else -1, after the message naming the file.
     virtual int writeCSVFile(int type, QFile& file);
 
     // Reads the files of the table from the folder; one message names every
