@@ -5,6 +5,7 @@
 
 #include "mixcore/link/undostack.h"
 #include "parambind/imemapixtnd.h"
+#include "parambind/namecsvfile.h"
 
 #include <QBitArray>
 #include <QByteArray>
@@ -46,7 +47,7 @@ struct TPrePostParams;
 class TFunctionLibrary;
 class TFunctionLink;
 
-class CorvoIMemAPI : public IMemAPIxtnd {
+class CorvoIMemAPI : public IMemAPIxtnd, public NameCSVFile::IRefusalReport {
 public:
     // One threshold table of the meter widgets.
     struct TMeterTableInformationEntry {
@@ -190,7 +191,7 @@ public:
     bool isChMoveLocked() const;
     HResult finishChannelWork(std::int32_t result);
     // Why the last name text was refused (empty after a read that succeeded).
-    QString nameCSVMessage() const;
+    QString nameCSVMessage() const override;
 
     // The recall-task lock, taken before the API lock.
     QRecursiveMutex* recallTaskLock() const { return m_recallTaskLock; }

@@ -18,8 +18,6 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/namecsvaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/channelcopyaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/channelnumbering.h
-  ${CMAKE_CURRENT_LIST_DIR}/namecsvfile.h
-  ${CMAKE_CURRENT_LIST_DIR}/namecsvfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramwrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effectaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramlink.cpp

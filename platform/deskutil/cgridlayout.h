@@ -28,6 +28,10 @@ public:
     int vGap = 0;          // pixels between one row's cells and the next row
     int firstNumber = 1;   // a of the first cell; a counts up by one a cell
     QPoint secondPoint;    // kept for the callers that set it; no use here
+    // Horizontal: cells go along rows of `columns` cells. Vertical: cells go
+    // down columns of `columns` cells, hGap between the columns and vGap
+    // between the cells of a column.
+    Qt::Orientation fill = Qt::Horizontal;
 
     // Makes the group widget (a child of parent, or with a null parent of
     // the layout's parent object when that is a widget) at the origin, then
@@ -46,6 +50,10 @@ public:
     // answers its widget, or null for a cell that takes no room. The base
     // makes nothing.
     virtual QWidget* createWidget(QWidget* parent, QPoint& position, int a, int b);
+
+private:
+    void fillRows(QWidget* group);
+    void fillColumns(QWidget* group);
 
 signals:
     // Each cell the factory made, once, in the order of the cells.

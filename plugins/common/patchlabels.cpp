@@ -4,6 +4,7 @@
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "mixwidgets/popup/cpopup.h"
 #include "parambind/tnameobserver.h"
 
 #include <QPalette>
@@ -137,6 +138,13 @@ QString setChannelLabel(IMemAPI* api, bool input, signed char index, bool paired
         return QLatin1String(kOutputLabels[row]);
     // Outputs past the last one have no label.
     return QString();
+}
+
+void removeGraphicEQOutputs(CPopup& popup)
+{
+    // The higher range first, so the lower one keeps its entry numbers.
+    popup.removeMenuRange(159, 166);
+    popup.removeMenuRange(137, 148);
 }
 
 void setRowHeaderColour(QWidget* widget, const QColor& text, const QColor& background, bool all)

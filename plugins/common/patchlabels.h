@@ -19,6 +19,7 @@
 #include <cstdint>
 
 class CGrid;
+class CPopup;
 class CNameEditor;
 class QWidget;
 class StateDisplayWidget;
@@ -53,6 +54,11 @@ void name_edit_helper(CNameEditor* editor, int channel, IMemAPI* api);
 // "MIX 9", "MIX10" .. "MIX24", then "MTRX 1" .. "CUE R" up to 43; empty for
 // any other index).
 QString setChannelLabel(IMemAPI* api, bool input, signed char index, bool paired);
+
+// Removes from an input-patch pop-up (display table 15) the twenty
+// graphic-EQ outputs, entries 159-166 and then 137-148, which no channel
+// takes as its source; the values of the other entries stay.
+void removeGraphicEQOutputs(CPopup& popup);
 
 // Colours every CLabelDisplay among the widget's descendants (all true) or
 // the widget itself when it is one (all false), and redraws them.

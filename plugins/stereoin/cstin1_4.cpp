@@ -1,5 +1,7 @@
 #include "plugins/stereoin/cstin1_4.h"
 
+#include "plugins/common/patchlabels.h"
+
 #include "mixwidgets/controls/c48v.h"
 #include "mixwidgets/controls/c48vdial.h"
 #include "mixwidgets/controls/cdial.h"
@@ -52,10 +54,6 @@ const char* const kPanKnob = "tarso_stin_layr_knb_center_61.png";
 const char* const kBalanceKnob = "rx8c_stin_layr_knb_center_71plusdisabled.png";
 // The pan mode whose knob is the balance knob.
 constexpr int kBalancePanMode = 3;
-
-// Patch sources a stereo input cannot take (inclusive ranges of the
-// source pop-ups' entries).
-constexpr int kNoSourceRanges[2][2] = {{159, 166}, {137, 148}};
 
 // Control held while double-clicking the channel number opens the selected
 // channel's second page.
@@ -390,8 +388,7 @@ void CStin1_4::setLayerNumber(int number)
 void CStin1_4::postInitialize()
 {
     for (CPopup* popup : {popSourceR, popSourceL})
-        for (const auto& range : kNoSourceRanges)
-            popup->removeMenuRange(range[0], range[1]);
+        NSPatchCommon::removeGraphicEQOutputs(*popup);
 }
 
 void CStin1_4::setupNameEdit()

@@ -3,7 +3,7 @@
 
 #include "tests/mixcore/paramlink/paramlinkfixture.h"
 
-#include "mixcore/link/namecsvfile.h"
+#include "parambind/namecsvfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -127,3 +127,28 @@ TEST_F(NameFiles, MemoryApiAnswers)
 }
 
 } // namespace
+
+// What a reader of fixed-size texts is handed: the mark dropped, every line
+// end CR LF, a longer text cut after its last complete line.
+TEST(NameFileText, FittedToAFixedSize)
+{
+    const struct {
+        const char* what;
+        QByteArray text;
+        qsizetype limit;
+        QByteArray fitted;
+    } cases[] = {
+        {"LF", "IN,NAME\n_01,Kick\n", 100, "IN,NAME\r\n_01,Kick\r\n"},
+        {"CR", "IN,NAME\r_01,Kick\r", 100, "IN,NAME\r\n_01,Kick\r\n"},
+        {"mixed, blank line kept", "IN,NAME\r\n\n_01,Kick", 100, "IN,NAME\r\n\r\n_01,Kick"},
+        {"mark", "\xEF\xBB\xBFIN,NAME\r\n", 100, "IN,NAME\r\n"},
+        {"cut after the last whole line", "IN,NAME\n_01,Kick\n_02,Snar\n", 25, "IN,NAME\r\n_01,Kick\r\n"},
+        {"a line ending just at the limit", "IN,NAME\n_01,Kick\n_02,Snar\n", 19, "IN,NAME\r\n_01,Kick\r\n"},
+        {"no whole line", "IN,NAME", 3, ""},
+        {"no limit", "IN,NAME\n_01,Kick", 0, "IN,NAME\r\n_01,Kick"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NameCSVFile::fitText(c.text, c.limit), c.fitted);
+    }
+}

@@ -187,3 +187,46 @@ TEST(CGridLayout, ADownwardMoveOfTheFactoryLowersTheNextRow)
     EXPECT_EQ(header.tops, (std::vector<int> {0, 15, 30, 45, 62, 77, 92, 107, 124}));
     EXPECT_EQ(group->height(), 124 + 13);
 }
+
+// Filled by columns, as the patch list fills its input (64 cells from 0) and
+// output (43 cells from 64) panels: 24 cells to a column, 2 pixels between
+// cells, 12 between columns, so the columns hold 24/24/16 and 24/19 cells.
+TEST(CGridLayout, FilledByColumnsTheCellsGoDownwardsThenRight)
+{
+    const struct {
+        int first;
+        int count;
+        int width;
+        std::vector<int> perColumn;
+    } grids[] = {{0, 64, 128, {24, 24, 16}}, {64, 43, 136, {24, 19}}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.first);
+        QWidget frame;
+        RecordingLayout layout(&frame);
+        setFields(layout, QPoint(1, 1), g.first, g.count, 24, 12, 2, 1);
+        layout.fill = Qt::Vertical;
+        layout.cellSize = QSize(g.width, 16);
+        std::vector<QWidget*> created;
+        QObject::connect(&layout, &NS_Utilities::CGridLayout::widgetCreated,
+                         [&created](QWidget* cell) { created.push_back(cell); });
+        QWidget* group = layout.createGroup(&frame);
+        ASSERT_EQ(int(layout.calls.size()), g.count);
+        EXPECT_EQ(created, layout.cells) << "each cell is reported once, in order";
+
+        std::vector<int> perColumn;
+        for (int k = 0; k < g.count; ++k) {
+            const RecordingLayout::Call& call = layout.calls[std::size_t(k)];
+            const int column = k / 24;
+            EXPECT_EQ(call.position, QPoint(column * (g.width + 12), (k % 24) * 18)) << k;
+            EXPECT_EQ(call.a, k + 1);
+            EXPECT_EQ(call.b, g.first);
+            if (int(perColumn.size()) <= column)
+                perColumn.push_back(0);
+            ++perColumn.back();
+        }
+        EXPECT_EQ(perColumn, g.perColumn);
+        const int columns = int(g.perColumn.size());
+        EXPECT_EQ(group->geometry(),
+                  QRect(1, 1, columns * g.width + (columns - 1) * 12, 24 * 16 + 23 * 2));
+    }
+}

@@ -1,6 +1,5 @@
-#include "mixcore/link/namecsvfile.h"
+#include "parambind/namecsvfile.h"
 
-#include "mixcore/link/corvoimemapi.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -10,6 +9,9 @@
 #include <algorithm>
 
 namespace NameCSVFile {
+
+IRefusalReport::~IRefusalReport() = default;
+
 namespace {
 
 // The size query of this kind gives the largest of all kinds.
@@ -54,7 +56,32 @@ bool save(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* e
     return true;
 }
 
-bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error)
+QByteArray fitText(const QByteArray& text, qsizetype limit)
+{
+    QByteArrayView rest(text);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    QByteArray fitted;
+    fitted.reserve(rest.size() + rest.size() / 8 + 2);
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
+                ++i;
+            fitted.append("\r\n");
+        } else {
+            fitted.append(c);
+        }
+    }
+    if (limit > 0 && fitted.size() > limit) {
+        // The last CR LF that ends within the limit closes the text.
+        const qsizetype end = limit < 2 ? -1 : fitted.lastIndexOf("\r\n", limit - 2);
+        fitted.truncate(end < 0 ? 0 : end + 2);
+    }
+    return fitted;
+}
+
+bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error, qsizetype limit)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -67,12 +94,14 @@ bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* e
         return fail(error, QStringLiteral("Document \"%1\" not read: the file is too large.").arg(shown));
     if (file.error() != QFileDevice::NoError)
         return fail(error, QStringLiteral("Document \"%1\" not read: %2").arg(shown, file.errorString()));
+    if (limit > 0)
+        text = fitText(text, limit);
     if (api.MAPI_readNameCSV(kind, reinterpret_cast<unsigned char*>(text.data()),
                              static_cast<unsigned int>(text.size()))
         == kOk)
         return true;
     QString why;
-    if (auto* console = dynamic_cast<CorvoIMemAPI*>(&api))
+    if (auto* console = dynamic_cast<const IRefusalReport*>(&api))
         why = console->nameCSVMessage();
     if (why.isEmpty())
         why = QStringLiteral("the text is not a name file of this kind");
