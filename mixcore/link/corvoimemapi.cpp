@@ -109,7 +109,7 @@ void CorvoIMemAPI::Destroy_CorvoIMemAPI()
 
     // A running recall is cancelled and its thread joined before anything
     // it uses goes.
-    endRecallTask();
+    endRecallTask(false);
 
     deleteWarningStatus();
     deleteFsNotifier();
@@ -161,7 +161,7 @@ void CorvoIMemAPI::reset2defaults(bool build)
     // A running recall is cancelled and its task deleted, under the
     // recall-task lock and before the API lock: it may be waiting for the
     // API lock itself.
-    endRecallTask();
+    endRecallTask(true);
 
     Locker locker(*this);
 

@@ -524,9 +524,10 @@ private:
     // receive, synchronized(), the meters, the result; the task is deleted.
     // With notify false (destruction) only the task goes. Recall-task lock.
     void concludeRecall(TTotalRecallTask* task, bool notify);
-    // Cancels and joins a running recall, then deletes its task; before the
-    // API lock is taken (reset and destruction).
-    void endRecallTask();
+    // Cancels and joins a running recall, then concludes it (notify) or
+    // only deletes its task; before the API lock is taken (reset and
+    // destruction).
+    void endRecallTask(bool notify);
 
     long m_useCount = 1;
     // Whether this memory API counts as a user of the symbolic-name lookup.

@@ -73,7 +73,7 @@ HResult CorvoIMemAPI::MAPI_totalRecallEx(void* selection, bool toConsole, unsign
         QMutexLocker<QRecursiveMutex> recallLocker(m_recallTaskLock);
         if (m_recallTask) {
             // One recall at a time; one that has ended is cleared away first.
-            if (!m_recallTask->isFinished())
+            if (!m_recallTask->isFinished() || m_recallTask->callerWaits)
                 return kFailure;
             concludeRecall(m_recallTask, true);
         }
@@ -84,6 +84,7 @@ HResult CorvoIMemAPI::MAPI_totalRecallEx(void* selection, bool toConsole, unsign
         task = new TTotalRecallTask(static_cast<const TSelection*>(selection), this, toConsole, flags, progress,
                                     deviceNumber(), context, m_recallSetup);
         m_recallTask = task;
+        task->callerWaits = !onGui;
         // The end is handled on the GUI thread (the task lives there).
         QObject::connect(task, &QThread::finished, task, [this, task] {
             if (task->concluded.load())
@@ -130,6 +131,7 @@ HResult CorvoIMemAPI::MAPI_totalRecallEx(void* selection, bool toConsole, unsign
         }
     }
     QMutexLocker<QRecursiveMutex> recallLocker(m_recallTaskLock);
+    task->callerWaits = false;
     concludeRecall(task, true);
     return HResult(m_lastRecallResult);
 }
@@ -145,7 +147,9 @@ void CorvoIMemAPI::MAPI_cancelRecall()
 
 void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
 {
-    if (!task || task->concluded.exchange(true))
+    // A recall whose starter waits for it is concluded by the starter (or
+    // by the destruction, which never runs beside a call in progress).
+    if (!task || (notify && task->callerWaits) || task->concluded.exchange(true))
         return;
     // Results travel as 32-bit codes, whichever way they were widened.
     const long result = HResult(task->error());
@@ -175,7 +179,7 @@ void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
         task->deleteLater();
 }
 
-void CorvoIMemAPI::endRecallTask()
+void CorvoIMemAPI::endRecallTask(bool notify)
 {
     if (!m_recallTaskLock)
         return;
@@ -187,7 +191,8 @@ void CorvoIMemAPI::endRecallTask()
         cancelTask(*this, *task, kCancelled, kCancelWaitMs);
     // The memory is never freed under a running recall.
     task->wait();
-    concludeRecall(task, false);
+    task->callerWaits = false;
+    concludeRecall(task, notify);
 }
 
 void CorvoIMemAPI::setRecallSetup(const TTotalRecallSetup& setup)

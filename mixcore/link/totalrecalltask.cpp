@@ -614,9 +614,8 @@ bool TTotalRecallTask::takesRow(const TCAT_ID_Plus_LibKind& row, bool storedEntr
     return true;
 }
 
-QBitArray TTotalRecallTask::usage(const TCAT_ID_Plus_LibKind& row, int first, int highest)
+QBitArray TTotalRecallTask::usage(const TCAT_ID_Plus_LibKind& row, int highest)
 {
-    Q_UNUSED(first);
     QBitArray unused(kUsageBits);
     const QByteArray kindName(row.consoleKindName, 8);
     const QString name = QString::fromLatin1(row.displayName);
@@ -693,7 +692,7 @@ int TTotalRecallTask::storedEntriesPass(bool countOnly)
         const TBulkTransfer::Row bulkRow = rowOf(*row);
         QBitArray unused(kUsageBits);
         if (m_toConsole || !m_hasSelection)
-            unused = usage(*row, first, highest);
+            unused = usage(*row, highest);
         const auto isUnused = [&unused](int n) { return n >= 0 && n < unused.size() && unused.testBit(n); };
         m_api->setLibUserReadOnlyMax(kind, 0, true);
 

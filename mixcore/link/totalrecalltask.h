@@ -114,6 +114,9 @@ public:
     std::atomic<bool> concluded {false};
     // The progress dialog shown while the recall runs (GUI thread).
     QPointer<QObject> dialog;
+    // Set before the start when the starting thread waits for the end and
+    // concludes the recall itself: nobody else concludes (deletes) it then.
+    bool callerWaits = false;
 
 protected:
     void run() override;
@@ -148,7 +151,7 @@ private:
     int storedEntriesPass(bool countOnly);
     bool takesRow(const TCAT_ID_Plus_LibKind& row, bool storedEntries) const;
     // The console's unused entries of a library from the first entry on.
-    QBitArray usage(const TCAT_ID_Plus_LibKind& row, int first, int highest);
+    QBitArray usage(const TCAT_ID_Plus_LibKind& row, int highest);
     long request_current_library(int kind);
     long sendOrClearEntry(const TCAT_ID_Plus_LibKind& row, int n, bool unused);
     TBulkTransfer transfer();

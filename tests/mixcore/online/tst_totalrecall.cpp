@@ -14,6 +14,8 @@
 #include "testconsole/testconsole.h"
 
 #include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 
 #include <optional>
@@ -367,23 +369,58 @@ TEST_F(TotalRecall, ASelectiveRecallMovesOnlyTheChosenEntries)
     EXPECT_EQ(receivedMatching("F07D002A"), 2) << "one block each";
 }
 
-TEST_F(TotalRecall, DestroyingTheMemoryApiDuringARecallCancelsItFirst)
+TEST_F(TotalRecall, ResettingOrDestroyingTheMemoryApiDuringARecallCancelsItFirst)
+{
+    setup.listMs = 30000;
+    api->setRecallSetup(setup);
+    // A console change that asks for a selective reception, before the console falls silent.
+    console.inject(consoleFunction("LibUnStr", "GATE____", {5, 0}));
+    ASSERT_TRUE(waitUntil([&] { return api->selectiveBulkRequests(false, false) != nullptr; }));
+    console.setSilent(true);
+
+    for (bool destroy : {false, true}) {
+        finished.reset();
+        ASSERT_EQ(api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr), kOk);
+        ASSERT_TRUE(waitUntil([&] { return TResponseHandler::handlerCount(*api) > 0; }));
+        EXPECT_EQ(api->MAPI_totalRecallEx(nullptr, true, 0, &progress, nullptr, nullptr), kFailure)
+            << "one recall at a time";
+        QElapsedTimer clock;
+        clock.start();
+        if (!destroy) {
+            // The selective hand-over waits for the recall.
+            api->startSelectiveBulkReception();
+            EXPECT_NE(api->selectiveBulkRequests(false, false), nullptr);
+            api->reset2defaults(true);
+            EXPECT_EQ(finished, std::optional<long>(kCancelledCode));
+            EXPECT_FALSE(api->totalRecallInProgress());
+        } else {
+            console.setSink(nullptr);
+            EXPECT_EQ(api->Release(), 0);
+            api = nullptr;
+        }
+        EXPECT_LT(clock.elapsed(), 10000) << destroy;
+        EXPECT_EQ(services.context.uses.load(), 1) << destroy << ": the context reference was given back";
+    }
+}
+
+TEST_F(TotalRecall, TheProgressDialogShowsWhileTheRecallRunsAndItsCancelEndsIt)
 {
     setup.listMs = 30000;
     api->setRecallSetup(setup);
     console.setSilent(true);
+    QProgressDialog dialog;
     finished.reset();
-    ASSERT_EQ(api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr), kOk);
+    ASSERT_EQ(api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, &dialog), kOk);
     ASSERT_TRUE(waitUntil([&] { return TResponseHandler::handlerCount(*api) > 0; }));
-    EXPECT_EQ(api->MAPI_totalRecallEx(nullptr, true, 0, &progress, nullptr, nullptr), kFailure)
-        << "one recall at a time";
-    console.setSink(nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(api->Release(), 0);
-    api = nullptr;
-    EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_EQ(services.context.uses.load(), 1) << "the recall's context reference was given back";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.windowModality(), Qt::ApplicationModal);
+    auto* cancel = dialog.findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
+    EXPECT_EQ(*finished, long(kUserCancelled));
+    EXPECT_EQ(progress.errors, QList<long>({long(kUserCancelled)}));
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(TotalRecall, AnotherThreadWaitsForTheResultAndCanCancelThroughTheCancelWord)
