@@ -4,6 +4,7 @@
 // a selective recall; the progress total.
 
 #include "tests/mixcore/online/onlinefixture.h"
+#include "tests/mixcore/online/testconsolelink.h"
 
 #include "mixcore/library/libkinds.h"
 #include "mixcore/link/recalllists.h"
@@ -128,14 +129,7 @@ class TotalRecall : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CMarshallDispatcher::ensureInstance();
-        ASSERT_NE(api, nullptr);
-        console.setSignOfLifeInterval(20);
-        ASSERT_EQ(api->MAPI_associate(&console, &prefs, 0, &services), kOk);
-        CorvoIMemAPI* editor = api;
-        console.setSink([editor](const QByteArray& m) { editor->MAPI_readMIDI(m.constData(), int(m.size()), false, false); });
-        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3u; }));
-        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        ASSERT_TRUE(linkToTestConsole(api, console, prefs, services));
         setup.listMs = 3000;
         setup.usageMs = 3000;
         setup.bulk.ackMs = 3000;
