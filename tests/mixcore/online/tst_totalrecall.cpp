@@ -240,11 +240,17 @@ TEST_F(TotalRecall, AWholeRecallLandsEveryEntryInBothDirectionsWithAndWithoutFas
     EXPECT_TRUE(progress.errors.isEmpty());
 }
 
-TEST_F(TotalRecall, TheProgressTotalIsTheSumOfEveryPhase)
+TEST_F(TotalRecall, TheProgressTotalIsTheSumOfEveryPhaseAndAnUnusedEntryIsClearedWithoutARequest)
 {
     for (const Entry& e : fullRecallEntries(false))
-        console.setBulkEntry(e.letter, e.index, entryData(e.kind, e.index));
+        if (e.kind != 0 || e.index != 3)
+            console.setBulkEntry(e.letter, e.index, entryData(e.kind, e.index));
+    // Scene 3 is unused on the console.
+    library.entries.insert({0, 3}, "old");
     ASSERT_EQ(recall(false), 0);
+    EXPECT_TRUE(library.entry(0, 3).isEmpty());
+    EXPECT_EQ(library.entry(0, 2), entryData(0, 2));
+    EXPECT_EQ(receivedMatching("F07D202A0B4D0003"), 0) << "no bulk request for scene 3";
     int libraryJobs = 0;
     for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
         if ((row->transferMask & 0x06) == 0x06 && row->kindNumber != kPluginKind)
