@@ -25,6 +25,7 @@
 
 #include "mixcore/link/coding/consolecoding.h"
 #include "platform/host/hostinterfaces.h"
+#include "testconsole/consolefunctions.h"
 #include "testconsole/consolememory.h"
 #include "testconsole/consolestreams.h"
 
@@ -203,6 +204,8 @@ private:
     void answerParameterRequest(const NS_SyncUtil::TMessageView& view);
     void answerBulkRequest(const NS_SyncUtil::TMessageView& view);
     void receiveBulkBlock(const NS_SyncUtil::TMessageView& view);
+    // The bulk entries as the function messages see them.
+    TestConsoleFunctions::BulkEntries bulkEntries();
     bool fastSyncActive();
 
     std::recursive_mutex m_consoleLock;
