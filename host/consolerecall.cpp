@@ -131,6 +131,8 @@ void ConsoleRecall::finished(const RecallRunner::Outcome& outcome)
     const bool failed = outcome.failure != kOk && !outcome.cancelled;
     if (outcome.cancelled)
         text = tr("Cancelled.");
+    else if (failed && m_lastText.startsWith(QLatin1String("Failure [")))
+        text = m_lastText; // the recall's own, with what stopped it and the time it took
     else if (failed)
         text = QStringLiteral("Failure [%1]").arg(codeText(outcome.failure));
     else

@@ -170,16 +170,16 @@ TEST_F(ConsoleRecallTest, CancelStopsTheRecallEvenWhenTheFirstRequestsAreMissed)
 
 TEST_F(ConsoleRecallTest, TheOutcomeIsShownWithItsText)
 {
-    // The failure as the progress handler hears it, and as the call alone
-    // answers it.
+    // The recall's own final text when it gave one; else the failure the
+    // call answers, in words.
     struct Case {
         HResult failure;
         bool reported;
         const char* text;
     };
     const Case cases[] = {
-        {-666, true, "Failure [console busy starting up]"},
-        {23, false, "Failure [23]"},
+        {-666, true, "Failure [-666] [1 secs]"},
+        {-666, false, "Failure [console busy starting up]"},
     };
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(startFromMenu(false));
