@@ -23,8 +23,10 @@
 #include "testconsole/testconsole.h"
 #include "tests/parambind/fakehost.h"
 
+#include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <chrono>
@@ -185,13 +187,34 @@ struct Prefs : MapPrefs {
     }
 };
 
-// Client services that offer the Fast Sync compressor and nothing else.
+// A recall's context: the recall holds it while it runs.
+class Context : public IUnknown {
+public:
+    HResult QueryInterface(CFUUIDBytes, void** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return kNoInterface;
+    }
+    long AddRef() override { return ++m_uses; }
+    long Release() override { return --m_uses; }
+
+private:
+    std::atomic<long> m_uses {1};
+};
+
+// Client services that give a recall its context and offer the Fast Sync
+// compressor (the recall asks for it only with a context), and nothing else.
 class Services : public NullClientServices {
 public:
+    IUnknown* CS_syncContext() override { return &m_context; }
     IUnknown* CS_queryComponent(const QUuid& id) override
     {
         return id == syncCompressorGuid ? new ZlibSyncCompressor : nullptr;
     }
+
+private:
+    Context m_context;
 };
 
 class Progress : public IMPClientProgressHandler {
@@ -212,13 +235,19 @@ struct Figures {
     qint64 bytesOut = 0;
     qint64 bytesIn = 0;
     int pauses = 0;
+    int messagesOut = 0;
     HResult call = kOk;
     HResult failure = kOk;
-    long result = 0;
 
+    // Both directions one after the other (the console answers a message
+    // only once it has arrived), and the busier direction alone.
     double wireSeconds() const
     {
         return std::chrono::duration<double>(TestConsole::wireTime(bytesOut + bytesIn)).count();
+    }
+    double busierWireSeconds() const
+    {
+        return std::chrono::duration<double>(TestConsole::wireTime(std::max(bytesOut, bytesIn))).count();
     }
     double leastSeconds() const { return wireSeconds() + pauses * kPacingPauseSeconds; }
 };
@@ -262,29 +291,32 @@ struct Rig {
         Figures f;
         Progress progress;
         const qint64 out0 = console.bytesFromEditor();
+        const int messages0 = console.receivedCount();
         const qint64 in0 = console.bytesToEditor();
         const double consoleCpu0 = console.consoleCpu();
         const double cpu0 = processCpuSeconds();
         const auto start = SteadyClock::now();
-        std::atomic<bool> done {false};
+        // The GUI thread only runs the events that come (no polling of its
+        // own, which would count as the editor's CPU time).
+        QEventLoop loop;
         std::thread thread([&] {
-            f.call = api->MAPI_totalRecallEx(nullptr, toConsole, 0, &progress, &f.result, nullptr);
-            done.store(true);
+            long cancelWord = 0;
+            f.call = api->MAPI_totalRecallEx(nullptr, toConsole, 0, &progress, &cancelWord, nullptr);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        while (!done.load())
-            GuiBench::runEventsFor(5);
+        loop.exec();
         thread.join();
         f.wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
         f.editorCpu = (processCpuSeconds() - cpu0) - (console.consoleCpu() - consoleCpu0);
         f.bytesOut = console.bytesFromEditor() - out0;
         f.bytesIn = console.bytesToEditor() - in0;
         f.pauses = pacingPauses(console.takeSends());
+        f.messagesOut = console.receivedCount() - messages0;
         f.failure = progress.failure.load();
         // Once the events posted by the recall have run, its last text.
         GuiBench::runEventsFor(50);
-        if (f.call != kOk || f.failure != kOk)
-            std::fprintf(stderr, "recall %s: %s\n", toConsole ? "to the console" : "from the console",
-                         qPrintable(progress.last));
+        std::fprintf(stderr, "recall %s: %s\n", toConsole ? "to the console" : "from the console",
+                     qPrintable(progress.last));
         return f;
     }
 
@@ -304,12 +336,13 @@ void report(benchmark::State& state, const char* prefix, const Figures& f, bool 
     state.counters[p + "bytes_out"] = double(f.bytesOut);
     state.counters[p + "bytes_in"] = double(f.bytesIn);
     state.counters[p + "wire_s"] = f.wireSeconds();
+    state.counters[p + "wire_busier_s"] = f.busierWireSeconds();
     state.counters[p + "pacing_pauses"] = f.pauses;
+    state.counters[p + "messages_out"] = f.messagesOut;
     state.counters[p + "least_s"] = f.leastSeconds();
     if (midi)
         state.counters[p + "over_least_pct"] = 100.0 * (f.wall / f.leastSeconds() - 1.0);
     state.counters[p + "failure"] = double(f.call != kOk ? f.call : f.failure);
-    state.counters[p + "result"] = double(f.result);
 }
 
 // Arguments: MIDI speed (0/1), Fast Sync (0/1).
