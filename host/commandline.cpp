@@ -17,6 +17,9 @@ struct Options {
                                 QStringLiteral("Connect to a console: \"test\" for the built-in test console, "
                                                "else the name of a MIDI port pair."),
                                 QStringLiteral("port")};
+    QCommandLineOption midiSpeed {QStringLiteral("midi-speed"),
+                                  QStringLiteral("With --console test: the test console's link carries no more than "
+                                                 "a MIDI cable does (31,250 bit/s) in each direction.")};
     QCommandLineOption offline {QStringLiteral("offline"), QStringLiteral("Start without a console (the default).")};
     QCommandLineOption quitAfter {QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                                   QStringLiteral("ms")};
@@ -33,7 +36,7 @@ struct Options {
     {
         parser.setApplicationDescription(QStringLiteral("RX8CV2 Editor: the editor of the RX8C digital mixing console."));
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({help, version, listPorts, console, offline, quitAfter, requireMemApi});
+        parser.addOptions({help, version, listPorts, console, midiSpeed, offline, quitAfter, requireMemApi});
     }
 };
 
@@ -108,6 +111,11 @@ HostOptions parse(const QStringList& arguments)
             options.console = HostOptions::Console::Port;
             options.portName = name;
         }
+    }
+    if (parser.isSet(o.midiSpeed)) {
+        if (options.console != HostOptions::Console::Test)
+            return fail(QStringLiteral("--midi-speed is for the test console (--console test)"));
+        options.midiSpeed = true;
     }
     if (parser.isSet(o.quitAfter)) {
         bool ok = false;

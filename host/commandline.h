@@ -21,6 +21,8 @@ struct HostOptions {
     enum class Console { Offline, Test, Port };
     Console console = Console::Offline;
     QString portName; // for Console::Port
+    // With Console::Test: the test console's link runs at MIDI speed.
+    bool midiSpeed = false;
     int quitAfterMs = -1;
     bool requireMemApi = false;
 };

@@ -235,6 +235,12 @@ HResult EditorPluginHost::createWindow(const QUuid& editor, int subId, QWidget**
         *window = dialog;
         return kOk;
     }
+    if (editor == dialogEditorGuid && subId == SelectiveRecallRequest::kSubId) {
+        auto* request = new SelectiveRecallRequest(m_selectiveRecallStarter);
+        request->EX_postInitialize(m_api);
+        *window = request;
+        return kOk;
+    }
     Plugin* plugin = pluginFor(editor);
     if (!plugin)
         return kFailure;

@@ -5,6 +5,7 @@
 // request and takes everything down again in order.
 
 #include "host/editorinfo.h"
+#include "host/selectiverecallrequest.h"
 #include "platform/host/editorplugin.h"
 
 #include <QList>
@@ -52,6 +53,12 @@ public:
     // Every line logged so far.
     const QStringList& messages() const { return m_messages; }
 
+    // How the host's selective bulk reception dialog starts its recall.
+    void setSelectiveRecallStarter(SelectiveRecallRequest::Starter starter)
+    {
+        m_selectiveRecallStarter = std::move(starter);
+    }
+
     // Makes a new window of the editor: GP_create with the sub-identifier,
     // GP_extension, EX_postInitialize with the memory API, GP_selectSubId.
     // The window is neither placed nor shown.
@@ -91,4 +98,5 @@ private:
     QList<Window> m_windows;
     QStringList m_messages;
     QList<QByteArray> m_registeredCodes;
+    SelectiveRecallRequest::Starter m_selectiveRecallStarter;
 };

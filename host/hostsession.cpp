@@ -1,6 +1,7 @@
 #include "host/hostsession.h"
 
 #include "host/clientservices.h"
+#include "host/consolerecall.h"
 #include "host/editormenus.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
@@ -54,11 +55,13 @@ void HostSession::start()
 
     m_window = std::make_unique<MainWindow>();
     m_services = std::make_unique<HostClientServices>(m_window.get());
+    m_recall = std::make_unique<ConsoleRecall>(m_window.get());
 
     connectConsole();
 
     m_memApi = std::make_unique<MemApiHost>();
     connect(m_memApi.get(), &MemApiHost::onlineWordChanged, this, &HostSession::updateLinkState);
+    connect(m_memApi.get(), &MemApiHost::onlineWordChanged, m_recall.get(), &ConsoleRecall::setOnlineWord);
     connect(m_memApi.get(), &MemApiHost::editMenuChanged, this, &HostSession::updateEditMenu);
     connect(m_window.get(), &MainWindow::editMenuAboutToShow, this, &HostSession::updateEditMenu);
     connect(m_window.get(), &MainWindow::undoRequested, this, [this] { undoRedo(true); });
@@ -71,6 +74,7 @@ void HostSession::start()
         if (result != kOk)
             reportLine(QStringLiteral("the memory API refused the host's services (code 0x%1)")
                            .arg(quint32(result), 8, 16, QLatin1Char('0')));
+        m_recall->setMemApi(m_memApi->memApi());
         MemApiHost* memApi = m_memApi.get();
         if (m_testConsole)
             m_testConsole->setSink([memApi](const QByteArray& message) { memApi->deliverMIDI(message); });
@@ -80,6 +84,7 @@ void HostSession::start()
         reportLine(QStringLiteral("%1; running without the console model").arg(m_memApi->errorString()));
     }
     loadEditorPlugins();
+    m_recall->setOnlineWord(m_memApi->onlineWord());
     updateLinkState(m_memApi->onlineWord());
     updateEditMenu();
 
@@ -95,6 +100,8 @@ void HostSession::connectConsole()
         break;
     case HostOptions::Console::Test:
         m_testConsole = std::make_unique<TestConsole>();
+        if (m_options.midiSpeed)
+            m_testConsole->setLinkSpeed(TestConsole::LinkSpeed::Midi);
         m_proxy = m_testConsole.get();
         emit testConsoleCreated(m_testConsole.get());
         break;
@@ -116,6 +123,9 @@ void HostSession::loadEditorPlugins()
     m_plugins = std::make_unique<EditorPluginHost>(reportLine);
     m_plugins->setContext(m_memApi->memApi(), m_services.get());
     m_plugins->attach(*m_services);
+    ConsoleRecall* recall = m_recall.get();
+    m_plugins->setSelectiveRecallStarter(
+        [recall](const RecallSelection& selection, bool upload) { return recall->startSelectiveRecall(selection, upload); });
     m_plugins->loadDirectory(EditorPluginHost::defaultDirectory(QCoreApplication::applicationDirPath()));
     EditorPluginHost* plugins = m_plugins.get();
     m_menus = std::make_unique<EditorMenus>(
@@ -178,6 +188,11 @@ void HostSession::shutdown()
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
 
+    // A recall that runs is cancelled, and the memory API stops it, while
+    // the console still answers.
+    if (m_recall)
+        m_recall->shutdown();
+
     // No more console input: waits for a message being delivered.
     if (m_testConsole)
         m_testConsole->setSink(nullptr);
@@ -204,6 +219,10 @@ void HostSession::shutdown()
         m_plugins.reset();
     }
 
+    if (m_recall) {
+        m_recall->setMemApi(nullptr);
+        m_recall.reset();
+    }
     if (m_memApi) {
         m_memApi->release();
         m_memApi.reset();

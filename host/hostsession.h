@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class ConsoleRecall;
 class EditorMenus;
 class EditorPluginHost;
 class HostClientServices;
@@ -49,6 +50,9 @@ public:
     // The services the host gives its plug-ins (they open each other's
     // editors through them); null before start.
     HostClientServices* clientServices() const { return m_services.get(); }
+    // Total and selective recalls (the Console menu); null before start and
+    // after shutdown.
+    ConsoleRecall* consoleRecall() const { return m_recall.get(); }
 
 signals:
     // The built-in test console was made and has no listener yet: a test may
@@ -79,6 +83,7 @@ private:
     std::unique_ptr<EditorPluginHost> m_plugins;
     std::unique_ptr<EditorMenus> m_menus;
     std::unique_ptr<TestConsoleMenu> m_consoleMenu;
+    std::unique_ptr<ConsoleRecall> m_recall;
     QTimer m_serviceTimer;
     LinkState m_derivedLinkState = LinkState::Offline;
     bool m_linkStateKnown = false;

@@ -51,6 +51,15 @@ TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const
         });
     }
     keys->setEnabled(!seen.isEmpty());
+
+    m_menu->addSeparator();
+    QAction* midiSpeed = m_menu->addAction(QObject::tr("MIDI &Speed"));
+    midiSpeed->setObjectName(QStringLiteral("testConsoleMidiSpeed"));
+    midiSpeed->setCheckable(true);
+    midiSpeed->setChecked(console.linkSpeed() == TestConsole::LinkSpeed::Midi);
+    QObject::connect(midiSpeed, &QAction::toggled, m_menu, [target](bool on) {
+        target->setLinkSpeed(on ? TestConsole::LinkSpeed::Midi : TestConsole::LinkSpeed::Full);
+    });
 }
 
 TestConsoleMenu::~TestConsoleMenu()

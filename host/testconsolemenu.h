@@ -3,8 +3,9 @@
 // console: what a user would otherwise do on the console's own surface. It
 // raises warnings of the three kinds the editor shows (a note in the status
 // bar, an alarm in red, a message box) and presses the console's window keys
-// for the window codes of the loaded editors. Meters and the time code need
-// no menu: the test console sends them as soon as a window asks.
+// for the window codes of the loaded editors, and slows its link down to MIDI
+// speed or back. Meters and the time code need no menu: the test console
+// sends them as soon as a window asks.
 
 #include "host/editorinfo.h"
 

@@ -187,3 +187,22 @@ void TestConsole::receiveBulkBlock(const TMessageView& view)
     if (encodeFunction(answer, m_device.load(), TSender::Console, ack) == kLinkOk)
         reply(answer);
 }
+
+TestConsoleFunctions::BulkEntries TestConsole::bulkEntries()
+{
+    const auto letterOf = [](const QByteArray& kindName) -> int {
+        const TCAT_ID_Plus_LibKind* row = kindName.size() == 8 ? findLibInfo(kindName.constData()) : nullptr;
+        return row ? row->bulkType : -1;
+    };
+    TestConsoleFunctions::BulkEntries entries;
+    entries.has = [this, letterOf](const QByteArray& kindName, int number) {
+        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
+        const auto found = m_bulkEntries.constFind({letterOf(kindName), number});
+        return found != m_bulkEntries.constEnd() && !found->isEmpty();
+    };
+    entries.clear = [this, letterOf](const QByteArray& kindName, int number) {
+        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
+        m_bulkEntries.remove({letterOf(kindName), number});
+    };
+    return entries;
+}

@@ -29,7 +29,8 @@ TFunctionMsg replyTo(const TFunctionMsg& request, const char* name, std::int32_t
 
 } // namespace
 
-bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies)
+bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies,
+            const BulkEntries& bulk)
 {
     TFunctionMsg request;
     if (decodeFunction(view, TSender::Editor, request) != kLinkOk)
@@ -43,6 +44,8 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QB
         reply.pairs = {request.pairs.at(0), request.pairs.at(1)};
         add(replies, device, reply);
     } else if (request.name == "LibClr__") {
+        if (bulk.clear && !request.pairs.empty())
+            bulk.clear(request.kind, request.pairs[0]);
         // The three numbers, result.
         TFunctionMsg reply = replyTo(request, "RLibClr_", result);
         reply.pairs = request.pairs;
@@ -57,18 +60,26 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QB
         reply.pairs = {static_cast<std::uint16_t>(scenes ? scenes->GetUserReadOnlyMax() : 0)};
         add(replies, device, reply);
     } else if (request.name == "LibExist") {
-        // Whether an entry from the asked one on holds data, with the first and the last that does.
+        // Whether an entry from the asked one on holds data, with the first
+        // that does and the last of the run of used entries it begins.
         CLibraryBase* library = TestConsoleLibraries::libraryOf(request.kind, memory);
+        const auto inUse = [&](std::uint32_t n) {
+            return (n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false))
+                || (bulk.has && bulk.has(request.kind, int(n)));
+        };
         std::uint16_t first = 0;
         std::uint16_t last = 0;
         bool used = false;
         for (std::uint32_t n = request.pairs.empty() ? 0 : request.pairs[0];
              library && n <= library->GetLibNumMax(); ++n) {
-            if (n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false)) {
-                first = used ? first : static_cast<std::uint16_t>(n);
-                last = static_cast<std::uint16_t>(n);
-                used = true;
+            if (!inUse(n)) {
+                if (used)
+                    break;
+                continue;
             }
+            first = used ? first : static_cast<std::uint16_t>(n);
+            last = static_cast<std::uint16_t>(n);
+            used = true;
         }
         TFunctionMsg reply = replyTo(request, "LibExist");
         reply.bytes = {static_cast<std::uint8_t>(used ? 1 : 0)};

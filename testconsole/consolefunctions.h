@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
 class CMixerMemory;
 
 namespace TestConsoleFunctions {
@@ -18,6 +20,15 @@ namespace TestConsoleFunctions {
 // applies it to the memory's libraries and appends the console's replies
 // to replies. False when the message is not a function message the console
 // knows, or is malformed (nothing changed, nothing appended).
-bool answer(const NS_SyncUtil::TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies);
+//
+// The entries the console holds as bulk data besides its libraries: whether
+// it has one (kind name, entry number) and how one is cleared. A usage
+// query counts them as used; a clear removes them.
+struct BulkEntries {
+    std::function<bool(const QByteArray& kindName, int number)> has;
+    std::function<void(const QByteArray& kindName, int number)> clear;
+};
+bool answer(const NS_SyncUtil::TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies,
+            const BulkEntries& bulk = {});
 
 } // namespace TestConsoleFunctions

@@ -3,7 +3,9 @@
 #include "mixcore/link/coding/messageview.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 QByteArray signOfLife(int device)
@@ -40,7 +42,7 @@ QUuid TestConsole::portUuid()
 }
 
 TestConsole::TestConsole()
-    : m_nextLife(std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignOfLifeIntervalMs))
+    : m_nextLife(Clock::now() + std::chrono::milliseconds(kSignOfLifeIntervalMs))
     , m_thread([this] { deliveryLoop(); })
     , m_streams(std::make_unique<TestConsoleStreams>([this](const QByteArray& m) { reply(m); },
                                                      [this] { return m_device.load(); }))
@@ -94,6 +96,23 @@ bool TestConsole::MP_send(int length, const void* bytes)
     if (!bytes || length < 1)
         return false;
     const QByteArray message(static_cast<const char*>(bytes), length);
+    m_bytesFromEditor.fetch_add(length);
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        if (m_speed == LinkSpeed::Midi) {
+            // The port takes the bytes at once; the console has them when
+            // the last one has crossed the wire.
+            m_inbound.push_back({message, arrival(m_fromEditorFree, length)});
+            m_queueChanged.notify_all();
+            return true;
+        }
+    }
+    receiveFromEditor(message);
+    return true;
+}
+
+void TestConsole::receiveFromEditor(const QByteArray& message)
+{
     bool handle = false;
     {
         std::lock_guard<std::mutex> guard(m_logLock);
@@ -112,7 +131,6 @@ bool TestConsole::MP_send(int length, const void* bytes)
         std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
         handleMessage(message);
     }
-    return true;
 }
 
 QList<QByteArray> TestConsole::received() const
@@ -202,13 +220,41 @@ QByteArray TestConsole::spoilChecksum(const QByteArray& message) const
     return spoilt;
 }
 
+std::chrono::microseconds TestConsole::wireTime(qint64 bytes)
+{
+    return std::chrono::microseconds(bytes * kBitsPerByte * 1000000 / kMidiBitsPerSecond);
+}
+
+TestConsole::Clock::time_point TestConsole::arrival(Clock::time_point& lineFree, qint64 bytes) const
+{
+    if (m_speed == LinkSpeed::Full)
+        return Clock::now();
+    lineFree = std::max(lineFree, Clock::now()) + wireTime(bytes);
+    return lineFree;
+}
+
+void TestConsole::setLinkSpeed(LinkSpeed speed)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_speed = speed;
+    }
+    m_queueChanged.notify_all();
+}
+
+TestConsole::LinkSpeed TestConsole::linkSpeed() const
+{
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    return m_speed;
+}
+
 void TestConsole::enqueue(const QByteArray& message)
 {
     if (message.isEmpty())
         return;
     {
         std::lock_guard<std::mutex> guard(m_queueLock);
-        m_queue.push_back(message);
+        m_queue.push_back({message, arrival(m_toEditorFree, message.size())});
     }
     m_queueChanged.notify_all();
 }
@@ -217,7 +263,7 @@ bool TestConsole::waitUntilDelivered(int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_queueLock);
     return m_queueChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                   [&] { return m_queue.empty() && !m_delivering; });
+                                   [&] { return m_queue.empty() && m_inbound.empty() && !m_delivering; });
 }
 
 int TestConsole::deliveredCount() const
@@ -231,15 +277,13 @@ void TestConsole::setSignOfLifeInterval(int milliseconds)
     {
         std::lock_guard<std::mutex> guard(m_queueLock);
         m_lifeIntervalMs = milliseconds > 0 ? milliseconds : 0;
-        m_nextLife = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_lifeIntervalMs);
-        m_lifeChanged = true;
+        m_nextLife = Clock::now() + std::chrono::milliseconds(m_lifeIntervalMs);
     }
     m_queueChanged.notify_all();
 }
 
 void TestConsole::deliverSignOfLife()
 {
-    m_lifeTimes.fetch_add(1);
     {
         std::lock_guard<std::mutex> guard(m_logLock);
         if (m_silent)
@@ -247,57 +291,93 @@ void TestConsole::deliverSignOfLife()
     }
     const QByteArray life = signOfLife(m_device.load());
     std::lock_guard<std::mutex> guard(m_sinkLock);
-    if (m_sink)
+    if (m_sink) {
+        m_bytesToEditor.fetch_add(life.size());
         m_sink(life);
+    }
+}
+
+void TestConsole::deliverToEditor(const OnTheWire& item)
+{
+    if (item.signOfLife) {
+        deliverSignOfLife();
+        return;
+    }
+    bool delivered = false;
+    {
+        std::lock_guard<std::mutex> guard(m_sinkLock);
+        if (m_sink) {
+            m_bytesToEditor.fetch_add(item.message.size());
+            m_sink(item.message);
+            delivered = true;
+        }
+    }
+    if (delivered) {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        ++m_delivered;
+    }
 }
 
 void TestConsole::deliveryLoop()
 {
     std::unique_lock<std::mutex> lock(m_queueLock);
-    for (;;) {
-        auto ready = [&] { return m_stop || !m_queue.empty() || m_lifeChanged; };
-        if (m_lifeIntervalMs > 0) {
-            const auto lifeAt = m_nextLife;
-            if (!m_queueChanged.wait_until(lock, lifeAt, ready)) {
-                // Time for a sign of life.
-                // Counts as a delivery: what the editor does on it (its first
-                // answers start the initial synchronisation) is awaited too.
-                m_nextLife = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_lifeIntervalMs);
-                m_delivering = true;
-                lock.unlock();
-                deliverSignOfLife();
-                lock.lock();
-                m_delivering = false;
-                m_queueChanged.notify_all();
+    while (!m_stop) {
+        // The next thing due: a message arriving from the editor, one
+        // arriving at the editor, or a sign of life.
+        std::optional<Clock::time_point> due;
+        auto consider = [&](Clock::time_point at) {
+            if (!due || at < *due)
+                due = at;
+        };
+        if (!m_inbound.empty())
+            consider(m_inbound.front().arrives);
+        if (!m_queue.empty())
+            consider(m_queue.front().arrives);
+        if (m_lifeIntervalMs > 0)
+            consider(m_nextLife);
+        if (!due) {
+            m_queueChanged.wait(lock);
+            continue;
+        }
+        const Clock::time_point now = Clock::now();
+        if (*due > now) {
+            // Woken early by news (a new message, a new interval, the end).
+            m_queueChanged.wait_until(lock, *due);
+            continue;
+        }
+
+        if (m_lifeIntervalMs > 0 && m_nextLife <= now && m_nextLife == *due) {
+            m_nextLife = now + std::chrono::milliseconds(m_lifeIntervalMs);
+            m_lifeTimes.fetch_add(1);
+            const QByteArray life = signOfLife(m_device.load());
+            if (m_speed == LinkSpeed::Midi) {
+                // It takes its turn on the wire like any other message.
+                m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
                 continue;
             }
-        } else {
-            m_queueChanged.wait(lock, ready);
-        }
-        if (m_stop)
-            return;
-        if (m_lifeChanged) {
-            m_lifeChanged = false;
+            // Counts as a delivery: what the editor does on it (its first
+            // answers start the initial synchronisation) is awaited too.
+            m_delivering = true;
+            lock.unlock();
+            deliverSignOfLife();
+            lock.lock();
+            m_delivering = false;
+            m_queueChanged.notify_all();
             continue;
         }
-        if (m_queue.empty())
-            continue;
-        const QByteArray message = m_queue.front();
-        m_queue.pop_front();
+
+        const bool fromEditor = !m_inbound.empty() && m_inbound.front().arrives == *due;
+        std::deque<OnTheWire>& line = fromEditor ? m_inbound : m_queue;
+        const OnTheWire item = std::move(line.front());
+        line.pop_front();
         m_delivering = true;
         lock.unlock();
-        bool delivered = false;
-        {
-            std::lock_guard<std::mutex> guard(m_sinkLock);
-            if (m_sink) {
-                m_sink(message);
-                delivered = true;
-            }
-        }
+        if (fromEditor)
+            receiveFromEditor(item.message);
+        else
+            deliverToEditor(item);
         lock.lock();
         m_delivering = false;
-        if (delivered)
-            ++m_delivered;
         m_queueChanged.notify_all();
     }
 }

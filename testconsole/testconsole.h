@@ -14,9 +14,18 @@
 // (libraryChangeOnConsole) go to the editor. While it has a sink it sends a sign of life every second.
 // Hooks for tests: inject a message, go silent, corrupt the checksum of the
 // next reply, lose the next messages from the editor.
+//
+// The link runs at full speed (every message is there at once) or at MIDI
+// speed, where each direction is a wire of its own that carries one byte in
+// 320 us (31,250 bit/s, ten bits a byte): a message arrives when its last
+// byte has crossed the wire, and the next one starts only after it. At MIDI
+// speed the console handles the editor's messages on its delivery thread
+// when they arrive; the delivery thread waits for the next arrival on its
+// clock, so the time the wire takes passes without anyone sleeping.
 
 #include "mixcore/link/coding/consolecoding.h"
 #include "platform/host/hostinterfaces.h"
+#include "testconsole/consolefunctions.h"
 #include "testconsole/consolememory.h"
 #include "testconsole/consolestreams.h"
 
@@ -45,6 +54,12 @@ public:
     // The port the test console appears as, for input and output alike.
     static QString portName();
     static QUuid portUuid();
+
+    enum class LinkSpeed { Full, Midi };
+    static constexpr int kMidiBitsPerSecond = 31250;
+    static constexpr int kBitsPerByte = 10;
+    // The time a message of this many bytes takes on the MIDI wire.
+    static std::chrono::microseconds wireTime(qint64 bytes);
 
     TestConsole();
     ~TestConsole() override;
@@ -85,8 +100,19 @@ public:
     // The next n messages from the editor are lost on the way.
     void dropNext(int n);
 
-    // Waits until everything queued for the editor has left the queue
-    // (without a sink, messages are thrown away).
+    // The link's speed; full speed unless set. Messages already on their way
+    // keep the times they were given.
+    void setLinkSpeed(LinkSpeed speed);
+    LinkSpeed linkSpeed() const;
+    // The bytes that went over the link in each direction so far, at either
+    // speed (signs of life included; lost and malformed messages too, since
+    // they crossed the wire).
+    qint64 bytesFromEditor() const { return m_bytesFromEditor.load(); }
+    qint64 bytesToEditor() const { return m_bytesToEditor.load(); }
+
+    // Waits until everything on its way to the console or queued for the
+    // editor has arrived and left the queue (without a sink, messages are
+    // thrown away).
     bool waitUntilDelivered(int timeoutMs) const;
     // Messages handed to a sink so far (signs of life not counted).
     int deliveredCount() const;
@@ -158,14 +184,30 @@ protected:
     std::recursive_mutex& consoleLock() { return m_consoleLock; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    struct OnTheWire {
+        QByteArray message;
+        Clock::time_point arrives; // the end of its wire time; now at full speed
+        bool signOfLife = false;
+    };
+
+    // A message from the editor as it arrives: logged, lost or refused, and
+    // handled.
+    void receiveFromEditor(const QByteArray& message);
     void enqueue(const QByteArray& message);
+    // Under m_queueLock: when a message of this many bytes that starts now
+    // arrives on a line that is free from lineFree on (which moves on).
+    Clock::time_point arrival(Clock::time_point& lineFree, qint64 bytes) const;
     void deliveryLoop();
     void deliverSignOfLife();
+    void deliverToEditor(const OnTheWire& item);
     // The protocol (consoleprotocol.cpp), with the console lock held.
     void storeParameterChange(const NS_SyncUtil::TMessageView& view);
     void answerParameterRequest(const NS_SyncUtil::TMessageView& view);
     void answerBulkRequest(const NS_SyncUtil::TMessageView& view);
     void receiveBulkBlock(const NS_SyncUtil::TMessageView& view);
+    // The bulk entries as the function messages see them.
+    TestConsoleFunctions::BulkEntries bulkEntries();
     bool fastSyncActive();
 
     std::recursive_mutex m_consoleLock;
@@ -191,14 +233,20 @@ private:
 
     mutable std::mutex m_queueLock;
     mutable std::condition_variable m_queueChanged;
-    std::deque<QByteArray> m_queue;
+    // Under m_queueLock: to the editor, and (at MIDI speed) from it.
+    std::deque<OnTheWire> m_queue;
+    std::deque<OnTheWire> m_inbound;
+    LinkSpeed m_speed = LinkSpeed::Full;
+    Clock::time_point m_toEditorFree;
+    Clock::time_point m_fromEditorFree;
     bool m_delivering = false;
     bool m_stop = false;
     int m_delivered = 0;
     int m_lifeIntervalMs = kSignOfLifeIntervalMs;
     std::atomic<int> m_lifeTimes {0};
-    bool m_lifeChanged = false;
-    std::chrono::steady_clock::time_point m_nextLife;
+    Clock::time_point m_nextLife;
+    std::atomic<qint64> m_bytesFromEditor {0};
+    std::atomic<qint64> m_bytesToEditor {0};
 
     std::mutex m_sinkLock; // held while a message is delivered
     Sink m_sink;

@@ -107,12 +107,9 @@ void CorvoIMemAPI::Destroy_CorvoIMemAPI()
     if (m_functionLink)
         m_functionLink->stop();
 
-    MAPI_cancelRecall();
-
-    if (m_recallTaskLock) {
-        QMutexLocker<QRecursiveMutex> locker(m_recallTaskLock);
-        // The total-recall task is deleted here once it exists.
-    }
+    // A running recall is cancelled and its thread joined before anything
+    // it uses goes.
+    endRecallTask(false);
 
     deleteWarningStatus();
     deleteFsNotifier();
@@ -161,9 +158,10 @@ void CorvoIMemAPI::reset2defaults(bool build)
     if (NS_Utilities::mainThreadRunning())
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    // The total-recall task is cancelled and deleted here, under the
-    // recall-task lock and before the API lock, once it exists: it may be
-    // waiting for the API lock itself.
+    // A running recall is cancelled and its task deleted, under the
+    // recall-task lock and before the API lock: it may be waiting for the
+    // API lock itself.
+    endRecallTask(true);
 
     Locker locker(*this);
 
@@ -329,10 +327,3 @@ const unsigned short* CorvoIMemAPI::MAPI_meterTable(int key, int& count, long* r
 // ---------------------------------------------------------------------------
 // Slots 100 to 135
 
-// Total recall comes with synchronisation.
-HResult CorvoIMemAPI::MAPI_totalRecallEx(void*, bool, unsigned int, IMPClientProgressHandler*, long* result,
-                                         QProgressDialog*)
-{
-    setResult(result, kFailure);
-    return kFailure;
-}

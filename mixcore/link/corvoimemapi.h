@@ -3,6 +3,7 @@
 // companion object and the console link's state, and implements the memory
 // API over them. The host obtains it from the factory (MemAPI_Factory).
 
+#include "mixcore/link/totalrecallsetup.h"
 #include "mixcore/link/undostack.h"
 #include "parambind/imemapixtnd.h"
 #include "parambind/namecsvfile.h"
@@ -151,8 +152,28 @@ public:
     bool MAPI_libFileDirty(int kind, long* result) const override;                                         // 113
     HResult MAPI_setLibFileName(int kind, const QString& name) override;                                   // 114
     QString MAPI_libFileName(int kind, long* result) const override;                                       // 115
-    HResult MAPI_totalRecallEx(void* context, bool toConsole, unsigned int what, IMPClientProgressHandler* progress,
-                               long* result, QProgressDialog* dialog) override;                            // 116
+    // Total recall (totalrecall.cpp). selection: a TSelection* (library kind
+    // to entry bits) or null for everything; cancelWord: may be null; a
+    // non-zero value written there cancels the recall with that value.
+    //
+    // On the GUI thread the recall starts and the call answers 0 at once:
+    // the GUI thread goes on drawing and is never re-entered. The end comes
+    // as the companion's recallFinished(result) and synchronized(), after
+    // the last progress report. Another thread waits for the end and gets
+    // the result. The result is the recall's failure (the first failure, or
+    // the last failed reception of current data; 0x80000007 when cancelled,
+    // 1223 when cancelled at the progress dialog). A second recall while one
+    // runs is refused with 0x80000008.
+    //
+    // dialog (GUI thread only): shown application-modal while the recall
+    // runs; its Cancel reports 1223 to the progress handler and cancels.
+    HResult MAPI_totalRecall(void* selection, bool toConsole, unsigned int what, IMPClientProgressHandler* progress,
+                             long* cancelWord) override;                                                   // 15
+    // Cancels a running recall: a reply wait in progress ends at once with
+    // 0x80000007; waits up to 10000 ms for the recall's thread.
+    void MAPI_cancelRecall() override;                                                                     // 17
+    HResult MAPI_totalRecallEx(void* selection, bool toConsole, unsigned int what, IMPClientProgressHandler* progress,
+                               long* cancelWord, QProgressDialog* dialog) override;                        // 116
     int MAPI_getLibUserReadOnlyMax() const override;                                                       // 117
     bool MAPI_hasLibUserReadOnlyData() const override;                                                     // 118
     HResult MAPI_setUpdateLibUserReadOnlyData(bool update) override;                                       // 119
@@ -424,6 +445,15 @@ public:
     void startSelectiveBulkReception();
     // Whether a total recall is in progress (its task exists).
     bool totalRecallInProgress() const;
+    // The same, after concluding a recall whose thread has ended.
+    bool settleFinishedRecall();
+
+    // Total recall (totalrecall.cpp).
+
+    // The reply waits and library access of the recalls started from now on.
+    void setRecallSetup(const TTotalRecallSetup& setup);
+    // The result of the last recall that ended (0 before the first).
+    long lastRecallResult() const;
 
 private:
     CorvoIMemAPI();
@@ -514,6 +544,14 @@ private:
     void postEditMenuChanged();
     // Deletes the sampling-frequency notifier (corvoimemapi_companion.cpp).
     void deleteFsNotifier();
+    // The end of a recall, once: the library undo data after a full
+    // receive, synchronized(), the meters, the result; the task is deleted.
+    // With notify false (destruction) only the task goes. Recall-task lock.
+    void concludeRecall(TTotalRecallTask* task, bool notify);
+    // Cancels and joins a running recall, then concludes it (notify) or
+    // only deletes its task; before the API lock is taken (reset and
+    // destruction).
+    void endRecallTask(bool notify);
 
     long m_useCount = 1;
     // Whether this memory API counts as a user of the symbolic-name lookup.
@@ -540,6 +578,8 @@ private:
     // The entry objects by kind, entry number and side (MAPI_getLibInfo).
     mutable QMap<unsigned int, QObject*> m_libEntries;
     TTotalRecallTask* m_recallTask = nullptr;
+    TTotalRecallSetup m_recallSetup;       // under m_recallTaskLock
+    long m_lastRecallResult = 0;           // under m_recallTaskLock
     QRecursiveMutex* m_recallTaskLock = nullptr;
     UndoStack m_undo;
     UndoStack m_redo;

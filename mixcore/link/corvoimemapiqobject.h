@@ -129,6 +129,8 @@ signals:
     void onlineChanged(bool online);
     void frequentServiceEvent();
     void synchronized();
+    // A total recall has ended with this result (0 on success).
+    void recallFinished(long result);
     void libAttrChanged(int kind, int entry, int attribute);
     void softVersionChanged();
     void editMenuChanged();

@@ -11,6 +11,7 @@
 #include "guiserver/tmarshallevent.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/functionlink.h"
+#include "mixcore/link/totalrecalltask.h"
 #include "platform/deskutil/nsutilities.h"
 #include "platform/host/editorplugin.h"
 
@@ -83,6 +84,18 @@ bool CorvoIMemAPI::totalRecallInProgress() const
     return m_recallTask != nullptr;
 }
 
+bool CorvoIMemAPI::settleFinishedRecall()
+{
+    if (!m_recallTaskLock)
+        return false;
+    QMutexLocker<QRecursiveMutex> locker(m_recallTaskLock);
+    // A recall that has ended is concluded (and its task deleted) here,
+    // by the same routine as its owner's, under the recall-task lock.
+    if (m_recallTask && m_recallTask->isFinished())
+        concludeRecall(m_recallTask, true);
+    return m_recallTask != nullptr;
+}
+
 void CorvoIMemAPI::startSelectiveBulkReception()
 {
     if (!NS_Utilities::mainThreadRunning())
@@ -93,7 +106,7 @@ void CorvoIMemAPI::startSelectiveBulkReception()
     {
         // A total recall's task is never deleted here: only the recall
         // that owns it does that. While one runs, the requests wait.
-        const bool recalling = totalRecallInProgress();
+        const bool recalling = settleFinishedRecall();
         Locker locker(*this);
         if (recalling || QApplication::activeModalWidget()) {
             if (qself)

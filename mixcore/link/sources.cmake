@@ -51,6 +51,10 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/bulktransfer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recalllists.h
   ${CMAKE_CURRENT_LIST_DIR}/recalllists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/totalrecallsetup.h
+  ${CMAKE_CURRENT_LIST_DIR}/totalrecalltask.h
+  ${CMAKE_CURRENT_LIST_DIR}/totalrecalltask.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/totalrecall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.h
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionlink.h

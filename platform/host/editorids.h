@@ -29,6 +29,10 @@ enum class LibraryPage : unsigned char {
 // "chNameTableOffs" and "channel".
 inline const QUuid pairingDialogEditorGuid {0x86188FFD, 0x1AD8, 0x4BC1, 0x92, 0xB0,
                                             0xB3, 0x9A, 0x68, 0x9E, 0xBF, 0xC7};
+// The same editor holds the host's other dialogs: sub-identifier 5 is the
+// selective bulk reception dialog, opened by the memory API with the
+// properties "recall_selective" and "recall_upload".
+inline const QUuid& dialogEditorGuid = pairingDialogEditorGuid;
 
 // The selected-channel editor: 95304B36-33F5-4803-B8D7-8DFFC9E2C22B, opened
 // with sub-identifier 1 (or 2 for its second page) and the property

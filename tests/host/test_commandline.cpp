@@ -26,6 +26,9 @@ TEST(HostCommandLine, Modes)
         {{"--offline"}, M::Run},
         {{"--console", "test", "--quit-after", "500"}, M::Run},
         {{"--console", "test", "--offline"}, M::Error},
+        {{"--console", "test", "--midi-speed"}, M::Run},
+        {{"--midi-speed"}, M::Error},
+        {{"--console", "RX8C MIDI 1", "--midi-speed"}, M::Error},
         {{"--console"}, M::Error},
         {{"--console", " "}, M::Error},
         {{"--quit-after", "soon"}, M::Error},
@@ -44,6 +47,8 @@ TEST(HostCommandLine, ConsoleChoice)
     EXPECT_EQ(test.console, HostOptions::Console::Test);
     EXPECT_EQ(test.quitAfterMs, 500);
     EXPECT_TRUE(test.requireMemApi);
+    EXPECT_FALSE(test.midiSpeed);
+    EXPECT_TRUE(parse({"--console", "test", "--midi-speed"}).midiSpeed);
     const HostOptions port = parse({"--console", "RX8C MIDI 1"});
     EXPECT_EQ(port.console, HostOptions::Console::Port);
     EXPECT_EQ(port.portName, QStringLiteral("RX8C MIDI 1"));

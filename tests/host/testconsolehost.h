@@ -24,10 +24,12 @@
 class TestConsoleHost {
 public:
     // Starts the host; the preferences, when given, are written as its
-    // preferences file first. Call through ASSERT_NO_FATAL_FAILURE.
-    void start(const QByteArray& preferences = {})
+    // preferences file first; more options may follow "--console test".
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void start(const QByteArray& preferences = {}, const QStringList& options = {})
     {
-        ASSERT_NO_FATAL_FAILURE(launch({QStringLiteral("--console"), QStringLiteral("test")}, preferences));
+        ASSERT_NO_FATAL_FAILURE(
+            launch(QStringList {QStringLiteral("--console"), QStringLiteral("test")} + options, preferences));
         console = m_host->testConsole();
         ASSERT_NE(console, nullptr);
         ASSERT_TRUE(TestWait::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));

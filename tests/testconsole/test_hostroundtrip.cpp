@@ -2,7 +2,7 @@
 // library loaded at run time, the test console as its MIDI proxy, console
 // messages delivered on the console's own thread. Edits reach the console's
 // memory and console changes come back into the editor's memory and its
-// bound values.
+// bound values, at full speed and at MIDI speed.
 
 #include "tests/parambind/fakehost.h"
 
@@ -33,12 +33,15 @@ public slots:
 
 using TestWait::waitUntil;
 
-TEST(HostWithTestConsole, EditsAndConsoleChangesMakeTheRoundTrip)
+class HostWithTestConsole : public testing::TestWithParam<TestConsole::LinkSpeed> {};
+
+TEST_P(HostWithTestConsole, EditsAndConsoleChangesMakeTheRoundTrip)
 {
     MemApiHost host;
     ASSERT_TRUE(host.create(MixcoreLoader::libraryPath(QCoreApplication::applicationDirPath())))
         << host.errorString().toStdString();
     TestConsole console;
+    console.setLinkSpeed(GetParam());
     console.setSignOfLifeInterval(20);
     MapPrefs prefs;
     NullClientServices services;
@@ -65,6 +68,12 @@ TEST(HostWithTestConsole, EditsAndConsoleChangesMakeTheRoundTrip)
     host.closingDown();
     host.release();
 }
+
+INSTANTIATE_TEST_SUITE_P(LinkSpeeds, HostWithTestConsole,
+                         testing::Values(TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi),
+                         [](const testing::TestParamInfo<TestConsole::LinkSpeed>& info) {
+                             return info.param == TestConsole::LinkSpeed::Full ? "FullSpeed" : "MidiSpeed";
+                         });
 
 } // namespace
 

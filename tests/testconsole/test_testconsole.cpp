@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,14 +46,36 @@ struct Editor {
 class AnsweringConsole : public TestConsole {
 public:
     int handled = 0;
+    std::vector<std::chrono::steady_clock::time_point> handledAt;
 
 protected:
     void handleMessage(const QByteArray&) override
     {
         ++handled;
+        handledAt.push_back(std::chrono::steady_clock::now());
         reply(kReply);
     }
 };
+
+// When each message reached the editor.
+struct TimedEditor {
+    std::mutex lock;
+    std::vector<std::chrono::steady_clock::time_point> arrivedAt;
+
+    TestConsole::Sink sink()
+    {
+        return [this](const QByteArray&) {
+            std::lock_guard<std::mutex> guard(lock);
+            arrivedAt.push_back(std::chrono::steady_clock::now());
+        };
+    }
+};
+
+// A whole message of this many bytes.
+QByteArray messageOf(int bytes)
+{
+    return QByteArray::fromHex("f07d") + QByteArray(bytes - 3, 0x11) + QByteArray::fromHex("f7");
+}
 
 TEST(TestConsolePort, IsOnePortForBothDirections)
 {
@@ -198,6 +222,65 @@ TEST(TestConsoleDelivery, ClearingTheSinkWaitsForADeliveryInProgress)
     ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return inside.load(); }));
     console.setSink(nullptr);
     EXPECT_TRUE(finished);
+}
+
+// At MIDI speed each direction is a wire that carries a byte in 320 us: the
+// console handles a message only when its last byte has arrived, messages
+// queue one behind the other, and the answers take the same time back.
+TEST(TestConsoleMidiSpeed, MessagesFromTheEditorTakeTheirWireTimeBothWays)
+{
+    AnsweringConsole console;
+    TimedEditor editor;
+    console.setSignOfLifeInterval(0);
+    console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
+    console.setSink(editor.sink());
+    const QByteArray request = messageOf(200);
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kCount = 5;
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_TRUE(send(console, request));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+
+    ASSERT_EQ(console.handledAt.size(), std::size_t(kCount));
+    ASSERT_EQ(editor.arrivedAt.size(), std::size_t(kCount));
+    const auto requestTime = TestConsole::wireTime(request.size());
+    const auto replyTime = TestConsole::wireTime(kReply.size());
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_GE(console.handledAt[i] - start, requestTime * (i + 1)) << "request " << i;
+        EXPECT_GE(editor.arrivedAt[i] - console.handledAt[i], replyTime) << "reply " << i;
+        if (i > 0)
+            EXPECT_GE(editor.arrivedAt[i] - editor.arrivedAt[i - 1], replyTime) << "reply " << i;
+    }
+    EXPECT_EQ(console.received().size(), kCount);
+    EXPECT_EQ(console.bytesFromEditor(), kCount * request.size());
+    EXPECT_EQ(console.bytesToEditor(), kCount * kReply.size());
+}
+
+TEST(TestConsoleMidiSpeed, MessagesToTheEditorQueueOnTheWireInOrder)
+{
+    TestConsole console;
+    Editor editor;
+    TimedEditor timed;
+    console.setSignOfLifeInterval(0);
+    console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
+    auto record = timed.sink();
+    auto keep = editor.sink();
+    console.setSink([&](const QByteArray& m) {
+        record(m);
+        keep(m);
+    });
+    QList<QByteArray> sent;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        sent.append(messageOf(300));
+        sent.back()[2] = char(i);
+        console.inject(sent.back());
+    }
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    EXPECT_EQ(editor.got(), sent);
+    ASSERT_EQ(timed.arrivedAt.size(), std::size_t(3));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(timed.arrivedAt[i] - start, TestConsole::wireTime(300) * (i + 1)) << "message " << i;
 }
 
 } // namespace

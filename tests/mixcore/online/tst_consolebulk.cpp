@@ -4,6 +4,7 @@
 // failures (a spoilt checksum, a lost block, silence).
 
 #include "tests/mixcore/online/onlinefixture.h"
+#include "tests/mixcore/online/testconsolelink.h"
 
 #include "mixcore/libaccess/clibaccessmapi.h"
 #include "mixcore/library/librarybase.h"
@@ -23,14 +24,7 @@ class ConsoleBulk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CMarshallDispatcher::ensureInstance();
-        ASSERT_NE(api, nullptr);
-        console.setSignOfLifeInterval(20);
-        ASSERT_EQ(api->MAPI_associate(&console, &prefs, 0, &services), kOk);
-        CorvoIMemAPI* editor = api;
-        console.setSink([editor](const QByteArray& m) { editor->MAPI_readMIDI(m.constData(), int(m.size()), false, false); });
-        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3u; }));
-        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        ASSERT_TRUE(linkToTestConsole(api, console, prefs, services));
     }
     void TearDown() override
     {

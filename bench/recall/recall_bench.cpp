@@ -1,0 +1,377 @@
+// A full total recall against the test console: the editor's whole memory to
+// the console, then the console's back into the editor, once with the link
+// at full speed and once at MIDI speed (31,250 bit/s each way), with Fast
+// Sync off and on. The recall runs on a thread of its own, as the host runs
+// it, while the GUI thread goes on with its events and the memory API's
+// frequent tasks. The editor's library entries are kept by the benchmark:
+// the current data of every library and kEntries stored entries of each,
+// hundreds of bytes to a few kilobytes each.
+//
+// Figures: the wall time; the editor's own CPU time (the process's CPU time
+// without what the test console spends handling the editor's messages); the
+// bytes each way and their wire time at MIDI speed (the sum of both
+// directions: the console answers a message only once it has arrived); the
+// pauses the pacing of the editor's sends demands (30 ms after every 49 sends
+// that follow each other within 30 ms); the least time the wire and the
+// pacing allow (their sum); and at MIDI speed how far the wall time lies over
+// that least time (aim: no more than 2 %).
+#include "bench/common/guibench.h"
+#include "mixcore/library/libkinds.h"
+#include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/totalrecalltask.h"
+#include "platform/synccompressor/zlibsynccompressor.h"
+#include "testconsole/testconsole.h"
+#include "tests/parambind/fakehost.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr auto kPacingGap = std::chrono::milliseconds(30);
+constexpr int kPacingRun = 48;
+constexpr double kPacingPauseSeconds = 0.030;
+
+double processCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The test console, with the CPU time it spends on the editor's messages and
+// the time of every send of the editor.
+class MeteredConsole : public TestConsole {
+public:
+    bool MP_send(int length, const void* bytes) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_sendLock);
+            m_sends.push_back(SteadyClock::now());
+        }
+        const double before = GuiBench::threadCpuSeconds();
+        const bool accepted = TestConsole::MP_send(length, bytes);
+        // At full speed the console handles the message here, on the
+        // editor's thread.
+        if (linkSpeed() == LinkSpeed::Full)
+            addConsoleCpu(GuiBench::threadCpuSeconds() - before);
+        return accepted;
+    }
+    double consoleCpu() const { return m_consoleCpu.load(); }
+    std::vector<SteadyClock::time_point> takeSends()
+    {
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        return std::exchange(m_sends, {});
+    }
+
+protected:
+    void handleMessage(const QByteArray& message) override
+    {
+        const double before = GuiBench::threadCpuSeconds();
+        TestConsole::handleMessage(message);
+        if (linkSpeed() == LinkSpeed::Midi)
+            addConsoleCpu(GuiBench::threadCpuSeconds() - before);
+    }
+
+private:
+    void addConsoleCpu(double seconds)
+    {
+        double now = m_consoleCpu.load();
+        while (!m_consoleCpu.compare_exchange_weak(now, now + seconds)) {
+        }
+    }
+    std::atomic<double> m_consoleCpu {0};
+    std::mutex m_sendLock;
+    std::vector<SteadyClock::time_point> m_sends;
+};
+
+// The pauses the editor's pacing demands for these sends.
+int pacingPauses(const std::vector<SteadyClock::time_point>& sends)
+{
+    int pauses = 0;
+    int quick = 0;
+    for (std::size_t i = 1; i < sends.size(); ++i) {
+        if (sends[i] - sends[i - 1] < kPacingGap && ++quick > kPacingRun) {
+            quick = 0;
+            ++pauses;
+        }
+    }
+    return pauses;
+}
+
+constexpr int kEntries = 8;
+constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
+
+// Entry bytes that differ from entry to entry.
+QByteArray entryData(int kind, int index)
+{
+    const int size = index >= 512 ? 64 + (index * 37 + kind * 11) % 192 : 256 + (index * 331 + kind * 97) % 1280;
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7 + index + kind * 3) & 0xFF);
+    return data;
+}
+
+// The editor's library entries: every current data, entries 1 to kEntries of
+// every library and the two entries of each plug-in slot.
+class BenchLibrary : public TRecallLibraryAccess {
+public:
+    BenchLibrary()
+    {
+        for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+            const bool plugin = row->kindNumber == kPluginKind;
+            for (int i = 0; i < row->currentDataCount; ++i) {
+                const int index = int(plugin ? row->indexBase : 0) + row->currentDataIndex + i;
+                m_entries.insert({row->kindNumber, index}, entryData(row->kindNumber, index));
+            }
+            if (plugin) {
+                // Each slot's two stored entries.
+                for (int n = 0; n < 2; ++n)
+                    m_entries.insert({row->kindNumber, int(row->indexBase) + n},
+                                     entryData(row->kindNumber, int(row->indexBase) + n));
+            } else if (row->kindNumber >= 0) {
+                for (int n = 1; n <= kEntries; ++n)
+                    m_entries.insert({row->kindNumber, n}, entryData(row->kindNumber, n));
+            }
+        }
+    }
+    long limits(int kind, int recordKind, IMemAPI::TLibData& info) override
+    {
+        info = {};
+        if (kind == kPluginKind) {
+            info.lowest = static_cast<unsigned short>((recordKind - 241) * 512);
+            info.highest = static_cast<unsigned short>(info.lowest + 1);
+        } else {
+            info.highest = kEntries;
+        }
+        return 0;
+    }
+    QByteArray read(int kind, int index) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_entries.value({kind, index});
+    }
+    long store(int kind, int index, const QByteArray& data) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (data.isEmpty())
+            m_entries.remove({kind, index});
+        else
+            m_entries.insert({kind, index}, data);
+        return 0;
+    }
+
+private:
+    std::mutex m_lock;
+    QMap<std::pair<int, int>, QByteArray> m_entries;
+};
+
+// Preferences: every plug-in slot takes part; Fast Sync as asked.
+struct Prefs : MapPrefs {
+    explicit Prefs(bool fastSync)
+    {
+        for (int id : {14, 15})
+            values.insert(id, fastSync ? 1 : 0);
+        for (int id : {18, 19, 20, 21})
+            values.insert(id, 1);
+    }
+};
+
+// A recall's context: the recall holds it while it runs.
+class Context : public IUnknown {
+public:
+    HResult QueryInterface(CFUUIDBytes, void** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return kNoInterface;
+    }
+    long AddRef() override { return ++m_uses; }
+    long Release() override { return --m_uses; }
+
+private:
+    std::atomic<long> m_uses {1};
+};
+
+// Client services that give a recall its context and offer the Fast Sync
+// compressor (the recall asks for it only with a context), and nothing else.
+class Services : public NullClientServices {
+public:
+    IUnknown* CS_syncContext() override { return &m_context; }
+    IUnknown* CS_queryComponent(const QUuid& id) override
+    {
+        return id == syncCompressorGuid ? new ZlibSyncCompressor : nullptr;
+    }
+
+private:
+    Context m_context;
+};
+
+class Progress : public IMPClientProgressHandler {
+public:
+    void progress(void*, int, int, const char16_t* text) override
+    {
+        if (text)
+            last = QString::fromUtf16(text);
+    }
+    void progressError(void*, HResult code) override { failure.store(code); }
+    std::atomic<HResult> failure {kOk};
+    QString last; // the recall's last text (on the GUI thread)
+};
+
+struct Figures {
+    double wall = 0;
+    double editorCpu = 0;
+    qint64 bytesOut = 0;
+    qint64 bytesIn = 0;
+    int pauses = 0;
+    int messagesOut = 0;
+    HResult call = kOk;
+    HResult failure = kOk;
+
+    // Both directions one after the other (the console answers a message
+    // only once it has arrived), and the busier direction alone.
+    double wireSeconds() const
+    {
+        return std::chrono::duration<double>(TestConsole::wireTime(bytesOut + bytesIn)).count();
+    }
+    double busierWireSeconds() const
+    {
+        return std::chrono::duration<double>(TestConsole::wireTime(std::max(bytesOut, bytesIn))).count();
+    }
+    double leastSeconds() const { return wireSeconds() + pauses * kPacingPauseSeconds; }
+};
+
+// The editor online with the test console.
+struct Rig {
+    explicit Rig(bool midi, bool fast)
+        : prefs(fast)
+    {
+        console.setLinkSpeed(midi ? TestConsole::LinkSpeed::Midi : TestConsole::LinkSpeed::Full);
+        api = CorvoIMemAPI::Create();
+        TTotalRecallSetup setup;
+        setup.access = &library;
+        api->setRecallSetup(setup);
+        api->MAPI_associate(&console, &prefs, 0, &services);
+        CorvoIMemAPI* memory = api;
+        console.setSink([memory](const QByteArray& m) {
+            memory->MAPI_readMIDI(m.constData(), int(m.size()), false, false);
+        });
+        QObject::connect(&service, &QTimer::timeout, [memory] { memory->MAPI_serviceFrequentTasks(); });
+        service.start(20);
+        console.setSignOfLifeInterval(50);
+        while (api->MAPI_online() != 3u)
+            GuiBench::runEventsFor(10);
+        // The initial synchronisation has had its answers.
+        console.waitUntilDelivered(30000);
+        GuiBench::runEventsFor(200);
+        console.takeSends();
+    }
+    ~Rig()
+    {
+        service.stop();
+        console.setSink(nullptr);
+        api->MAPI_closingDown(true);
+        api->Release();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    Figures recall(bool toConsole)
+    {
+        Figures f;
+        Progress progress;
+        const qint64 out0 = console.bytesFromEditor();
+        const int messages0 = console.receivedCount();
+        const qint64 in0 = console.bytesToEditor();
+        const double consoleCpu0 = console.consoleCpu();
+        const double cpu0 = processCpuSeconds();
+        const auto start = SteadyClock::now();
+        // The GUI thread only runs the events that come (no polling of its
+        // own, which would count as the editor's CPU time).
+        QEventLoop loop;
+        std::thread thread([&] {
+            long cancelWord = 0;
+            f.call = api->MAPI_totalRecallEx(nullptr, toConsole, 0, &progress, &cancelWord, nullptr);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        thread.join();
+        f.wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        f.editorCpu = (processCpuSeconds() - cpu0) - (console.consoleCpu() - consoleCpu0);
+        f.bytesOut = console.bytesFromEditor() - out0;
+        f.bytesIn = console.bytesToEditor() - in0;
+        f.pauses = pacingPauses(console.takeSends());
+        f.messagesOut = console.receivedCount() - messages0;
+        f.failure = progress.failure.load();
+        // Once the events posted by the recall have run, its last text.
+        GuiBench::runEventsFor(50);
+        std::fprintf(stderr, "recall %s: %s\n", toConsole ? "to the console" : "from the console",
+                     qPrintable(progress.last));
+        return f;
+    }
+
+    MeteredConsole console;
+    Prefs prefs;
+    Services services;
+    BenchLibrary library;
+    CorvoIMemAPI* api = nullptr;
+    QTimer service;
+};
+
+void report(benchmark::State& state, const char* prefix, const Figures& f, bool midi)
+{
+    const std::string p(prefix);
+    state.counters[p + "wall_s"] = f.wall;
+    state.counters[p + "editor_cpu_s"] = f.editorCpu;
+    state.counters[p + "bytes_out"] = double(f.bytesOut);
+    state.counters[p + "bytes_in"] = double(f.bytesIn);
+    state.counters[p + "wire_s"] = f.wireSeconds();
+    state.counters[p + "wire_busier_s"] = f.busierWireSeconds();
+    state.counters[p + "pacing_pauses"] = f.pauses;
+    state.counters[p + "messages_out"] = f.messagesOut;
+    state.counters[p + "least_s"] = f.leastSeconds();
+    if (midi)
+        state.counters[p + "over_least_pct"] = 100.0 * (f.wall / f.leastSeconds() - 1.0);
+    state.counters[p + "failure"] = double(f.call != kOk ? f.call : f.failure);
+}
+
+// Arguments: MIDI speed (0/1), Fast Sync (0/1).
+void BM_TotalRecall(benchmark::State& state)
+{
+    const bool midi = state.range(0) != 0;
+    const bool fast = state.range(1) != 0;
+    for (auto _ : state) {
+        Rig rig(midi, fast);
+        const Figures send = rig.recall(true);
+        const Figures receive = rig.recall(false);
+        state.SetIterationTime(send.wall + receive.wall);
+        report(state, "send_", send, midi);
+        report(state, "receive_", receive, midi);
+    }
+}
+BENCHMARK(BM_TotalRecall)
+    ->ArgNames({"midi", "fast"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return GuiBench::main(argc, argv);
+}

@@ -1,0 +1,737 @@
+#include "mixcore/link/totalrecalltask.h"
+
+#include "mixcore/library/libkinds.h"
+#include "mixcore/link/coding/bulkcoding.h"
+#include "mixcore/link/coding/functioncoding.h"
+#include "mixcore/link/coding/linkresult.h"
+#include "mixcore/link/coding/paramcoding.h"
+#include "mixcore/link/functionreplies.h"
+#include "mixcore/link/functionsend.h"
+#include "mixcore/link/paramrules.h"
+#include "mixcore/link/recalllists.h"
+#include "platform/deskutil/nsutilities.h"
+#include "platform/host/hostinterfaces.h"
+
+#include <QCoreApplication>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <vector>
+
+using namespace NS_SyncUtil;
+
+namespace {
+
+constexpr short kCodec = 398;
+constexpr short kCodecType = 0;
+constexpr short kCodecActive = 1;
+constexpr short kConsoleInfo = 399;
+constexpr short kStartupSyncStatus = 2;
+constexpr short kLoadingStatus = 3;
+constexpr short kFileAccess = 366; // kAccess, channel 1: a synchronisation runs
+constexpr short kVSC = 271;
+constexpr short kOutputIsolate = 274;
+constexpr short kOperationLock = 328;
+constexpr short kParameterLock = 4;
+constexpr short kLibrary = 302;
+constexpr short kLibLast = 1;
+constexpr short kLibEditUndoStatus = 11;
+
+constexpr std::uint32_t fourcc(const char (&c)[5])
+{
+    return std::uint32_t(std::uint8_t(c[0])) << 24 | std::uint32_t(std::uint8_t(c[1])) << 16
+        | std::uint32_t(std::uint8_t(c[2])) << 8 | std::uint32_t(std::uint8_t(c[3]));
+}
+constexpr std::uint32_t kNoCodec = fourcc("NONE");
+
+// The usage query covers entry numbers 0 to 511.
+constexpr int kUsageBits = 512;
+// "LibClr__" among the library edits.
+constexpr int kLibClearOperation = 2;
+// Waits for the last progress report at most this many times 10 ms.
+constexpr int kFinalReportWaits = 999;
+
+QString percentFormat()
+{
+    return QStringLiteral("%1 %2... [%3:%4:%5]");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The memory API's library calls
+
+long TMemAPIRecallLibraryAccess::limits(int kind, int recordKind, IMemAPI::TLibData& info)
+{
+    return m_api.MAPI_getLibInfo(kind, 0, nullptr, &info, false, static_cast<unsigned char>(recordKind));
+}
+
+QByteArray TMemAPIRecallLibraryAccess::read(int kind, int index)
+{
+    std::vector<unsigned char> buffer(std::size_t(kMaxBulkBlocks) * kBulkBlockData);
+    int written = 0;
+    if (m_api.MAPI_getLibData(false, kind, static_cast<short>(index), 0, buffer.data(), int(buffer.size()), &written)
+            != kOk
+        || written <= 0 || written > int(buffer.size()))
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(buffer.data()), written);
+}
+
+long TMemAPIRecallLibraryAccess::store(int kind, int index, const QByteArray& data)
+{
+    return m_api.MAPI_setLibData(kind, static_cast<short>(index), 0,
+                                 data.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(data.constData()),
+                                 int(data.size()), true);
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TTotalRecallTask::TTotalRecallTask(const TSelection* selection, CorvoIMemAPI* api, bool toConsole, unsigned int flags,
+                                   IMPClientProgressHandler* progress, int device, IUnknown* context,
+                                   const Setup& setup)
+    : m_api(api)
+    , m_toConsole(toConsole)
+    , m_flags(flags)
+    , m_progress(progress)
+    , m_device(device)
+    , m_context(context)
+    , m_selection(selection ? *selection : TSelection())
+    , m_hasSelection(selection != nullptr)
+    , m_setup(setup)
+    , m_ownAccess(*api)
+    , m_access(setup.access ? setup.access : &m_ownAccess)
+{
+    // Progress reports are delivered on the GUI thread, whoever starts the task.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && thread() != app->thread())
+        moveToThread(app->thread());
+    if (m_context)
+        m_context->AddRef();
+    if (m_api && m_context) {
+        if (IClientServices* services = m_api->MAPI_cs()) {
+            if (IUnknown* component = services->CS_queryComponent(syncCompressorGuid)) {
+                void* out = nullptr;
+                if (component->QueryInterface(CFUUIDBytes::fromUuid(syncCompressorGuid), &out) == kOk && out)
+                    m_compressor = static_cast<ISyncCompressor*>(out);
+                component->Release();
+            }
+        }
+    }
+}
+
+TTotalRecallTask::~TTotalRecallTask()
+{
+    // The owner ends the thread first; releases what run did not.
+    wait();
+    if (m_compressor)
+        m_compressor->Release();
+    if (m_context)
+        m_context->Release();
+}
+
+// ---------------------------------------------------------------------------
+// Error word, messages, progress
+
+void TTotalRecallTask::terminate(long code)
+{
+    QMutexLocker locker(&m_taskLock);
+    if (!m_terminated.load())
+        m_error = code;
+    m_terminated = true;
+}
+
+long TTotalRecallTask::error() const
+{
+    return errorWord();
+}
+
+long TTotalRecallTask::errorWord() const
+{
+    QMutexLocker locker(&m_taskLock);
+    return m_error;
+}
+
+void TTotalRecallTask::setError(long code)
+{
+    QMutexLocker locker(&m_taskLock);
+    // A termination's code stays.
+    if (!m_terminated.load())
+        m_error = code;
+}
+
+void TTotalRecallTask::setLibraryError(long code, const char* displayName)
+{
+    QMutexLocker locker(&m_taskLock);
+    setError(code);
+    if (m_error != 0 && m_failedLibrary.isEmpty())
+        m_failedLibrary = QString::fromLatin1(displayName);
+}
+
+QString TTotalRecallTask::failedLibrary() const
+{
+    QMutexLocker locker(&m_taskLock);
+    return m_failedLibrary;
+}
+
+bool TTotalRecallTask::stopped() const
+{
+    return m_terminated.load() || errorWord() != 0;
+}
+
+QString TTotalRecallTask::get_msg() const
+{
+    QMutexLocker locker(&m_taskLock);
+    return m_message;
+}
+
+void TTotalRecallTask::set_msg(const QString& text)
+{
+    QMutexLocker locker(&m_taskLock);
+    m_message = text;
+}
+
+int TTotalRecallTask::progressTotal() const
+{
+    QMutexLocker locker(&m_taskLock);
+    return m_total;
+}
+
+int TTotalRecallTask::progressDone() const
+{
+    QMutexLocker locker(&m_taskLock);
+    return m_done;
+}
+
+void TTotalRecallTask::bumpProgress(int count, const QString* text, bool post)
+{
+    {
+        QMutexLocker locker(&m_taskLock);
+        if (m_error == 0)
+            m_done += count;
+        if (text)
+            m_message = *text;
+        m_shown = m_message;
+        m_shownFast = m_codecActive;
+    }
+    postProgress(post);
+}
+
+void TTotalRecallTask::finishProgress(const QString* text, bool post)
+{
+    {
+        QMutexLocker locker(&m_taskLock);
+        if (m_error == 0)
+            m_done = m_total;
+        if (text)
+            m_message = *text;
+        m_shown = m_message;
+        m_shownFast = m_codecActive;
+    }
+    postProgress(post);
+}
+
+void TTotalRecallTask::postProgress(bool post)
+{
+    if (!post) {
+        update_progress();
+        return;
+    }
+    // At most one report waits for the GUI thread; it shows the latest state.
+    if (m_pending.fetch_add(1) == 0)
+        QMetaObject::invokeMethod(this, [this] { update_progress(); }, Qt::QueuedConnection);
+}
+
+void TTotalRecallTask::update_progress()
+{
+    m_pending = 0;
+    if (!m_progress || m_terminated.load())
+        return;
+    int done = 0;
+    int total = 0;
+    QString text;
+    {
+        QMutexLocker locker(&m_taskLock);
+        done = m_done;
+        total = m_total;
+        text = m_shownFast ? QStringLiteral("%1 via Fast Sync").arg(m_shown) : m_shown;
+    }
+    m_progress->progress(m_context, done, total, reinterpret_cast<const char16_t*>(text.utf16()));
+}
+
+// ---------------------------------------------------------------------------
+// Parameter lists
+
+int TTotalRecallTask::count_jobs(const TPrePostParams* list, bool oneChannel) const
+{
+    return RecallLists::countJobs(*m_api, list, oneChannel);
+}
+
+template <typename Address>
+int TTotalRecallTask::forEachAddress(const TPrePostParams* list, bool countOnly, Address address)
+{
+    if (countOnly)
+        return count_jobs(list, false);
+    int jobs = 0;
+    for (const TPrePostParams* r = list; r && r->element >= 0; ++r) {
+        const int parameters = r->parameter == OnlineState::kAll ? m_api->MAPI_getNumParams(r->element, nullptr) : 1;
+        int channels = 1;
+        if (r->channel == OnlineState::kAll) {
+            channels = m_api->MAPI_getNumChannels(r->element, nullptr);
+            if (r->element == kExtraChannelsElement)
+                channels += kExtraChannels;
+        }
+        for (int i = 0; i < parameters; ++i) {
+            const short p = r->parameter == OnlineState::kAll ? short(i) : r->parameter;
+            for (int k = 0; k < channels; ++k) {
+                const short c = r->channel == OnlineState::kAll ? short(k) : r->channel;
+                if (!address(r->element, p, c))
+                    return jobs;
+                ++jobs;
+            }
+        }
+    }
+    return jobs;
+}
+
+int TTotalRecallTask::query_params(int timeoutMs, const QString& format, const TPrePostParams* list, bool countOnly)
+{
+    setError(0);
+    return forEachAddress(list, countOnly, [&](short e, short p, short c) {
+        if (stopped())
+            return false;
+        QByteArray request;
+        if (encodeParamRequest(request, m_device, e, p, c) != kLinkOk || request.isEmpty())
+            return true; // no message for this element
+        const QString text = format.arg(e).arg(p).arg(c + 1);
+        bumpProgress(1, &text, true);
+        TParmResponseHandler handler(*m_api, e, p, c);
+        setError(handler.wait(request.constData(), int(request.size()), timeoutMs));
+        return true;
+    });
+}
+
+int TTotalRecallTask::send_params(const QString& format, const TPrePostParams* list, bool countOnly)
+{
+    setError(0);
+    return forEachAddress(list, countOnly, [&](short e, short p, short c) {
+        if (m_terminated.load())
+            return false;
+        const int value = m_api->MAPI_getIndParam(e, p, c, false, nullptr);
+        m_api->MAPI_postParamChangeMIDImsg(e, p, c, value);
+        const QString text = format.arg(e).arg(p).arg(c + 1);
+        bumpProgress(1, &text, true);
+        return true;
+    });
+}
+
+void TTotalRecallTask::writeAndSend(short element, short parameter, short channel, int value)
+{
+    // Stored for the editor's windows and sent here, not by the worker.
+    const unsigned int flags = m_api->MAPI_dirtyAllFlags(nullptr) & ~m_api->MAPI_dkxFlags(nullptr);
+    m_api->MAPI_setIndParam(element, parameter, channel, value, flags, IMemAPI::ePostNone);
+    m_api->MAPI_postParamChangeMIDImsg(element, parameter, channel, value);
+}
+
+void TTotalRecallTask::setSyncStatus(bool on)
+{
+    writeAndSend(kFileAccess, 0, 1, on ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------
+// The task
+
+void TTotalRecallTask::run()
+{
+    setError(0);
+    m_result = 0;
+    m_clock.start();
+    {
+        QMutexLocker locker(&m_taskLock);
+        m_total = 1;
+        m_done = 0;
+    }
+    m_fast = m_compressor && (m_flags & kFastSyncWanted);
+    const bool full = !m_hasSelection;
+
+    // The progress total.
+    int total = 1 + 2 * count_jobs(RecallLists::consoleInformation(), false);
+    if (full)
+        total += count_jobs(OnlineState::initialSyncList(), false) + count_jobs(RecallLists::prologue(), false)
+            + count_jobs(RecallLists::epilogue(), false);
+    total += send_receive_libs(true);
+    if (full)
+        total += 4;
+    {
+        QMutexLocker locker(&m_taskLock);
+        m_total = total;
+    }
+
+    setSyncStatus(true);
+
+    // The console's state.
+    query_params(m_setup.consoleInfoMs, QStringLiteral("Receiving Console Information...[%1:%2:%3]"),
+                 RecallLists::consoleInformation(), false);
+    if (full && !m_terminated.load()) {
+        if (m_api->MAPI_getIndParam(kConsoleInfo, kStartupSyncStatus, 0, false, nullptr) & 0xFFF)
+            setError(kStartupSync);
+        else if (m_api->MAPI_getIndParam(kConsoleInfo, kLoadingStatus, 0, false, nullptr) & 0x7FFFFF)
+            setError(kLoading);
+        else
+            setError(0);
+    }
+
+    // The codec of Fast Sync.
+    bool codecRan = false;
+    if (!m_fast) {
+        writeAndSend(kCodec, kCodecActive, 0, 0);
+    } else if (errorWord() == 0) {
+        codecRan = true;
+        const std::uint32_t type = std::uint32_t(m_api->MAPI_getIndParam(kCodec, kCodecType, 0, false, nullptr));
+        std::uint32_t id = kNoCodec;
+        if (m_compressor->codecId(&id) != kOk)
+            id = kNoCodec;
+        const int active = type == id && id != kNoCodec ? 1 : 0;
+        writeAndSend(kCodec, kCodecActive, 0, active);
+        m_codecActive = active != 0;
+        NS_Utilities::milisecondDelay(m_setup.codecSettleMs);
+        query_params(m_setup.consoleInfoMs, QStringLiteral("Verifying Console Information...[%1:%2:%3]"),
+                     RecallLists::consoleInformation(), false);
+        setError(0);
+    }
+
+    if (m_toConsole && errorWord() == 0 && m_api->MAPI_isLoadLock())
+        setError(kLoadLocked);
+
+    // The prologue, queried in both directions.
+    if (full && errorWord() == 0) {
+        writeAndSend(kVSC, 0, 0, 0);
+        query_params(m_setup.listMs, QStringLiteral("Receiving intial Prologue...[%1:%2:%3]"),
+                     OnlineState::initialSyncList(), false);
+        if (errorWord() == 0)
+            query_params(m_setup.listMs, QStringLiteral("Receiving Prologue...[%1:%2:%3]"), RecallLists::prologue(),
+                         false);
+    }
+
+    if (errorWord() == 0) {
+        set_msg(QStringLiteral("Receiving LibReadOnlyMax..."));
+        setError(ConsoleFunctions::sendLibReadOnlyMaxRequest(m_api, true));
+    }
+    m_api->setIgnoreLibUserReadOnlyMaxMsg(true);
+
+    if (errorWord() == 0)
+        send_receive_libs(false);
+
+    if (full && errorWord() == 0) {
+        // The current scene, patches and setup arrive with nothing isolated or locked.
+        const int isolate = m_api->MAPI_getIndParam(kOutputIsolate, 0, 0, false, nullptr);
+        const int lock = m_api->MAPI_getIndParam(kOperationLock, kParameterLock, 0, false, nullptr);
+        m_api->MAPI_setIndParam(kOutputIsolate, 0, 0, 0, 0, IMemAPI::ePostNone);
+        m_api->MAPI_setIndParam(kOperationLock, kParameterLock, 0, 0, 0, IMemAPI::ePostNone);
+        long last = 0;
+        for (int kind : {0, 1, 2, -1}) {
+            last = request_current_library(kind);
+            if (last != 0)
+                break;
+        }
+        setError(last);
+        m_api->MAPI_setIndParam(kOutputIsolate, 0, 0, isolate, 0, IMemAPI::ePostNone);
+        m_api->MAPI_setIndParam(kOperationLock, kParameterLock, 0, lock, 0, IMemAPI::ePostNone);
+    }
+
+    m_api->setIgnoreLibUserReadOnlyMaxMsg(false);
+    ConsoleFunctions::sendLibReadOnlyMaxRequest(m_api, false);
+    m_api->MAPI_setUpdateLibUserReadOnlyData(false);
+
+    if (full && errorWord() == 0) {
+        if (m_toConsole)
+            send_params(QStringLiteral("Sending Epilogue...[%1:%2:%3]"), RecallLists::epilogue(), false);
+        else
+            query_params(m_setup.listMs, QStringLiteral("Receiving Epilogue...[%1:%2:%3]"), RecallLists::epilogue(),
+                         false);
+    }
+
+    if (codecRan) {
+        writeAndSend(kCodec, kCodecActive, 0, 0);
+        m_codecActive = false;
+    }
+
+    setSyncStatus(false);
+    if (full && errorWord() == 0)
+        m_api->clearHardWasBusyFlag();
+
+    if (errorWord() == 0)
+        setError(m_result.load());
+
+    const long e = errorWord();
+    if (!m_terminated.load()) {
+        QString text;
+        if (e == 0) {
+            text = QStringLiteral("Operation succeeded");
+        } else {
+            QString reason;
+            m_api->MAPI_translateErrorCode(e, &reason);
+            text = QStringLiteral("Failure [%1]").arg(reason);
+            // The library whose transfer stopped the recall is named.
+            const QString library = failedLibrary();
+            if (!library.isEmpty())
+                text += QStringLiteral(" in %1").arg(library);
+        }
+        if (m_progress) {
+            text = QStringLiteral("%1 [%2 secs]").arg(text).arg(double(m_clock.elapsed()) / 1000.0, 0, 'f', 1);
+            finishProgress(&text, true);
+            for (int i = 0; i < kFinalReportWaits && hasPostedEvent(); ++i)
+                NS_Utilities::milisecondDelay(10);
+            if (hasPostedEvent())
+                terminate(e); // a late report is not delivered
+            else if (e != 0) {
+                // Reported on the GUI thread, after the last progress report.
+                IMPClientProgressHandler* progress = m_progress;
+                QMetaObject::invokeMethod(this, [progress, e] { progress->progressError(nullptr, HResult(e)); },
+                                          Qt::QueuedConnection);
+            }
+        } else {
+            set_msg(text);
+        }
+    }
+
+    if (m_context) {
+        m_context->Release();
+        m_context = nullptr;
+    }
+    if (m_compressor) {
+        m_compressor->Release();
+        m_compressor = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The library transfer
+
+bool TTotalRecallTask::exclude(int kind, int entry) const
+{
+    if (!m_hasSelection)
+        return false;
+    const auto it = m_selection.constFind(kind);
+    return it == m_selection.constEnd() || entry < 0 || entry >= it->size() || !it->testBit(entry);
+}
+
+TBulkTransfer::Row TTotalRecallTask::rowOf(const TCAT_ID_Plus_LibKind& row)
+{
+    return {QByteArray(row.consoleKindName, 8), row.bulkType, row.kindNumber, QString::fromLatin1(row.displayName)};
+}
+
+TBulkTransfer TTotalRecallTask::transfer()
+{
+    TBulkTransfer::Hooks hooks;
+    hooks.cancelled = [this] { return m_terminated.load(); };
+    hooks.setText = [this](const QString& text) { set_msg(text); };
+    hooks.bump = [this](int n) { bumpProgress(n, nullptr, true); };
+    hooks.text = [this] { return get_msg(); };
+    hooks.store = [this](int kind, int index, const QByteArray& data) { return m_access->store(kind, index, data); };
+    return TBulkTransfer(*m_api, m_device, m_compressor, std::move(hooks), m_setup.bulk);
+}
+
+int TTotalRecallTask::send_receive_libs(bool countOnly)
+{
+    int jobs = currentDataPass(countOnly);
+    if (!(m_flags & kCurrentDataOnly))
+        jobs += storedEntriesPass(countOnly);
+    return jobs;
+}
+
+int TTotalRecallTask::currentDataPass(bool countOnly)
+{
+    int jobs = 0;
+    TBulkTransfer bulk = transfer();
+    for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+        if (!countOnly && stopped())
+            break;
+        const std::uint32_t wanted = m_hasSelection
+            ? LibTransfer::kCurrentInSelectiveSync
+            : (LibTransfer::kCurrentInSync | LibTransfer::kEntriesInSync);
+        if ((row->transferMask & wanted) != wanted)
+            continue;
+        const bool plugin = row->kindNumber == LibKindTable::kPluginKindNumber;
+        // Slot-card data is only sent: the console's current card data
+        // comes with its scene.
+        if (plugin && !m_toConsole)
+            continue;
+        const TBulkTransfer::Row bulkRow = rowOf(*row);
+        const QString name = bulkRow.displayName;
+        for (int i = 0; i < row->currentDataCount; ++i) {
+            ++jobs;
+            if (countOnly)
+                continue;
+            if (stopped())
+                break;
+            const int index = (plugin ? int(row->indexBase) : 0) + row->currentDataIndex + i;
+            if (exclude(row->kindNumber, index)) {
+                const QString text =
+                    QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Skipping Current"), name).arg(index);
+                bumpProgress(1, &text, true);
+                continue;
+            }
+            set_msg(percentFormat().arg(m_toConsole ? QStringLiteral("Sending Current") : QStringLiteral("Receiving Current"),
+                                        name));
+            if (m_toConsole) {
+                // Slot-card data: the entry the card's last recall left.
+                const int source = plugin
+                    ? int(row->indexBase) + m_api->MAPI_getIndParam(kLibrary, kLibLast, 0, false, nullptr)
+                    : index;
+                const QByteArray data = m_access->read(row->kindNumber, source);
+                if (data.isEmpty())
+                    bumpProgress(1, nullptr, true);
+                setLibraryError(bulk.sendLib(index, bulkRow, data), row->displayName);
+            } else {
+                const long r = bulk.requestLib(index, bulkRow);
+                if (r == 0)
+                    continue;
+                if (r == TBulkTransfer::kNoReply || m_terminated.load() || NS_Utilities::aborted(r)) {
+                    setLibraryError(r, row->displayName);
+                } else {
+                    // Remembered; the transfer goes on.
+                    m_result = r;
+                    setError(0);
+                }
+            }
+        }
+    }
+    return jobs;
+}
+
+bool TTotalRecallTask::takesRow(const TCAT_ID_Plus_LibKind& row, bool storedEntries) const
+{
+    if (!storedEntries || row.kindNumber < 0)
+        return false;
+    const std::uint32_t wanted = m_hasSelection ? LibTransfer::kEntriesInSelectiveSync : LibTransfer::kEntriesInSync;
+    if (!(row.transferMask & wanted))
+        return false;
+    if (row.kindNumber == LibKindTable::kPluginKindNumber) {
+        const int slot = int(row.recordKind) - 241;
+        if (slot >= 0 && slot < 4 && (m_flags & (kLeaveOutSlot1 << slot)))
+            return false;
+    }
+    return true;
+}
+
+QBitArray TTotalRecallTask::usage(const TCAT_ID_Plus_LibKind& row, int highest)
+{
+    QBitArray unused(kUsageBits);
+    const QByteArray kindName(row.consoleKindName, 8);
+    const QString name = QString::fromLatin1(row.displayName);
+    const int last = highest & 0x1FF;
+    int s = 0;
+    while (s < kUsageBits && !stopped()) {
+        set_msg(QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Requesting Usage for"), name).arg(s));
+        TFunctionMsg msg;
+        msg.name = QByteArrayLiteral("LibExist");
+        msg.kind = kindName;
+        msg.pairs = {std::uint16_t(s)};
+        QByteArray request;
+        if (encodeFunction(request, m_device, TSender::Editor, msg) != kLinkOk)
+            return QBitArray(kUsageBits);
+        bool flag = false;
+        int firstUsed = 0;
+        int lastUsed = 0;
+        TLibExistsResponseHandler handler(*m_api, kindName, &flag, &firstUsed, &lastUsed);
+        if (handler.wait(request.constData(), int(request.size()), m_setup.usageMs) != 0)
+            return QBitArray(kUsageBits); // everything counts as used
+        if (!flag) {
+            for (int n = s; n <= last; ++n)
+                unused.setBit(n);
+            break;
+        }
+        // The console's numbers are outside input: a reply that does not
+        // move on, or runs past the set, ends the query.
+        for (int n = s; n < std::min(firstUsed, kUsageBits); ++n)
+            unused.setBit(n);
+        if (lastUsed + 1 <= s || firstUsed < s || lastUsed < firstUsed)
+            break;
+        s = lastUsed + 1;
+    }
+    return unused;
+}
+
+long TTotalRecallTask::sendOrClearEntry(const TCAT_ID_Plus_LibKind& row, int n, bool unused)
+{
+    const QByteArray data = m_access->read(row.kindNumber, n);
+    if (!data.isEmpty())
+        return transfer().sendLib(n, rowOf(row), data);
+    bumpProgress(1, nullptr, true);
+    if (unused)
+        return 0;
+    return ConsoleFunctions::sendLibEditCommand(m_api, kLibClearOperation, std::uint16_t(n), std::uint16_t(n),
+                                                std::uint16_t(n), QByteArray(row.consoleKindName, 8));
+}
+
+int TTotalRecallTask::storedEntriesPass(bool countOnly)
+{
+    int jobs = 0;
+    TBulkTransfer bulk = transfer();
+    for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+        if (!countOnly && stopped())
+            break;
+        if (!takesRow(*row, true))
+            continue;
+        const int kind = row->kindNumber;
+        const bool plugin = kind == LibKindTable::kPluginKindNumber;
+        IMemAPI::TLibData info;
+        const long limits = m_access->limits(kind, row->recordKind, info);
+        if (limits != 0) {
+            if (!countOnly)
+                setLibraryError(limits, row->displayName);
+            continue;
+        }
+        const int first = info.lowest + info.readOnlyMax + (info.lowest == 0 && !plugin ? 1 : 0);
+        const int highest = info.highest;
+        jobs += std::max(0, highest - first + 1);
+        if (countOnly)
+            continue;
+
+        const QString name = QString::fromLatin1(row->displayName);
+        const TBulkTransfer::Row bulkRow = rowOf(*row);
+        QBitArray unused(kUsageBits);
+        if (m_toConsole || !m_hasSelection)
+            unused = usage(*row, highest);
+        const auto isUnused = [&unused](int n) { return n >= 0 && n < unused.size() && unused.testBit(n); };
+        m_api->setLibUserReadOnlyMax(kind, 0, true);
+
+        for (int n = first; n <= highest && !stopped(); ++n) {
+            const bool skip = exclude(kind, n)
+                || (m_toConsole && n <= info.userReadOnlyMax && !m_api->isUpdateLibUserReadOnlyData());
+            if (skip) {
+                const QString text = QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Skipping"), name).arg(n);
+                bumpProgress(1, &text, true);
+                continue;
+            }
+            const bool receive = !m_toConsole || n <= info.userReadOnlyMax;
+            if (receive && isUnused(n) && !m_toConsole) {
+                const QString text = QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Clearing"), name).arg(n);
+                bumpProgress(1, &text, true);
+                setLibraryError(m_access->store(kind, n, QByteArray()), row->displayName);
+            } else if (receive) {
+                set_msg(percentFormat().arg(QStringLiteral("Receiving"), name));
+                setLibraryError(bulk.requestLib(n, bulkRow), row->displayName);
+            } else {
+                set_msg(percentFormat().arg(QStringLiteral("Sending"), name));
+                setLibraryError(sendOrClearEntry(*row, n, isUnused(n)), row->displayName);
+            }
+        }
+
+        m_api->setLibUserReadOnlyMax(kind, info.userReadOnlyMax, true);
+        if (kind == 0)
+            writeAndSend(kLibrary, kLibEditUndoStatus, 0, 0);
+    }
+    return jobs;
+}
+
+long TTotalRecallTask::request_current_library(int kind)
+{
+    const TCAT_ID_Plus_LibKind* row = findLibInfo(static_cast<unsigned short>(kind));
+    if (!row)
+        return kFailure;
+    set_msg(percentFormat().arg(QStringLiteral("Receiving Current"), QString::fromLatin1(row->displayName)));
+    const long result = transfer().requestLib(row->currentDataIndex, rowOf(*row));
+    setLibraryError(result, row->displayName);
+    return result;
+}

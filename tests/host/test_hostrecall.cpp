@@ -1,0 +1,131 @@
+// Recalls in the running host against the test console and the real recall
+// of the memory API: the Console menu follows the link; a total recall from
+// the menu runs to its end, or stops when cancelled or when the host ends; a
+// library entry the console unstores brings up the selective bulk reception
+// dialog through the memory API's hand-over.
+
+#include "host/consolerecall.h"
+#include "host/mainwindow.h"
+#include "host/recalldialog.h"
+#include "tests/host/testconsolehost.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TestWait::waitUntil;
+
+// "LibUnStr" for a library kind and entry, as the console sends it.
+QByteArray unstore(const char* kind, int entry)
+{
+    QByteArray m = QByteArray::fromHex("F07D102A0B00") + "LibUnStr" + kind;
+    m.append(char((entry >> 7) & 0x7F)).append(char(entry & 0x7F));
+    m.append(char(0)).append(char(0));
+    return m + QByteArray::fromHex("F7");
+}
+
+// The console's kAccess, channel 1: 1 while a synchronisation runs.
+constexpr short kAccess = 366;
+
+class HostRecallTest : public testing::Test {
+protected:
+    void TearDown() override { host.stop(); }
+    ConsoleRecall* recall() const { return host.session()->consoleRecall(); }
+    // Starts a total recall from the Console menu as the user does.
+    void startFromMenu(bool toConsole)
+    {
+        ASSERT_TRUE(waitUntil([&] { return recall()->fromConsoleAction()->isEnabled(); }));
+        (toConsole ? recall()->toConsoleAction() : recall()->fromConsoleAction())->trigger();
+        ASSERT_NE(recall()->question(), nullptr);
+        recall()->question()->button(QMessageBox::Ok)->click();
+        ASSERT_TRUE(recall()->runner().isRunning());
+        ASSERT_NE(recall()->dialog(), nullptr);
+    }
+
+    TestConsoleHost host;
+};
+
+TEST_F(HostRecallTest, OfflineTheConsoleMenuOffersNoRecall)
+{
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    ASSERT_NE(recall(), nullptr);
+    EXPECT_EQ(host.session()->mainWindow()->menuBar()->findChild<QMenu*>(QStringLiteral("consoleMenu")),
+              recall()->menu());
+    EXPECT_FALSE(recall()->fromConsoleAction()->isEnabled());
+    EXPECT_FALSE(recall()->toConsoleAction()->isEnabled());
+}
+
+TEST_F(HostRecallTest, ATotalRecallFromTheMenuRunsToItsEndInBothDirections)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    for (bool toConsole : {false, true}) {
+        SCOPED_TRACE(toConsole ? "to the console" : "from the console");
+        host.console->clearReceived();
+        ASSERT_NO_FATAL_FAILURE(startFromMenu(toConsole));
+        RecallDialog* dialog = recall()->dialog();
+        ASSERT_TRUE(waitUntil([&] { return dialog->isFinished(); }));
+        // The console was told of the synchronisation and of its end, and
+        // heard the prologue's first request.
+        EXPECT_EQ(host.console->consoleValue(kAccess, 0, 1), 0);
+        EXPECT_TRUE(host.console->received().contains(QByteArray::fromHex("F07D302A0B08010101F7")));
+        EXPECT_FALSE(dialog->statusLabel()->text().isEmpty());
+        EXPECT_TRUE(recall()->fromConsoleAction()->isEnabled());
+        dialog->button()->click();
+        ASSERT_TRUE(waitUntil([&] { return recall()->dialog() == nullptr; }));
+    }
+}
+
+// A console that has fallen silent keeps the recall waiting for replies:
+// Cancel ends it at once, and so does the end of the host.
+TEST_F(HostRecallTest, ARecallWaitingForTheConsoleStopsOnCancelAndWhenTheHostEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    host.console->setSilent(true);
+    ASSERT_NO_FATAL_FAILURE(startFromMenu(false));
+    RecallDialog* dialog = recall()->dialog();
+    dialog->button()->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isFinished(); }));
+    EXPECT_EQ(dialog->statusLabel()->text(), QStringLiteral("Cancelled."));
+    dialog->button()->click();
+    ASSERT_TRUE(waitUntil([&] { return recall()->dialog() == nullptr; }));
+
+    host.console->setSilent(false);
+    ASSERT_NO_FATAL_FAILURE(startFromMenu(true));
+    host.console->setSilent(true);
+    host.stop();
+}
+
+TEST_F(HostRecallTest, AnEntryUnstoredOnTheConsoleIsOfferedForSelectiveReception)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    EXPECT_TRUE(waitUntil([&] { return recall()->fromConsoleAction()->isEnabled(); }));
+    host.console->setBulkEntry('M', 3, QByteArray(100, 'x'));
+    host.console->inject(unstore("SCENE___", 3));
+    // The hand-over follows 1500 ms after the request.
+    ASSERT_TRUE(waitUntil([&] { return recall()->dialog() != nullptr; }));
+    RecallDialog* dialog = recall()->dialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Selective Bulk Reception"));
+    ASSERT_EQ(dialog->entryList()->count(), 1);
+    EXPECT_EQ(dialog->entryList()->item(0)->text(), QStringLiteral("Scene 3"));
+    EXPECT_TRUE(waitUntil([&] { return !recall()->runner().isRunning(); }));
+}
+
+TEST_F(HostRecallTest, TheTestConsolesLinkCanRunAtMidiSpeed)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start({}, {QStringLiteral("--midi-speed")}));
+    EXPECT_EQ(host.console->linkSpeed(), TestConsole::LinkSpeed::Midi);
+    auto* speed = host.session()->mainWindow()->findChild<QAction*>(QStringLiteral("testConsoleMidiSpeed"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->isChecked());
+    speed->trigger();
+    EXPECT_EQ(host.console->linkSpeed(), TestConsole::LinkSpeed::Full);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// Fuzz target for the reception of a library entry in bulk blocks. The first
+// input byte sets the reception up (bit 0: the console's codec is active, so
+// blocks are Fast Sync blocks; bits 1-2: the bulk letter; bits 3-4: the
+// entry index); the rest is a run of messages from the console, each ending
+// with F7, offered to the handler one by one as the memory API offers bulk
+// blocks (from the maker byte on; a leading F0 is not part of it).
+//
+// Whatever arrives: the entry is handed on at most once, never empty and
+// never larger than its blocks can carry; the blocks are taken in order,
+// counting 1 to N with one N for the whole entry, the entry follows the last
+// of them, and nothing is taken once the reception has ended.
+#include "mixcore/link/bulkreceive.h"
+#include "mixcore/link/coding/bulkcoding.h"
+#include "mixcore/link/corvoimemapi.h"
+#include "platform/synccompressor/zlibsynccompressor.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr std::uint8_t kLetters[] = {'M', 'G', 'N', 'q'};
+constexpr std::uint16_t kIndices[] = {1, 7, 501, 0};
+constexpr short kCodec = 398;
+constexpr short kCodecActive = 1;
+
+struct Harness {
+    Harness()
+    {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "bulkreceive_fuzz";
+            static char* argv[] = {name, nullptr};
+            app = new QCoreApplication(argc, argv);
+        }
+        api = CorvoIMemAPI::Create();
+        if (!api) {
+            std::fprintf(stderr, "bulk receive fuzz: no memory API\n");
+            std::abort();
+        }
+        compressor = new ZlibSyncCompressor;
+    }
+    QCoreApplication* app = nullptr;
+    CorvoIMemAPI* api = nullptr;
+    ZlibSyncCompressor* compressor = nullptr;
+};
+
+Harness& harness()
+{
+    // Kept for the whole run: the memory API is made once.
+    static Harness* h = new Harness;
+    return *h;
+}
+
+void check(bool ok, const char* what)
+{
+    if (!ok) {
+        std::fprintf(stderr, "bulk receive fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    Harness& h = harness();
+    const std::uint8_t setup = data[0];
+    const bool fast = setup & 1;
+    const std::uint8_t letter = kLetters[(setup >> 1) & 3];
+    const std::uint16_t index = kIndices[(setup >> 3) & 3];
+    h.api->MAPI_setIndParam(kCodec, kCodecActive, 0, fast ? 1 : 0, 0, IMemAPI::ePostNone);
+
+    int applied = 0;
+    int taken = 0;      // blocks taken
+    int blocks = -1;    // the number of blocks the entry announced
+    bool ended = false; // the last block was taken
+    TBulkRcvResponseHandler handler(
+        *h.api, QStringLiteral("%1:%2:%3"), index, letter, 0, h.compressor,
+        [&](const QString& text, bool last) {
+            check(!ended, "a block was taken after the entry's last");
+            const QStringList fields = text.split(QLatin1Char(':'));
+            check(fields.size() == 3 && fields[0].toInt() == index, "progress text");
+            const int number = fields[1].toInt();
+            const int count = fields[2].toInt();
+            check(blocks < 0 || count == blocks, "the block count changed within the entry");
+            blocks = count;
+            check(number == ++taken && number <= count && count <= NS_SyncUtil::kMaxBulkBlocks,
+                  "blocks taken out of order");
+            check(last == (number == count), "last block");
+            ended = last;
+        },
+        [&](const QByteArray& entry) {
+            check(ended && ++applied == 1, "the entry was handed on without its last block, or twice");
+            check(!entry.isEmpty(), "an empty entry was handed on");
+            check(entry.size() <= blocks * int(NS_SyncUtil::kFastSyncMaxUnpacked), "entry larger than its blocks");
+            return 0L;
+        });
+    // The wait ends at once (no message, no time): the handler's own ending
+    // is seen through what it hands on, and every block is still read.
+    handler.wait(nullptr, 0, 0);
+
+    std::size_t begin = 1;
+    for (std::size_t i = 1; i < size; ++i) {
+        if (data[i] != 0xF7)
+            continue;
+        std::size_t from = begin;
+        if (data[from] == 0xF0 && from < i)
+            ++from;
+        handler.match(data + from, static_cast<int>(i + 1 - from));
+        begin = i + 1;
+    }
+    if (begin < size) // a message cut short, without its F7
+        handler.match(data + begin, static_cast<int>(size - begin));
+    return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The memory API linked to the test console: the console's messages reach
+// the editor's input, and the link is fully online when this returns true.
+
+#include "tests/common/waituntil.h"
+
+#include "guiserver/cmarshalldispatcher.h"
+#include "mixcore/link/corvoimemapi.h"
+#include "testconsole/testconsole.h"
+
+inline bool linkToTestConsole(CorvoIMemAPI* api, TestConsole& console, IPrefsQuery& prefs, IClientServices& services)
+{
+    CMarshallDispatcher::ensureInstance();
+    if (!api)
+        return false;
+    console.setSignOfLifeInterval(20);
+    if (api->MAPI_associate(&console, &prefs, 0, &services) != kOk)
+        return false;
+    console.setSink([api](const QByteArray& m) { api->MAPI_readMIDI(m.constData(), int(m.size()), false, false); });
+    return TestWait::waitUntil([api] { return api->MAPI_online() == 3u; })
+        && console.waitUntilDelivered(TestWait::kDeadlineMs);
+}
