@@ -8,7 +8,9 @@
 #include "host/mixcoreloader.h"
 #include "host/preferencestore.h"
 #include "host/rtmidiproxy.h"
+#include "host/sessionmenu.h"
 #include "host/testconsolemenu.h"
+#include "platform/deskutil/tdocusaveload.h"
 #include "testconsole/testconsole.h"
 
 #include <QCoreApplication>
@@ -80,6 +82,12 @@ void HostSession::start()
         reportLine(QStringLiteral("%1; running without the console model").arg(m_memApi->errorString()));
     }
     loadEditorPlugins();
+    MemApiHost* holder = m_memApi.get();
+    m_sessionMenu = new SessionMenu(m_window.get(), [holder]() -> NS_Utilities::TDocuSaveLoad* {
+        IMemAPI* api = holder->memApi();
+        return api ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself()) : nullptr;
+    });
+    m_window->setCloseGuard([this] { return !m_sessionMenu || m_sessionMenu->mayDiscard(); });
     updateLinkState(m_memApi->onlineWord());
     updateEditMenu();
 
@@ -129,6 +137,8 @@ void HostSession::serviceTick()
 {
     if (m_memApi)
         m_memApi->service();
+    if (m_sessionMenu)
+        m_sessionMenu->refresh();
 }
 
 void HostSession::updateLinkState(unsigned int onlineWord)
@@ -193,6 +203,10 @@ void HostSession::shutdown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The plug-ins go before the memory API that their windows used.
+    if (m_window)
+        m_window->setCloseGuard({});
+    delete m_sessionMenu;
+    m_sessionMenu = nullptr;
     m_menus.reset();
     m_consoleMenu.reset();
     if (m_services) {
