@@ -27,6 +27,30 @@ constexpr int kHostDocument = 2;
 
 bool isSession(int kind) { return kind == kSessionFile || kind == kHostDocument; }
 
+// Whether the host's sections that follow the head would load: each
+// service that can check its section reads it without applying it, and the
+// stream is put back. A stream that cannot be put back is not looked ahead
+// in; each section then still checks itself before it applies anything.
+bool sectionsSound(QDataStream& stream, int flag, IPrefsQuery* prefs, IClientServices* services)
+{
+    QIODevice* device = stream.device();
+    if (!device || device->isSequential())
+        return true;
+    auto* prefsCheck = prefs ? dynamic_cast<ISessionSectionCheck*>(prefs) : nullptr;
+    auto* servicesCheck = services ? dynamic_cast<ISessionSectionCheck*>(services) : nullptr;
+    // The host's section lies behind the preferences: it is found only by
+    // reading them.
+    if (prefs && !prefsCheck)
+        return true;
+    const qint64 start = device->pos();
+    bool sound = !prefsCheck || prefsCheck->checkSessionSection(stream, flag);
+    if (sound && servicesCheck)
+        sound = servicesCheck->checkSessionSection(stream, flag);
+    device->seek(start);
+    stream.resetStatus();
+    return sound;
+}
+
 } // namespace
 
 QString CorvoIMemAPIQObject::DSL_moduleName() const
@@ -253,6 +277,11 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
         DSL_setFailureText(why);
         return r;
     }
+    const int flag = kind == kHostDocument ? 1 : 0;
+    if (!sectionsSound(stream, flag, memApi->MAPI_prefs(), memApi->MAPI_cs())) {
+        DSL_setFailureText(tr("The preferences or the windows stored in the file are damaged."));
+        return SessionFile::kBrokenFile;
+    }
 
     // The file is sound: from here on each part is applied in turn.
     HResult imageResult;
@@ -263,7 +292,6 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
         prepare(imageStream);
         imageResult = DSL_loadViaStream(imageStream, kConsoleImage);
     }
-    const int flag = kind == kHostDocument ? 1 : 0;
     HResult result = kOk;
     if (IPrefsQuery* prefs = memApi->MAPI_prefs()) {
         result = prefs->PQ_load(stream, flag);

@@ -207,27 +207,56 @@ TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)
     }
 }
 
-TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessage)
+TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
 {
-    const QString path = dir.filePath(QStringLiteral("broken.VTE"));
-    ASSERT_EQ(companion->DSL_saveFile(0, path), kOk);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    const QByteArray bytes = file.readAll();
-    file.resize(bytes.size() / 2);
-    file.close();
-    companion->api()->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostToConsole);
-    companion->DSL_setDocumentDirty(false);
+    const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
+    ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
+    QFile goodFile(goodPath);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray good = goodFile.readAll();
+    // The head: version record, image length and image, three selections;
+    // the preference section follows (version word, count, entries).
+    quint32 imageLength = 0;
+    QDataStream(good.mid(70, 4)) >> imageLength;
+    const qsizetype prefsAt = 70 + 4 + qsizetype(imageLength) + 12;
+    QByteArray prefsSpoilt = good;
+    prefsSpoilt.replace(prefsAt + 4, 4, QByteArray(4, '\xFF'));
 
-    TestDialogs::QuestionAnswer warning;
-    warning.answerNext(QMessageBox::Ok);
-    FileAnswer open;
-    open.answerNext(path);
-    menu->openAction()->trigger();
-    EXPECT_TRUE(open.asked);
-    EXPECT_TRUE(warning.asked);
-    EXPECT_TRUE(warning.text.contains(QStringLiteral("console data"))) << warning.text.toStdString();
-    EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 5);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut in its console data", good.left(good.size() / 2), "console data"},
+        {"its preference section spoilt", prefsSpoilt, "damaged"},
+        {"its window section cut short", good.left(good.size() - 3), "damaged"},
+    };
+    ASSERT_NE(openLockedView(70), nullptr);
+    companion->api()->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostToConsole);
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("broken.VTE"));
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        companion->DSL_setDocumentDirty(false);
+        const int writesBefore = libraries.writes;
+
+        TestDialogs::QuestionAnswer warning;
+        warning.answerNext(QMessageBox::Ok);
+        FileAnswer open;
+        open.answerNext(path);
+        menu->openAction()->trigger();
+        EXPECT_TRUE(open.asked) << c.what;
+        EXPECT_TRUE(warning.asked) << c.what;
+        EXPECT_TRUE(warning.text.contains(QLatin1String(c.says))) << c.what << ": " << warning.text.toStdString();
+        EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 5) << c.what;
+        EXPECT_EQ(libraries.writes, writesBefore) << c.what;
+        EXPECT_EQ(openWindows().size(), 1) << c.what;
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("good[*] - RX8CV2 Editor")) << c.what;
+    }
 }
 
 } // namespace
