@@ -3,6 +3,7 @@
 // the host's section of session files, recall contexts and components.
 
 #include "platform/host/hostinterfaces.h"
+#include "platform/host/sessionsectioncheck.h"
 
 #include <QList>
 #include <QPointer>

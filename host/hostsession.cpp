@@ -83,11 +83,10 @@ void HostSession::start()
     }
     loadEditorPlugins();
     MemApiHost* holder = m_memApi.get();
-    m_sessionMenu = new SessionMenu(m_window.get(), [holder]() -> NS_Utilities::TDocuSaveLoad* {
+    new SessionMenu(m_window.get(), [holder]() -> NS_Utilities::TDocuSaveLoad* {
         IMemAPI* api = holder->memApi();
         return api ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself()) : nullptr;
     });
-    m_window->setCloseGuard([this] { return !m_sessionMenu || m_sessionMenu->mayDiscard(); });
     updateLinkState(m_memApi->onlineWord());
     updateEditMenu();
 
@@ -137,8 +136,6 @@ void HostSession::serviceTick()
 {
     if (m_memApi)
         m_memApi->service();
-    if (m_sessionMenu)
-        m_sessionMenu->refresh();
 }
 
 void HostSession::updateLinkState(unsigned int onlineWord)
@@ -203,10 +200,9 @@ void HostSession::shutdown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The plug-ins go before the memory API that their windows used.
+    // The session entries use the memory API's document.
     if (m_window)
-        m_window->setCloseGuard({});
-    delete m_sessionMenu;
-    m_sessionMenu = nullptr;
+        delete m_window->findChild<SessionMenu*>();
     m_menus.reset();
     m_consoleMenu.reset();
     if (m_services) {

@@ -18,7 +18,6 @@ class MainWindow;
 class MemApiHost;
 class PreferenceStore;
 class RtMidiProxy;
-class SessionMenu;
 class TestConsole;
 class TestConsoleMenu;
 class TMIDIProxyInOut;
@@ -50,8 +49,6 @@ public:
     // The services the host gives its plug-ins (they open each other's
     // editors through them); null before start.
     HostClientServices* clientServices() const { return m_services.get(); }
-    // The session entries of the File menu; null before start.
-    SessionMenu* sessionMenu() const { return m_sessionMenu; }
 
 signals:
     // The built-in test console was made and has no listener yet: a test may
@@ -82,7 +79,6 @@ private:
     std::unique_ptr<EditorPluginHost> m_plugins;
     std::unique_ptr<EditorMenus> m_menus;
     std::unique_ptr<TestConsoleMenu> m_consoleMenu;
-    SessionMenu* m_sessionMenu = nullptr; // owned by the main window
     QTimer m_serviceTimer;
     LinkState m_derivedLinkState = LinkState::Offline;
     bool m_linkStateKnown = false;

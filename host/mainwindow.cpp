@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMenu>
@@ -111,15 +110,6 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event)
-{
-    if (m_closeGuard && !m_closeGuard()) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::closeAllEditors()

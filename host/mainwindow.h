@@ -7,8 +7,6 @@
 
 #include <QMainWindow>
 
-#include <functional>
-
 class LinkStateIndicator;
 class QAction;
 class QMdiArea;
@@ -35,8 +33,6 @@ public:
     QMenu* allEditorsMenu() const { return m_allEditorsMenu; }
     QMenu* helpMenu() const { return m_helpMenu; }
     void addEditorAction(QAction* action);
-    // Asked before the window closes (quitting): false keeps it open.
-    void setCloseGuard(std::function<bool()> guard) { m_closeGuard = std::move(guard); }
 
 public slots:
     // 0 offline, 1 waiting for the console, 2 online, 3 not responding; any
@@ -58,7 +54,6 @@ protected:
     // Status tips of menus and controls are not shown: they would wipe out a
     // warning of the console on the status bar.
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     QMdiArea* m_workspace = nullptr;
@@ -70,5 +65,4 @@ private:
     QMenu* m_windowsMenu = nullptr;
     QMenu* m_allEditorsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
-    std::function<bool()> m_closeGuard;
 };

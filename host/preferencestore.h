@@ -5,6 +5,7 @@
 
 #include "host/preferenceinifile.h"
 #include "platform/host/hostinterfaces.h"
+#include "platform/host/sessionsectioncheck.h"
 
 #include <QMutex>
 #include <QString>

@@ -4,6 +4,7 @@
 #include "platform/deskutil/tdocusaveload.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
@@ -31,7 +32,19 @@ SessionMenu::SessionMenu(MainWindow* window, DocumentFunction document)
     m_save = make(tr("&Save Session"), "saveSessionAction", QKeySequence::Save, &SessionMenu::saveSession);
     m_saveAs = make(tr("Save Session &As..."), "saveSessionAsAction", QKeySequence::SaveAs, &SessionMenu::saveSessionAs);
     m_separator = file->insertSeparator(before);
+    window->installEventFilter(this);
+    connect(&m_refresh, &QTimer::timeout, this, &SessionMenu::refresh);
+    m_refresh.start(kRefreshMs);
     refresh();
+}
+
+bool SessionMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !mayDiscard()) {
+        event->ignore();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 SessionMenu::~SessionMenu()

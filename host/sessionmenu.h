@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -26,9 +27,13 @@ public:
     // The session file's document kind.
     static constexpr int kSessionKind = 0;
 
-    // Adds the entries before the File menu's last entry (Quit); document
-    // gives the session document, null while there is none (the entries are
-    // then disabled).
+    // How often the title follows the document's name and unsaved mark.
+    static constexpr int kRefreshMs = 100;
+
+    // Adds the entries before the File menu's last entry (Quit) and watches
+    // the window's closing; document gives the session document, null while
+    // there is none (the entries are then disabled). Owned by the window;
+    // delete it before the document goes.
     SessionMenu(MainWindow* window, DocumentFunction document);
     ~SessionMenu() override;
 
@@ -46,6 +51,10 @@ public:
     // The window title for a session name (empty: untitled).
     static QString title(const QString& documentName);
 
+protected:
+    // Closing the main window (quitting) asks first (mayDiscard).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void newSession();
     void openSession();
@@ -59,4 +68,5 @@ private:
     QAction* m_save = nullptr;
     QAction* m_saveAs = nullptr;
     QAction* m_separator = nullptr;
+    QTimer m_refresh;
 };

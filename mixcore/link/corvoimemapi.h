@@ -74,9 +74,6 @@ public:
     HResult MAPI_flushUndoBuffers() override;                                                              // 13
     // The companion's business (corvoimemapi_companion.cpp).
     HResult MAPI_serviceFrequentTasks() override;                                                          // 77
-    // The session inside the host's document (corvoimemapi_session.cpp).
-    HResult MAPI_saveViaStream(QDataStream& stream) override;                                              // 79
-    HResult MAPI_loadViaStream(QDataStream& stream) override;                                              // 80
     CSimpleNotifier* MAPI_fsNotifier(long* result) const override;                                        // 91
     HResult MAPI_uiEvent(unsigned int event) override;                                                     // 92
 

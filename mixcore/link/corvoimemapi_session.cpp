@@ -12,6 +12,7 @@
 #include "mixcore/link/sessionfile.h"
 #include "platform/deskutil/nsutilities.h"
 #include "platform/host/hostinterfaces.h"
+#include "platform/host/sessionsectioncheck.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -312,25 +313,4 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
     memApi->MAPI_setIndParam(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, head.selectedGEQ, 0x1FFF,
                              IMemAPI::ePostNone);
     return result == kOk ? imageResult : result;
-}
-
-// ---------------------------------------------------------------------------
-// The session inside the host's document
-
-HResult CorvoIMemAPI::MAPI_saveViaStream(QDataStream& stream)
-{
-    CorvoIMemAPIQObject* document = companion();
-    if (!document)
-        return kFailure;
-    Locker locker(*this);
-    return document->DSL_saveViaStream(stream, 2);
-}
-
-HResult CorvoIMemAPI::MAPI_loadViaStream(QDataStream& stream)
-{
-    CorvoIMemAPIQObject* document = companion();
-    if (!document)
-        return kFailure;
-    Locker locker(*this);
-    return document->DSL_loadViaStream(stream, 2);
 }

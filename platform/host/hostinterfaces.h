@@ -58,18 +58,6 @@ inline constexpr int SyncSlot1 = 18; // 18 to 21: plug-in slots 1 to 4
 inline constexpr int LevelMeter = 22;
 } // namespace Pref
 
-// Offered by a host service (the preference store, the client services)
-// whose section of a session file can be checked without being applied; the
-// session reader finds it by dynamic_cast and checks the whole file before
-// it applies any of it.
-class ISessionSectionCheck {
-public:
-    virtual ~ISessionSectionCheck() = default;
-    // Reads one section as the load would and applies nothing: true when
-    // the load would accept it. flag as for the load.
-    virtual bool checkSessionSection(QDataStream& stream, int flag) = 0;
-};
-
 // Windows and other services of the host.
 class IClientServices {
 public:

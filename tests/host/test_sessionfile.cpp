@@ -12,6 +12,8 @@
 #include "host/mainwindow.h"
 #include "host/sessionmenu.h"
 #include "mixcore/link/corvoimemapiqobject.h"
+#include <QPushButton>
+
 #include "tests/common/questionanswer.h"
 #include "tests/mixcore/session/sessiontestsupport.h"
 
@@ -53,7 +55,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(host.start());
         companion = qobject_cast<CorvoIMemAPIQObject*>(host.api->MAPI_qself());
         ASSERT_NE(companion, nullptr);
-        menu = host.session()->sessionMenu();
+        menu = host.session()->mainWindow()->findChild<SessionMenu*>();
         ASSERT_NE(menu, nullptr);
         // Library access through the memory API answers from tables until
         // the memory API has its own (stand-in while it is being built).
