@@ -352,14 +352,13 @@ HResult HostClientServices::CS_saveViaStream(QDataStream& stream)
     return stream.status() == QDataStream::Ok ? kOk : kFailure;
 }
 
-HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
+bool HostClientServices::readSection(QDataStream& stream, QList<WindowRecord>* records)
 {
     quint32 version = 0;
     quint32 count = 0;
     stream >> version >> count;
     if (stream.status() != QDataStream::Ok || version < 1 || version > kSectionVersion || count > kMaxWindows)
-        return kFailure;
-    QList<WindowRecord> records;
+        return false;
     for (quint32 i = 0; i < count; ++i) {
         QString editor;
         qint32 subId = 0, x = 0, y = 0, w = 0, h = 0;
@@ -369,14 +368,28 @@ HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
             stream >> blob;
         QVariant state;
         if (stream.status() != QDataStream::Ok || editor.size() > 64 || !stateFromBlob(blob, stream.version(), state))
-            return kFailure;
+            return false;
         const QUuid id = QUuid::fromString(editor);
         const auto within = [](qint32 v, qint32 low) { return v >= low && v <= kMaxCoordinate; };
         if (id.isNull() || !within(x, -kMaxCoordinate) || !within(y, -kMaxCoordinate) || !within(w, 0)
             || !within(h, 0))
-            return kFailure;
-        records.append({id, subId, QRect(x, y, w, h), state});
+            return false;
+        records->append({id, subId, QRect(x, y, w, h), state});
     }
+    return true;
+}
+
+bool HostClientServices::checkSessionSection(QDataStream& stream, int)
+{
+    QList<WindowRecord> ignored;
+    return readSection(stream, &ignored);
+}
+
+HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
+{
+    QList<WindowRecord> records;
+    if (!readSection(stream, &records))
+        return kFailure;
     // The section is good; windows whose editor is not available are left out.
     if (!onGuiThread())
         return kOk;

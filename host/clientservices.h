@@ -3,6 +3,7 @@
 // the host's section of session files, recall contexts and components.
 
 #include "platform/host/hostinterfaces.h"
+#include "platform/host/sessionsectioncheck.h"
 
 #include <QList>
 #include <QPointer>
@@ -17,7 +18,7 @@ class IEditorExtensions;
 class MainWindow;
 class SyncContext;
 
-class HostClientServices : public IClientServices {
+class HostClientServices : public IClientServices, public ISessionSectionCheck {
 public:
     // Makes the window of an editor; filled in by the plug-in loading.
     using EditorOpener = std::function<HResult(const QUuid& editor, int subId, QWidget** window)>;
@@ -62,6 +63,7 @@ public:
     HResult CS_loadViaStream(QDataStream& stream) override;
     IUnknown* CS_syncContext() override;
     IUnknown* CS_queryComponent(const QUuid& id) override;
+    bool checkSessionSection(QDataStream& stream, int flag) override;
 
 private:
     struct WindowRecord {
@@ -70,6 +72,8 @@ private:
         QRect geometry;
         QVariant state;
     };
+    // Reads the windows' section; false for a bad or truncated one.
+    static bool readSection(QDataStream& stream, QList<WindowRecord>* records);
     bool onGuiThread() const;
     // The editor window, or the workspace frame around it.
     static QWidget* frameOf(QWidget* window);

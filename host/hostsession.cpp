@@ -9,7 +9,9 @@
 #include "host/mixcoreloader.h"
 #include "host/preferencestore.h"
 #include "host/rtmidiproxy.h"
+#include "host/sessionmenu.h"
 #include "host/testconsolemenu.h"
+#include "platform/deskutil/tdocusaveload.h"
 #include "testconsole/testconsole.h"
 
 #include <QCoreApplication>
@@ -85,6 +87,11 @@ void HostSession::start()
     }
     loadEditorPlugins();
     m_recall->setOnlineWord(m_memApi->onlineWord());
+    MemApiHost* holder = m_memApi.get();
+    new SessionMenu(m_window.get(), [holder]() -> NS_Utilities::TDocuSaveLoad* {
+        IMemAPI* api = holder->memApi();
+        return api ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself()) : nullptr;
+    });
     updateLinkState(m_memApi->onlineWord());
     updateEditMenu();
 
@@ -208,6 +215,9 @@ void HostSession::shutdown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // The plug-ins go before the memory API that their windows used.
+    // The session entries use the memory API's document.
+    if (m_window)
+        delete m_window->findChild<SessionMenu*>();
     m_menus.reset();
     m_consoleMenu.reset();
     if (m_services) {

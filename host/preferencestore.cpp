@@ -210,20 +210,20 @@ HResult PreferenceStore::PQ_save(QDataStream& stream, int /*flag*/)
     return stream.status() == QDataStream::Ok ? kOk : kFailure;
 }
 
-HResult PreferenceStore::PQ_load(QDataStream& stream, int /*flag*/)
+bool PreferenceStore::readSection(QDataStream& stream, PreferenceIniFile::Values* values)
 {
     quint32 version = 0;
     quint32 count = 0;
     stream >> version >> count;
     if (stream.status() != QDataStream::Ok || version != kSectionVersion || count > kMaxSectionEntries)
-        return kFailure;
-    PreferenceIniFile::Values loaded;
+        return false;
+    PreferenceIniFile::Values& loaded = *values;
     for (quint32 i = 0; i < count; ++i) {
         quint32 id = 0;
         quint8 kind = 0;
         stream >> id >> kind;
         if (stream.status() != QDataStream::Ok || id > quint32(PreferenceIniFile::kMaxId))
-            return kFailure;
+            return false;
         if (kind == kNumber) {
             qint64 number = 0;
             stream >> number;
@@ -232,14 +232,28 @@ HResult PreferenceStore::PQ_load(QDataStream& stream, int /*flag*/)
             QString text;
             stream >> text;
             if (text.size() > kMaxSectionText)
-                return kFailure;
+                return false;
             loaded.insert(int(id), QVariant(text.isNull() ? QString(QLatin1String("")) : text));
         } else {
-            return kFailure;
+            return false;
         }
         if (stream.status() != QDataStream::Ok)
-            return kFailure;
+            return false;
     }
+    return true;
+}
+
+bool PreferenceStore::checkSessionSection(QDataStream& stream, int)
+{
+    PreferenceIniFile::Values ignored;
+    return readSection(stream, &ignored);
+}
+
+HResult PreferenceStore::PQ_load(QDataStream& stream, int /*flag*/)
+{
+    PreferenceIniFile::Values loaded;
+    if (!readSection(stream, &loaded))
+        return kFailure;
     {
         QMutexLocker guard(&m_lock);
         PreferenceIniFile::Values values;

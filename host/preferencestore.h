@@ -5,11 +5,12 @@
 
 #include "host/preferenceinifile.h"
 #include "platform/host/hostinterfaces.h"
+#include "platform/host/sessionsectioncheck.h"
 
 #include <QMutex>
 #include <QString>
 
-class PreferenceStore : public IPrefsQuery {
+class PreferenceStore : public IPrefsQuery, public ISessionSectionCheck {
 public:
     // Preferences that name ports and folders of this machine: kept in the
     // file but not carried by session files.
@@ -58,8 +59,11 @@ public:
     // 0x80000008. A good one replaces every preference that sessions carry.
     HResult PQ_load(QDataStream& stream, int flag) override;
     HResult PQ_saveDefaults(QSettings& settings) override;
+    bool checkSessionSection(QDataStream& stream, int flag) override;
 
 private:
+    // Reads a section into values; false for a bad or truncated one.
+    static bool readSection(QDataStream& stream, PreferenceIniFile::Values* values);
     // Writes the file; called without m_lock.
     HResult persist();
 

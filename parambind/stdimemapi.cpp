@@ -3,6 +3,7 @@
 #include "parambind/tmemproxybasic.h"
 #include "parambind/tobserverproxy.h"
 #include "parambind/vx_guard.h"
+#include "platform/deskutil/tdocusaveload.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,6 +14,9 @@
 #include <QVariant>
 
 namespace {
+
+// The document kind of a session inside the host's own document.
+constexpr int kSessionInHostDocument = 2;
 
 QString associationKey(short element, short parameter, short channel, int value)
 {
@@ -367,14 +371,24 @@ int StdIMemAPI::MAPI_MPNotify(const tagMPMSG&)
     return 1;
 }
 
-HResult StdIMemAPI::MAPI_saveViaStream(QDataStream&)
+// The session inside the host's document: the companion's session
+// document (kind 2) under the API lock; 0x80000008 without a companion.
+HResult StdIMemAPI::MAPI_saveViaStream(QDataStream& stream)
 {
-    return kFailure;
+    auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(MAPI_qself());
+    if (!document)
+        return kFailure;
+    Locker locker(*this);
+    return document->DSL_saveViaStream(stream, kSessionInHostDocument);
 }
 
-HResult StdIMemAPI::MAPI_loadViaStream(QDataStream&)
+HResult StdIMemAPI::MAPI_loadViaStream(QDataStream& stream)
 {
-    return kFailure;
+    auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(MAPI_qself());
+    if (!document)
+        return kFailure;
+    Locker locker(*this);
+    return document->DSL_loadViaStream(stream, kSessionInHostDocument);
 }
 
 HResult StdIMemAPI::MAPI_getIndParamEditState(short, short, short, bool& editable, bool& visible)

@@ -18,6 +18,7 @@
 
 #include <atomic>
 
+class ConsoleImageLibraries;
 class CorvoIMemAPI;
 class QTimer;
 
@@ -102,6 +103,26 @@ public:
     static void emit_editMenuChanged_bridge(QObject* target);
     static void emit_libAttrChanged_bridge(QObject* target, int kind, int entry, int attribute);
 
+    // The session document (corvoimemapi_session.cpp). Kinds: 0 the session
+    // file, 1 the console image (a console file, or the image inside a
+    // session), 2 the session inside the host's own document.
+    QString DSL_moduleName() const override;
+    const char* DSL_hostAppName() const override;
+    // Asks whether library files may be dropped, offers to save a dirty
+    // session and resets the memory to its defaults; then synchronises with
+    // the console.
+    void DSL_newSession() override;
+    HResult DSL_load(QWidget* parent, int kind) override;
+    HResult DSL_saveViaStream(QDataStream& stream, int kind) override;
+    // A session is checked whole (version record, every length, the console
+    // image) before anything of it is applied; a broken one changes nothing.
+    HResult DSL_loadViaStream(QDataStream& stream, int kind) override;
+    HResult DSL_loadTest(QDataStream& stream, int kind) override;
+    void DSL_eraseCurrentDocument(int resetHost) override;
+    // The libraries the console image is written from and loaded into;
+    // null: the memory API's. A test may set its own.
+    void setConsoleImageLibraries(ConsoleImageLibraries* libraries) { m_imageLibraries = libraries; }
+
 public slots:
     // The blink timer's tick: inverts the memory API's blink phase.
     void toggleBlinkOnOffState();
@@ -137,6 +158,14 @@ signals:
 
 private:
     bool onGuiThread() const;
+    // Whether library files with unsaved changes may be dropped.
+    bool canResetLibFile(QWidget* parent) const;
+    QWidget* workspaceParent() const;
+    HResult saveSession(QDataStream& stream, int kind);
+    HResult loadSession(QDataStream& stream, int kind);
+    HResult saveImage(QDataStream& stream);
+    HResult loadImage(QDataStream& stream);
+    void postInitialSync();
     // Posts a call of the bridge with the companion as target.
     void post(void (*bridge)(QObject*));
     void restartWatchdog();
@@ -153,4 +182,5 @@ private:
     // (re)start tells a silent console from one whose restart is on its way.
     std::atomic<unsigned int> m_messageSerial {0};
     unsigned int m_serialAtRestart = 0;
+    ConsoleImageLibraries* m_imageLibraries = nullptr;
 };

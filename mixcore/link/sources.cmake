@@ -36,6 +36,13 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/undostack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_undo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_companion.cpp)
+# The session file and the console image it embeds.
+target_sources(mixcore PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/sessionfile.h
+  ${CMAKE_CURRENT_LIST_DIR}/sessionfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/consoleimage.h
+  ${CMAKE_CURRENT_LIST_DIR}/consoleimage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_session.cpp)
 # Function messages and their reply handlers, the element-change callback
 # and the online state.
 target_sources(mixcore PRIVATE

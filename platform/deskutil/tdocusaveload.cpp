@@ -177,6 +177,7 @@ HResult TDocuSaveLoad::DSL_loadFile(QWidget* parent, int kind, const QString& pa
 {
     if (!validKind(kind))
         return kFailure;
+    m_failureText.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return kFailure;
@@ -198,6 +199,7 @@ HResult TDocuSaveLoad::DSL_saveFile(int kind, const QString& path)
 {
     if (!validKind(kind) || path.isEmpty())
         return kFailure;
+    m_failureText.clear();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return kFailure;
@@ -252,8 +254,10 @@ void TDocuSaveLoad::DSL_reportFailure(QWidget* parent, int, const QString& path,
 {
     const QString text = saving ? QObject::tr("The file \"%1\" could not be saved (error %2).")
                                 : QObject::tr("The file \"%1\" could not be loaded (error %2).");
-    QMessageBox::warning(parent, QString::fromUtf8(DSL_hostAppName()),
-                         text.arg(QDir::toNativeSeparators(path)).arg(code));
+    QString message = text.arg(QDir::toNativeSeparators(path)).arg(code);
+    if (!m_failureText.isEmpty())
+        message += QLatin1Char('\n') + m_failureText;
+    QMessageBox::warning(parent, QString::fromUtf8(DSL_hostAppName()), message);
 }
 
 QString TDocuSaveLoad::withExtension(int kind, const QString& path) const

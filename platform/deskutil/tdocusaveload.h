@@ -74,12 +74,18 @@ public:
     HResult DSL_saveFile(int kind, const QString& path);
 
     void DSL_setDocumentDirty(bool dirty) { m_documentDirty = dirty; }
+    // Why the last load or save failed, in words for the user, when the
+    // document said; empty otherwise. Shown with the failure.
+    QString DSL_failureText() const { return m_failureText; }
+    void DSL_setFailureText(const QString& text) { m_failureText = text; }
     QString DSL_documentName() const { return m_documentName; }
     QString DSL_getWorkingDirectry() const { return m_workingFolder; }
     void DSL_setWorkingDirectry(const QString& folder) { m_workingFolder = folder; }
     static QString DSL_defaultWorkingDirectory();
 
 protected:
+    // Sets a stream to the document files' settings.
+    static void prepare(QDataStream& stream);
     enum class DiscardAnswer { Save, Discard, Cancel };
     // The questions put to the user; a document or a test may answer them
     // without dialogs.
@@ -102,7 +108,6 @@ private:
     };
     bool validKind(int kind) const { return kind >= 0 && kind < DSL_kindCount(); }
     QString withExtension(int kind, const QString& path) const;
-    static void prepare(QDataStream& stream);
     // After a load or save of the file at path: the file is the document of
     // the kind, and its folder the working folder.
     void adoptFile(int kind, const QString& path);
@@ -111,6 +116,7 @@ private:
 
     QList<Kind> m_kinds;
     QString m_workingFolder;
+    QString m_failureText;
 };
 
 } // namespace NS_Utilities

@@ -1,0 +1,222 @@
+#include "mixcore/link/consoleimage.h"
+
+#include "mixcore/library/libids.h"
+#include "mixcore/library/libkinds.h"
+#include "mixcore/library/librarybase.h"
+#include "mixcore/library/libstatus.h"
+#include "mixcore/library/smtcoder.h"
+#include "mixcore/link/corvoimemapi.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kLibraries = 12;
+constexpr int kSceneKind = 0;
+constexpr int kCurrentDataIndex = -2;
+constexpr int kPluginRecord = 1272;
+
+bool isLibrary(int kind) { return kind >= 0 && kind < kLibraries; }
+bool isPlugin(int kind) { return kind == LibKindTable::kPluginKindNumber; }
+
+// Whether a row takes part in a console file.
+bool inConsoleFile(const TCAT_ID_Plus_LibKind& row)
+{
+    return (row.transferMask & (LibTransfer::kEntriesToFile | LibTransfer::kCurrentToFile)) != 0;
+}
+
+HResult writeEntries(ConsoleImageLibraries& libraries, CSmtDataEncoder& encoder, const TCAT_ID_Plus_LibKind& row,
+                     unsigned char recordKind, const IMemAPI::TLibData& info)
+{
+    const int kind = row.kindNumber;
+    int first = info.lowest + info.readOnlyMax;
+    if (isLibrary(kind) && info.lowest == 0)
+        ++first; // entry 0 of a library is always a preset
+    std::vector<unsigned char> plugin(kPluginRecord);
+    for (int n = first; n <= info.highest; ++n) {
+        const int index = int(row.indexBase & 0xFFFF) + n - info.lowest;
+        if (isPlugin(kind)) {
+            int written = 0;
+            unsigned long length = 0;
+            if (libraries.hasValidData(kind, short(index))) {
+                if (libraries.libData(false, kind, short(index), plugin.data(), kPluginRecord, &written) != kOk)
+                    continue; // a failed read writes no record
+                length = kPluginRecord;
+            }
+            encoder.SetData(recordKind, short(index & 0x1FF), plugin.data(), length);
+            continue;
+        }
+        QByteArray data;
+        if (!libraries.entryBuffer(kind, short(index), recordKind, &data))
+            return kFailure;
+        encoder.SetData(recordKind, short(index), data.constData(), static_cast<unsigned long>(data.size()));
+    }
+    return kOk;
+}
+
+HResult writeCurrentData(ConsoleImageLibraries& libraries, CSmtDataEncoder& encoder, const TCAT_ID_Plus_LibKind& row,
+                         unsigned char recordKind)
+{
+    const int kind = row.kindNumber;
+    for (int k = 0; k < row.currentDataCount; ++k) {
+        int index = row.currentDataIndex + k;
+        if (isPlugin(kind))
+            index = libraries.lastScene() + row.currentDataIndex / 512 * 512;
+        IMemAPI::TLibData info;
+        HResult r = libraries.libInfo(kind, &info, recordKind);
+        if (r != kOk)
+            return r;
+        std::vector<unsigned char> buffer(info.dataSize);
+        int written = 0;
+        r = libraries.libData(true, kind, short(index), buffer.data(), int(buffer.size()), &written);
+        if (r != kOk)
+            return r;
+        encoder.SetData(recordKind, short(kind >= 0 ? kCurrentDataIndex : k), buffer.data(),
+                        static_cast<unsigned long>(buffer.size()));
+    }
+    return kOk;
+}
+
+const TCAT_ID_Plus_LibKind* rowOfRecordKind(unsigned short recordKind)
+{
+    for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row)
+        if (row->recordKind == recordKind)
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+namespace ConsoleImage {
+
+HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
+{
+    CSmtDataEncoder encoder;
+    encoder.Start(kTitle, static_cast<unsigned long>(std::strlen(kTitle)), SmtCategory::kAll);
+    for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+        if (!inConsoleFile(*row))
+            continue;
+        const unsigned char recordKind = static_cast<unsigned char>(row->recordKind & 0xFF);
+        const int kind = row->kindNumber;
+        IMemAPI::TLibData info;
+        if (libraries.libInfo(kind, &info, recordKind) != kOk)
+            return kFailure; // no such library: the walk ends here
+        if (isLibrary(kind) || isPlugin(kind)) {
+            const HResult r = writeEntries(libraries, encoder, *row, recordKind, info);
+            if (r != kOk)
+                return r;
+        }
+        if (row->currentDataCount > 0 && (row->transferMask & LibTransfer::kCurrentToFile)) {
+            const HResult r = writeCurrentData(libraries, encoder, *row, recordKind);
+            if (r != kOk)
+                return r;
+        }
+    }
+    unsigned long length = 0;
+    const unsigned char* bytes = encoder.End(&length);
+    if (!bytes)
+        return kFailure;
+    if (image)
+        *image = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    return kOk;
+}
+
+HResult load(ConsoleImageLibraries& libraries, const QByteArray& image)
+{
+    CSmtDataDecoder decoder;
+    if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
+        return kOk; // nothing readable, nothing loaded
+    libraries.cancelUserReadOnly(true);
+    HResult firstFailure = kOk;
+    unsigned short category = 0;
+    short index = 0;
+    unsigned long length = 0;
+    while (const unsigned char* data = decoder.GetData(&category, &index, &length)) {
+        const TCAT_ID_Plus_LibKind* row = rowOfRecordKind(category);
+        if (!row)
+            continue;
+        int target = index;
+        if (isPlugin(row->kindNumber)) {
+            if (index <= 0)
+                continue; // entry 0 and the slot's current data
+            // Records carry the entry within their slot; the row tells the slot.
+            target = int(row->indexBase) + index;
+        } else if (index == kCurrentDataIndex) {
+            target = row->currentDataIndex;
+        }
+        const HResult r = libraries.setLibData(row->kindNumber, short(target), data, int(length));
+        if (r != kOk && firstFailure == kOk)
+            firstFailure = r;
+    }
+    libraries.restoreUserReadOnly(false);
+    return firstFailure;
+}
+
+} // namespace ConsoleImage
+
+// ---------------------------------------------------------------------------
+// The memory API's libraries
+
+HResult MemApiConsoleImageLibraries::libInfo(int kind, IMemAPI::TLibData* info, unsigned char recordKind)
+{
+    return m_api.MAPI_getLibInfo(kind, 0, nullptr, info, false, recordKind);
+}
+
+bool MemApiConsoleImageLibraries::entryBuffer(int kind, short index, unsigned char recordKind, QByteArray* data)
+{
+    QObject* entry = nullptr;
+    if (m_api.MAPI_getLibInfo(kind, index, &entry, nullptr, false, recordKind) != kOk || !entry)
+        return false;
+    *data = entry->property("lib_buffer").toByteArray();
+    return true;
+}
+
+HResult MemApiConsoleImageLibraries::libData(bool current, int kind, short index, unsigned char* buffer, int length,
+                                             int* written)
+{
+    return m_api.MAPI_getLibData(current, kind, index, 0, buffer, length, written);
+}
+
+HResult MemApiConsoleImageLibraries::setLibData(int kind, short index, const unsigned char* data, int length)
+{
+    return m_api.MAPI_setLibData(kind, index, 0, data, length, true);
+}
+
+// Stand-in until the memory API offers hasValidData, cancelLibUserReadOnly
+// and restoreLibUserReadOnly with library access: the same questions put to
+// the scene memory directly. A plug-in entry holds data exactly when the
+// scene of the same number does.
+bool MemApiConsoleImageLibraries::hasValidData(int kind, short index)
+{
+    CLibraryBase** libraries = m_api.library();
+    const int library = isPlugin(kind) ? kSceneKind : kind;
+    if (!libraries || !isLibrary(library) || !libraries[library])
+        return false;
+    return int(libraries[library]->HasValidData(std::uint16_t(index & 0x1FF), false)) > 0;
+}
+
+void MemApiConsoleImageLibraries::cancelUserReadOnly(bool)
+{
+    CLibraryBase** libraries = m_api.library();
+    if (!libraries || !libraries[kSceneKind])
+        return;
+    m_savedSceneUserReadOnly = libraries[kSceneKind]->GetUserReadOnlyMax();
+    libraries[kSceneKind]->SetUserReadOnlyMax(0, 0, false);
+}
+
+void MemApiConsoleImageLibraries::restoreUserReadOnly(bool)
+{
+    CLibraryBase** libraries = m_api.library();
+    if (m_savedSceneUserReadOnly >= 0 && libraries && libraries[kSceneKind])
+        libraries[kSceneKind]->SetUserReadOnlyMax(std::uint16_t(m_savedSceneUserReadOnly), 0, false);
+    m_savedSceneUserReadOnly = -1;
+}
+
+int MemApiConsoleImageLibraries::lastScene()
+{
+    return m_api.MAPI_getIndParam(libid::kBackupLibrary, LibStatus::kLibLast, 0, false, nullptr);
+}

@@ -1,0 +1,316 @@
+// The session document of the memory API's companion: the session file, the
+// console image and the session inside the host's own document.
+
+#include "guiserver/cappserver.h"
+#include "guiserver/cmarshalldispatcher.h"
+#include "guiserver/tmarshallevent.h"
+#include "mixcore/library/libids.h"
+#include "mixcore/library/smtcoder.h"
+#include "mixcore/link/consoleimage.h"
+#include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/sessionfile.h"
+#include "platform/deskutil/nsutilities.h"
+#include "platform/host/hostinterfaces.h"
+#include "platform/host/sessionsectioncheck.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QMdiArea>
+
+#include <string>
+
+namespace {
+
+constexpr int kSessionFile = 0;
+constexpr int kConsoleImage = 1;
+constexpr int kHostDocument = 2;
+
+bool isSession(int kind) { return kind == kSessionFile || kind == kHostDocument; }
+
+// Whether the host's sections that follow the head would load: each
+// service that can check its section reads it without applying it, and the
+// stream is put back. A stream that cannot be put back is not looked ahead
+// in; each section then still checks itself before it applies anything.
+bool sectionsSound(QDataStream& stream, int flag, IPrefsQuery* prefs, IClientServices* services)
+{
+    QIODevice* device = stream.device();
+    if (!device || device->isSequential())
+        return true;
+    auto* prefsCheck = prefs ? dynamic_cast<ISessionSectionCheck*>(prefs) : nullptr;
+    auto* servicesCheck = services ? dynamic_cast<ISessionSectionCheck*>(services) : nullptr;
+    // The host's section lies behind the preferences: it is found only by
+    // reading them.
+    if (prefs && !prefsCheck)
+        return true;
+    const qint64 start = device->pos();
+    bool sound = !prefsCheck || prefsCheck->checkSessionSection(stream, flag);
+    if (sound && servicesCheck)
+        sound = servicesCheck->checkSessionSection(stream, flag);
+    device->seek(start);
+    stream.resetStatus();
+    return sound;
+}
+
+} // namespace
+
+QString CorvoIMemAPIQObject::DSL_moduleName() const
+{
+    return QLatin1String(SessionFile::kModuleName);
+}
+
+const char* CorvoIMemAPIQObject::DSL_hostAppName() const
+{
+    return SessionFile::kModuleName;
+}
+
+QWidget* CorvoIMemAPIQObject::workspaceParent() const
+{
+    CorvoIMemAPI* memApi = api();
+    QMdiArea* workspace = memApi ? memApi->MAPI_workspace(nullptr) : nullptr;
+    return workspace ? workspace->parentWidget() : nullptr;
+}
+
+// Stand-in until library access through the memory API asks about library
+// files with unsaved changes (canResetLibFile): nothing is marked yet.
+bool CorvoIMemAPIQObject::canResetLibFile(QWidget*) const
+{
+    return true;
+}
+
+void CorvoIMemAPIQObject::postInitialSync()
+{
+    CMarshallDispatcher::post(new TMarshallEvent(this, &CorvoIMemAPI::doInitialSync_bridge));
+}
+
+// ---------------------------------------------------------------------------
+// New, load, erase
+
+void CorvoIMemAPIQObject::DSL_newSession()
+{
+    CorvoIMemAPI* memApi = api();
+    if (!memApi)
+        return;
+    QWidget* parent = workspaceParent();
+    if (canResetLibFile(parent)) {
+        memApi->MAPI_setIgnoreIntermediateChanges(true);
+        DSL_discardCurrentDocument(parent, kSessionFile);
+        if (!DSL_documentDirty())
+            DSL_eraseCurrentDocument(1);
+        memApi->MAPI_setIgnoreIntermediateChanges(false);
+    }
+    postInitialSync();
+}
+
+HResult CorvoIMemAPIQObject::DSL_load(QWidget* parent, int kind)
+{
+    if (!api() || !canResetLibFile(workspaceParent()))
+        return kCancelled;
+    return TDocuSaveLoad::DSL_load(parent, kind);
+}
+
+void CorvoIMemAPIQObject::DSL_eraseCurrentDocument(int resetHost)
+{
+    CAppServer::PrepareForBusyAction();
+    CorvoIMemAPI* memApi = api();
+    if (!memApi)
+        return;
+    IClientServices* services = memApi->MAPI_cs();
+    if (onGuiThread() && services)
+        services->CS_closeWidget(nullptr);
+    memApi->MAPI_lock(true);
+    memApi->reset2defaults(true);
+    TDocuSaveLoad::DSL_eraseCurrentDocument(resetHost);
+    memApi->MAPI_lock(false);
+    if (resetHost == 1 && services)
+        services->CS_resetWidgets(0);
+}
+
+// ---------------------------------------------------------------------------
+// The stream hooks
+
+HResult CorvoIMemAPIQObject::DSL_saveViaStream(QDataStream& stream, int kind)
+{
+    if (kind == kConsoleImage)
+        return saveImage(stream);
+    if (isSession(kind))
+        return saveSession(stream, kind);
+    return kFailure;
+}
+
+HResult CorvoIMemAPIQObject::DSL_loadViaStream(QDataStream& stream, int kind)
+{
+    if (kind == kConsoleImage)
+        return loadImage(stream);
+    if (isSession(kind))
+        return loadSession(stream, kind);
+    return kFailure;
+}
+
+HResult CorvoIMemAPIQObject::DSL_loadTest(QDataStream& stream, int kind)
+{
+    if (isSession(kind))
+        return kOk;
+    if (kind != kConsoleImage)
+        return kFailure;
+    QIODevice* device = stream.device();
+    const QByteArray bytes = device ? device->readAll() : QByteArray();
+    if (bytes.isEmpty())
+        return kOk;
+    CSmtDataDecoder decoder;
+    const bool accepted = decoder.Start(0, bytes.constData(), static_cast<unsigned long>(bytes.size()), 0) != 0;
+    // A file of one library is no whole console.
+    if (accepted && bytes.size() > ConsoleImage::kTopKindOffset && bytes[ConsoleImage::kTopKindOffset] != 0)
+        return kFailure;
+    return kOk;
+}
+
+HResult CorvoIMemAPIQObject::saveImage(QDataStream& stream)
+{
+    CorvoIMemAPI* memApi = api();
+    if (!memApi)
+        return kFailure;
+    QByteArray image;
+    HResult r;
+    if (m_imageLibraries) {
+        r = ConsoleImage::write(*m_imageLibraries, &image);
+    } else {
+        MemApiConsoleImageLibraries libraries(*memApi);
+        memApi->MAPI_lock(true);
+        r = ConsoleImage::write(libraries, &image);
+        memApi->MAPI_lock(false);
+    }
+    if (r != kOk)
+        return r;
+    if (stream.writeRawData(image.constData(), int(image.size())) != int(image.size()))
+        return kFailure;
+    return kOk;
+}
+
+HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
+{
+    CAppServer::PrepareForBusyAction();
+    CorvoIMemAPI* memApi = api();
+    QIODevice* device = stream.device();
+    if (!memApi || !device)
+        return kFailure;
+    const QByteArray image = device->readAll();
+    if (image.isEmpty())
+        return kOk;
+    // Checked whole before anything is stored: a broken image changes nothing.
+    std::string why;
+    if (!SmtCheckImage(image.constData(), static_cast<unsigned long>(image.size()), &why)) {
+        DSL_setFailureText(tr("The console data are damaged: %1").arg(QString::fromStdString(why)));
+        return SessionFile::kBrokenFile;
+    }
+    HResult r;
+    if (m_imageLibraries) {
+        r = ConsoleImage::load(*m_imageLibraries, image);
+    } else {
+        MemApiConsoleImageLibraries libraries(*memApi);
+        r = ConsoleImage::load(libraries, image);
+    }
+    postInitialSync();
+    return r;
+}
+
+HResult CorvoIMemAPIQObject::saveSession(QDataStream& stream, int kind)
+{
+    CorvoIMemAPI* memApi = api();
+    if (!memApi)
+        return kFailure;
+    const QByteArray version = SessionFile::createVersionInfo();
+    stream.writeRawData(version.constData(), int(version.size()));
+
+    QByteArray image;
+    {
+        QBuffer buffer(&image);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream imageStream(&buffer);
+        prepare(imageStream);
+        const HResult r = DSL_saveViaStream(imageStream, kConsoleImage);
+        if (r != kOk)
+            return r;
+    }
+    stream << quint32(image.size());
+    stream.writeRawData(image.constData(), int(image.size()));
+    stream << qint32(memApi->MAPI_selectedEffectUnit(nullptr))
+           << qint32(memApi->MAPI_getIndParam(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, false, nullptr))
+           << qint32(memApi->MAPI_getIndParam(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, false, nullptr));
+
+    const int flag = kind == kHostDocument ? 1 : 0;
+    HResult prefsResult = kOk;
+    if (IPrefsQuery* prefs = memApi->MAPI_prefs())
+        prefsResult = prefs->PQ_save(stream, flag);
+    HResult hostResult = kOk;
+    if (IClientServices* services = memApi->MAPI_cs())
+        hostResult = services->CS_saveViaStream(stream);
+    // The host section is written after a failed preference section too, but
+    // the save still fails: a reader stops before the host section.
+    if (hostResult != kOk)
+        return hostResult;
+    return prefsResult;
+}
+
+HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
+{
+    CorvoIMemAPI* memApi = api();
+    if (!memApi)
+        return kFailure;
+    QString version;
+    HResult r = SessionFile::readVersionRecord(stream, &version);
+    if (r == SessionFile::kNotThisEditor) {
+        DSL_setFailureText(tr("The file is no session of the %1.").arg(DSL_moduleName()));
+        return r;
+    }
+    if (r != kOk) {
+        DSL_setFailureText(tr("The file ends inside its version record."));
+        return r;
+    }
+    if (!DSL_checkFileFormat(SessionFile::kVersion, QVariant(version))) {
+        DSL_setFailureText(tr("The session was written by a version the editor cannot read (%1).").arg(version));
+        return SessionFile::kFormatRefused;
+    }
+    SessionFile::SessionHead head;
+    QString why;
+    r = SessionFile::readHeadAfterVersion(stream, &head, &why);
+    if (r != kOk) {
+        DSL_setFailureText(why);
+        return r;
+    }
+    const int flag = kind == kHostDocument ? 1 : 0;
+    if (!sectionsSound(stream, flag, memApi->MAPI_prefs(), memApi->MAPI_cs())) {
+        DSL_setFailureText(tr("The preferences or the windows stored in the file are damaged."));
+        return SessionFile::kBrokenFile;
+    }
+
+    // The file is sound: from here on each part is applied in turn.
+    HResult imageResult;
+    {
+        QBuffer buffer(&head.image);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream imageStream(&buffer);
+        prepare(imageStream);
+        imageResult = DSL_loadViaStream(imageStream, kConsoleImage);
+    }
+    HResult result = kOk;
+    if (IPrefsQuery* prefs = memApi->MAPI_prefs()) {
+        result = prefs->PQ_load(stream, flag);
+        if (result == kOk)
+            result = memApi->MAPI_associate(memApi->MAPI_ioProxy(0), prefs, 0, memApi->MAPI_cs());
+    }
+    if (result == kOk) {
+        if (IClientServices* services = memApi->MAPI_cs())
+            result = services->CS_loadViaStream(stream);
+    }
+    if (result != kOk)
+        DSL_setFailureText(tr("The preferences or the windows of the session could not be restored."));
+
+    // The key selections are applied in every case.
+    memApi->MAPI_setCurrentEffectUnit(head.effectUnit, IMemAPI::ePostNone);
+    memApi->MAPI_setIndParam(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, head.selectedChannel, 0x1FFF,
+                             IMemAPI::ePostNone);
+    memApi->MAPI_setIndParam(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, head.selectedGEQ, 0x1FFF,
+                             IMemAPI::ePostNone);
+    return result == kOk ? imageResult : result;
+}

@@ -1,0 +1,264 @@
+// The session file in the running host with its test console: File > Save
+// Session As... writes the session, New Session resets the memory and closes
+// the windows, Open Session... brings back the key selections, the library
+// data and the open windows with their own state (the selected channel's
+// locked view on its channel); the title names the session and marks
+// unsaved changes; a session with unsaved changes is not dropped by New,
+// Open or quitting without the user's consent.
+
+#include "tests/host/testconsolehost.h"
+
+#include "host/clientservices.h"
+#include "host/mainwindow.h"
+#include "host/sessionmenu.h"
+#include "mixcore/link/corvoimemapiqobject.h"
+#include <QPushButton>
+
+#include "tests/common/questionanswer.h"
+#include "tests/mixcore/session/sessiontestsupport.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C22B}"));
+constexpr short kBackupKeySelect = 287;
+constexpr short kKeySelectSelCh = 15;
+constexpr short kEditedElement = 39;
+
+// Answers the next file dialog with a path.
+struct FileAnswer {
+    QTimer poll;
+    bool asked = false;
+    void answerNext(const QString& path)
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll.stop();
+            asked = true;
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+        });
+        poll.start(10);
+    }
+};
+
+class SessionEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        companion = qobject_cast<CorvoIMemAPIQObject*>(host.api->MAPI_qself());
+        ASSERT_NE(companion, nullptr);
+        menu = host.session()->mainWindow()->findChild<SessionMenu*>();
+        ASSERT_NE(menu, nullptr);
+        // Library access through the memory API answers from tables until
+        // the memory API has its own (stand-in while it is being built).
+        IMemAPI::TLibData info;
+        if (host.api->MAPI_getLibInfo(0, 0, nullptr, &info, false, 0x10) == kNotImplemented) {
+            libraries.fillAll();
+            companion->setConsoleImageLibraries(&libraries);
+            tables = true;
+        }
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        if (companion)
+            companion->setConsoleImageLibraries(nullptr);
+        host.stop();
+    }
+    MainWindow* window() const { return host.session()->mainWindow(); }
+    QStringList openWindows() const
+    {
+        QStringList open;
+        for (QMdiSubWindow* sub : window()->workspace()->subWindowList())
+            if (sub->widget())
+                open.append(sub->widget()->windowTitle());
+        return open;
+    }
+    QWidget* openLockedView(int channel)
+    {
+        QWidget* locked = nullptr;
+        EXPECT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 2, &locked, 0, 1), kOk);
+        if (locked)
+            locked->setProperty("channel", channel);
+        return locked;
+    }
+    // An edit of a channel's value (key selections leave the session as it is).
+    void makeDirty()
+    {
+        companion->api()->MAPI_setCurrentEffectUnit(6, IMemAPI::ePostToConsole);
+        const int value = host.memory(kEditedElement, 0, 5);
+        const int max = host.api->MAPI_getIndParamMax(kEditedElement, 0, 5, nullptr);
+        ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, value == max ? value - 1 : value + 1, 0x1FFF,
+                                             IMemAPI::ePostToConsole),
+                  kOk);
+        menu->refresh();
+        ASSERT_TRUE(companion->DSL_documentDirty());
+    }
+
+    TestConsoleHost host;
+    CorvoIMemAPIQObject* companion = nullptr;
+    SessionMenu* menu = nullptr;
+    TableLibraries libraries;
+    bool tables = false;
+    QTemporaryDir dir;
+};
+
+TEST_F(SessionEndToEnd, ASavedSessionOpensAgainWithItsWindows)
+{
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, 4));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectSelCh, 0) == 4; }));
+    companion->api()->MAPI_setCurrentEffectUnit(3, IMemAPI::ePostToConsole);
+    ASSERT_NE(openLockedView(70), nullptr);
+
+    const QString path = dir.filePath(QStringLiteral("show"));
+    FileAnswer saveAs;
+    saveAs.answerNext(path);
+    menu->saveAsAction()->trigger();
+    ASSERT_TRUE(saveAs.asked);
+    QFile file(path + QStringLiteral(".VTE"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(12) == QByteArray::fromHex("000000030000003E00560065"));
+    file.close();
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("show[*] - RX8CV2 Editor"));
+    EXPECT_FALSE(window()->isWindowModified());
+    const auto savedEntries = libraries.entries;
+
+    // A new session: the windows close, the memory is at its defaults.
+    menu->newAction()->trigger();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
+    EXPECT_NE(companion->api()->MAPI_selectedEffectUnit(nullptr), 3);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("Untitled[*] - RX8CV2 Editor"));
+    libraries.entries.clear();
+
+    FileAnswer open;
+    open.answerNext(path + QStringLiteral(".VTE"));
+    menu->openAction()->trigger();
+    ASSERT_TRUE(open.asked);
+    EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 3);
+    EXPECT_EQ(host.memory(kBackupKeySelect, kKeySelectSelCh, 0), 4);
+    QWidget* restored = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_findWidget(&kSelectedChannel, 2, &restored), kOk);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->property("channel").toInt(), 70);
+    if (tables)
+        EXPECT_EQ(libraries.entries, savedEntries);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("show[*] - RX8CV2 Editor"));
+}
+
+TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)
+{
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+    EXPECT_TRUE(window()->isWindowModified());
+
+    // New, refused: nothing is reset.
+    {
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Cancel);
+        menu->newAction()->trigger();
+        EXPECT_TRUE(question.asked);
+        EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 6);
+        EXPECT_TRUE(companion->DSL_documentDirty());
+    }
+    // Open, refused: no file is asked for.
+    {
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Cancel);
+        FileAnswer never;
+        never.answerNext(dir.filePath(QStringLiteral("none.VTE")));
+        menu->openAction()->trigger();
+        EXPECT_TRUE(question.asked);
+        EXPECT_FALSE(never.asked);
+        EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 6);
+    }
+    // Quitting, refused: the main window stays.
+    {
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Cancel);
+        EXPECT_FALSE(window()->close());
+        EXPECT_TRUE(question.asked);
+        EXPECT_TRUE(window()->isVisible());
+    }
+    // New, saving first: the session is written, then reset.
+    {
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Save);
+        FileAnswer saveAs;
+        saveAs.answerNext(dir.filePath(QStringLiteral("kept")));
+        menu->newAction()->trigger();
+        EXPECT_TRUE(question.asked);
+        EXPECT_TRUE(saveAs.asked);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("kept.VTE"))));
+        EXPECT_NE(companion->api()->MAPI_selectedEffectUnit(nullptr), 6);
+        EXPECT_FALSE(companion->DSL_documentDirty());
+    }
+    // Quitting, discarding: the window closes.
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+    {
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Discard);
+        EXPECT_TRUE(window()->close());
+        EXPECT_TRUE(question.asked);
+    }
+}
+
+TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
+{
+    const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
+    ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
+    QFile goodFile(goodPath);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray good = goodFile.readAll();
+    // The head: version record, image length and image, three selections;
+    // the preference section follows (version word, count, entries).
+    quint32 imageLength = 0;
+    QDataStream(good.mid(70, 4)) >> imageLength;
+    const qsizetype prefsAt = 70 + 4 + qsizetype(imageLength) + 12;
+    QByteArray prefsSpoilt = good;
+    prefsSpoilt.replace(prefsAt + 4, 4, QByteArray(4, '\xFF'));
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut in its console data", good.left(good.size() / 2), "console data"},
+        {"its preference section spoilt", prefsSpoilt, "damaged"},
+        {"its window section cut short", good.left(good.size() - 3), "damaged"},
+    };
+    ASSERT_NE(openLockedView(70), nullptr);
+    companion->api()->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostToConsole);
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("broken.VTE"));
+        QFile::remove(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        companion->DSL_setDocumentDirty(false);
+        const int writesBefore = libraries.writes;
+
+        TestDialogs::QuestionAnswer warning;
+        warning.answerNext(QMessageBox::Ok);
+        FileAnswer open;
+        open.answerNext(path);
+        menu->openAction()->trigger();
+        EXPECT_TRUE(open.asked) << c.what;
+        EXPECT_TRUE(warning.asked) << c.what;
+        EXPECT_TRUE(warning.text.contains(QLatin1String(c.says))) << c.what << ": " << warning.text.toStdString();
+        EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 5) << c.what;
+        EXPECT_EQ(libraries.writes, writesBefore) << c.what;
+        EXPECT_EQ(openWindows().size(), 1) << c.what;
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("good[*] - RX8CV2 Editor")) << c.what;
+    }
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#pragma once
+// Session tests: libraries held in tables (every kind of the library-kind
+// table, a few entries each), a preference store and client services that
+// write a small section of their own and can be told to fail, and the real
+// memory API with its companion as the session document.
+
+#include "tests/mixcore/companion/companionfixture.h"
+
+#include "mixcore/library/libkinds.h"
+#include "mixcore/library/libids.h"
+#include "mixcore/link/consoleimage.h"
+#include "mixcore/link/sessionfile.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QMap>
+#include <QPair>
+
+#include <cstring>
+
+class TableLibraries : public ConsoleImageLibraries {
+public:
+    using Key = QPair<int, int>;
+    // Entries per library above its presets.
+    static constexpr int kEntries = 5;
+    static constexpr int kPluginSize = 1272;
+
+    static bool isLibrary(int kind) { return kind >= 0 && kind < 12; }
+    static bool isPlugin(int kind) { return kind == LibKindTable::kPluginKindNumber; }
+    // Libraries numbered from 1 (the EQ, gate, compressor and effect
+    // libraries) and from 0 (the others, whose entry 0 is a preset too).
+    static int lowest(int kind) { return kind == 5 || kind == 6 || kind == 7 || kind == 8 || kind == 10 ? 1 : 0; }
+    static int readOnlyMax(int kind) { return kind == 10 ? 3 : 1; }
+    static int highest(int kind) { return lowest(kind) + readOnlyMax(kind) + kEntries; }
+    static int dataSize(int kind) { return isPlugin(kind) ? kPluginSize : 10 + (kind < 0 ? -kind : kind); }
+
+    HResult libInfo(int kind, IMemAPI::TLibData* info, unsigned char recordKind) override
+    {
+        if (kind == missingKind)
+            return kFailure;
+        *info = {};
+        info->dataSize = static_cast<unsigned long>(dataSize(kind));
+        if (isPlugin(kind)) {
+            const int base = recordKind >= 0xF2 && recordKind <= 0xF4 ? (recordKind - 0xF1) * 512 : 0;
+            info->lowest = static_cast<unsigned short>(base);
+            info->highest = static_cast<unsigned short>(base + 1 + kEntries);
+            info->readOnlyMax = 1;
+        } else if (isLibrary(kind)) {
+            info->lowest = static_cast<unsigned short>(lowest(kind));
+            info->highest = static_cast<unsigned short>(highest(kind));
+            info->readOnlyMax = static_cast<unsigned short>(readOnlyMax(kind));
+        } else {
+            info->highest = 6; // banks
+        }
+        return kOk;
+    }
+    bool entryBuffer(int kind, short index, unsigned char, QByteArray* data) override
+    {
+        *data = entries.value({kind, index});
+        return true;
+    }
+    HResult libData(bool current, int kind, short index, unsigned char* buffer, int length, int* written) override
+    {
+        const QByteArray data = current ? currents.value(currentKey(kind, index)) : entries.value({kind, index});
+        if (current && failCurrentOf == kind)
+            return kFailure;
+        std::memset(buffer, 0, size_t(length));
+        std::memcpy(buffer, data.constData(), size_t(std::min<qsizetype>(data.size(), length)));
+        if (written)
+            *written = length;
+        return kOk;
+    }
+    bool hasValidData(int kind, short index) override { return entries.contains({kind, index}); }
+    HResult setLibData(int kind, short index, const unsigned char* data, int length) override
+    {
+        ++writes;
+        if (kind == failWriteOf.first && index == failWriteOf.second)
+            return -3;
+        const bool current = isLibrary(kind) ? index > highest(kind) : kind < 0;
+        const Key key = current ? currentKey(kind, index) : Key {kind, index};
+        QMap<Key, QByteArray>& table = current ? currents : entries;
+        if (length == 0)
+            table.remove(key);
+        else
+            table.insert(key, QByteArray(reinterpret_cast<const char*>(data), length));
+        return kOk;
+    }
+    void cancelUserReadOnly(bool) override { ++cancels; }
+    void restoreUserReadOnly(bool) override { ++restores; }
+    int lastScene() override { return 3; }
+
+    // Collections keep their current data by bank.
+    static Key currentKey(int kind, int index) { return {kind, kind < 0 ? (index & 0x1FF) : index}; }
+
+    // Every user entry and every current data of the table's console-file rows.
+    void fillAll()
+    {
+        int serial = 0;
+        for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+            if (!(row->transferMask & 0x09))
+                continue;
+            IMemAPI::TLibData info;
+            libInfo(row->kindNumber, &info, static_cast<unsigned char>(row->recordKind));
+            if (isLibrary(row->kindNumber) || isPlugin(row->kindNumber))
+                for (int n = info.lowest + info.readOnlyMax + (isLibrary(row->kindNumber) && info.lowest == 0);
+                     n <= info.highest; ++n)
+                    entries.insert({row->kindNumber, n}, pattern(dataSize(row->kindNumber), ++serial));
+            if (row->transferMask & 0x08)
+                for (int k = 0; k < row->currentDataCount; ++k)
+                    currents.insert(currentKey(row->kindNumber, row->currentDataIndex + k),
+                                    pattern(dataSize(row->kindNumber), ++serial));
+        }
+    }
+    static QByteArray pattern(int size, int serial)
+    {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((serial * 31 + i * 7) & 0xFF);
+        return bytes;
+    }
+
+    QMap<Key, QByteArray> entries;
+    QMap<Key, QByteArray> currents;
+    int missingKind = 9999;
+    int failCurrentOf = 9999;
+    Key failWriteOf {9999, 0};
+    int writes = 0;
+    int cancels = 0;
+    int restores = 0;
+};
+
+// A preference store whose section is a marker word.
+class SectionPrefs : public MapPrefs {
+public:
+    static constexpr quint32 kMarker = 0x50524546; // "PREF"
+    HResult PQ_save(QDataStream& stream, int flag) override
+    {
+        savedFlag = flag;
+        stream << kMarker;
+        return failSave ? kFailure : kOk;
+    }
+    HResult PQ_load(QDataStream& stream, int flag) override
+    {
+        ++loads;
+        loadedFlag = flag;
+        quint32 marker = 0;
+        stream >> marker;
+        return marker == kMarker && !failLoad ? kOk : kFailure;
+    }
+    bool failSave = false;
+    bool failLoad = false;
+    int savedFlag = -1;
+    int loadedFlag = -1;
+    int loads = 0;
+};
+
+// Client services whose section is a marker word.
+class SectionServices : public NullClientServices {
+public:
+    static constexpr quint32 kMarker = 0x484F5354; // "HOST"
+    HResult CS_saveViaStream(QDataStream& stream) override
+    {
+        stream << kMarker;
+        return kOk;
+    }
+    HResult CS_loadViaStream(QDataStream& stream) override
+    {
+        ++loads;
+        quint32 marker = 0;
+        stream >> marker;
+        return marker == kMarker ? kOk : kFailure;
+    }
+    HResult CS_closeWidget(QWidget*) override
+    {
+        ++closes;
+        return kOk;
+    }
+    HResult CS_resetWidgets(int) override
+    {
+        ++resets;
+        return kOk;
+    }
+    int loads = 0;
+    int closes = 0;
+    int resets = 0;
+};
+
+class SessionTest : public CompanionTest {
+protected:
+    void SetUp() override
+    {
+        CompanionTest::SetUp();
+        ASSERT_EQ(api->MAPI_associate(&proxy, &sectionPrefs, 0, &sectionServices), kOk);
+        companion()->setConsoleImageLibraries(&libraries);
+    }
+    void TearDown() override
+    {
+        companion()->setConsoleImageLibraries(nullptr);
+        CompanionTest::TearDown();
+    }
+
+    QByteArray save(int kind = 0)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        out.setVersion(QDataStream::Qt_3_3);
+        lastResult = companion()->DSL_saveViaStream(out, kind);
+        return bytes;
+    }
+    // Loads the bytes; the position the load read up to is kept.
+    HResult load(const QByteArray& bytes, int kind = 0)
+    {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        in.setVersion(QDataStream::Qt_3_3);
+        const HResult r = companion()->DSL_loadViaStream(in, kind);
+        readUpTo = buffer.pos();
+        return r;
+    }
+    void setSelections(int unit, int channel, int geq)
+    {
+        api->MAPI_setCurrentEffectUnit(unit, IMemAPI::ePostNone);
+        write(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, channel);
+        write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, geq);
+    }
+    struct Selections {
+        int unit, channel, geq;
+        bool operator==(const Selections&) const = default;
+    };
+    Selections selections() const
+    {
+        return {api->MAPI_selectedEffectUnit(nullptr), value(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0),
+                value(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0)};
+    }
+
+    TableLibraries libraries;
+    SectionPrefs sectionPrefs;
+    SectionServices sectionServices;
+    HResult lastResult = kOk;
+    qint64 readUpTo = -1;
+};
+
+inline void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << bytes.toHex(' ').left(200).toStdString();
+}

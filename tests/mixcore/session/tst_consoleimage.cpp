@@ -1,0 +1,188 @@
+// The console image: which records the walk of the library-kind table
+// writes, under which indexes, and how a loaded image lands in the
+// libraries.
+
+#include "sessiontestsupport.h"
+
+#include "mixcore/library/smtcoder.h"
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+struct Record {
+    int category;
+    int index;
+    int length;
+    bool operator<(const Record& o) const
+    {
+        return std::tie(category, index, length) < std::tie(o.category, o.index, o.length);
+    }
+};
+
+std::vector<Record> records(const QByteArray& image)
+{
+    std::vector<Record> out;
+    CSmtDataDecoder decoder;
+    if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
+        return out;
+    unsigned short category = 0;
+    short index = 0;
+    unsigned long length = 0;
+    while (decoder.GetData(&category, &index, &length))
+        out.push_back({category, index, int(length)});
+    return out;
+}
+
+std::vector<int> indexesOf(const std::vector<Record>& all, int category)
+{
+    std::vector<int> out;
+    for (const Record& r : all)
+        if (r.category == category)
+            out.push_back(r.index);
+    return out;
+}
+
+// The current data the image carries (the plug-in slots' are not loaded back).
+QMap<TableLibraries::Key, QByteArray> loadableCurrents(QMap<TableLibraries::Key, QByteArray> currents)
+{
+    for (auto it = currents.begin(); it != currents.end();)
+        it = it.key().first == LibKindTable::kPluginKindNumber ? currents.erase(it) : std::next(it);
+    return currents;
+}
+
+class ConsoleImageTest : public SessionTest {
+protected:
+    QByteArray image()
+    {
+        QByteArray bytes = save(1);
+        EXPECT_EQ(lastResult, kOk);
+        return bytes;
+    }
+};
+
+TEST_F(ConsoleImageTest, EveryEntryAndCurrentDataComeBack)
+{
+    libraries.fillAll();
+    const QByteArray bytes = image();
+    EXPECT_TRUE(SmtCheckImage(bytes.constData(), static_cast<unsigned long>(bytes.size()), nullptr));
+    const TableLibraries saved = libraries;
+    libraries = TableLibraries();
+    EXPECT_EQ(load(bytes, 1), kOk);
+    EXPECT_EQ(libraries.entries, saved.entries);
+    EXPECT_EQ(libraries.currents, loadableCurrents(saved.currents));
+    EXPECT_EQ(libraries.cancels, 1);
+    EXPECT_EQ(libraries.restores, 1);
+}
+
+TEST_F(ConsoleImageTest, RecordsFollowTheLibraryKindTable)
+{
+    libraries.fillAll();
+    libraries.entries.remove({0, 4});        // scene 4 holds no data
+    libraries.entries.remove({1965, 512 + 3}); // nor plug-in slot 2's entry 3
+    const std::vector<Record> all = records(image());
+
+    // The scene memory numbers from 0: its presets (read-only maximum 1)
+    // end at 1; entries 2 to the highest, then its current data under -2;
+    // scene 4 as an empty record.
+    EXPECT_EQ(indexesOf(all, 0x10), (std::vector<int> {2, 3, 4, 5, 6, -2}));
+    const std::set<Record> set(all.begin(), all.end());
+    EXPECT_TRUE(set.count({0x10, 4, 0}));
+    EXPECT_TRUE(set.count({0x10, 3, TableLibraries::dataSize(0)}));
+    // The EQ library numbers from 1: its presets end at 1 + read-only
+    // maximum; no current data (mask 0x33).
+    EXPECT_EQ(indexesOf(all, 0x31), (std::vector<int> {2, 3, 4, 5, 6, 7}));
+    // The compressor's four rows share one record kind; only the first
+    // takes part.
+    EXPECT_EQ(indexesOf(all, 0x33).size(), 6u);
+    // Plug-in slot 2 (512 to 518) under the entry number within the slot,
+    // from 1; an entry without data as an empty record, then the current
+    // data under -2.
+    EXPECT_EQ(indexesOf(all, 0xF2), (std::vector<int> {1, 2, 3, 4, 5, 6, -2}));
+    EXPECT_TRUE(set.count({0xF2, 3, 0}));
+    EXPECT_TRUE(set.count({0xF2, 4, 1272}));
+    // A memory with four current-data indexes: under 0 to 3.
+    EXPECT_EQ(indexesOf(all, 0x43), (std::vector<int> {0, 1, 2, 3}));
+    EXPECT_EQ(indexesOf(all, 0x50), (std::vector<int> {0}));
+}
+
+TEST_F(ConsoleImageTest, LoadingPutsEachRecordInItsPlace)
+{
+    libraries.fillAll();
+    libraries.entries.remove({3, 5});
+    const QByteArray bytes = image();
+    const TableLibraries saved = libraries;
+    libraries = TableLibraries();
+    libraries.entries.insert({3, 5}, "stale");  // cleared by its empty record
+    libraries.entries.insert({3, 999}, "kept"); // not in the file
+    EXPECT_EQ(load(bytes, 1), kOk);
+    EXPECT_FALSE(libraries.entries.contains({3, 5}));
+    EXPECT_EQ(libraries.entries.value({3, 999}), QByteArray("kept"));
+    // Each slot's plug-in records land in that slot.
+    for (int slot = 0; slot < 4; ++slot) {
+        const TableLibraries::Key key {1965, slot * 512 + 4};
+        ASSERT_TRUE(saved.entries.contains(key)) << slot;
+        EXPECT_EQ(libraries.entries.value(key), saved.entries.value(key)) << slot;
+    }
+}
+
+TEST_F(ConsoleImageTest, AMissingLibraryOrAFailedReadEndsTheWalk)
+{
+    libraries.fillAll();
+    struct Case {
+        const char* what;
+        int missing;
+        int failCurrent;
+    };
+    const Case cases[] = {
+        {"no EQ library", 5, 9999},
+        {"no setup memory", -1, 9999},
+        {"a failed current-data read", 9999, -5},
+    };
+    for (const Case& c : cases) {
+        libraries.missingKind = c.missing;
+        libraries.failCurrentOf = c.failCurrent;
+        save(1);
+        EXPECT_EQ(lastResult, kFailure) << c.what;
+        // A session stops after its version record.
+        EXPECT_EQ(save(0).size(), 70) << c.what;
+        EXPECT_EQ(lastResult, kFailure) << c.what;
+    }
+}
+
+TEST_F(ConsoleImageTest, TheLoadTestRefusesAFileOfOneLibrary)
+{
+    libraries.fillAll();
+    const auto loadTest = [this](const QByteArray& bytes) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QDataStream in(&buffer);
+        return companion()->DSL_loadTest(in, 1);
+    };
+    EXPECT_EQ(loadTest(image()), kOk);
+    EXPECT_EQ(loadTest(QByteArray()), kOk);
+    CSmtDataEncoder encoder;
+    encoder.Start(ConsoleImage::kTitle, 22, SmtCategory::kSceneFile);
+    encoder.SetData(SmtCategory::kScene, 1, "abcd", 4);
+    unsigned long length = 0;
+    const unsigned char* bytes = encoder.End(&length);
+    EXPECT_EQ(loadTest(QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length))), kFailure);
+    // Sessions are not asked.
+    QByteArray none;
+    QDataStream empty(&none, QIODevice::ReadOnly);
+    EXPECT_EQ(companion()->DSL_loadTest(empty, 0), kOk);
+}
+
+TEST_F(ConsoleImageTest, ABrokenConsoleFileChangesNothing)
+{
+    libraries.fillAll();
+    const QByteArray bytes = image();
+    libraries = TableLibraries();
+    EXPECT_EQ(load(bytes.left(bytes.size() - 30), 1), SessionFile::kBrokenFile);
+    EXPECT_EQ(libraries.writes, 0);
+    EXPECT_FALSE(companion()->DSL_failureText().isEmpty());
+}
+
+} // namespace

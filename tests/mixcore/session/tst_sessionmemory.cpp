@@ -1,0 +1,116 @@
+// A session of the real memory: every library entry, the current data of the
+// rows that carry it (the current scene among them), the selected effect
+// unit and the key selections come back after the memory was reset.
+
+#include "tests/mixcore/companion/companionfixture.h"
+
+#include "mixcore/library/libids.h"
+#include "mixcore/library/libkinds.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QMap>
+
+#include <vector>
+
+namespace {
+
+using Snapshot = QMap<QPair<int, int>, QByteArray>;
+
+class SessionWithTheMemory : public CompanionTest {
+protected:
+    static bool isLibrary(int kind) { return kind >= 0 && kind < 12; }
+    static bool isPlugin(int kind) { return kind == LibKindTable::kPluginKindNumber; }
+
+    QByteArray read(bool current, int kind, int index, unsigned long size)
+    {
+        std::vector<unsigned char> buffer(size);
+        int written = 0;
+        if (api->MAPI_getLibData(current, kind, short(index), 0, buffer.data(), int(size), &written) != kOk)
+            return {};
+        return QByteArray(reinterpret_cast<const char*>(buffer.data()), qsizetype(size));
+    }
+
+    // Fills every user entry with the library's current data (data the
+    // library accepts), each with its own first byte where that is accepted.
+    void fillEveryEntry()
+    {
+        for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+            const int kind = row->kindNumber;
+            if (!(row->transferMask & 0x09) || !(isLibrary(kind) || isPlugin(kind)))
+                continue;
+            IMemAPI::TLibData info;
+            ASSERT_EQ(api->MAPI_getLibInfo(kind, 0, nullptr, &info, false, static_cast<unsigned char>(row->recordKind)), kOk);
+            const QByteArray data = isPlugin(kind) ? QByteArray(1272, '\x11')
+                                                   : read(true, kind, row->currentDataIndex, info.dataSize);
+            const int first = info.lowest + info.readOnlyMax + (isLibrary(kind) && info.lowest == 0 ? 1 : 0);
+            for (int n = first; n <= info.highest; ++n) {
+                const int index = int(row->indexBase) + n - info.lowest;
+                api->MAPI_setLibData(kind, short(index), 0, reinterpret_cast<const unsigned char*>(data.constData()),
+                                     int(data.size()), true);
+            }
+        }
+    }
+
+    Snapshot snapshot()
+    {
+        Snapshot all;
+        for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+            const int kind = row->kindNumber;
+            if (!(row->transferMask & 0x09))
+                continue;
+            IMemAPI::TLibData info;
+            if (api->MAPI_getLibInfo(kind, 0, nullptr, &info, false, static_cast<unsigned char>(row->recordKind)) != kOk)
+                continue;
+            if (isLibrary(kind) || isPlugin(kind))
+                for (int n = info.lowest; n <= info.highest; ++n) {
+                    const int index = int(row->indexBase) + n - info.lowest;
+                    all.insert({kind, index}, read(false, kind, index, info.dataSize));
+                }
+            if ((row->transferMask & 0x08) && !isPlugin(kind))
+                for (int k = 0; k < row->currentDataCount; ++k)
+                    all.insert({kind, -1 - (row->currentDataIndex + k)},
+                               read(true, kind, row->currentDataIndex + k, info.dataSize));
+        }
+        return all;
+    }
+};
+
+TEST_F(SessionWithTheMemory, EveryLibraryEntryAndTheCurrentDataComeBack)
+{
+    IMemAPI::TLibData probe;
+    if (api->MAPI_getLibInfo(0, 0, nullptr, &probe, false, 0x10) == kNotImplemented)
+        GTEST_SKIP() << "the memory API offers no library access yet";
+
+    ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
+    api->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostNone);
+    write(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, 7);
+    write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 2);
+    const Snapshot saved = snapshot();
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream out(&buffer);
+        out.setVersion(QDataStream::Qt_3_3);
+        ASSERT_EQ(companion()->DSL_saveViaStream(out, 0), kOk);
+    }
+    companion()->DSL_eraseCurrentDocument(0);
+    ASSERT_NE(snapshot(), saved); // the reset took something away
+    ASSERT_NE(api->MAPI_selectedEffectUnit(nullptr), 5);
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_3_3);
+    ASSERT_EQ(companion()->DSL_loadViaStream(in, 0), kOk);
+    const Snapshot loaded = snapshot();
+    for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+        EXPECT_EQ(loaded.value(it.key()), it.value()) << "kind " << it.key().first << " index " << it.key().second;
+    EXPECT_EQ(api->MAPI_selectedEffectUnit(nullptr), 5);
+    EXPECT_EQ(value(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0), 7);
+    EXPECT_EQ(value(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0), 2);
+}
+
+} // namespace
