@@ -21,7 +21,8 @@ namespace TestConsoleFunctions {
 // to replies. False when the message is not a function message the console
 // knows, or is malformed (nothing changed, nothing appended).
 //
-// The entries the console holds as bulk data besides its libraries: whether
+// Raw entries the console holds besides its libraries (a stand-in of the
+// recall tests): whether
 // it has one (kind name, entry number) and how one is cleared. A usage
 // query counts them as used; a clear removes them.
 struct BulkEntries {
