@@ -102,8 +102,10 @@ int main(int argc, char** argv)
         session.shutdown();
         return 3;
     }
+    // A timed run (scripts, tests) ends without asking about unsaved
+    // changes: quit() would close the main window, which asks first.
     if (options.quitAfterMs >= 0)
-        QTimer::singleShot(options.quitAfterMs, &app, &QCoreApplication::quit);
+        QTimer::singleShot(options.quitAfterMs, &app, [] { QCoreApplication::exit(0); });
     const int result = app.exec();
     session.shutdown();
     return result;
