@@ -61,6 +61,7 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/totalrecallsetup.h
   ${CMAKE_CURRENT_LIST_DIR}/totalrecalltask.h
   ${CMAKE_CURRENT_LIST_DIR}/totalrecalltask.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recalllibraries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/totalrecall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.h
   ${CMAKE_CURRENT_LIST_DIR}/functionsend.cpp

@@ -27,6 +27,9 @@ constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
 constexpr long kCancelledCode = kCancelled;
 
 // The editor's library entries, as the recall reads and writes them.
+// stand-in: the memory API's library calls do not yet store or read entries
+// (library access through the memory API is built apart); until they do the
+// recall is given this access, and then these tests use the memory's own.
 class RecallLibrary : public TRecallLibraryAccess {
 public:
     long limits(int kind, int recordKind, IMemAPI::TLibData& info) override
