@@ -31,5 +31,11 @@ bool ConsoleSession::open(const QString& directory, int timeoutMs)
         m_error = QStringLiteral("the test console did not come online");
         return false;
     }
+    // The editor's initial synchronisation starts on the console's first
+    // answer; its replies are in before anyone edits.
+    if (!m_console.waitUntilDelivered(timeoutMs)) {
+        m_error = QStringLiteral("the test console's first answers did not arrive");
+        return false;
+    }
     return true;
 }

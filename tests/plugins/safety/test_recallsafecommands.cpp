@@ -105,6 +105,8 @@ protected:
     {
         auto* button = window->findChild<COnOffButton*>(QLatin1String(name));
         ASSERT_NE(button, nullptr) << name;
+        // A button still showing its last click ignores a new press.
+        ASSERT_TRUE(TestWait::waitUntil([&] { return !button->isClicked(); })) << name;
         QTest::mouseClick(button, Qt::LeftButton);
     }
     bool undoOnce() { return api().MAPI_performUndoRedo(true) == kOk; }
