@@ -186,34 +186,19 @@ HResult MemApiConsoleImageLibraries::setLibData(int kind, short index, const uns
     return m_api.MAPI_setLibData(kind, index, 0, data, length, true);
 }
 
-// Stand-in until the memory API offers hasValidData, cancelLibUserReadOnly
-// and restoreLibUserReadOnly with library access: the same questions put to
-// the scene memory directly. A plug-in entry holds data exactly when the
-// scene of the same number does.
 bool MemApiConsoleImageLibraries::hasValidData(int kind, short index)
 {
-    CLibraryBase** libraries = m_api.library();
-    const int library = isPlugin(kind) ? kSceneKind : kind;
-    if (!libraries || !isLibrary(library) || !libraries[library])
-        return false;
-    return int(libraries[library]->HasValidData(std::uint16_t(index & 0x1FF), false)) > 0;
+    return m_api.hasValidData(kind, index);
 }
 
-void MemApiConsoleImageLibraries::cancelUserReadOnly(bool)
+void MemApiConsoleImageLibraries::cancelUserReadOnly(bool quiet)
 {
-    CLibraryBase** libraries = m_api.library();
-    if (!libraries || !libraries[kSceneKind])
-        return;
-    m_savedSceneUserReadOnly = libraries[kSceneKind]->GetUserReadOnlyMax();
-    libraries[kSceneKind]->SetUserReadOnlyMax(0, 0, false);
+    m_api.cancelLibUserReadOnly(quiet);
 }
 
-void MemApiConsoleImageLibraries::restoreUserReadOnly(bool)
+void MemApiConsoleImageLibraries::restoreUserReadOnly(bool quiet)
 {
-    CLibraryBase** libraries = m_api.library();
-    if (m_savedSceneUserReadOnly >= 0 && libraries && libraries[kSceneKind])
-        libraries[kSceneKind]->SetUserReadOnlyMax(std::uint16_t(m_savedSceneUserReadOnly), 0, false);
-    m_savedSceneUserReadOnly = -1;
+    m_api.restoreLibUserReadOnly(quiet);
 }
 
 int MemApiConsoleImageLibraries::lastScene()

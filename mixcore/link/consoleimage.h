@@ -55,7 +55,6 @@ public:
 
 private:
     CorvoIMemAPI& m_api;
-    int m_savedSceneUserReadOnly = -1;
 };
 
 namespace ConsoleImage {

@@ -71,11 +71,11 @@ QWidget* CorvoIMemAPIQObject::workspaceParent() const
     return workspace ? workspace->parentWidget() : nullptr;
 }
 
-// Stand-in until library access through the memory API asks about library
-// files with unsaved changes (canResetLibFile): nothing is marked yet.
-bool CorvoIMemAPIQObject::canResetLibFile(QWidget*) const
+// Library files with unsaved changes are asked about before the session goes.
+bool CorvoIMemAPIQObject::canResetLibFile(QWidget* parent) const
 {
-    return true;
+    CorvoIMemAPI* memory = api();
+    return !memory || memory->canResetLibFile(parent);
 }
 
 void CorvoIMemAPIQObject::postInitialSync()

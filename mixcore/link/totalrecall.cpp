@@ -157,8 +157,9 @@ void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
     if (m_recallTask == task)
         m_recallTask = nullptr;
     if (notify) {
-        // stand-in: a full receive also clears every library's undo data;
-        // the libraries keep none yet that outlives a recall.
+        // A full receive leaves no library undo that refers to the old entries.
+        if (!task->toConsole() && !task->hasSelection())
+            clearAllLibUndo();
         if (QProgressDialog* dialog = qobject_cast<QProgressDialog*>(task->dialog.data()))
             dialog->hide();
         suspendMetering(false);
