@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kLibraries = 12;
-constexpr int kSceneKind = 0;
 constexpr int kCurrentDataIndex = -2;
 constexpr int kPluginRecord = 1272;
 
