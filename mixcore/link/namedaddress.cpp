@@ -2,6 +2,7 @@
 
 #include "mixcore/memory/names/lookuputility.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -121,22 +122,29 @@ std::vector<IMemAPI::TSingleAddress> buildRanges(const std::vector<TRangeText>& 
 {
     std::vector<IMemAPI::TSingleAddress> out;
     out.reserve(ranges.size());
+    const bool namesParameter
+        = std::any_of(ranges.begin(), ranges.end(), [](const TRangeText& text) { return text.parameter.has_value(); });
     int start = 0;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const TRangeText& text = ranges[i];
         int element = 0;
         int parameter = 0;
+        // Looked up also for a range that resolves to nothing: a head still
+        // counts its element's channels.
         const bool found = context.lookup(text.element, text.parameter ? &*text.parameter : nullptr, element,
                                           parameter);
         if (!found)
             element = parameter = 0;
+        const bool nothing = namesParameter && !text.parameter;
 
         IMemAPI::TSingleAddress range;
-        range.element = toShort(element);
+        range.element = nothing ? kNothingElement : toShort(element);
         range.channel = static_cast<std::int16_t>(text.code);
+        if (nothing)
+            parameter = 0;
         if (i == 0) {
             int count = found ? context.channelCount(element) : kUnknownElementCount;
-            const bool keySelect = found && text.prefix == EPrefix::eNone && element == kKeySelectElement
+            const bool keySelect = found && !nothing && text.prefix == EPrefix::eNone && element == kKeySelectElement
                 && parameter >= kKeySelectFirstLimited && parameter <= kKeySelectLastLimited;
             if (keySelect) {
                 count = context.parameterMaximum(element, parameter);

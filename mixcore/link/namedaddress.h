@@ -11,6 +11,12 @@
 // position, "#p" does the same and lets the head fit every position; after
 // the "/" of a tail such a character is skipped and means nothing.
 //
+// An address that names a parameter in any of its ranges addresses that
+// parameter; a range of it written without "/" and a parameter name says
+// that the kind of channel it covers has no such parameter, and resolves to
+// nothing. An address that names no parameter at all addresses whole
+// elements: each of its ranges takes its element's first named parameter.
+//
 // The text is split (splitNamedAddress), its names resolved through a
 // context (buildRanges), and at every assignment to a position one range is
 // chosen (chooseRange) and its codes resolved (resolveRange). All of it is
@@ -33,6 +39,11 @@ inline constexpr std::size_t kMaxNameLength = 127;
 
 // The count of a head range whose element name is not known.
 inline constexpr int kUnknownElementCount = 48;
+
+// The element of a range that resolves to nothing (see above): an address
+// with it is never ready, so a value bound to it shows nothing new and
+// writes nothing.
+inline constexpr std::int16_t kNothingElement = -1;
 
 // Channel codes resolved at the assignment to a position.
 enum EChannelCode : int {
@@ -93,7 +104,9 @@ bool lookupNames(const std::string& element, const std::string* parameter, int& 
 // (48 when a name is unknown; for the key-select element with a plain
 // parameter 15 to 30 that parameter's maximum, and code F6 becomes FE),
 // each tail with its count and the running sum of the counts before it as
-// its start. Unknown names give element 0 and parameter 0.
+// its start. Unknown names give element 0 and parameter 0. In an address
+// that names a parameter anywhere, a range without a parameter name gets
+// kNothingElement and parameter 0 (keeping its code, start and count).
 std::vector<IMemAPI::TSingleAddress> buildRanges(const std::vector<TRangeText>& ranges,
                                                  const INamedAddressContext& context);
 

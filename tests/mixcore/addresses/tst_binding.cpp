@@ -171,10 +171,17 @@ TEST_F(BindingTest, EveryAddressOfTheWindowsParses)
         const auto ranges = parse(line);
         const QStringList parts = line.split(';', Qt::SkipEmptyParts);
         ASSERT_EQ(ranges.size(), static_cast<std::size_t>(parts.size()));
+        // Where the address names a parameter, a part without one resolves
+        // to nothing for its kind.
+        const bool namesParameter = line.contains('/');
         for (std::size_t i = 0; i < ranges.size(); ++i) {
+            const QString names = parts[static_cast<int>(i)].mid(i == 0 ? 2 : 4);
+            if (namesParameter && !names.contains('/')) {
+                EXPECT_EQ(ranges[i].element, NS_NamedAddress::kNothingElement) << names.toStdString();
+                continue;
+            }
             // Parts without a name ("18FE") and the stem "kInput" name no
             // element by design.
-            const QString names = parts[static_cast<int>(i)].mid(i == 0 ? 2 : 4);
             if (names.isEmpty() || names == "kInput")
                 continue;
             EXPECT_GT(ranges[i].element, 0) << names.toStdString();
@@ -182,6 +189,108 @@ TEST_F(BindingTest, EveryAddressOfTheWindowsParses)
         EXPECT_GE(ranges[0].count, 0);
     }
     EXPECT_EQ(addresses, 344);
+}
+
+// Every form of element-only range the windows use, bound at a position of
+// each kind: alone, or in an address that names no parameter at all, a
+// range takes its element's first parameter; in an address that names a
+// parameter elsewhere, it resolves to nothing (connected, never ready).
+TEST_F(BindingTest, ElementOnlyRangesOfTheWindows)
+{
+    constexpr short kInputDirectOut = 35;
+    constexpr short kInputToMix = 54;
+    constexpr short kMixPostToStereo = 56;
+    constexpr short kInputEQ = 48;
+    constexpr short kMixEQ = 67;
+    constexpr short kMatrixEQ = 86;
+    constexpr short kStereoEQ = 100;
+    constexpr short kEQ1Type = 3;
+    constexpr short kEQ5Type = 23;
+    constexpr short kNothing = NS_NamedAddress::kNothingElement;
+    constexpr short kNoRange = -2; // no range fits: unconnected
+    const QString eqCurve = "FEkInputEQ;18FEkMixEQ;08FEkMatrixEQ;04FEkStereoEQ";
+    const QString lowFilter = "FEkInputEQ;18FEkMixEQ/kEQ1Type;08FEkMatrixEQ/kEQ1Type;04FEkStereoEQ/kEQ1Type";
+    const QString upperType = "FEkInputEQ;18FEkMixEQ/kEQ5Type;08FEkMatrixEQ;04FEkStereoEQ/kEQ5Type";
+    const QString mixOnly = "FEkInputFader;18FEkMixPostToStereo/kPostToStereo";
+    const QString inputOnly = "FEkInputToMix/kMix9Level;18FE;08FE;04FE";
+
+    // Positions: input 5, MIX 4, MATRIX 2 and STEREO 1.
+    ASSERT_EQ(inputChannels(), 64);
+    const int input = 5, mix = 64 + 4, matrix = 88 + 2, stereo = 96 + 1;
+    struct Case {
+        QString address;
+        int position;
+        short element, parameter, channel;
+    };
+    const Case cases[] = {
+        {"FCkPatchInInput", 0, kPatchInInput, 0, 48},
+        {"FCkInputDirectOut", 1, kInputDirectOut, 0, 49},
+        {"FEkMatrixEQ", 2, kMatrixEQ, 0, 2},
+        {eqCurve, input, kInputEQ, 0, 5},
+        {eqCurve, mix, kMixEQ, 0, 4},
+        {eqCurve, matrix, kMatrixEQ, 0, 2},
+        {eqCurve, stereo, kStereoEQ, 0, 1},
+        {lowFilter, input, kNothing, 0, 5},
+        {lowFilter, mix, kMixEQ, kEQ1Type, 4},
+        {lowFilter, matrix, kMatrixEQ, kEQ1Type, 2},
+        {upperType, input, kNothing, 0, 5},
+        {upperType, mix, kMixEQ, kEQ5Type, 4},
+        {upperType, matrix, kNothing, 0, 2},
+        {upperType, stereo, kStereoEQ, kEQ5Type, 1},
+        {mixOnly, input, kNothing, 0, 5},
+        {mixOnly, mix, kMixPostToStereo, 0, 4},
+        {mixOnly, matrix, kNoRange, 0, 0},
+        {inputOnly, input, kInputToMix, parse("00kInputToMix/kMix9Level")[0].parameter, 5},
+        {inputOnly, mix, kNothing, 0, 4},
+        {inputOnly, stereo, kNothing, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString() + " at " + std::to_string(c.position));
+        BoundWidget value(window.get(), c.address);
+        ASSERT_EQ(api->MAPI_assignServerChannel(&value, c.position), kOk);
+        EXPECT_EQ(value.isConnected(), c.element != kNoRange);
+        if (c.element == kNoRange)
+            continue;
+        expectAddress(value.address(), c.element, c.parameter, c.channel);
+        EXPECT_EQ(value.memAPIReady(), c.element != kNothing);
+        // A refresh reaches a value that resolves to nothing without
+        // changing what it shows.
+        EXPECT_EQ(value.shown, c.element == kNothing ? -1 : api->MAPI_getIndParam(c.element, c.parameter, c.channel,
+                                                                                     false, nullptr));
+    }
+}
+
+// A value moved from a parameter to a position where its address resolves
+// to nothing keeps its picture and writes nothing, also on a reset to its
+// default.
+TEST_F(BindingTest, AValueThatResolvesToNothingKeepsItsPictureAndWritesNothing)
+{
+    constexpr short kInputEQ = 48;
+    constexpr short kMixEQ = 67;
+    constexpr short kEQ5Type = 23;
+    constexpr int kInputEQParameters = 23;
+    auto* value = new BoundWidget(window.get(), "FEkInputEQ;18FEkMixEQ/kEQ5Type;08FEkMatrixEQ;04FEkStereoEQ/kEQ5Type");
+    const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
+    ASSERT_EQ(api->MAPI_setIndParam(kMixEQ, kEQ5Type, 0, 2, flags, IMemAPI::ePostNone), kOk);
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 64), kOk);
+    ASSERT_EQ(value->shown, 2);
+
+    const auto inputEQ = [&] {
+        std::vector<int> values;
+        for (short p = 0; p < kInputEQParameters; ++p)
+            values.push_back(api->MAPI_getIndParam(kInputEQ, p, 5, false, nullptr));
+        return values;
+    };
+    const std::vector<int> before = inputEQ();
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 5), kOk);
+    EXPECT_TRUE(value->isConnected());
+    EXPECT_FALSE(value->memAPIReady());
+    EXPECT_EQ(value->shown, 2);
+
+    value->reset2defaults(0);
+    value->reset2AltDefaults(0);
+    EXPECT_EQ(value->shown, 2);
+    EXPECT_EQ(inputEQ(), before);
 }
 
 TEST_F(BindingTest, WindowBindingAssignsShowsAndHides)

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace NS_NamedAddress;
 using Range = IMemAPI::TSingleAddress;
@@ -140,12 +141,63 @@ TEST(NamedAddressSplit, LimitsRefuseTheWholeAddress)
 TEST(NamedAddressBuild, StartsAreRunningSumsOfCounts)
 {
     FakeContext context;
-    const auto ranges = parseNamedAddress("FEkIn/kA;18FEkMix/kA;08FEkMtx/kB;04FEkMtx", context);
+    const auto ranges = parseNamedAddress("FEkIn/kA;18FEkMix/kA;08FEkMtx/kB;04FEkMtx/kA", context);
     ASSERT_EQ(ranges.size(), 4u);
     expectRange(ranges[0], 39, -2, 0, 0, 48);
     expectRange(ranges[1], 62, -2, 0, 48, 24);
     expectRange(ranges[2], 81, -2, 5, 72, 8);
     expectRange(ranges[3], 81, -2, 0, 80, 4);
+}
+
+// An address that names a parameter somewhere addresses that parameter: a
+// range of it without a parameter name resolves to nothing for its
+// channels, yet keeps its place in the counts. An address without any
+// parameter name addresses whole elements.
+TEST(NamedAddressBuild, RangesWithoutAParameterResolveToNothingWhereTheAddressNamesOne)
+{
+    struct Expected {
+        int element, channel, parameter, start, count;
+    };
+    struct Case {
+        const char* text;
+        std::vector<Expected> ranges;
+    };
+    constexpr int kNothing = kNothingElement;
+    const Case cases[] = {
+        // Element-only addresses: the element's first parameter.
+        {"FCkMix", {{62, -4, 0, 0, 24}}},
+        {"FEkIn;18FEkMix;08FEkMtx", {{39, -2, 0, 0, 48}, {62, -2, 0, 48, 24}, {81, -2, 0, 72, 8}}},
+        // A parameter missing for the head's and a tail's kind.
+        {"FEkIn;18FEkMix/kB;08FEkMtx;04FEkMix/kB",
+         {{kNothing, -2, 0, 0, 48}, {62, -2, 5, 48, 24}, {kNothing, -2, 0, 72, 8}, {62, -2, 5, 80, 4}}},
+        // Tails without a name or with an unknown one, and no parameter.
+        {"FEkIn/kA;18FE;08FEkNone", {{39, -2, 0, 0, 48}, {kNothing, -2, 0, 48, 24}, {kNothing, -2, 0, 72, 8}}},
+        // An unknown head still counts 48; the key-select head takes no
+        // parameter maximum and keeps its code.
+        {"FEkNone;18FEkMix/kB", {{kNothing, -2, 0, 0, 48}, {62, -2, 5, 48, 24}}},
+        {"F6kKey;01FEkMix/kSel", {{kNothing, -10, 0, 0, 8}, {62, -2, 15, 8, 1}}},
+    };
+    FakeContext context;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto ranges = parseNamedAddress(c.text, context);
+        ASSERT_EQ(ranges.size(), c.ranges.size());
+        for (std::size_t i = 0; i < ranges.size(); ++i) {
+            const Expected& e = c.ranges[i];
+            expectRange(ranges[i], e.element, e.channel, e.parameter, e.start, e.count);
+        }
+    }
+
+    // Chosen for a position of its channels, such a range resolves its
+    // channel but never makes a ready address.
+    const auto ranges = parseNamedAddress("FEkIn;18FEkMix/kB;08FEkMtx;04FEkMix/kB", context);
+    for (int position : {3, 75}) {
+        const int chosen = chooseRange(ranges.data(), static_cast<int>(ranges.size()), position);
+        ASSERT_EQ(chosen, position < 48 ? 0 : 2);
+        const Range resolved = resolveRange(ranges[static_cast<std::size_t>(chosen)], position);
+        EXPECT_EQ(resolved.element, kNothingElement);
+        EXPECT_EQ(resolved.channel, 3);
+    }
 }
 
 TEST(NamedAddressBuild, HeadVariants)
@@ -182,7 +234,7 @@ TEST(NamedAddressBuild, HeadVariants)
 TEST(NamedAddressBuild, TailsTakeNoPrefixAndUnknownNamesGiveElementZero)
 {
     FakeContext context;
-    const auto ranges = parseNamedAddress("FEkMix;04FEkMix/#kB;02FE;03FEkNone", context);
+    const auto ranges = parseNamedAddress("FEkMix/kA;04FEkMix/#kB;02FE/kA;03FEkNone/kA", context);
     ASSERT_EQ(ranges.size(), 4u);
     expectRange(ranges[1], 62, -2, 5, 24, 4);
     expectRange(ranges[2], 0, -2, 0, 28, 2);
