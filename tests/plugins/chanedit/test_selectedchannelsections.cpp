@@ -196,6 +196,78 @@ TEST_F(SelectedChannelBehaviour, OnlyTheShownBandsTypeCounts)
     EXPECT_TRUE(TestWait::waitUntil([&] { return upperBand() == OuterBand {true, false, {kMixEQ, kEQ8G, 1}}; }));
 }
 
+// A control whose address names no parameter for the channel's kind
+// resolves to nothing: the high-pass switch of an input channel, in either
+// band mode, and the upper bands of a MATRIX channel (whose rebuild never
+// shows them; here the row is switched by hand). Turning such a control
+// writes nothing, on the editor's side or the console's; the same controls
+// where the kind has the parameter write it.
+TEST_F(SelectedChannelBehaviour, ControlsWithoutAParameterForTheKindWriteNothing)
+{
+    constexpr std::tuple<int, int, int> kNothing {-1, -1, -1};
+    struct Case {
+        int channel;
+        bool eightBand;
+        const char* control;
+        std::tuple<int, int, int> bound;
+    };
+    const Case cases[] = {
+        {3, false, "eqHPF", kNothing},
+        {3, true, "eqHPF", kNothing},
+        {90, true, "eqHPF", kNothing},
+        {90, true, "eqQ_1", kNothing},
+        {90, true, "eqF_2", kNothing},
+        {90, true, "eqG_3", kNothing},
+        {90, false, "eqQ_1", {kMatrixEQ, 8, 2}}, // kEQ1Q
+        {65, true, "eqHPF", {kMixEQ, kEQ5Type, 1}},
+        {65, true, "eqG_3", {kMixEQ, 38, 1}}, // kEQ7G
+    };
+    // Every EQ parameter of the channel's kind, in the editor and at the
+    // console.
+    const auto eqOf = [this](int channel) {
+        const short element = channel < 64 ? kInputEQ : channel < 88 ? kMixEQ : kMatrixEQ;
+        const short number = short(channel < 64 ? channel : channel < 88 ? channel - 64 : channel - 88);
+        const int count = api().MAPI_getNumParams(element, nullptr);
+        std::vector<int> values;
+        for (short p = 0; p < count; ++p) {
+            values.push_back(memory(element, p, number));
+            values.push_back(session.console().consoleValue(element, p, number));
+        }
+        return values;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channel << (c.eightBand ? " bands 5-8 " : " bands 1-4 ") << c.control);
+        if (window->channel() != c.channel)
+            ASSERT_NO_FATAL_FAILURE(show(c.channel));
+        window->setEightBand(c.eightBand);
+        QWidget* control = child<QWidget>(window.get(), c.control);
+        EXPECT_EQ(boundTo(control), c.bound);
+
+        const std::vector<int> before = eqOf(c.channel);
+        if (auto* button = qobject_cast<COnOffButton*>(control)) {
+            const bool was = button->isChecked();
+            button->click();
+            EXPECT_NE(button->isChecked(), was);
+        } else {
+            auto* dial = qobject_cast<CDial*>(control);
+            ASSERT_NE(dial, nullptr);
+            const int was = dial->value();
+            dial->setValue(was < dial->maximum() ? was + 1 : was - 1);
+            EXPECT_NE(dial->value(), was);
+        }
+        if (c.bound == kNothing) {
+            EXPECT_EQ(eqOf(c.channel), before);
+            // Nothing is on its way to the console either.
+            EXPECT_FALSE(TestWait::waitUntil([&] { return eqOf(c.channel) != before; }, 300));
+        } else {
+            const auto [element, parameter, number] = c.bound;
+            const int value = memory(short(element), short(parameter), short(number));
+            EXPECT_NE(eqOf(c.channel), before);
+            EXPECT_TRUE(consoleHolds(short(element), short(parameter), short(number), value));
+        }
+    }
+}
+
 // A click on a group button writes the channel's whole mask into its kind's
 // element; the rows show the stored mask, and undo takes a click back.
 // Output channels join only DCA groups 7 and 8.
