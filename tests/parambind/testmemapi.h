@@ -3,6 +3,7 @@
 // the base's bodies can be tested alone, and a companion with the blink slot.
 
 #include "parambind/stdimemapi.h"
+#include "tests/parambind/memapistubs.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -34,7 +35,7 @@ private:
     StdIMemAPI* m_api;
 };
 
-class TestMemAPI : public StdIMemAPI {
+class TestMemAPI : public TMemAPIStubs<StdIMemAPI> {
 public:
     using StdIMemAPI::setQself;
 
@@ -42,36 +43,6 @@ public:
     bool lastReadA = false;
     bool lastReadB = false;
 
-    HResult QueryInterface(CFUUIDBytes, void** out) override
-    {
-        if (out)
-            *out = nullptr;
-        return kNoInterface;
-    }
-    long AddRef() override { return 1; }
-    long Release() override { return 1; }
-    HResult MAPI_pairCopy(short, int, int, bool) override { return kNotImplemented; }
-    HResult MAPI_pairBreak(short, int, int) override { return kNotImplemented; }
-    int MAPI_getNumElements(long*) const override { return 0; }
-    int MAPI_getNumParams(short, long*) const override { return 0; }
-    int MAPI_getNumChannels(short, long*) const override { return 0; }
-    HResult MAPI_getLibData(bool, int, short, short, unsigned char*, int, int*) const override { return kNotImplemented; }
-    HResult MAPI_setLibData(int, short, short, const unsigned char*, int, bool) override { return kNotImplemented; }
-    HResult MAPI_getLibInfo(int, short, QObject**, TLibData*, bool, unsigned char) const override { return kNotImplemented; }
-    int MAPI_getIndParamDefault(short, short, short, bool, long*) const override { return 0; }
-    int MAPI_getIndParamMin(short, short, short, long*) const override { return 0; }
-    int MAPI_getIndParamMax(short, short, short, long*) const override { return 0; }
-    int MAPI_getIndParam(short, short, short, bool, long*) const override { return 0; }
-    HResult MAPI_setIndParam(short, short, short, int, unsigned int, EPostAction) override { return kNotImplemented; }
-    unsigned int MAPI_dirtyAllFlags(long*) const override { return 0x1FFF; }
-    unsigned int MAPI_lcdFlags(long*) const override { return 0x02; }
-    unsigned int MAPI_dkxFlags(long*) const override { return 0x20; }
-    HResult MAPI_parse(TCompleteAddress&, const QString*) const override { return kNotImplemented; }
-    HResult MAPI_assignServerChannel(TMemProxy*, int) const override { return kNotImplemented; }
-    HResult MAPI_assignServer(QObject*, int) const override { return kNotImplemented; }
-    HResult MAPI_setIncomingMidiMsgParamChangeHandle(TResponseHandler*) const override { return kNotImplemented; }
-    MemAPITask* MAPI_memApiTaskObject(long*) const override { return nullptr; }
-    HResult MAPI_writeMIDI(const void*, int) const override { return kNotImplemented; }
     HResult MAPI_readMIDI(const void* bytes, int length, bool a, bool b) override
     {
         lastRead = QByteArray(static_cast<const char*>(bytes), length);
@@ -79,22 +50,4 @@ public:
         lastReadB = b;
         return kOk;
     }
-    HResult MAPI_getIndParamDirectMemAPI(int&, short, short, short) const override { return kNotImplemented; }
-    HResult MAPI_getElementDirty(short, unsigned int) override { return kNotImplemented; }
-    HResult MAPI_getIndParamDirty(short, short, short, unsigned int, bool) override { return kNotImplemented; }
-    int MAPI_getIndFloatParam(int, float, int) override { return 0; }
-    HResult MAPI_getDisplayStringForValue(short, int, QString*, QPixmap*, int, int, short, short) const override
-    {
-        return kNotImplemented;
-    }
-    int MAPI_frequency(long*) const override { return 0; }
-    HResult MAPI_faderConvertLinearToNonLinear(int&, short, short, int) override { return kNotImplemented; }
-    HResult MAPI_faderConvertNonLinearToLinear(int&, short, short, int) override { return kNotImplemented; }
-    IMemAPIxtnd* MAPI_xtndInterface(long*) override { return nullptr; }
-    HResult MAPI_translateSymbolicNames(TSymbolQuery*) const override { return kNotImplemented; }
-    int MAPI_maxAllChannels(long*) const override { return 0; }
-    HResult MAPI_postParamChangeMIDImsg(short, short, short, int) const override { return kNotImplemented; }
-    bool MAPI_identicalElements(short, short, short, long*) const override { return false; }
-    HResult MAPI_isPostAllIndexParam(short) const override { return kNotImplemented; }
-    HResult MAPI_postCurrentParamChangeMIDImsg(short, short, short) const override { return kNotImplemented; }
 };
