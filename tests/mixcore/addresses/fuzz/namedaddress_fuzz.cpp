@@ -1,8 +1,9 @@
 // Fuzz target for the named-address parser. Every input is one address text
 // (it may hold NULs and any bytes). The parser must never read past the
 // text, must keep its limits, and its ranges must hold together: the head
-// starts at 0, each tail starts where the counts before it end, and the
-// range chosen for a position is one of them.
+// starts at 0, each tail starts where the counts before it end, only the
+// ranges without a parameter name in an address that names one resolve to
+// nothing, and the range chosen for a position is one of them.
 #include "mixcore/link/namedaddress.h"
 
 #include <cstddef>
@@ -50,10 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TFuzzContext context;
     const std::vector<IMemAPI::TSingleAddress> ranges = buildRanges(split, context);
     check(ranges.size() == split.size());
+    bool namesParameter = false;
+    for (const TRangeText& range : split)
+        namesParameter = namesParameter || range.parameter.has_value();
     int start = 0;
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         check(ranges[i].start == (i == 0 ? 0 : start));
         check(i == 0 || ranges[i].parameter >= 0);
+        check(ranges[i].element >= kNothingElement);
+        // Only a range without a parameter name, in an address that names
+        // one elsewhere, resolves to nothing.
+        check((ranges[i].element == kNothingElement) == (!split[i].parameter && namesParameter));
         start += ranges[i].count;
     }
 
