@@ -206,6 +206,7 @@ TEST_F(BindingTest, ElementOnlyRangesOfTheWindows)
     constexpr short kStereoEQ = 100;
     constexpr short kEQ1Type = 3;
     constexpr short kEQ5Type = 23;
+    constexpr short kMix9Level = 29;
     constexpr short kNothing = NS_NamedAddress::kNothingElement;
     constexpr short kNoRange = -2; // no range fits: unconnected
     const QString eqCurve = "FEkInputEQ;18FEkMixEQ;08FEkMatrixEQ;04FEkStereoEQ";
@@ -240,7 +241,7 @@ TEST_F(BindingTest, ElementOnlyRangesOfTheWindows)
         {mixOnly, input, kNothing, 0, 5},
         {mixOnly, mix, kMixPostToStereo, 0, 4},
         {mixOnly, matrix, kNoRange, 0, 0},
-        {inputOnly, input, kInputToMix, parse("00kInputToMix/kMix9Level")[0].parameter, 5},
+        {inputOnly, input, kInputToMix, kMix9Level, 5},
         {inputOnly, mix, kNothing, 0, 4},
         {inputOnly, stereo, kNothing, 0, 1},
     };
@@ -272,6 +273,9 @@ TEST_F(BindingTest, AValueThatResolvesToNothingKeepsItsPictureAndWritesNothing)
     auto* value = new BoundWidget(window.get(), "FEkInputEQ;18FEkMixEQ/kEQ5Type;08FEkMatrixEQ;04FEkStereoEQ/kEQ5Type");
     const unsigned flags = api->MAPI_dirtyAllFlags(nullptr);
     ASSERT_EQ(api->MAPI_setIndParam(kMixEQ, kEQ5Type, 0, 2, flags, IMemAPI::ePostNone), kOk);
+    // The input EQ's first parameter away from its default, so that a reset
+    // that reached it would show.
+    ASSERT_EQ(api->MAPI_setIndParam(kInputEQ, 0, 5, 1, flags, IMemAPI::ePostNone), kOk);
     ASSERT_EQ(api->MAPI_assignServer(window.get(), 64), kOk);
     ASSERT_EQ(value->shown, 2);
 
