@@ -8,6 +8,9 @@
 #include "mixcore/library/libkinds.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDataStream>
 #include <QMap>
 
@@ -111,6 +114,29 @@ TEST_F(SessionWithTheMemory, EveryLibraryEntryAndTheCurrentDataComeBack)
     EXPECT_EQ(api->MAPI_selectedEffectUnit(nullptr), 5);
     EXPECT_EQ(value(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0), 7);
     EXPECT_EQ(value(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0), 2);
+}
+
+// The bytes of a session of the filled memory, taken once from a save by an
+// earlier writer: a faster writer must write the same file. (A change of the
+// memory's defaults or of its library data changes them too; then take them
+// again from a writer known to be right.)
+TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
+{
+    ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
+    api->MAPI_setCurrentEffectUnit(2, IMemAPI::ePostNone);
+    write(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, 9);
+    write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 3);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("memory.VTE"));
+    ASSERT_EQ(companion()->DSL_saveFile(0, path), kOk);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), 10870622);
+    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
+              "f28ef75b3487f7ee95bdfcc962fafefa982f18d809e10a14fd8674851d289603");
 }
 
 } // namespace
