@@ -247,7 +247,8 @@ TEST(TestConsoleMidiSpeed, MessagesFromTheEditorTakeTheirWireTimeBothWays)
     const auto replyTime = TestConsole::wireTime(kReply.size());
     for (int i = 0; i < kCount; ++i) {
         EXPECT_GE(console.handledAt[i] - start, requestTime * (i + 1)) << "request " << i;
-        EXPECT_GE(editor.arrivedAt[i] - console.handledAt[i], replyTime) << "reply " << i;
+        // The reply starts when the request has arrived.
+        EXPECT_GE(editor.arrivedAt[i] - start, requestTime * (i + 1) + replyTime) << "reply " << i;
         if (i > 0)
             EXPECT_GE(editor.arrivedAt[i] - editor.arrivedAt[i - 1], replyTime) << "reply " << i;
     }
