@@ -362,8 +362,12 @@ void TestConsole::deliveryLoop()
             m_lifeTimes.fetch_add(1);
             const QByteArray life = signOfLife(m_device.load());
             if (m_speed == LinkSpeed::Midi) {
-                // It takes its turn on the wire like any other message.
-                m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
+                // It takes its turn on the wire like any other message, and
+                // goes only on an idle wire: while earlier messages are still
+                // on their way the console is plainly alive, and signs of life
+                // queued behind a long transfer would only pile up.
+                if (m_toEditorFree <= now)
+                    m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
                 continue;
             }
             // Counts as a delivery: what the editor does on it (its first

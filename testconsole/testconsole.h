@@ -123,7 +123,9 @@ public:
     void setDeviceNumber(int device);
     int deviceNumber() const;
     // How often the console says it is alive while it has a sink; 0 never.
-    // The first sign of life follows one interval after this call.
+    // The first sign of life follows one interval after this call. At MIDI
+    // speed one that falls due while the wire to the editor is busy is kept
+    // back.
     static constexpr int kSignOfLifeIntervalMs = 1000;
     void setSignOfLifeInterval(int milliseconds);
     // How often a sign of life fell due so far, also while silent (a test's

@@ -284,4 +284,34 @@ TEST(TestConsoleMidiSpeed, MessagesToTheEditorQueueOnTheWireInOrder)
         EXPECT_GE(timed.arrivedAt[i] - start, TestConsole::wireTime(300) * (i + 1)) << "message " << i;
 }
 
+TEST(TestConsoleMidiSpeed, SignsOfLifeDoNotPileUpBehindALongMessage)
+{
+    TestConsole console;
+    Editor editor;
+    console.setSignOfLifeInterval(0);
+    console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
+    // About 0.96 s on the wire, while signs of life fall due every 20 ms.
+    // When it has arrived, a marker follows whatever was queued behind it.
+    const QByteArray transfer = messageOf(3000);
+    QByteArray marker = messageOf(10);
+    marker[2] = 0x22;
+    auto keep = editor.sink();
+    console.setSink([&](const QByteArray& m) {
+        keep(m);
+        if (m == transfer)
+            console.inject(marker);
+    });
+    console.setSignOfLifeInterval(20);
+    const int due = console.signOfLifeTimes();
+    console.inject(transfer);
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return editor.got().contains(marker); }));
+    console.setSignOfLifeInterval(0);
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    console.setSink(nullptr);
+
+    EXPECT_GE(console.signOfLifeTimes() - due, 10);
+    const QList<QByteArray> got = editor.got();
+    EXPECT_EQ(got.indexOf(marker), got.indexOf(transfer) + 1) << "signs of life queued behind the transfer";
+}
+
 } // namespace
