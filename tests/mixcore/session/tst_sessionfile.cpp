@@ -4,10 +4,6 @@
 
 #include "sessiontestsupport.h"
 
-#include <QCryptographicHash>
-#include <QFile>
-#include <QTemporaryDir>
-
 namespace {
 
 // A version record as the stream writes it: type, byte count, UTF-16BE.
@@ -260,16 +256,9 @@ TEST_F(SessionFileTest, ASavedSessionKeepsItsBytes)
     ASSERT_EQ(libraries.entries.remove({LibKindTable::kPluginKindNumber, 1024 + 3}), 1);
     setSelections(5, 7, 2);
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("filled.VTE"));
-    ASSERT_EQ(companion()->DSL_saveFile(0, path), kOk);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-
+    const QByteArray bytes = savedSessionFile(*companion());
     EXPECT_EQ(bytes.size(), kFilledSessionSize);
-    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(), kFilledSessionSha256);
+    EXPECT_EQ(sha256Hex(bytes), kFilledSessionSha256);
     EXPECT_EQ(save(), bytes);
     EXPECT_EQ(lastResult, kOk);
 }

@@ -2,15 +2,12 @@
 // rows that carry it (the current scene among them), the selected effect
 // unit and the key selections come back after the memory was reset.
 
-#include "tests/mixcore/companion/companionfixture.h"
+#include "sessiontestsupport.h"
 
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QDataStream>
 #include <QMap>
 
@@ -127,16 +124,9 @@ TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
     write(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, 9);
     write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 3);
 
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("memory.VTE"));
-    ASSERT_EQ(companion()->DSL_saveFile(0, path), kOk);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = savedSessionFile(*companion());
     EXPECT_EQ(bytes.size(), 10870622);
-    EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString(),
-              "f28ef75b3487f7ee95bdfcc962fafefa982f18d809e10a14fd8674851d289603");
+    EXPECT_EQ(sha256Hex(bytes), "f28ef75b3487f7ee95bdfcc962fafefa982f18d809e10a14fd8674851d289603");
 }
 
 } // namespace
