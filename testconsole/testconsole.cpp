@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <thread>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace {
 QByteArray signOfLife(int device)
@@ -229,7 +234,8 @@ TestConsole::Clock::time_point TestConsole::arrival(Clock::time_point& lineFree,
 {
     if (m_speed == LinkSpeed::Full)
         return Clock::now();
-    lineFree = std::max(lineFree, Clock::now()) + wireTime(bytes);
+    const bool answering = m_handledArrival && std::this_thread::get_id() == m_thread.get_id();
+    lineFree = std::max(lineFree, answering ? *m_handledArrival : Clock::now()) + wireTime(bytes);
     return lineFree;
 }
 
@@ -320,6 +326,11 @@ void TestConsole::deliverToEditor(const OnTheWire& item)
 
 void TestConsole::deliveryLoop()
 {
+#ifdef __linux__
+    // The wire's times are kept to the microsecond, not to the default 50 us
+    // of slack a sleeping thread may be woken late by.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
     std::unique_lock<std::mutex> lock(m_queueLock);
     while (!m_stop) {
         // The next thing due: a message arriving from the editor, one
@@ -351,8 +362,12 @@ void TestConsole::deliveryLoop()
             m_lifeTimes.fetch_add(1);
             const QByteArray life = signOfLife(m_device.load());
             if (m_speed == LinkSpeed::Midi) {
-                // It takes its turn on the wire like any other message.
-                m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
+                // It takes its turn on the wire like any other message, and
+                // goes only on an idle wire: while earlier messages are still
+                // on their way the console is plainly alive, and signs of life
+                // queued behind a long transfer would only pile up.
+                if (m_toEditorFree <= now)
+                    m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
                 continue;
             }
             // Counts as a delivery: what the editor does on it (its first
@@ -371,12 +386,15 @@ void TestConsole::deliveryLoop()
         const OnTheWire item = std::move(line.front());
         line.pop_front();
         m_delivering = true;
+        if (fromEditor)
+            m_handledArrival = item.arrives;
         lock.unlock();
         if (fromEditor)
             receiveFromEditor(item.message);
         else
             deliverToEditor(item);
         lock.lock();
+        m_handledArrival.reset();
         m_delivering = false;
         m_queueChanged.notify_all();
     }

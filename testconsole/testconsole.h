@@ -38,6 +38,7 @@
 #include <chrono>
 #include <atomic>
 #include <condition_variable>
+#include <optional>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -122,7 +123,9 @@ public:
     void setDeviceNumber(int device);
     int deviceNumber() const;
     // How often the console says it is alive while it has a sink; 0 never.
-    // The first sign of life follows one interval after this call.
+    // The first sign of life follows one interval after this call. At MIDI
+    // speed one that falls due while the wire to the editor is busy is kept
+    // back.
     static constexpr int kSignOfLifeIntervalMs = 1000;
     void setSignOfLifeInterval(int milliseconds);
     // How often a sign of life fell due so far, also while silent (a test's
@@ -202,7 +205,10 @@ private:
     void receiveFromEditor(const QByteArray& message);
     void enqueue(const QByteArray& message);
     // Under m_queueLock: when a message of this many bytes that starts now
-    // arrives on a line that is free from lineFree on (which moves on).
+    // arrives on a line that is free from lineFree on (which moves on). An
+    // answer the delivery thread sends while it handles a message of the
+    // editor starts when that message arrived: the console answers at once,
+    // however late its thread woke.
     Clock::time_point arrival(Clock::time_point& lineFree, qint64 bytes) const;
     void deliveryLoop();
     void deliverSignOfLife();
@@ -250,6 +256,8 @@ private:
     LinkSpeed m_speed = LinkSpeed::Full;
     Clock::time_point m_toEditorFree;
     Clock::time_point m_fromEditorFree;
+    // The arrival of the editor's message the delivery thread handles.
+    std::optional<Clock::time_point> m_handledArrival;
     bool m_delivering = false;
     bool m_stop = false;
     int m_delivered = 0;

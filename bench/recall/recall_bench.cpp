@@ -12,11 +12,15 @@
 // bytes each way and their wire time at MIDI speed (the sum of both
 // directions: the console answers a message only once it has arrived); the
 // pauses the pacing of the editor's sends demands (30 ms after every 49 sends
-// that follow each other within 30 ms); the least time the wire and the
-// pacing allow (their sum); and at MIDI speed how far the wall time lies over
-// that least time (aim: no more than 2 %).
+// that follow each other within 30 ms) and, with Fast Sync, the 50 ms the
+// codec is given to settle; the least time the wire and the pacing allow
+// (their sum); and at MIDI speed how far the wall time lies over that least
+// time (aim: no more than 2 %). The console's signs of life count in that
+// least time, though most of them go while the line would be idle; the
+// strict least time leaves them out.
 #include "bench/common/guibench.h"
 #include "mixcore/library/libkinds.h"
+#include "mixcore/link/coding/messageview.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/totalrecalltask.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
@@ -41,6 +45,7 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr auto kPacingGap = std::chrono::milliseconds(30);
 constexpr int kPacingRun = 48;
 constexpr double kPacingPauseSeconds = 0.030;
+constexpr double kCodecSettleSeconds = 0.050;
 
 double processCpuSeconds()
 {
@@ -234,7 +239,9 @@ struct Figures {
     double editorCpu = 0;
     qint64 bytesOut = 0;
     qint64 bytesIn = 0;
+    qint64 lifeBytesIn = 0; // the console's signs of life among bytesIn
     int pauses = 0;
+    double settle = 0;
     int messagesOut = 0;
     HResult call = kOk;
     HResult failure = kOk;
@@ -249,13 +256,19 @@ struct Figures {
     {
         return std::chrono::duration<double>(TestConsole::wireTime(std::max(bytesOut, bytesIn))).count();
     }
-    double leastSeconds() const { return wireSeconds() + pauses * kPacingPauseSeconds; }
+    double leastSeconds() const { return wireSeconds() + pauses * kPacingPauseSeconds + settle; }
+    double strictLeastSeconds() const
+    {
+        return std::chrono::duration<double>(TestConsole::wireTime(bytesOut + bytesIn - lifeBytesIn)).count()
+            + pauses * kPacingPauseSeconds + settle;
+    }
 };
 
 // The editor online with the test console.
 struct Rig {
     explicit Rig(bool midi, bool fast)
         : prefs(fast)
+        , fastSync(fast)
     {
         console.setLinkSpeed(midi ? TestConsole::LinkSpeed::Midi : TestConsole::LinkSpeed::Full);
         api = CorvoIMemAPI::Create();
@@ -264,7 +277,11 @@ struct Rig {
         api->setRecallSetup(setup);
         api->MAPI_associate(&console, &prefs, 0, &services);
         CorvoIMemAPI* memory = api;
-        console.setSink([memory](const QByteArray& m) {
+        QByteArray life;
+        NS_SyncUtil::encodeSignOfLife(life, console.deviceNumber());
+        console.setSink([this, memory, life](const QByteArray& m) {
+            if (m == life)
+                lifeBytes.fetch_add(m.size());
             memory->MAPI_readMIDI(m.constData(), int(m.size()), false, false);
         });
         QObject::connect(&service, &QTimer::timeout, [memory] { memory->MAPI_serviceFrequentTasks(); });
@@ -293,6 +310,7 @@ struct Rig {
         const qint64 out0 = console.bytesFromEditor();
         const int messages0 = console.receivedCount();
         const qint64 in0 = console.bytesToEditor();
+        const qint64 life0 = lifeBytes.load();
         const double consoleCpu0 = console.consoleCpu();
         const double cpu0 = processCpuSeconds();
         const auto start = SteadyClock::now();
@@ -310,6 +328,8 @@ struct Rig {
         f.editorCpu = (processCpuSeconds() - cpu0) - (console.consoleCpu() - consoleCpu0);
         f.bytesOut = console.bytesFromEditor() - out0;
         f.bytesIn = console.bytesToEditor() - in0;
+        f.lifeBytesIn = lifeBytes.load() - life0;
+        f.settle = fastSync ? kCodecSettleSeconds : 0;
         f.pauses = pacingPauses(console.takeSends());
         f.messagesOut = console.receivedCount() - messages0;
         f.failure = progress.failure.load();
@@ -322,6 +342,8 @@ struct Rig {
 
     MeteredConsole console;
     Prefs prefs;
+    bool fastSync;
+    std::atomic<qint64> lifeBytes {0};
     Services services;
     BenchLibrary library;
     CorvoIMemAPI* api = nullptr;
@@ -340,8 +362,11 @@ void report(benchmark::State& state, const char* prefix, const Figures& f, bool 
     state.counters[p + "pacing_pauses"] = f.pauses;
     state.counters[p + "messages_out"] = f.messagesOut;
     state.counters[p + "least_s"] = f.leastSeconds();
-    if (midi)
+    state.counters[p + "strict_least_s"] = f.strictLeastSeconds();
+    if (midi) {
         state.counters[p + "over_least_pct"] = 100.0 * (f.wall / f.leastSeconds() - 1.0);
+        state.counters[p + "over_strict_least_pct"] = 100.0 * (f.wall / f.strictLeastSeconds() - 1.0);
+    }
     state.counters[p + "failure"] = double(f.call != kOk ? f.call : f.failure);
 }
 

@@ -3,9 +3,9 @@
 // loaded from it (the whole file checked first). The project's aim: under
 // 100 ms each.
 //
-// The library data come from the memory API's library access when it
-// answers; until then from tables with the real libraries' entry ranges and
-// sizes (stand-in: library access through the memory API is built apart).
+// The library data come from tables with the real libraries' entry ranges
+// and sizes, every entry filled (stand-in: the memory's own libraries start
+// empty and are not yet filled here).
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/librarybase.h"
@@ -104,11 +104,9 @@ struct Editor {
     {
         CMarshallDispatcher::ensureInstance();
         api = CorvoIMemAPI::Create();
-        IMemAPI::TLibData info;
-        if (api->MAPI_getLibInfo(0, 0, nullptr, &info, false, 0x10) == kNotImplemented) {
-            tables = std::make_unique<SizedLibraries>(*api);
-            api->companion()->setConsoleImageLibraries(tables.get());
-        }
+        // The memory's own libraries start empty: the tables fill them.
+        tables = std::make_unique<SizedLibraries>(*api);
+        api->companion()->setConsoleImageLibraries(tables.get());
         path = dir.filePath(QStringLiteral("bench.VTE"));
     }
     ~Editor()

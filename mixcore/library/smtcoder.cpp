@@ -172,6 +172,15 @@ const unsigned char* CSmtDataEncoder::End(unsigned long* length)
     return m_image.data();
 }
 
+unsigned long long CSmtDataEncoder::Size() const { return m_root ? m_root->GetSize() : 0; }
+
+unsigned long CSmtDataEncoder::End(unsigned char* image, unsigned long long capacity)
+{
+    if (!m_root || !image || capacity < m_root->GetSize())
+        return 0;
+    return m_root->Assemble(image, 0, 0);
+}
+
 // ---------------------------------------------------------------- decoder
 
 CSmtDataDecoder::CSmtDataDecoder() = default;

@@ -56,6 +56,12 @@ public:
     // Assembles the image, owned by the encoder until the next Start; null
     // (length 0) when no root exists.
     const unsigned char* End(unsigned long* length);
+    // The length the image will have (0 when no root exists).
+    unsigned long long Size() const;
+    // Assembles the image into the caller's memory, every byte of it
+    // written: its length, or 0 when no root exists or the memory holds
+    // fewer than Size() bytes.
+    unsigned long End(unsigned char* image, unsigned long long capacity);
 
 private:
     std::unique_ptr<CSmtFile> m_root;

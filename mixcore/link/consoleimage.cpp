@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,12 +116,16 @@ HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
                 return r;
         }
     }
-    unsigned long length = 0;
-    const unsigned char* bytes = encoder.End(&length);
-    if (!bytes)
+    // Assembled straight into the caller's bytes: a whole console's image is
+    // megabytes.
+    const unsigned long long size = encoder.Size();
+    if (size == 0)
+        return kFailure;
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    if (encoder.End(reinterpret_cast<unsigned char*>(bytes.data()), size) != size)
         return kFailure;
     if (image)
-        *image = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(length));
+        *image = std::move(bytes);
     return kOk;
 }
 

@@ -165,21 +165,24 @@ HResult CorvoIMemAPIQObject::DSL_loadTest(QDataStream& stream, int kind)
     return kOk;
 }
 
-HResult CorvoIMemAPIQObject::saveImage(QDataStream& stream)
+HResult CorvoIMemAPIQObject::writeImage(QByteArray* image)
 {
     CorvoIMemAPI* memApi = api();
     if (!memApi)
         return kFailure;
+    if (m_imageLibraries)
+        return ConsoleImage::write(*m_imageLibraries, image);
+    MemApiConsoleImageLibraries libraries(*memApi);
+    memApi->MAPI_lock(true);
+    const HResult r = ConsoleImage::write(libraries, image);
+    memApi->MAPI_lock(false);
+    return r;
+}
+
+HResult CorvoIMemAPIQObject::saveImage(QDataStream& stream)
+{
     QByteArray image;
-    HResult r;
-    if (m_imageLibraries) {
-        r = ConsoleImage::write(*m_imageLibraries, &image);
-    } else {
-        MemApiConsoleImageLibraries libraries(*memApi);
-        memApi->MAPI_lock(true);
-        r = ConsoleImage::write(libraries, &image);
-        memApi->MAPI_lock(false);
-    }
+    const HResult r = writeImage(&image);
     if (r != kOk)
         return r;
     if (stream.writeRawData(image.constData(), int(image.size())) != int(image.size()))
@@ -222,16 +225,11 @@ HResult CorvoIMemAPIQObject::saveSession(QDataStream& stream, int kind)
     const QByteArray version = SessionFile::createVersionInfo();
     stream.writeRawData(version.constData(), int(version.size()));
 
+    // The image goes to the stream as it was assembled, without a copy.
     QByteArray image;
-    {
-        QBuffer buffer(&image);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream imageStream(&buffer);
-        prepare(imageStream);
-        const HResult r = DSL_saveViaStream(imageStream, kConsoleImage);
-        if (r != kOk)
-            return r;
-    }
+    const HResult imageResult = writeImage(&image);
+    if (imageResult != kOk)
+        return imageResult;
     stream << quint32(image.size());
     stream.writeRawData(image.constData(), int(image.size()));
     stream << qint32(memApi->MAPI_selectedEffectUnit(nullptr))

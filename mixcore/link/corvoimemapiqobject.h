@@ -163,6 +163,8 @@ private:
     QWidget* workspaceParent() const;
     HResult saveSession(QDataStream& stream, int kind);
     HResult loadSession(QDataStream& stream, int kind);
+    // The console image of the whole memory (the libraries of the session).
+    HResult writeImage(QByteArray* image);
     HResult saveImage(QDataStream& stream);
     HResult loadImage(QDataStream& stream);
     void postInitialSync();

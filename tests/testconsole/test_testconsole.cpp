@@ -247,7 +247,8 @@ TEST(TestConsoleMidiSpeed, MessagesFromTheEditorTakeTheirWireTimeBothWays)
     const auto replyTime = TestConsole::wireTime(kReply.size());
     for (int i = 0; i < kCount; ++i) {
         EXPECT_GE(console.handledAt[i] - start, requestTime * (i + 1)) << "request " << i;
-        EXPECT_GE(editor.arrivedAt[i] - console.handledAt[i], replyTime) << "reply " << i;
+        // The reply starts when the request has arrived.
+        EXPECT_GE(editor.arrivedAt[i] - start, requestTime * (i + 1) + replyTime) << "reply " << i;
         if (i > 0)
             EXPECT_GE(editor.arrivedAt[i] - editor.arrivedAt[i - 1], replyTime) << "reply " << i;
     }
@@ -281,6 +282,36 @@ TEST(TestConsoleMidiSpeed, MessagesToTheEditorQueueOnTheWireInOrder)
     ASSERT_EQ(timed.arrivedAt.size(), std::size_t(3));
     for (int i = 0; i < 3; ++i)
         EXPECT_GE(timed.arrivedAt[i] - start, TestConsole::wireTime(300) * (i + 1)) << "message " << i;
+}
+
+TEST(TestConsoleMidiSpeed, SignsOfLifeDoNotPileUpBehindALongMessage)
+{
+    TestConsole console;
+    Editor editor;
+    console.setSignOfLifeInterval(0);
+    console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
+    // About 0.96 s on the wire, while signs of life fall due every 20 ms.
+    // When it has arrived, a marker follows whatever was queued behind it.
+    const QByteArray transfer = messageOf(3000);
+    QByteArray marker = messageOf(10);
+    marker[2] = 0x22;
+    auto keep = editor.sink();
+    console.setSink([&](const QByteArray& m) {
+        keep(m);
+        if (m == transfer)
+            console.inject(marker);
+    });
+    console.setSignOfLifeInterval(20);
+    const int due = console.signOfLifeTimes();
+    console.inject(transfer);
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return editor.got().contains(marker); }));
+    console.setSignOfLifeInterval(0);
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    console.setSink(nullptr);
+
+    EXPECT_GE(console.signOfLifeTimes() - due, 10);
+    const QList<QByteArray> got = editor.got();
+    EXPECT_EQ(got.indexOf(marker), got.indexOf(transfer) + 1) << "signs of life queued behind the transfer";
 }
 
 } // namespace

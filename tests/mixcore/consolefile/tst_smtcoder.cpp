@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -99,6 +100,39 @@ TEST(SmtEncoder, ContainerOpensASubFileWheneverTheCategoryChanges)
     const std::vector<Record> expected{
         {80, 1, hex("A1A2")}, {55, 2, hex("B1B2")}, {55, 3, hex("C1C2")}, {80, 4, hex("D1D2")}};
     EXPECT_EQ(walk(hex(kContainer)), expected);
+}
+
+// The image assembled into the caller's memory: every byte written (the
+// memory starts garbled), the same bytes as the vectors, and refused when the
+// memory is too small or nothing was started.
+TEST(SmtEncoder, AssemblesIntoTheCallersMemory)
+{
+    const auto into = [](CSmtDataEncoder& encoder, unsigned long long capacity, unsigned long* length) {
+        QByteArray bytes(qsizetype(capacity), '\xEE');
+        *length = encoder.End(reinterpret_cast<unsigned char*>(bytes.data()), capacity);
+        return bytes;
+    };
+    CSmtDataEncoder encoder;
+    unsigned long length = 1;
+    EXPECT_EQ(encoder.Size(), 0u);
+    into(encoder, 64, &length);
+    EXPECT_EQ(length, 0u) << "no root";
+
+    ASSERT_EQ(encoder.Start(7, 55), 1);
+    encoder.SetData(55, -2, hex("1122334455").constData(), 5);
+    encoder.SetData(55, 3, nullptr, 0);
+    ASSERT_EQ(encoder.Size(), static_cast<unsigned long long>(hex(kLeaf).size()));
+    EXPECT_EQ(toHex(into(encoder, encoder.Size(), &length)), toHex(hex(kLeaf)));
+    EXPECT_EQ(length, encoder.Size());
+    into(encoder, encoder.Size() - 1, &length);
+    EXPECT_EQ(length, 0u) << "memory too small";
+
+    ASSERT_EQ(encoder.Start(0, 0), 1);
+    for (const auto& [category, index, data] : {std::tuple {80, 1, "A1A2"}, {55, 2, "B1B2"}, {55, 3, "C1C2"},
+                                                 {80, 4, "D1D2"}})
+        encoder.SetData(static_cast<unsigned char>(category), short(index), hex(data).constData(), 2);
+    ASSERT_EQ(encoder.Size(), static_cast<unsigned long long>(hex(kContainer).size()));
+    EXPECT_EQ(toHex(into(encoder, encoder.Size(), &length)), toHex(hex(kContainer)));
 }
 
 TEST(SmtEncoder, EmptyTitledContainerAndTitleField)

@@ -12,11 +12,15 @@
 #include "mixcore/link/sessionfile.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDataStream>
 #include <QMap>
 #include <QPair>
 
 #include <cstring>
+#include <string>
 
 class TableLibraries : public ConsoleImageLibraries {
 public:
@@ -243,6 +247,23 @@ protected:
     HResult lastResult = kOk;
     qint64 readUpTo = -1;
 };
+
+// The bytes of the session the companion saves to a file (through its
+// temporary file and rename); empty when the save fails.
+inline QByteArray savedSessionFile(CorvoIMemAPIQObject& companion)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.VTE"));
+    if (!dir.isValid() || companion.DSL_saveFile(0, path) != kOk)
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline std::string sha256Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 {

@@ -26,6 +26,9 @@ QByteArray beWord(quint32 v)
 
 constexpr int kVersionRecordSize = 8 + 31 * 2;
 
+constexpr qsizetype kFilledSessionSize = 38410;
+constexpr const char* kFilledSessionSha256 = "4a3838a5f99e717ac42a42ddf804b619b14b56d7975fd53f240de0adeb303cdf";
+
 class SessionFileTest : public SessionTest {
 protected:
     // The image's length as the saved bytes give it.
@@ -240,6 +243,24 @@ TEST_F(SessionFileTest, TheHostsDocumentCarriesTheSessionThroughTheMemoryApi)
     QDataStream other(&bytes, QIODevice::ReadOnly);
     EXPECT_EQ(companion()->DSL_loadViaStream(other, 3), kFailure);
     EXPECT_EQ(companion()->DSL_saveViaStream(other, 3), kFailure);
+}
+
+// The bytes of a saved session stay the same whatever way the writer takes:
+// a session of filled libraries (odd entry sizes with their pad bytes, an
+// empty entry, a plug-in entry without data) saved to a file and to a stream.
+// The digest and size were taken once from a save by an earlier writer.
+TEST_F(SessionFileTest, ASavedSessionKeepsItsBytes)
+{
+    libraries.fillAll();
+    ASSERT_EQ(libraries.entries.remove({3, 4}), 1);
+    ASSERT_EQ(libraries.entries.remove({LibKindTable::kPluginKindNumber, 1024 + 3}), 1);
+    setSelections(5, 7, 2);
+
+    const QByteArray bytes = savedSessionFile(*companion());
+    EXPECT_EQ(bytes.size(), kFilledSessionSize);
+    EXPECT_EQ(sha256Hex(bytes), kFilledSessionSha256);
+    EXPECT_EQ(save(), bytes);
+    EXPECT_EQ(lastResult, kOk);
 }
 
 TEST_F(SessionFileTest, ANewSessionResetsTheMemoryAndTheWindows)

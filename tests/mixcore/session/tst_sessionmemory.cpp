@@ -2,7 +2,7 @@
 // rows that carry it (the current scene among them), the selected effect
 // unit and the key selections come back after the memory was reset.
 
-#include "tests/mixcore/companion/companionfixture.h"
+#include "sessiontestsupport.h"
 
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
@@ -111,6 +111,22 @@ TEST_F(SessionWithTheMemory, EveryLibraryEntryAndTheCurrentDataComeBack)
     EXPECT_EQ(api->MAPI_selectedEffectUnit(nullptr), 5);
     EXPECT_EQ(value(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0), 7);
     EXPECT_EQ(value(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0), 2);
+}
+
+// The bytes of a session of the filled memory, taken once from a save by an
+// earlier writer: a faster writer must write the same file. (A change of the
+// memory's defaults or of its library data changes them too; then take them
+// again from a writer known to be right.)
+TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
+{
+    ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
+    api->MAPI_setCurrentEffectUnit(2, IMemAPI::ePostNone);
+    write(libid::kBackupKeySelect, libid::kKeySelectSelCh, 0, 9);
+    write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 3);
+
+    const QByteArray bytes = savedSessionFile(*companion());
+    EXPECT_EQ(bytes.size(), 10870622);
+    EXPECT_EQ(sha256Hex(bytes), "f28ef75b3487f7ee95bdfcc962fafefa982f18d809e10a14fd8674851d289603");
 }
 
 } // namespace
