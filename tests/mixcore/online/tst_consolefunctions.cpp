@@ -347,3 +347,38 @@ TEST_F(TestConsoleFunctions, AnInputPatchStoredOnTheConsoleIsStoredInTheEditorAn
 }
 
 } // namespace
+
+// The console's slot-card data lives with its scenes: the usage of
+// "PLUGIN__" is the scenes', one slot's entry clears alone, and a cleared
+// scene takes the data of every slot with it.
+TEST_F(TestConsoleFunctions, TheConsolesSlotCardDataFollowsItsScenes)
+{
+    ASSERT_TRUE(online());
+    constexpr int kPlugin = 1965;
+    const QByteArray block(int(CPlugin::kBlockSize), '\x5A');
+    const QByteArray empty(int(CPlugin::kBlockSize), '\0');
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 9, kAll, false, false); }), 0);
+    for (int slot : {0, 1, 2})
+        ASSERT_EQ(console.setConsoleLibraryData(kPlugin, slot * 512 + 9, block), 0);
+
+    bool used = false;
+    int first = -1, last = -1;
+    NS_SyncUtil::TFunctionMsg exist;
+    exist.name = "LibExist";
+    exist.kind = "PLUGIN__";
+    exist.pairs = {1};
+    QByteArray request;
+    ASSERT_EQ(NS_SyncUtil::encodeFunction(request, 0, NS_SyncUtil::TSender::Editor, exist), 0);
+    TLibExistsResponseHandler handler(*api, "PLUGIN__", &used, &first, &last);
+    EXPECT_EQ(handler.wait(request.constData(), int(request.size()), kLimitMs), 0);
+    EXPECT_TRUE(used);
+    EXPECT_EQ(first, 9);
+    EXPECT_EQ(last, 9);
+
+    EXPECT_EQ(sendLibEditCommand(api, eLibClear, 512 + 9, 512 + 9, 512 + 9, "PLUGIN__"), 0);
+    EXPECT_EQ(console.consoleLibraryData(kPlugin, 512 + 9), empty);
+    EXPECT_EQ(console.consoleLibraryData(kPlugin, 9), block);
+    EXPECT_EQ(sendLibEditCommand(api, eLibClear, 9, 9, 9, "SCENE___"), 0);
+    for (int slot : {0, 1, 2})
+        EXPECT_EQ(console.consoleLibraryData(kPlugin, slot * 512 + 9), empty) << slot;
+}
