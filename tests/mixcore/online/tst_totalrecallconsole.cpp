@@ -118,13 +118,7 @@ protected:
         side.data = [this](int kind, int index) -> QByteArray {
             if (kind >= 0 && kind != kPluginKind && index < 512 && !api->hasValidData(kind, index))
                 return {};
-            QByteArray out(64000, '\0');
-            int size = 0;
-            if (api->MAPI_getLibData(true, kind, short(index), 0, reinterpret_cast<unsigned char*>(out.data()),
-                                     int(out.size()), &size)
-                != kOk)
-                return {};
-            return out.left(size);
+            return editorLibData(api, kind, index);
         };
         side.setData = [this](int kind, int index, const QByteArray& data) {
             return long(api->MAPI_setLibData(kind, short(index), 0,
