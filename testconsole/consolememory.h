@@ -6,6 +6,7 @@
 //
 // Not locked: the test console guards it with its console lock.
 
+#include "mixcore/library/plugin.h"
 #include "mixcore/link/coding/paramcoding.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 
 class CMixerMemory;
 class CElement;
-class CPlugin;
 class MemoryBlocks;
 
 class TestConsoleMemory : public NS_SyncUtil::IElementCounts {
@@ -62,5 +62,5 @@ private:
     std::unique_ptr<MemoryBlocks> m_blocks;
     std::unique_ptr<CMixerMemory> m_memory;
     std::unique_ptr<CPlugin> m_plugins;
-    std::array<QByteArray, 4> m_currentCards;
+    std::array<QByteArray, CPlugin::kSlots> m_currentCards;
 };

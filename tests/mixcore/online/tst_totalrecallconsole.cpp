@@ -125,7 +125,11 @@ protected:
                                              reinterpret_cast<const unsigned char*>(data.constData()),
                                              int(data.size()), true));
         };
-        side.locked = [](const std::function<void()>& work) { work(); };
+        side.locked = [this](const std::function<void()>& work) {
+            api->MAPI_lock(true);
+            work();
+            api->MAPI_lock(false);
+        };
         return side;
     }
     Side consoleSide()
