@@ -4,7 +4,7 @@
 // active (kCodecActive) the blocks carry the Fast Sync flag byte. The entries
 // are the console's own library data: the bulk letter names the library
 // kind, the index the entry, current data or slot-card block, as the memory
-// API addresses them.
+// API addresses them, or a card slot's current data (slot * 512 + 501).
 
 #include "testconsole/testconsole.h"
 
@@ -12,6 +12,7 @@
 #include "mixcore/library/libraryentrydata.h"
 #include "mixcore/library/librarybase.h"
 #include "mixcore/library/plugin.h"
+#include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/link/coding/bulkcoding.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
@@ -34,6 +35,17 @@ const TCAT_ID_Plus_LibKind* rowOfLetter(std::uint8_t letter)
     return nullptr;
 }
 
+// The card slot whose current data a slot-card index names (the index one
+// above the slot's highest scene); -1 for a stored block or another kind.
+int currentCardSlot(int kind, int index)
+{
+    if (kind != LibraryEntryData::kPluginKind || index < 0)
+        return -1;
+    const auto u = unsigned(index);
+    const unsigned slot = u / LibraryEntryData::kPluginIndexStride;
+    return slot < CPlugin::kSlots && u % LibraryEntryData::kPluginIndexStride == CPlugin::kScenes ? int(slot) : -1;
+}
+
 // The data of a kind and index in the memory; empty when there is none (a
 // stored library entry that holds no data counts as none).
 QByteArray readData(const TestConsoleMemory& memory, int kind, int index)
@@ -41,6 +53,8 @@ QByteArray readData(const TestConsoleMemory& memory, int kind, int index)
     const CMixerMemory* mixer = memory.mixer();
     if (!mixer)
         return {};
+    if (const int slot = currentCardSlot(kind, index); slot >= 0)
+        return memory.currentCardData(slot);
     int size = 0;
     if (kind == LibraryEntryData::kPluginKind) {
         size = int(CPlugin::kBlockSize);
@@ -64,7 +78,14 @@ QByteArray readData(const TestConsoleMemory& memory, int kind, int index)
 std::int32_t writeData(TestConsoleMemory& memory, int kind, int index, const QByteArray& data)
 {
     if (!memory.mixer())
-        return -3;
+        return MemResult::kNotAvailable;
+    // A slot's current data goes to the card; like a library's current
+    // data, none stores nothing.
+    if (const int slot = currentCardSlot(kind, index); slot >= 0) {
+        if (data.isEmpty())
+            return MemResult::kOk;
+        return memory.setCurrentCardData(slot, data) ? MemResult::kOk : MemResult::kWrongDataSize;
+    }
     return LibraryEntryData::write(*memory.mixer(), memory.plugins(), kind, index,
                                    reinterpret_cast<const unsigned char*>(data.constData()), int(data.size()), 0,
                                    true);

@@ -29,7 +29,7 @@ TFunctionMsg replyTo(const TFunctionMsg& request, const char* name, std::int32_t
 
 } // namespace
 
-bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies,
+bool answer(const TMessageView& view, int device, CMixerMemory& memory, CPlugin* cards, QList<QByteArray>& replies,
             const BulkEntries& bulk)
 {
     TFunctionMsg request;
@@ -37,7 +37,7 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QB
         return false;
 
     std::int32_t result = 0;
-    TestConsoleLibraries::apply(request, memory, result);
+    TestConsoleLibraries::apply(request, memory, cards, result);
     if (request.name == "LibStr__") {
         // Number, the console channel it was stored from, result.
         TFunctionMsg reply = replyTo(request, "RLibStr_", result);
@@ -62,7 +62,7 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QB
     } else if (request.name == "LibExist") {
         // Whether an entry from the asked one on holds data, with the first
         // that does and the last of the run of used entries it begins.
-        CLibraryBase* library = TestConsoleLibraries::libraryOf(request.kind, memory);
+        CLibraryBase* library = TestConsoleLibraries::usageLibraryOf(request.kind, memory);
         const auto inUse = [&](std::uint32_t n) {
             return (n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false))
                 || (bulk.has && bulk.has(request.kind, int(n)));

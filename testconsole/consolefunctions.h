@@ -13,11 +13,13 @@
 #include <functional>
 
 class CMixerMemory;
+class CPlugin;
 
 namespace TestConsoleFunctions {
 
 // Takes one function message from the editor (class 1n or 3n, type 00),
-// applies it to the memory's libraries and appends the console's replies
+// applies it to the memory's libraries and the slot-card data of its scenes
+// (cards, may be null) and appends the console's replies
 // to replies. False when the message is not a function message the console
 // knows, or is malformed (nothing changed, nothing appended).
 //
@@ -29,7 +31,7 @@ struct BulkEntries {
     std::function<bool(const QByteArray& kindName, int number)> has;
     std::function<void(const QByteArray& kindName, int number)> clear;
 };
-bool answer(const NS_SyncUtil::TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies,
-            const BulkEntries& bulk = {});
+bool answer(const NS_SyncUtil::TMessageView& view, int device, CMixerMemory& memory, CPlugin* cards,
+            QList<QByteArray>& replies, const BulkEntries& bulk = {});
 
 } // namespace TestConsoleFunctions

@@ -3,6 +3,8 @@
 #include "mixcore/library/libchannels.h"
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/librarybase.h"
+#include "mixcore/library/libraryentrydata.h"
+#include "mixcore/library/plugin.h"
 #include "mixcore/memory/mixermemory.h"
 
 #include <algorithm>
@@ -16,6 +18,12 @@ namespace {
 
 constexpr std::uint32_t kFlags = DirtyFlag::kAll;
 
+bool isCardData(const QByteArray& kindName)
+{
+    const TCAT_ID_Plus_LibKind* row = kindName.size() == kNameWidth ? findLibInfo(kindName.constData()) : nullptr;
+    return row && row->kindNumber == LibKindTable::kPluginKindNumber;
+}
+
 } // namespace
 
 CLibraryBase* libraryOf(const QByteArray& kindName, CMixerMemory& memory)
@@ -24,9 +32,23 @@ CLibraryBase* libraryOf(const QByteArray& kindName, CMixerMemory& memory)
     return row && row->kindNumber >= 0 ? memory.GetLibrary(static_cast<std::uint32_t>(row->kindNumber)) : nullptr;
 }
 
-bool apply(const TFunctionMsg& message, CMixerMemory& memory, std::int32_t& result)
+CLibraryBase* usageLibraryOf(const QByteArray& kindName, CMixerMemory& memory)
+{
+    return isCardData(kindName) ? memory.GetLibrary(LibKind::kScene) : libraryOf(kindName, memory);
+}
+
+bool apply(const TFunctionMsg& message, CMixerMemory& memory, CPlugin* cards, std::int32_t& result)
 {
     result = MemResult::kNotAvailable;
+    if (isCardData(message.kind)) {
+        if (message.name != "LibClr__")
+            return false;
+        std::uint16_t slot = 0;
+        std::uint16_t scene = 0;
+        if (cards && !message.pairs.empty() && LibraryEntryData::pluginAddress(message.pairs[0], slot, scene))
+            result = cards->Clear(slot, scene);
+        return true;
+    }
     CLibraryBase* library = libraryOf(message.kind, memory);
     if (!library)
         return false;
@@ -56,6 +78,8 @@ bool apply(const TFunctionMsg& message, CMixerMemory& memory, std::int32_t& resu
         result = library->EditInsert(pair(2), kFlags);
     } else if (name == "LibClr__") {
         result = scene ? library->EditClear(n, true, kFlags) : library->Clear(n, kFlags);
+        if (scene && result == MemResult::kOk && cards)
+            cards->EditClear(n);
     } else if (name == "LibCut__") {
         result = library->EditCut(n, false, kFlags);
     } else if (name == "LibEdtUd") {

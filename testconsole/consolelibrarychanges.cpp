@@ -26,7 +26,7 @@ std::int32_t TestConsole::libraryChangeOnConsole(const TFunctionMsg& message)
     if (!memory || encodeFunction(bytes, m_device.load(), TSender::Console, message) != kLinkOk)
         return MemResult::kNotAvailable;
     std::int32_t result = MemResult::kNotAvailable;
-    if (!TestConsoleLibraries::apply(message, *memory, result))
+    if (!TestConsoleLibraries::apply(message, *memory, m_memory.plugins(), result))
         return MemResult::kNotAvailable;
     if (result == MemResult::kOk)
         reply(bytes);

@@ -17,6 +17,10 @@ TestConsoleMemory::TestConsoleMemory()
     m_memory->PowerOnReset(true);
     // The slot-card data follows the scene list, so it comes after the libraries.
     m_plugins = std::make_unique<CPlugin>(m_memory.get());
+    for (QByteArray& card : m_currentCards) {
+        card = QByteArray(int(CPlugin::kBlockSize), '\0');
+        CPlugin::DefaultBlock(reinterpret_cast<std::uint8_t*>(card.data()));
+    }
 }
 
 TestConsoleMemory::~TestConsoleMemory()
@@ -25,6 +29,19 @@ TestConsoleMemory::~TestConsoleMemory()
     m_plugins.reset();
     m_memory.reset();
     m_blocks.reset();
+}
+
+QByteArray TestConsoleMemory::currentCardData(int slot) const
+{
+    return slot >= 0 && slot < int(m_currentCards.size()) ? m_currentCards[std::size_t(slot)] : QByteArray();
+}
+
+bool TestConsoleMemory::setCurrentCardData(int slot, const QByteArray& block)
+{
+    if (slot < 0 || slot >= int(m_currentCards.size()) || block.size() != qsizetype(CPlugin::kBlockSize))
+        return false;
+    m_currentCards[std::size_t(slot)] = block;
+    return true;
 }
 
 CElement* TestConsoleMemory::element(int element) const

@@ -6,14 +6,17 @@
 //
 // Not locked: the test console guards it with its console lock.
 
+#include "mixcore/library/plugin.h"
 #include "mixcore/link/coding/paramcoding.h"
 
+#include <QByteArray>
+
+#include <array>
 #include <cstdint>
 #include <memory>
 
 class CMixerMemory;
 class CElement;
-class CPlugin;
 class MemoryBlocks;
 
 class TestConsoleMemory : public NS_SyncUtil::IElementCounts {
@@ -33,6 +36,13 @@ public:
     CMixerMemory* mixer() const { return m_memory.get(); }
     // The slot-card data of its scenes; null when the memory could not be built.
     CPlugin* plugins() const { return m_plugins.get(); }
+    // The data each card slot (0 to 3) runs now, apart from the blocks
+    // stored with the scenes: a slot's current data. It travels under the
+    // index slot * 512 + 501, one above the highest scene. The default
+    // block at first; empty for another slot.
+    QByteArray currentCardData(int slot) const;
+    // False (nothing stored) for another slot or a block of another size.
+    bool setCurrentCardData(int slot, const QByteArray& block);
 
     // IElementCounts
     int numElements() const override;
@@ -52,4 +62,5 @@ private:
     std::unique_ptr<MemoryBlocks> m_blocks;
     std::unique_ptr<CMixerMemory> m_memory;
     std::unique_ptr<CPlugin> m_plugins;
+    std::array<QByteArray, CPlugin::kSlots> m_currentCards;
 };

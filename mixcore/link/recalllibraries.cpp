@@ -180,9 +180,8 @@ QBitArray TTotalRecallTask::usage(const TCAT_ID_Plus_LibKind& row, int highest)
 
 long TTotalRecallTask::sendOrClearEntry(const TCAT_ID_Plus_LibKind& row, int n, bool unused)
 {
-    const QByteArray data = m_access->read(row.kindNumber, n);
-    if (!data.isEmpty())
-        return transfer().sendLib(n, rowOf(row), data);
+    if (m_access->hasValidData(row.kindNumber, n))
+        return transfer().sendLib(n, rowOf(row), m_access->read(row.kindNumber, n));
     bumpProgress(1, nullptr, true);
     if (unused)
         return 0;
@@ -219,7 +218,10 @@ int TTotalRecallTask::storedEntriesPass(bool countOnly)
         QBitArray unused(kUsageBits);
         if (m_toConsole || !m_hasSelection)
             unused = usage(*row, highest);
-        const auto isUnused = [&unused](int n) { return n >= 0 && n < unused.size() && unused.testBit(n); };
+        // The usage counts entry numbers within a library; slot-card entries
+        // (slot * 512 + scene) are counted by their scene, as the console
+        // answers for them.
+        const auto isUnused = [&unused](int n) { return n >= 0 && unused.testBit(n % kUsageBits); };
         m_api->setLibUserReadOnlyMax(kind, 0, true);
 
         for (int n = first; n <= highest && !stopped(); ++n) {

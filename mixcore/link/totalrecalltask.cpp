@@ -55,11 +55,20 @@ QByteArray TMemAPIRecallLibraryAccess::read(int kind, int index)
 {
     std::vector<unsigned char> buffer(std::size_t(kMaxBulkBlocks) * kBulkBlockData);
     int written = 0;
-    if (m_api.MAPI_getLibData(false, kind, static_cast<short>(index), 0, buffer.data(), int(buffer.size()), &written)
+    // Read as current data, the current scene carries the scene numbers
+    // (the selected and the last recalled), which the console takes from it
+    // as it does from a console file; without them the console would keep
+    // its own and hand them back with its current scene at the end.
+    if (m_api.MAPI_getLibData(true, kind, static_cast<short>(index), 0, buffer.data(), int(buffer.size()), &written)
             != kOk
         || written <= 0 || written > int(buffer.size()))
         return {};
     return QByteArray(reinterpret_cast<const char*>(buffer.data()), written);
+}
+
+bool TMemAPIRecallLibraryAccess::hasValidData(int kind, int index)
+{
+    return m_api.hasValidData(kind, index);
 }
 
 long TMemAPIRecallLibraryAccess::store(int kind, int index, const QByteArray& data)

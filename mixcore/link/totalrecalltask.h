@@ -43,8 +43,11 @@ public:
     // plug-in slots apart); 0 or the failure.
     virtual long limits(int kind, int recordKind, IMemAPI::TLibData& info) = 0;
     // The data of a stored entry or of current data (index 512 and up);
-    // empty when the entry holds no valid data.
+    // empty when it cannot be read.
     virtual QByteArray read(int kind, int index) = 0;
+    // Whether a stored entry holds valid data: only such an entry is sent,
+    // the others are cleared on the console. By default, whether it reads.
+    virtual bool hasValidData(int kind, int index) { return !read(kind, index).isEmpty(); }
     // Stores a received entry; empty data clears it. 0 or the failure.
     virtual long store(int kind, int index, const QByteArray& data) = 0;
 };
@@ -53,13 +56,16 @@ public:
 // MAPI_setLibData).
 class TMemAPIRecallLibraryAccess : public TRecallLibraryAccess {
 public:
-    explicit TMemAPIRecallLibraryAccess(IMemAPI& api) : m_api(api) {}
+    explicit TMemAPIRecallLibraryAccess(CorvoIMemAPI& api) : m_api(api) {}
     long limits(int kind, int recordKind, IMemAPI::TLibData& info) override;
     QByteArray read(int kind, int index) override;
+    // The library's own word (a slot-card entry: its scene's); a library
+    // hands out the bytes of an empty entry as well.
+    bool hasValidData(int kind, int index) override;
     long store(int kind, int index, const QByteArray& data) override;
 
 private:
-    IMemAPI& m_api;
+    CorvoIMemAPI& m_api;
 };
 
 class TTotalRecallTask : public QThread {

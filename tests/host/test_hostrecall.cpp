@@ -62,23 +62,31 @@ TEST_F(HostRecallTest, OfflineTheConsoleMenuOffersNoRecall)
     EXPECT_FALSE(recall()->toConsoleAction()->isEnabled());
 }
 
-TEST_F(HostRecallTest, ATotalRecallFromTheMenuRunsToItsEndInBothDirections)
+// Both directions succeed with the preferences as they come (no slot-card
+// data, no Fast Sync) and with every card slot and Fast Sync.
+TEST_F(HostRecallTest, ATotalRecallFromTheMenuSucceedsInBothDirections)
 {
-    ASSERT_NO_FATAL_FAILURE(host.start());
-    for (bool toConsole : {false, true}) {
-        SCOPED_TRACE(toConsole ? "to the console" : "from the console");
-        host.console->clearReceived();
-        ASSERT_NO_FATAL_FAILURE(startFromMenu(toConsole));
-        RecallDialog* dialog = recall()->dialog();
-        ASSERT_TRUE(waitUntil([&] { return dialog->isFinished(); }));
-        // The console was told of the synchronisation and of its end, and
-        // heard the prologue's first request.
-        EXPECT_EQ(host.console->consoleValue(kAccess, 0, 1), 0);
-        EXPECT_TRUE(host.console->received().contains(QByteArray::fromHex("F07D302A0B08010101F7")));
-        EXPECT_FALSE(dialog->statusLabel()->text().isEmpty());
-        EXPECT_TRUE(recall()->fromConsoleAction()->isEnabled());
-        dialog->button()->click();
-        ASSERT_TRUE(waitUntil([&] { return recall()->dialog() == nullptr; }));
+    const QByteArray preferences[] = {{}, "[preferences]\n14=1\n15=1\n18=1\n19=1\n20=1\n21=1\n"};
+    for (const QByteArray& prefs : preferences) {
+        SCOPED_TRACE(prefs.isEmpty() ? "no preferences" : "every card slot, Fast Sync");
+        ASSERT_NO_FATAL_FAILURE(host.start(prefs));
+        for (bool toConsole : {false, true}) {
+            SCOPED_TRACE(toConsole ? "to the console" : "from the console");
+            host.console->clearReceived();
+            ASSERT_NO_FATAL_FAILURE(startFromMenu(toConsole));
+            RecallDialog* dialog = recall()->dialog();
+            ASSERT_TRUE(waitUntil([&] { return dialog->isFinished(); }));
+            // The console was told of the synchronisation and of its end, and
+            // heard the prologue's first request.
+            EXPECT_EQ(host.console->consoleValue(kAccess, 0, 1), 0);
+            EXPECT_TRUE(host.console->received().contains(QByteArray::fromHex("F07D302A0B08010101F7")));
+            EXPECT_TRUE(dialog->statusLabel()->text().startsWith(QStringLiteral("Operation succeeded [")))
+                << dialog->statusLabel()->text().toStdString();
+            EXPECT_TRUE(recall()->fromConsoleAction()->isEnabled());
+            dialog->button()->click();
+            ASSERT_TRUE(waitUntil([&] { return recall()->dialog() == nullptr; }));
+        }
+        host.stop();
     }
 }
 

@@ -20,3 +20,16 @@ inline bool linkToTestConsole(CorvoIMemAPI* api, TestConsole& console, IPrefsQue
     return TestWait::waitUntil([api] { return api->MAPI_online() == 3u; })
         && console.waitUntilDelivered(TestWait::kDeadlineMs);
 }
+
+// The editor's library data of a kind and index, read as current data
+// (memory API slot 29); empty when it cannot be read.
+inline QByteArray editorLibData(CorvoIMemAPI* api, int kind, int index)
+{
+    QByteArray out(64000, '\0');
+    int size = 0;
+    if (api->MAPI_getLibData(true, kind, short(index), 0, reinterpret_cast<unsigned char*>(out.data()),
+                             int(out.size()), &size)
+        != kOk)
+        return {};
+    return out.left(size);
+}

@@ -51,16 +51,7 @@ protected:
         return TBulkTransfer(*api, 0, fast ? compressor : nullptr, hooks, timing);
     }
     // The editor's data of a kind and index (memory API slot 29).
-    QByteArray editorData(int kind, int index) const
-    {
-        QByteArray out(40000, '\0');
-        int size = 0;
-        if (api->MAPI_getLibData(true, kind, short(index), 0, reinterpret_cast<unsigned char*>(out.data()),
-                                 int(out.size()), &size)
-            != kOk)
-            return {};
-        return out.left(size);
-    }
+    QByteArray editorData(int kind, int index) const { return editorLibData(api, kind, index); }
     // A scene stored in the editor with a title of its own.
     QByteArray editorScene(int number, const char* title) const
     {

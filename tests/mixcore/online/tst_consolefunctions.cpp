@@ -100,6 +100,27 @@ protected:
         ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
         ASSERT_EQ(console.consoleLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(l.HasValidData(std::uint16_t(number), false)); }), 1);
     }
+    // The console's answer to a usage query ("LibExist") from an entry on.
+    struct Usage {
+        long result = -1;
+        bool used = false;
+        int first = -1;
+        int last = -1;
+    };
+    Usage askUsage(const char* kind, std::uint16_t from)
+    {
+        Usage usage;
+        NS_SyncUtil::TFunctionMsg exist;
+        exist.name = "LibExist";
+        exist.kind = kind;
+        exist.pairs = {from};
+        QByteArray request;
+        if (NS_SyncUtil::encodeFunction(request, 0, NS_SyncUtil::TSender::Editor, exist) != 0)
+            return usage;
+        TLibExistsResponseHandler handler(*api, kind, &usage.used, &usage.first, &usage.last);
+        usage.result = handler.wait(request.constData(), int(request.size()), kLimitMs);
+        return usage;
+    }
     // The function messages the editor sent since the log was cleared.
     int sentFunctions(const char* name)
     {
@@ -143,19 +164,11 @@ TEST_F(TestConsoleFunctions, FunctionsWithARepliesAreAnsweredWithTheConsolesResu
     EXPECT_EQ(sendLibStoreRecallCommand(api, {kInputChannel, 12, 0, 5}, "LibStr__"), -11);
     EXPECT_EQ(sendLibReadOnlyMaxRequest(api, true), 0);
 
-    bool used = false;
-    int first = -1, last = -1;
-    NS_SyncUtil::TFunctionMsg exist;
-    exist.name = "LibExist";
-    exist.kind = "INCHNNL_";
-    exist.pairs = {0};
-    QByteArray request;
-    ASSERT_EQ(NS_SyncUtil::encodeFunction(request, 0, NS_SyncUtil::TSender::Editor, exist), 0);
-    TLibExistsResponseHandler handler(*api, "INCHNNL_", &used, &first, &last);
-    EXPECT_EQ(handler.wait(request.constData(), int(request.size()), kLimitMs), 0);
-    EXPECT_TRUE(used);
-    EXPECT_EQ(first, 12);
-    EXPECT_EQ(last, 12);
+    const Usage usage = askUsage("INCHNNL_", 0);
+    EXPECT_EQ(usage.result, 0);
+    EXPECT_TRUE(usage.used);
+    EXPECT_EQ(usage.first, 12);
+    EXPECT_EQ(usage.last, 12);
 }
 
 TEST_F(TestConsoleFunctions, OtherFunctionsAreTakenWithoutAReply)
@@ -347,3 +360,30 @@ TEST_F(TestConsoleFunctions, AnInputPatchStoredOnTheConsoleIsStoredInTheEditorAn
 }
 
 } // namespace
+
+// The console's slot-card data lives with its scenes: the usage of
+// "PLUGIN__" is the scenes', one slot's entry clears alone, and a cleared
+// scene takes the data of every slot with it.
+TEST_F(TestConsoleFunctions, TheConsolesSlotCardDataFollowsItsScenes)
+{
+    ASSERT_TRUE(online());
+    constexpr int kPlugin = 1965;
+    const QByteArray block(int(CPlugin::kBlockSize), '\x5A');
+    const QByteArray empty(int(CPlugin::kBlockSize), '\0');
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 9, kAll, false, false); }), 0);
+    for (int slot : {0, 1, 2})
+        ASSERT_EQ(console.setConsoleLibraryData(kPlugin, slot * 512 + 9, block), 0);
+
+    const Usage usage = askUsage("PLUGIN__", 1);
+    EXPECT_EQ(usage.result, 0);
+    EXPECT_TRUE(usage.used);
+    EXPECT_EQ(usage.first, 9);
+    EXPECT_EQ(usage.last, 9);
+
+    EXPECT_EQ(sendLibEditCommand(api, eLibClear, 512 + 9, 512 + 9, 512 + 9, "PLUGIN__"), 0);
+    EXPECT_EQ(console.consoleLibraryData(kPlugin, 512 + 9), empty);
+    EXPECT_EQ(console.consoleLibraryData(kPlugin, 9), block);
+    EXPECT_EQ(sendLibEditCommand(api, eLibClear, 9, 9, 9, "SCENE___"), 0);
+    for (int slot : {0, 1, 2})
+        EXPECT_EQ(console.consoleLibraryData(kPlugin, slot * 512 + 9), empty) << slot;
+}
