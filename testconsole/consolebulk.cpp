@@ -16,6 +16,8 @@
 #include "mixcore/link/coding/bulkcoding.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
 
+#include <algorithm>
+
 using namespace NS_SyncUtil;
 
 namespace {
@@ -48,14 +50,18 @@ QByteArray readData(const TestConsoleMemory& memory, int kind, int index)
                || size <= 0) {
         return {};
     }
+    // A column's current data is read through a buffer of the library's
+    // entry size, whichever column's size it has.
+    int room = size;
     if (CLibraryBase* library = LibraryEntryData::libraryOf(*mixer, kind)) {
         if (index >= 0 && std::uint32_t(index) <= library->GetLibNumMax()
             && library->HasValidData(std::uint16_t(index), false) == 0)
             return {};
+        room = std::max(room, int(library->GetDataSize()));
     }
-    QByteArray data(size, '\0');
+    QByteArray data(room, '\0');
     if (LibraryEntryData::read(*mixer, memory.plugins(), true, kind, index,
-                               reinterpret_cast<unsigned char*>(data.data()), size, &size)
+                               reinterpret_cast<unsigned char*>(data.data()), room, &size)
         != 0)
         return {};
     return data.left(size);
