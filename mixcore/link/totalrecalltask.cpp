@@ -1,5 +1,6 @@
 #include "mixcore/link/totalrecalltask.h"
 
+#include "mixcore/library/libkinds.h"
 #include "mixcore/link/coding/bulkcoding.h"
 #include "mixcore/link/coding/linkresult.h"
 #include "mixcore/link/coding/paramcoding.h"
@@ -53,6 +54,14 @@ long TMemAPIRecallLibraryAccess::limits(int kind, int recordKind, IMemAPI::TLibD
 
 QByteArray TMemAPIRecallLibraryAccess::read(int kind, int index)
 {
+    // A stored entry without valid data still reads as its stale bytes: it
+    // holds none (a send clears it on the console instead of sending them).
+    if (kind >= 0 && kind != LibKindTable::kPluginKindNumber) {
+        IMemAPI::TLibData info;
+        if (m_api.MAPI_getLibInfo(kind, 0, nullptr, &info, false, 0) == kOk && index <= int(info.highest)
+            && !m_api.hasValidData(kind, index))
+            return {};
+    }
     std::vector<unsigned char> buffer(std::size_t(kMaxBulkBlocks) * kBulkBlockData);
     int written = 0;
     if (m_api.MAPI_getLibData(false, kind, static_cast<short>(index), 0, buffer.data(), int(buffer.size()), &written)

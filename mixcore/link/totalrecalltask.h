@@ -53,13 +53,13 @@ public:
 // MAPI_setLibData).
 class TMemAPIRecallLibraryAccess : public TRecallLibraryAccess {
 public:
-    explicit TMemAPIRecallLibraryAccess(IMemAPI& api) : m_api(api) {}
+    explicit TMemAPIRecallLibraryAccess(CorvoIMemAPI& api) : m_api(api) {}
     long limits(int kind, int recordKind, IMemAPI::TLibData& info) override;
     QByteArray read(int kind, int index) override;
     long store(int kind, int index, const QByteArray& data) override;
 
 private:
-    IMemAPI& m_api;
+    CorvoIMemAPI& m_api;
 };
 
 class TTotalRecallTask : public QThread {
