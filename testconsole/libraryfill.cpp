@@ -7,6 +7,8 @@
 #include "mixcore/memory/memutil.h"
 #include "testconsole/testconsole.h"
 
+#include <QObject>
+#include <QVariant>
 #include <QVector>
 
 #include <algorithm>
@@ -186,6 +188,15 @@ Side editorSide(IMemAPI& api)
         return api.MAPI_getLibInfo(kind, 0, nullptr, &info, false, static_cast<unsigned char>(recordKind)) == kOk;
     };
     side.read = [&api](int kind, int index) {
+        // A stored entry without valid data reads as its stale bytes: none.
+        if (kind >= 0 && !isPlugin(kind)) {
+            IMemAPI::TLibData info;
+            QObject* entry = nullptr;
+            if (api.MAPI_getLibInfo(kind, 0, nullptr, &info, false, 0) == kOk && index <= int(info.highest)
+                && (api.MAPI_getLibInfo(kind, static_cast<short>(index), &entry, nullptr, false, 0) != kOk || !entry
+                    || !entry->property("lib_valid").toBool()))
+                return QByteArray();
+        }
         std::vector<unsigned char> buffer(kLargestData);
         int written = 0;
         if (api.MAPI_getLibData(true, kind, static_cast<short>(index), 0, buffer.data(), int(buffer.size()), &written)
