@@ -90,19 +90,6 @@ std::int32_t TestConsole::setConsoleLibraryData(int kind, int index, const QByte
     return writeData(m_memory, kind, index, data);
 }
 
-void TestConsole::setBulkEntry(std::uint8_t letter, int index, const QByteArray& data)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    m_rawBulkMode = true;
-    m_rawBulkEntries.insert({letter, index}, data);
-}
-
-QByteArray TestConsole::bulkEntry(std::uint8_t letter, int index)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    return m_rawBulkEntries.value({letter, index});
-}
-
 void TestConsole::dropNextBulkBlocks(int n)
 {
     std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
@@ -124,9 +111,7 @@ void TestConsole::answerBulkRequest(const TMessageView& view)
     const TCAT_ID_Plus_LibKind* row = rowOfLetter(request.letter);
     // An entry the console does not have is not answered: the editor's wait
     // runs out.
-    const QByteArray data = m_rawBulkEntries.contains({request.letter, request.index})
-        ? m_rawBulkEntries.value({request.letter, request.index})
-        : row ? readData(m_memory, row->kindNumber, request.index) : QByteArray();
+    const QByteArray data = row ? readData(m_memory, row->kindNumber, request.index) : QByteArray();
     if (data.isEmpty())
         return;
     const int blocks = int((data.size() + kBulkBlockData - 1) / kBulkBlockData);
@@ -203,33 +188,9 @@ void TestConsole::receiveBulkBlock(const TMessageView& view)
         // answers with the memory's result.
         ack.name = "RBulkRcv";
         const QByteArray entry = m_bulkPending.take(key) + bytes;
-        if (m_rawBulkMode) {
-            m_rawBulkEntries.insert(key, entry);
-            ack.result = 0;
-        } else {
-            ack.result = writeData(m_memory, row->kindNumber, block.index, entry);
-        }
+        ack.result = writeData(m_memory, row->kindNumber, block.index, entry);
     }
     QByteArray answer;
     if (encodeFunction(answer, m_device.load(), TSender::Console, ack) == kLinkOk)
         reply(answer);
-}
-
-TestConsoleFunctions::BulkEntries TestConsole::bulkEntries()
-{
-    const auto letterOf = [](const QByteArray& kindName) -> int {
-        const TCAT_ID_Plus_LibKind* row = kindName.size() == 8 ? findLibInfo(kindName.constData()) : nullptr;
-        return row ? row->bulkType : -1;
-    };
-    TestConsoleFunctions::BulkEntries entries;
-    entries.has = [this, letterOf](const QByteArray& kindName, int number) {
-        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-        const auto found = m_rawBulkEntries.constFind({letterOf(kindName), number});
-        return found != m_rawBulkEntries.constEnd() && !found->isEmpty();
-    };
-    entries.clear = [this, letterOf](const QByteArray& kindName, int number) {
-        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-        m_rawBulkEntries.remove({letterOf(kindName), number});
-    };
-    return entries;
 }

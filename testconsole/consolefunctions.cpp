@@ -29,8 +29,7 @@ TFunctionMsg replyTo(const TFunctionMsg& request, const char* name, std::int32_t
 
 } // namespace
 
-bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies,
-            const BulkEntries& bulk)
+bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QByteArray>& replies)
 {
     TFunctionMsg request;
     if (decodeFunction(view, TSender::Editor, request) != kLinkOk)
@@ -44,8 +43,6 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QB
         reply.pairs = {request.pairs.at(0), request.pairs.at(1)};
         add(replies, device, reply);
     } else if (request.name == "LibClr__") {
-        if (bulk.clear && !request.pairs.empty())
-            bulk.clear(request.kind, request.pairs[0]);
         // The three numbers, result.
         TFunctionMsg reply = replyTo(request, "RLibClr_", result);
         reply.pairs = request.pairs;
@@ -62,10 +59,11 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, QList<QB
     } else if (request.name == "LibExist") {
         // Whether an entry from the asked one on holds data, with the first
         // that does and the last of the run of used entries it begins.
-        CLibraryBase* library = TestConsoleLibraries::libraryOf(request.kind, memory);
+        // A slot-card block is in use while its scene is.
+        CLibraryBase* library = request.kind == "PLUGIN__" ? memory.GetLibrary(LibKind::kScene)
+                                                           : TestConsoleLibraries::libraryOf(request.kind, memory);
         const auto inUse = [&](std::uint32_t n) {
-            return (n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false))
-                || (bulk.has && bulk.has(request.kind, int(n)));
+            return n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false);
         };
         std::uint16_t first = 0;
         std::uint16_t last = 0;
