@@ -109,7 +109,8 @@ void fillEntries(const Side& side, const Options& options, int kind, const IMemA
         const int channel = int((pick * 13u) % std::uint32_t(row->currentDataCount));
         QByteArray image = side.read(kind, row->currentDataIndex + channel);
         char title[CLibraryBase::kTitleSize + 1] = {};
-        std::snprintf(title, sizeof title, "Fill %04x %02d.%03d", unsigned(options.seed & 0xFFFF), kind % 100, n % 1000);
+        std::snprintf(title, sizeof title, "Fill %04x %02u.%03u", options.seed & 0xFFFFu, unsigned(kind) % 100u,
+                      unsigned(n) % 1000u);
         if (!retitle(image, title)) {
             note(result, MemResult::kNotAvailable, kind, n);
             continue;
