@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QList>
 
-
 class CMixerMemory;
 
 namespace TestConsoleFunctions {
