@@ -17,6 +17,8 @@
 #include "mixcore/link/coding/bulkcoding.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
 
+#include <algorithm>
+
 using namespace NS_SyncUtil;
 
 namespace {
@@ -62,14 +64,18 @@ QByteArray readData(const TestConsoleMemory& memory, int kind, int index)
                || size <= 0) {
         return {};
     }
+    // A column's current data is read through a buffer of the library's
+    // entry size, whichever column's size it has.
+    int room = size;
     if (CLibraryBase* library = LibraryEntryData::libraryOf(*mixer, kind)) {
         if (index >= 0 && std::uint32_t(index) <= library->GetLibNumMax()
             && library->HasValidData(std::uint16_t(index), false) == 0)
             return {};
+        room = std::max(room, int(library->GetDataSize()));
     }
-    QByteArray data(size, '\0');
+    QByteArray data(room, '\0');
     if (LibraryEntryData::read(*mixer, memory.plugins(), true, kind, index,
-                               reinterpret_cast<unsigned char*>(data.data()), size, &size)
+                               reinterpret_cast<unsigned char*>(data.data()), room, &size)
         != 0)
         return {};
     return data.left(size);
@@ -105,19 +111,6 @@ std::int32_t TestConsole::setConsoleLibraryData(int kind, int index, const QByte
     return writeData(m_memory, kind, index, data);
 }
 
-void TestConsole::setBulkEntry(std::uint8_t letter, int index, const QByteArray& data)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    m_rawBulkMode = true;
-    m_rawBulkEntries.insert({letter, index}, data);
-}
-
-QByteArray TestConsole::bulkEntry(std::uint8_t letter, int index)
-{
-    std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-    return m_rawBulkEntries.value({letter, index});
-}
-
 void TestConsole::dropNextBulkBlocks(int n)
 {
     std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
@@ -139,9 +132,7 @@ void TestConsole::answerBulkRequest(const TMessageView& view)
     const TCAT_ID_Plus_LibKind* row = rowOfLetter(request.letter);
     // An entry the console does not have is not answered: the editor's wait
     // runs out.
-    const QByteArray data = m_rawBulkEntries.contains({request.letter, request.index})
-        ? m_rawBulkEntries.value({request.letter, request.index})
-        : row ? readData(m_memory, row->kindNumber, request.index) : QByteArray();
+    const QByteArray data = row ? readData(m_memory, row->kindNumber, request.index) : QByteArray();
     if (data.isEmpty())
         return;
     const int blocks = int((data.size() + kBulkBlockData - 1) / kBulkBlockData);
@@ -218,33 +209,9 @@ void TestConsole::receiveBulkBlock(const TMessageView& view)
         // answers with the memory's result.
         ack.name = "RBulkRcv";
         const QByteArray entry = m_bulkPending.take(key) + bytes;
-        if (m_rawBulkMode) {
-            m_rawBulkEntries.insert(key, entry);
-            ack.result = 0;
-        } else {
-            ack.result = writeData(m_memory, row->kindNumber, block.index, entry);
-        }
+        ack.result = writeData(m_memory, row->kindNumber, block.index, entry);
     }
     QByteArray answer;
     if (encodeFunction(answer, m_device.load(), TSender::Console, ack) == kLinkOk)
         reply(answer);
-}
-
-TestConsoleFunctions::BulkEntries TestConsole::bulkEntries()
-{
-    const auto letterOf = [](const QByteArray& kindName) -> int {
-        const TCAT_ID_Plus_LibKind* row = kindName.size() == 8 ? findLibInfo(kindName.constData()) : nullptr;
-        return row ? row->bulkType : -1;
-    };
-    TestConsoleFunctions::BulkEntries entries;
-    entries.has = [this, letterOf](const QByteArray& kindName, int number) {
-        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-        const auto found = m_rawBulkEntries.constFind({letterOf(kindName), number});
-        return found != m_rawBulkEntries.constEnd() && !found->isEmpty();
-    };
-    entries.clear = [this, letterOf](const QByteArray& kindName, int number) {
-        std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
-        m_rawBulkEntries.remove({letterOf(kindName), number});
-    };
-    return entries;
 }

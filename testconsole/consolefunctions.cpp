@@ -29,8 +29,7 @@ TFunctionMsg replyTo(const TFunctionMsg& request, const char* name, std::int32_t
 
 } // namespace
 
-bool answer(const TMessageView& view, int device, CMixerMemory& memory, CPlugin* cards, QList<QByteArray>& replies,
-            const BulkEntries& bulk)
+bool answer(const TMessageView& view, int device, CMixerMemory& memory, CPlugin* cards, QList<QByteArray>& replies)
 {
     TFunctionMsg request;
     if (decodeFunction(view, TSender::Editor, request) != kLinkOk)
@@ -44,8 +43,6 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, CPlugin*
         reply.pairs = {request.pairs.at(0), request.pairs.at(1)};
         add(replies, device, reply);
     } else if (request.name == "LibClr__") {
-        if (bulk.clear && !request.pairs.empty())
-            bulk.clear(request.kind, request.pairs[0]);
         // The three numbers, result.
         TFunctionMsg reply = replyTo(request, "RLibClr_", result);
         reply.pairs = request.pairs;
@@ -64,8 +61,7 @@ bool answer(const TMessageView& view, int device, CMixerMemory& memory, CPlugin*
         // that does and the last of the run of used entries it begins.
         CLibraryBase* library = TestConsoleLibraries::usageLibraryOf(request.kind, memory);
         const auto inUse = [&](std::uint32_t n) {
-            return (n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false))
-                || (bulk.has && bulk.has(request.kind, int(n)));
+            return n > library->GetReadOnlyMax() && library->HasValidData(static_cast<std::uint16_t>(n), false);
         };
         std::uint16_t first = 0;
         std::uint16_t last = 0;

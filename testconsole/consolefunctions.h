@@ -10,8 +10,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <functional>
-
 class CMixerMemory;
 class CPlugin;
 
@@ -21,17 +19,9 @@ namespace TestConsoleFunctions {
 // applies it to the memory's libraries and the slot-card data of its scenes
 // (cards, may be null) and appends the console's replies
 // to replies. False when the message is not a function message the console
-// knows, or is malformed (nothing changed, nothing appended).
-//
-// Raw entries the console holds besides its libraries (a stand-in of the
-// recall tests): whether
-// it has one (kind name, entry number) and how one is cleared. A usage
-// query counts them as used; a clear removes them.
-struct BulkEntries {
-    std::function<bool(const QByteArray& kindName, int number)> has;
-    std::function<void(const QByteArray& kindName, int number)> clear;
-};
+// knows, or is malformed (nothing changed, nothing appended). The usage of
+// slot-card data ("PLUGIN__") is its scene's.
 bool answer(const NS_SyncUtil::TMessageView& view, int device, CMixerMemory& memory, CPlugin* cards,
-            QList<QByteArray>& replies, const BulkEntries& bulk = {});
+            QList<QByteArray>& replies);
 
 } // namespace TestConsoleFunctions

@@ -31,7 +31,7 @@ void TestConsole::handleMessage(const QByteArray& message)
     else if ((view.msgClass == kClassSend || view.msgClass == kClassRequest) && view.type == kTypeFunction) {
         QList<QByteArray> answers;
         if (CMixerMemory* memory = m_memory.mixer())
-            TestConsoleFunctions::answer(view, m_device.load(), *memory, m_memory.plugins(), answers, bulkEntries());
+            TestConsoleFunctions::answer(view, m_device.load(), *memory, m_memory.plugins(), answers);
         for (const QByteArray& answer : answers)
             reply(answer);
     }

@@ -168,12 +168,6 @@ public:
     std::int32_t setConsoleLibraryData(int kind, int index, const QByteArray& data);
     // The next n bulk blocks the console sends are lost on the way.
     void dropNextBulkBlocks(int n);
-    // Stand-in until the recall tests move to real library data: entries
-    // held as raw bytes by bulk letter and index. Once one is set, bulk
-    // requests are answered from them first, received entries are kept
-    // there, and usage queries and clears see them.
-    void setBulkEntry(std::uint8_t letter, int index, const QByteArray& data);
-    QByteArray bulkEntry(std::uint8_t letter, int index);
 
     // Meters, time code, warnings and window control (consolestreams.h).
     TestConsoleStreams& streams() { return *m_streams; }
@@ -218,8 +212,6 @@ private:
     void answerParameterRequest(const NS_SyncUtil::TMessageView& view);
     void answerBulkRequest(const NS_SyncUtil::TMessageView& view);
     void receiveBulkBlock(const NS_SyncUtil::TMessageView& view);
-    // The raw bulk entries (stand-in above) as the function messages see them.
-    TestConsoleFunctions::BulkEntries bulkEntries();
     bool fastSyncActive();
 
     std::recursive_mutex m_consoleLock;
@@ -230,11 +222,6 @@ private:
     int m_refused = 0;
     std::atomic<int> m_device {0};
     QMap<std::pair<int, int>, QByteArray> m_bulkPending;
-    // Stand-in: raw entries by (bulk letter, index), kept apart from the
-    // libraries, for the recall tests whose entries are not yet real library
-    // data; empty and unused unless a test sets one.
-    QMap<std::pair<int, int>, QByteArray> m_rawBulkEntries;
-    bool m_rawBulkMode = false;
     int m_dropBulkBlocks = 0;
     // The console's Fast Sync codec ("ZLIB").
     ISyncCompressor* m_compressor = nullptr;

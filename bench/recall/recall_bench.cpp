@@ -3,9 +3,9 @@
 // at full speed and once at MIDI speed (31,250 bit/s each way), with Fast
 // Sync off and on. The recall runs on a thread of its own, as the host runs
 // it, while the GUI thread goes on with its events and the memory API's
-// frequent tasks. The editor's library entries are kept by the benchmark:
-// the current data of every library and kEntries stored entries of each,
-// hundreds of bytes to a few kilobytes each.
+// frequent tasks. The editor's own libraries are filled before the recall:
+// the current data of every library, kEntries stored entries of each (a
+// scene takes several blocks) and kEntries slot-card blocks of each slot.
 //
 // Figures: the wall time; the editor's own CPU time (the process's CPU time
 // without what the test console spends handling the editor's messages); the
@@ -19,11 +19,10 @@
 // least time, though most of them go while the line would be idle; the
 // strict least time leaves them out.
 #include "bench/common/guibench.h"
-#include "mixcore/library/libkinds.h"
 #include "mixcore/link/coding/messageview.h"
 #include "mixcore/link/corvoimemapi.h"
-#include "mixcore/link/totalrecalltask.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
+#include "testconsole/libraryfill.h"
 #include "testconsole/testconsole.h"
 #include "tests/parambind/fakehost.h"
 
@@ -114,72 +113,10 @@ int pacingPauses(const std::vector<SteadyClock::time_point>& sends)
     return pauses;
 }
 
+// Stored entries of every library and slot-card blocks of every slot the
+// editor holds (made valid by the library fill, with current data from the
+// factory presets).
 constexpr int kEntries = 8;
-constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
-
-// Entry bytes that differ from entry to entry.
-QByteArray entryData(int kind, int index)
-{
-    const int size = index >= 512 ? 64 + (index * 37 + kind * 11) % 192 : 256 + (index * 331 + kind * 97) % 1280;
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char((i * 7 + index + kind * 3) & 0xFF);
-    return data;
-}
-
-// The editor's library entries: every current data, entries 1 to kEntries of
-// every library and the two entries of each plug-in slot.
-class BenchLibrary : public TRecallLibraryAccess {
-public:
-    BenchLibrary()
-    {
-        for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
-            const bool plugin = row->kindNumber == kPluginKind;
-            for (int i = 0; i < row->currentDataCount; ++i) {
-                const int index = int(plugin ? row->indexBase : 0) + row->currentDataIndex + i;
-                m_entries.insert({row->kindNumber, index}, entryData(row->kindNumber, index));
-            }
-            if (plugin) {
-                // Each slot's two stored entries.
-                for (int n = 0; n < 2; ++n)
-                    m_entries.insert({row->kindNumber, int(row->indexBase) + n},
-                                     entryData(row->kindNumber, int(row->indexBase) + n));
-            } else if (row->kindNumber >= 0) {
-                for (int n = 1; n <= kEntries; ++n)
-                    m_entries.insert({row->kindNumber, n}, entryData(row->kindNumber, n));
-            }
-        }
-    }
-    long limits(int kind, int recordKind, IMemAPI::TLibData& info) override
-    {
-        info = {};
-        if (kind == kPluginKind) {
-            info.lowest = static_cast<unsigned short>((recordKind - 241) * 512);
-            info.highest = static_cast<unsigned short>(info.lowest + 1);
-        } else {
-            info.highest = kEntries;
-        }
-        return 0;
-    }
-    QByteArray read(int kind, int index) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_entries.value({kind, index});
-    }
-    long store(int kind, int index, const QByteArray& data) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        if (data.isEmpty())
-            m_entries.remove({kind, index});
-        else
-            m_entries.insert({kind, index}, data);
-        return 0;
-    }
-
-private:
-    std::mutex m_lock;
-    QMap<std::pair<int, int>, QByteArray> m_entries;
-};
 
 // Preferences: every plug-in slot takes part; Fast Sync as asked.
 struct Prefs : MapPrefs {
@@ -272,9 +209,6 @@ struct Rig {
     {
         console.setLinkSpeed(midi ? TestConsole::LinkSpeed::Midi : TestConsole::LinkSpeed::Full);
         api = CorvoIMemAPI::Create();
-        TTotalRecallSetup setup;
-        setup.access = &library;
-        api->setRecallSetup(setup);
         api->MAPI_associate(&console, &prefs, 0, &services);
         CorvoIMemAPI* memory = api;
         QByteArray life;
@@ -292,6 +226,10 @@ struct Rig {
         // The initial synchronisation has had its answers.
         console.waitUntilDelivered(30000);
         GuiBench::runEventsFor(200);
+        // Filled once online: the first synchronisation takes the console's values.
+        LibraryFill::Options fill;
+        fill.entriesPerLibrary = kEntries;
+        filled = LibraryFill::fillLibraries(LibraryFill::editorSide(*api), fill);
         console.takeSends();
     }
     ~Rig()
@@ -345,8 +283,8 @@ struct Rig {
     bool fastSync;
     std::atomic<qint64> lifeBytes {0};
     Services services;
-    BenchLibrary library;
     CorvoIMemAPI* api = nullptr;
+    LibraryFill::Result filled;
     QTimer service;
 };
 
@@ -377,6 +315,11 @@ void BM_TotalRecall(benchmark::State& state)
     const bool fast = state.range(1) != 0;
     for (auto _ : state) {
         Rig rig(midi, fast);
+        if (rig.filled.failure != 0) {
+            state.SkipWithError("the editor's libraries could not be filled");
+            return;
+        }
+        state.counters["filled_blocks"] = double(rig.filled.written.size());
         const Figures send = rig.recall(true);
         const Figures receive = rig.recall(false);
         state.SetIterationTime(send.wall + receive.wall);

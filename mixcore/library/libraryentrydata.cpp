@@ -29,6 +29,18 @@ std::int32_t readFailedUnless(std::int32_t code)
     return code == MemResult::kOk ? MemResult::kOk : kReadFailed;
 }
 
+// A stored entry reads at the library's entry size: the image of its column
+// and, for a column smaller than the largest, zeros after it. Written back,
+// the image is its column's size (its checksum is the last word of that).
+std::uint32_t imageSize(const CLibraryBase& library, const unsigned char* data, std::uint32_t length)
+{
+    constexpr std::uint32_t kVariantOffset = 19;
+    if (!data || length <= kVariantOffset || data[kVariantOffset] >= library.GetNumVariant())
+        return length;
+    const std::uint32_t own = library.GetDataSize(data[kVariantOffset]);
+    return own >= CCollectionBase::kMinImageSize && own < length ? own : length;
+}
+
 } // namespace
 
 CLibraryBase* libraryOf(const CMixerMemory& memory, int kind)
@@ -136,7 +148,7 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
             return MemResult::kNotAvailable;
         return plugins->SetData(slot, scene, data, CPlugin::kBlockSize, true);
     }
-    const auto size = static_cast<std::uint32_t>(length);
+    auto size = static_cast<std::uint32_t>(length);
     if (kind < 0) {
         CCollectionBase* collection = collectionOf(memory, kind);
         if (!collection || !data || index < 0)
@@ -154,6 +166,7 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
     CLibraryBase* library = libraryOf(memory, kind);
     if (!library || index < 0)
         return MemResult::kNotAvailable;
+    size = imageSize(*library, data, size);
     if (static_cast<std::uint32_t>(index) > library->GetLibNumMax()) {
         const TCAT_ID_Plus_LibKind* row = currentDataRow(kind, index);
         if (!row)

@@ -7,6 +7,7 @@
 #include "host/consolerecall.h"
 #include "host/mainwindow.h"
 #include "host/recalldialog.h"
+#include "testconsole/libraryfill.h"
 #include "tests/host/testconsolehost.h"
 
 #include <QAction>
@@ -114,15 +115,24 @@ TEST_F(HostRecallTest, AnEntryUnstoredOnTheConsoleIsOfferedForSelectiveReception
 {
     ASSERT_NO_FATAL_FAILURE(host.start());
     EXPECT_TRUE(waitUntil([&] { return recall()->fromConsoleAction()->isEnabled(); }));
-    host.console->setBulkEntry('M', 3, QByteArray(100, 'x'));
-    host.console->inject(unstore("SCENE___", 3));
+    LibraryFill::Options scenes;
+    scenes.kinds = [](int kind) { return kind == 0; };
+    scenes.currentData = false;
+    scenes.slotCards = false;
+    const LibraryFill::Result filled = LibraryFill::fillLibraries(LibraryFill::consoleSide(*host.console), scenes);
+    ASSERT_EQ(filled.failure, 0);
+    const int scene = filled.written.at(0).index;
+    const LibraryFill::Side editor = LibraryFill::editorSide(*host.api);
+    ASSERT_NE(editor.read(0, scene), host.console->consoleLibraryData(0, scene));
+    host.console->inject(unstore("SCENE___", scene));
     // The hand-over follows 1500 ms after the request.
     ASSERT_TRUE(waitUntil([&] { return recall()->dialog() != nullptr; }));
     RecallDialog* dialog = recall()->dialog();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Selective Bulk Reception"));
     ASSERT_EQ(dialog->entryList()->count(), 1);
-    EXPECT_EQ(dialog->entryList()->item(0)->text(), QStringLiteral("Scene 3"));
+    EXPECT_EQ(dialog->entryList()->item(0)->text(), QStringLiteral("Scene %1").arg(scene));
     EXPECT_TRUE(waitUntil([&] { return !recall()->runner().isRunning(); }));
+    EXPECT_EQ(editor.read(0, scene), host.console->consoleLibraryData(0, scene)) << "the console's scene came in";
 }
 
 TEST_F(HostRecallTest, TheTestConsolesLinkCanRunAtMidiSpeed)

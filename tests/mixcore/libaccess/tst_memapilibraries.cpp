@@ -231,6 +231,28 @@ TEST_F(MemApiLibraries, CurrentDataUseTheColumnAndChannelOfTheirRow)
     EXPECT_EQ(api->MAPI_getLibData(false, -1, 512, 0, small, 16, nullptr), kRefused);
 }
 
+TEST_F(MemApiLibraries, AnEntryOfASmallerColumnWritesBackAsItReads)
+{
+    // Output EQ entries of column 1 are smaller than the library's entry
+    // size; they read at the entry size and must write back as they read.
+    const int kind = int(LibKind::kOutputEQ);
+    const QByteArray column1 = read(kind, 1024 + 2, true);
+    ASSERT_LT(column1.size(), int(library(LibKind::kOutputEQ)->GetDataSize()));
+    ASSERT_EQ(write(kind, 70, column1), kOk);
+    const QByteArray stored = read(kind, 70);
+    ASSERT_EQ(stored.size(), int(library(LibKind::kOutputEQ)->GetDataSize()));
+
+    EXPECT_EQ(write(kind, 71, stored), kOk);
+    EXPECT_EQ(read(kind, 71), stored);
+    EXPECT_EQ(write(kind, 1024 + 5, stored), kOk) << "into current data of the entry's column";
+    EXPECT_EQ(read(kind, 1024 + 5, true), column1);
+    // The image still has to be whole and sound.
+    QByteArray spoilt = stored;
+    spoilt[30] = char(spoilt[30] ^ 0x21);
+    EXPECT_NE(write(kind, 72, spoilt), kOk);
+    EXPECT_NE(write(kind, 72, stored.left(column1.size() - 1)), kOk);
+}
+
 TEST_F(MemApiLibraries, CollectionCurrentDataMoveByBank)
 {
     const QByteArray setup = read(-1, 512);

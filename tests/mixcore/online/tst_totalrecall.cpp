@@ -1,17 +1,21 @@
-// The total recall against the real memory API and the test console: every
-// entry lands in both directions, with and without Fast Sync; the console's
-// refusals; cancellation, a failing library, destruction during a recall;
-// a selective recall; the progress total.
+// The total recall against the real memory API and the test console, both
+// with their own libraries filled with valid entries: every entry and the
+// current data land in both directions, with and without Fast Sync, byte for
+// byte; the console's refusals; cancellation, a failing library,
+// destruction during a recall; a selective recall; the progress total; the
+// library undo a full receive leaves behind.
 
 #include "tests/mixcore/online/onlinefixture.h"
 #include "tests/mixcore/online/testconsolelink.h"
 
 #include "mixcore/library/libkinds.h"
+#include "mixcore/link/coding/bulkcoding.h"
 #include "mixcore/link/recalllists.h"
 #include "mixcore/link/onlinestate.h"
 #include "mixcore/link/totalrecalltask.h"
 #include "parambind/tresponsehandler.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
+#include "testconsole/libraryfill.h"
 #include "testconsole/testconsole.h"
 
 #include <QElapsedTimer>
@@ -25,50 +29,21 @@ namespace {
 
 constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
 constexpr long kCancelledCode = kCancelled;
+using NS_SyncUtil::kBulkBlockData;
 
-// The editor's library entries, as the recall reads and writes them.
-// stand-in: the memory API's library calls do not yet store or read entries
-// (library access through the memory API is built apart); until they do the
-// recall is given this access, and then these tests use the memory's own.
-class RecallLibrary : public TRecallLibraryAccess {
+// The memory API's own library access, telling a test of every store the
+// recall makes (a test acts on the console at a chosen point of the recall).
+class WatchedLibraryAccess : public TMemAPIRecallLibraryAccess {
 public:
-    long limits(int kind, int recordKind, IMemAPI::TLibData& info) override
-    {
-        info = {};
-        if (kind == kPluginKind) {
-            info.lowest = static_cast<unsigned short>((recordKind - 241) * 512);
-            info.highest = static_cast<unsigned short>(info.lowest + 1);
-        } else {
-            info.highest = static_cast<unsigned short>(highest);
-        }
-        return 0;
-    }
-    QByteArray read(int kind, int index) override
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        return entries.value({kind, index});
-    }
+    explicit WatchedLibraryAccess(CorvoIMemAPI& api) : TMemAPIRecallLibraryAccess(api) {}
     long store(int kind, int index, const QByteArray& data) override
     {
-        std::function<void(int, int)> hook;
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            if (data.isEmpty())
-                entries.remove({kind, index});
-            else
-                entries.insert({kind, index}, data);
-            hook = onStore;
-        }
-        if (hook)
-            hook(kind, index);
-        return 0;
+        const long result = TMemAPIRecallLibraryAccess::store(kind, index, data);
+        if (onStore)
+            onStore(kind, index);
+        return result;
     }
-    QByteArray entry(int kind, int index) { return read(kind, index); }
-
-    std::mutex lock;
-    QMap<std::pair<int, int>, QByteArray> entries;
     std::function<void(int kind, int index)> onStore;
-    int highest = 3;
 };
 
 class RecordingProgress : public IMPClientProgressHandler {
@@ -112,33 +87,21 @@ public:
     CountedContext context;
 };
 
-struct Entry {
-    std::uint8_t letter;
-    int kind;
-    int index;
-};
-
-// Entry bytes that differ from entry to entry; one gate entry needs two blocks.
-QByteArray entryData(int kind, int index)
-{
-    const int size = kind == 7 && index == 2 ? 5000 : 20 + (index * 37 + (kind + 8) * 11) % 300;
-    QByteArray data(size, '\0');
-    for (int i = 0; i < size; ++i)
-        data[i] = char((i * 7 + index + kind * 3) & 0xFF);
-    return data;
-}
+using LibraryFill::Filled;
 
 class TotalRecall : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(linkToTestConsole(api, console, prefs, services));
+        // Every slot card's data takes part.
+        for (int slot = 0; slot < 4; ++slot)
+            prefs.values.insert(Pref::SyncSlot1 + slot, 1);
         setup.listMs = 3000;
         setup.usageMs = 3000;
         setup.bulk.ackMs = 3000;
         setup.bulk.entryMs = 3000;
         setup.bulk.drainMs = 60;
-        setup.access = &library;
         api->setRecallSetup(setup);
         QObject::connect(api->companion(), &CorvoIMemAPIQObject::recallFinished, api->companion(),
                          [this](long result) { finished = result; });
@@ -159,28 +122,61 @@ protected:
         return finished.value_or(-1);
     }
 
-    // Every entry a full recall moves: the current data of the rows a full
-    // recall takes, and entries 1 to 3 of every library.
-    QList<Entry> fullRecallEntries(bool withPluginCurrent) const
+    QList<Filled> fill(const LibraryFill::Side& side, std::uint32_t seed, LibraryFill::Options options = {})
     {
-        QList<Entry> out;
+        options.seed = seed;
+        const LibraryFill::Result result = LibraryFill::fillLibraries(side, options);
+        EXPECT_EQ(result.failure, 0) << seed;
+        return result.written;
+    }
+    // The current data a full recall moves: every channel of the rows it
+    // takes (slot-card data only when sending).
+    static QList<Filled> fullRecallCurrentData(bool toConsole)
+    {
+        QList<Filled> out;
         for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
             const bool plugin = row->kindNumber == kPluginKind;
-            if ((row->transferMask & 0x06) == 0x06 && (!plugin || withPluginCurrent))
+            if ((row->transferMask & 0x06) == 0x06 && (!plugin || toConsole))
                 for (int i = 0; i < row->currentDataCount; ++i)
-                    out.append({row->bulkType, row->kindNumber, int(plugin ? row->indexBase : 0) + row->currentDataIndex + i});
-            if (row->kindNumber >= 0 && !plugin && (row->transferMask & 0x02))
-                for (int n = 1; n <= library.highest; ++n)
-                    out.append({row->bulkType, row->kindNumber, n});
+                    out.append({row->kindNumber, int(plugin ? row->indexBase : 0) + row->currentDataIndex + i});
         }
         return out;
     }
-    int receivedMatching(const QByteArray& hexStart, const QByteArray& containing = {}) const
+    // The blocks that differ between the editor and the console, as
+    // "kind:index" one after the other.
+    std::string differing(const QList<Filled>& blocks) const
+    {
+        QStringList out;
+        for (const Filled& f : blocks)
+            if (editor.read(f.kind, f.index) != onConsole.read(f.kind, f.index))
+                out << QStringLiteral("%1:%2").arg(f.kind).arg(f.index);
+        return out.join(QLatin1Char(' ')).toStdString();
+    }
+    bool holds(const LibraryFill::Side& side, int kind, int index) const { return !side.read(kind, index).isEmpty(); }
+    IMemAPI::TLibData limits(int kind, int recordKind = -1) const
+    {
+        if (recordKind < 0)
+            recordKind = findLibInfo(static_cast<unsigned short>(kind))->recordKind;
+        IMemAPI::TLibData info;
+        EXPECT_EQ(api->MAPI_getLibInfo(kind, 0, nullptr, &info, false, static_cast<unsigned char>(recordKind)), kOk);
+        return info;
+    }
+    int firstEntry(int kind) const { return LibraryFill::firstFilledEntry(kind, limits(kind)); }
+    // A bulk request for a library letter and entry, as the editor sends it.
+    static QByteArray bulkRequest(char letter, int index)
+    {
+        return QByteArray::fromHex("F07D202A0B") + letter + char((index >> 7) & 0x7F) + char(index & 0x7F);
+    }
+    int receivedMatching(const QByteArray& start, const QByteArray& containing = {}) const
     {
         int n = 0;
         for (const QByteArray& m : console.received())
-            n += m.startsWith(QByteArray::fromHex(hexStart)) && m.contains(containing) ? 1 : 0;
+            n += m.startsWith(start) && m.contains(containing) ? 1 : 0;
         return n;
+    }
+    int receivedMatchingHex(const QByteArray& hexStart, const QByteArray& containing = {}) const
+    {
+        return receivedMatching(QByteArray::fromHex(hexStart), containing);
     }
     void setFastSync(bool on)
     {
@@ -192,74 +188,94 @@ protected:
     TestConsole console;
     MapPrefs prefs;
     RecallServices services;
-    RecallLibrary library;
     RecordingProgress progress;
     TTotalRecallSetup setup;
     std::optional<long> finished;
+    const LibraryFill::Side editor = LibraryFill::editorSide(*api);
+    const LibraryFill::Side onConsole = LibraryFill::consoleSide(console);
 };
 
 // The request for kKA316Host (the prologue's first address).
 const QByteArray kPrologueStart = "F07D302A0B08010101F7";
 
-TEST_F(TotalRecall, AWholeRecallLandsEveryEntryInBothDirectionsWithAndWithoutFastSync)
+TEST_F(TotalRecall, AWholeReceiveLandsEveryEntryAndTheCurrentDataWithAndWithoutFastSync)
 {
+    std::uint32_t seed = 1;
     for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "Fast Sync" : "plain");
         setFastSync(fast);
-        // Receive: the console's entries come into the editor.
-        const QList<Entry> entries = fullRecallEntries(false);
-        {
-            std::lock_guard<std::mutex> guard(library.lock);
-            library.entries.clear();
-        }
-        for (const Entry& e : entries)
-            console.setBulkEntry(e.letter, e.index, entryData(e.kind, e.index));
+        // The editor holds other entries, one more in each library, which
+        // the console does not hold.
+        LibraryFill::Options more;
+        more.entriesPerLibrary = 4;
+        const QList<Filled> own = fill(editor, seed++, more);
+        const QList<Filled> entries = fill(onConsole, seed++);
+        ASSERT_FALSE(differing(entries).empty());
         progress.texts.clear();
-        EXPECT_EQ(recall(false), 0) << fast;
-        for (const Entry& e : entries)
-            EXPECT_EQ(library.entry(e.kind, e.index), entryData(e.kind, e.index)) << fast << " " << e.kind << ":" << e.index;
+
+        EXPECT_EQ(recall(false), 0);
+        EXPECT_EQ(differing(entries), "");
+        EXPECT_EQ(differing(fullRecallCurrentData(false)), "");
+        EXPECT_EQ(differing(own), "") << "the entries the console does not hold are cleared";
         EXPECT_EQ(progress.texts.filter(" via Fast Sync").isEmpty(), !fast);
         EXPECT_EQ(console.consoleValue(398, 1, 0), 0) << "the codec is off after the recall";
         EXPECT_EQ(console.consoleValue(366, 0, 1), 0) << "the console knows the synchronisation has ended";
-
-        // Send: the editor's entries go to the console (with another content).
-        const QList<Entry> sent = fullRecallEntries(true);
-        const int last = api->MAPI_getIndParam(302, 1, 0, false, nullptr);
-        {
-            std::lock_guard<std::mutex> guard(library.lock);
-            library.entries.clear();
-            for (const Entry& e : sent)
-                library.entries.insert({e.kind, e.index}, entryData(e.kind + 1, e.index));
-            for (int slot = 0; slot < 4; ++slot)
-                library.entries.insert({kPluginKind, slot * 512 + last}, entryData(40 + slot, 0));
-        }
-        EXPECT_EQ(recall(true), 0) << fast;
-        for (const Entry& e : sent) {
-            const QByteArray expected = e.kind == kPluginKind ? entryData(40 + (e.index - 501) / 512, 0)
-                                                              : entryData(e.kind + 1, e.index);
-            EXPECT_EQ(console.bulkEntry(e.letter, e.index), expected) << fast << " " << e.kind << ":" << e.index;
-        }
     }
     EXPECT_EQ(progress.offGuiThread, 0) << "progress is reported on the GUI thread";
     EXPECT_TRUE(progress.errors.isEmpty());
 }
 
+TEST_F(TotalRecall, AWholeSendLandsEveryEntryAndTheCurrentDataWithAndWithoutFastSync)
+{
+    std::uint32_t seed = 11;
+    for (bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "Fast Sync" : "plain");
+        setFastSync(fast);
+        LibraryFill::Options more;
+        more.entriesPerLibrary = 4;
+        const QList<Filled> theirs = fill(onConsole, seed++, more);
+        const QList<Filled> entries = fill(editor, seed++);
+        progress.texts.clear();
+
+        const long result = recall(true);
+        EXPECT_EQ(result, 0) << progress.texts.last().toStdString();
+        EXPECT_EQ(differing(entries), "");
+        QList<Filled> current = fullRecallCurrentData(true);
+        // The console's slot-card data takes the block of the card's last scene.
+        current.removeIf([](const Filled& f) { return f.kind == kPluginKind; });
+        EXPECT_EQ(differing(current), "");
+        EXPECT_EQ(differing(theirs), "") << "the entries the editor does not hold are cleared";
+        EXPECT_EQ(progress.texts.filter(" via Fast Sync").isEmpty(), !fast);
+    }
+    EXPECT_TRUE(progress.errors.isEmpty());
+}
+
 TEST_F(TotalRecall, TheProgressTotalIsTheSumOfEveryPhaseAndAnUnusedEntryIsClearedWithoutARequest)
 {
-    for (const Entry& e : fullRecallEntries(false))
-        if (e.kind != 0 || e.index != 3)
-            console.setBulkEntry(e.letter, e.index, entryData(e.kind, e.index));
-    // Scene 3 is unused on the console.
-    library.entries.insert({0, 3}, "old");
+    LibraryFill::Options more;
+    more.entriesPerLibrary = 4;
+    fill(editor, 3, more);
+    const QList<Filled> entries = fill(onConsole, 4);
+    // The editor's fourth scene is unused on the console.
+    const int unused = firstEntry(0) + 3;
+    ASSERT_TRUE(holds(editor, 0, unused));
+    ASSERT_FALSE(holds(onConsole, 0, unused));
     ASSERT_EQ(recall(false), 0);
-    EXPECT_TRUE(library.entry(0, 3).isEmpty());
-    EXPECT_EQ(library.entry(0, 2), entryData(0, 2));
-    EXPECT_EQ(receivedMatching("F07D202A0B4D0003"), 0) << "no bulk request for scene 3";
+    EXPECT_FALSE(holds(editor, 0, unused));
+    EXPECT_EQ(differing(entries), "");
+    EXPECT_EQ(receivedMatching(bulkRequest('M', unused)), 0) << "no bulk request for it";
+    EXPECT_EQ(receivedMatching(bulkRequest('M', unused - 1)), 1);
+
     int libraryJobs = 0;
     for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
-        if ((row->transferMask & 0x06) == 0x06 && row->kindNumber != kPluginKind)
+        const bool plugin = row->kindNumber == kPluginKind;
+        if ((row->transferMask & 0x06) == 0x06 && !plugin)
             libraryJobs += row->currentDataCount;
-        if (row->kindNumber >= 0 && row->kindNumber != kPluginKind && (row->transferMask & 0x02))
-            libraryJobs += library.highest; // entries 1 to 3
+        if (row->kindNumber >= 0 && (row->transferMask & 0x02)) {
+            // Every entry above the presets, up to the highest.
+            const IMemAPI::TLibData info = limits(row->kindNumber, row->recordKind);
+            libraryJobs += info.highest - (info.lowest + info.readOnlyMax + (info.lowest == 0 && !plugin ? 1 : 0)) + 1;
+        }
     }
     const int expected = 1 + 2 * RecallLists::countJobs(*api, RecallLists::consoleInformation(), false)
         + RecallLists::countJobs(*api, OnlineState::initialSyncList(), false)
@@ -289,8 +305,8 @@ TEST_F(TotalRecall, TheConsolesStateRefusesTheRecallBeforeAnyPrologue)
         console.clearReceived();
         progress.errors.clear();
         EXPECT_EQ(recall(c.toConsole), c.expected) << c.what;
-        EXPECT_EQ(receivedMatching(kPrologueStart), 0) << c.what;
-        EXPECT_EQ(receivedMatching("F07D002A"), 0) << c.what << ": no bulk block";
+        EXPECT_EQ(receivedMatchingHex(kPrologueStart), 0) << c.what;
+        EXPECT_EQ(receivedMatchingHex("F07D002A"), 0) << c.what << ": no bulk block";
         EXPECT_EQ(progress.errors, QList<long>({c.expected})) << c.what;
         EXPECT_TRUE(progress.texts.last().startsWith("Failure [")) << c.what;
         EXPECT_EQ(console.consoleValue(366, 0, 1), 0) << c.what;
@@ -303,17 +319,25 @@ TEST_F(TotalRecall, ACancelDuringAWaitEndsTheRecallAtOnceAndWritesNoEntry)
 {
     setup.bulk.entryMs = 30000;
     api->setRecallSetup(setup);
-    // Gate entry 12 of three blocks, whose first block gets lost: the
-    // reception waits with two blocks it cannot use.
-    library.highest = 15;
-    console.setBulkEntry('G', 12, QByteArray(3 * 3556 - 10, '\x11'));
+    LibraryFill::Options scenes;
+    scenes.kinds = [](int kind) { return kind == 0; };
+    scenes.currentData = false;
+    scenes.slotCards = false;
+    fill(editor, 5, scenes);
+    fill(onConsole, 6, scenes);
+    // A scene of several blocks whose first block gets lost: the reception
+    // waits with blocks it cannot use.
+    const int number = firstEntry(0);
+    const QByteArray before = editor.read(0, number);
+    ASSERT_GT(onConsole.read(0, number).size(), kBulkBlockData);
+    ASSERT_NE(onConsole.read(0, number), before);
     console.dropNextBulkBlocks(1);
     CorvoIMemAPI::TSelection selection;
-    selection[7] = QBitArray(16);
-    selection[7].setBit(12);
+    selection[0] = QBitArray(number + 1);
+    selection[0].setBit(number);
     finished.reset();
     ASSERT_EQ(api->MAPI_totalRecallEx(&selection, false, 0, &progress, nullptr, nullptr), kOk);
-    ASSERT_TRUE(waitUntil([&] { return receivedMatching("F07D202A0B47000C") == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return receivedMatching(bulkRequest('M', number)) == 1; }));
     ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
 
     QElapsedTimer clock;
@@ -322,54 +346,119 @@ TEST_F(TotalRecall, ACancelDuringAWaitEndsTheRecallAtOnceAndWritesNoEntry)
     EXPECT_LT(clock.elapsed(), 5000) << "the wait of 30 s was ended";
     ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
     EXPECT_EQ(*finished, kCancelledCode);
-    EXPECT_TRUE(library.entry(7, 12).isEmpty()) << "no half-written entry";
+    EXPECT_EQ(editor.read(0, number), before) << "no half-written entry";
     EXPECT_TRUE(progress.errors.isEmpty()) << "a cancel is not reported as a failure";
     EXPECT_FALSE(api->totalRecallInProgress());
 }
 
 TEST_F(TotalRecall, AFailingLibraryStopsTheRecallAndIsNamed)
 {
+    WatchedLibraryAccess access(*api);
+    setup.access = &access;
     setup.bulk.entryMs = 300;
     api->setRecallSetup(setup);
-    for (const Entry& e : fullRecallEntries(false))
-        console.setBulkEntry(e.letter, e.index, entryData(e.kind, e.index));
+    const QList<Filled> own = fill(editor, 7);
+    fill(onConsole, 8);
     // Once the EQ library is in, the console loses every block.
-    library.onStore = [this](int kind, int index) {
-        if (kind == 5 && index == library.highest)
-            console.dropNextBulkBlocks(1000);
+    const int lastEq = limits(5).highest;
+    access.onStore = [&](int kind, int index) {
+        if (kind == 5 && index == lastEq)
+            console.dropNextBulkBlocks(1000000);
     };
     EXPECT_EQ(recall(false), TBulkTransfer::kNoReply);
     EXPECT_EQ(progress.errors, QList<long>({TBulkTransfer::kNoReply}));
     EXPECT_TRUE(progress.texts.last().contains("Gate Library")) << progress.texts.last().toStdString();
-    EXPECT_TRUE(library.entry(7, 1).isEmpty());
-    EXPECT_TRUE(library.entry(8, 1).isEmpty()) << "the libraries after it are not touched";
+    QList<Filled> untouched = own;
+    untouched.removeIf([&](const Filled& f) { return f.kind != 7 && f.kind != 8; });
+    ASSERT_FALSE(untouched.isEmpty());
+    for (const Filled& f : untouched)
+        EXPECT_NE(editor.read(f.kind, f.index), onConsole.read(f.kind, f.index))
+            << f.kind << ":" << f.index << ": the failing library and those after it keep the editor's entries";
     EXPECT_EQ(console.consoleValue(366, 0, 1), 0);
+    api->setRecallSetup({});
 }
 
 TEST_F(TotalRecall, ASelectiveRecallMovesOnlyTheChosenEntries)
 {
-    library.highest = 15;
-    for (int n = 1; n <= 15; ++n)
-        console.setBulkEntry('G', n, entryData(7, n));
-    console.setBulkEntry('M', 512, entryData(0, 512));
+    LibraryFill::Options three;
+    fill(editor, 9, three);
+    fill(onConsole, 10, three);
+    const int gate = firstEntry(7) + 1;
+    const int otherGate = gate + 1;
+    constexpr int kCurrentScene = 512;
     CorvoIMemAPI::TSelection selection;
-    selection[7] = QBitArray(13);
-    selection[7].setBit(12);
-    selection[0] = QBitArray(513);
-    selection[0].setBit(512); // the current scene
+    selection[7] = QBitArray(gate + 1);
+    selection[7].setBit(gate);
+    selection[0] = QBitArray(kCurrentScene + 1);
+    selection[0].setBit(kCurrentScene);
+    const QByteArray otherBefore = editor.read(7, otherGate);
+    ASSERT_FALSE(differing({{7, gate}}).empty());
     console.clearReceived();
     EXPECT_EQ(recall(false, &selection), 0);
-    EXPECT_EQ(receivedMatching("F07D202A"), 2) << "two bulk requests";
-    EXPECT_EQ(library.entry(7, 12), entryData(7, 12));
-    EXPECT_EQ(library.entry(0, 512), entryData(0, 512));
-    EXPECT_EQ(library.entries.size(), 2);
-    EXPECT_EQ(receivedMatching("F07D302A0B00", "LibExist"), 0) << "no usage query when receiving";
-    EXPECT_EQ(receivedMatching(kPrologueStart), 0) << "no prologue";
+    EXPECT_EQ(receivedMatchingHex("F07D202A"), 2) << "two bulk requests";
+    EXPECT_EQ(differing({{7, gate}, {0, kCurrentScene}}), "");
+    EXPECT_EQ(editor.read(7, otherGate), otherBefore);
+    EXPECT_EQ(receivedMatchingHex("F07D302A0B00", "LibExist"), 0) << "no usage query when receiving";
+    EXPECT_EQ(receivedMatchingHex(kPrologueStart), 0) << "no prologue";
 
-    // Sending the same selection sends only those entries.
+    // Sending the same selection sends only those entries; a chosen entry
+    // the editor does not hold is cleared on the console.
+    LibraryFill::Options gates;
+    gates.kinds = [](int kind) { return kind == 7; };
+    gates.currentData = false;
+    fill(editor, 12, gates);
+    gates.entriesPerLibrary = 4;
+    fill(onConsole, 13, gates);
+    const int emptyGate = firstEntry(7) + 3;
+    ASSERT_FALSE(holds(editor, 7, emptyGate));
+    ASSERT_TRUE(holds(onConsole, 7, emptyGate));
+    selection[7] = QBitArray(emptyGate + 1);
+    selection[7].setBit(gate);
+    selection[7].setBit(emptyGate);
+    ASSERT_FALSE(differing({{7, gate}}).empty());
+    const QByteArray consoleOther = onConsole.read(7, otherGate);
     console.clearReceived();
     EXPECT_EQ(recall(true, &selection), 0);
-    EXPECT_EQ(receivedMatching("F07D002A"), 2) << "one block each";
+    const int sceneBlocks = int((editor.read(0, kCurrentScene).size() + kBulkBlockData - 1) / kBulkBlockData);
+    EXPECT_EQ(receivedMatchingHex("F07D002A"), 1 + sceneBlocks) << "the gate entry's block and the scene's";
+    EXPECT_EQ(differing({{7, gate}, {0, kCurrentScene}}), "");
+    EXPECT_FALSE(holds(onConsole, 7, emptyGate));
+    EXPECT_EQ(onConsole.read(7, otherGate), consoleOther);
+}
+
+TEST_F(TotalRecall, AFullReceiveAloneClearsTheLibraryUndo)
+{
+    fill(editor, 13);
+    fill(onConsole, 14);
+    struct Case {
+        const char* what;
+        bool toConsole;
+        bool selective;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"selective receive", false, true, false},
+        {"send", true, false, false},
+        {"full receive", false, false, true},
+    };
+    const int eq = firstEntry(5);
+    const int scene = firstEntry(0);
+    for (const Case& c : cases) {
+        QObject* eqEntry = nullptr;
+        QObject* sceneEntry = nullptr;
+        ASSERT_EQ(api->MAPI_getLibInfo(5, short(eq), &eqEntry, nullptr, false, 0), kOk);
+        ASSERT_EQ(api->MAPI_getLibInfo(0, short(scene), &sceneEntry, nullptr, false, 0), kOk);
+        eqEntry->setProperty("lib_title", QStringLiteral("Undo EQ"));
+        sceneEntry->setProperty("lib_title", QStringLiteral("Undo Scene"));
+        ASSERT_TRUE(eqEntry->property("lib_undo").toBool()) << c.what;
+        ASSERT_TRUE(sceneEntry->property("lib_undo").toBool()) << c.what;
+        CorvoIMemAPI::TSelection selection;
+        selection[5] = QBitArray(eq + 1);
+        selection[5].setBit(eq);
+        recall(c.toConsole, c.selective ? &selection : nullptr);
+        EXPECT_EQ(eqEntry->property("lib_undo").toBool(), !c.cleared) << c.what;
+        EXPECT_EQ(sceneEntry->property("lib_undo").toBool(), !c.cleared) << c.what;
+    }
 }
 
 TEST_F(TotalRecall, ResettingOrDestroyingTheMemoryApiDuringARecallCancelsItFirst)
