@@ -11,11 +11,13 @@
 #include "host/clientservices.h"
 #include "host/mainwindow.h"
 #include "host/sessionmenu.h"
+#include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include <QPushButton>
 
 #include "tests/common/questionanswer.h"
-#include "tests/mixcore/session/sessiontestsupport.h"
+#include "mixcore/library/libkinds.h"
+#include "testconsole/libraryfill.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -57,22 +59,9 @@ protected:
         ASSERT_NE(companion, nullptr);
         menu = host.session()->mainWindow()->findChild<SessionMenu*>();
         ASSERT_NE(menu, nullptr);
-        // Library access through the memory API answers from tables until
-        // the memory API has its own (stand-in while it is being built).
-        IMemAPI::TLibData info;
-        if (host.api->MAPI_getLibInfo(0, 0, nullptr, &info, false, 0x10) == kNotImplemented) {
-            libraries.fillAll();
-            companion->setConsoleImageLibraries(&libraries);
-            tables = true;
-        }
         ASSERT_TRUE(dir.isValid());
     }
-    void TearDown() override
-    {
-        if (companion)
-            companion->setConsoleImageLibraries(nullptr);
-        host.stop();
-    }
+    void TearDown() override { host.stop(); }
     MainWindow* window() const { return host.session()->mainWindow(); }
     QStringList openWindows() const
     {
@@ -106,8 +95,54 @@ protected:
     TestConsoleHost host;
     CorvoIMemAPIQObject* companion = nullptr;
     SessionMenu* menu = nullptr;
-    TableLibraries libraries;
-    bool tables = false;
+    // Every library of the editor holding entries of its own, current data
+    // and slot-card blocks.
+    void fillLibraries(std::uint32_t seed)
+    {
+        LibraryFill::Options options;
+        options.seed = seed;
+        options.entriesPerLibrary = 2;
+        const LibraryFill::Result result = LibraryFill::fillLibraries(LibraryFill::editorSide(*host.api), options);
+        ASSERT_EQ(result.failure, 0);
+        ASSERT_FALSE(result.written.isEmpty());
+        filled = result.written;
+    }
+    // Whether the session carries a filled block: every stored entry and
+    // slot-card block, and the current data of the rows that go to a file.
+    static bool inSession(const LibraryFill::Filled& block)
+    {
+        bool current = false;
+        for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
+            if (row->kindNumber != block.kind || row->currentDataCount <= 0)
+                continue;
+            const bool inRow = block.index >= row->currentDataIndex
+                && block.index < row->currentDataIndex + row->currentDataCount;
+            current = current || inRow;
+            if (inRow && (row->transferMask & LibTransfer::kCurrentToFile))
+                return true;
+        }
+        return !current;
+    }
+    // The editor's data of every filled block the session carries.
+    QList<QByteArray> libraryData() const
+    {
+        const LibraryFill::Side editor = LibraryFill::editorSide(*host.api);
+        QList<QByteArray> data;
+        for (const LibraryFill::Filled& block : filled)
+            data.append(inSession(block) ? editor.read(block.kind, block.index) : QByteArray());
+        return data;
+    }
+    // The filled blocks whose data differ from data ("kind.index ...").
+    std::string differing(const QList<QByteArray>& data) const
+    {
+        const QList<QByteArray> now = libraryData();
+        std::string out;
+        for (qsizetype i = 0; i < filled.size() && i < data.size(); ++i)
+            if (now.at(i) != data.at(i))
+                out += std::to_string(filled.at(i).kind) + "." + std::to_string(filled.at(i).index) + " ";
+        return out;
+    }
+    QList<LibraryFill::Filled> filled;
     QTemporaryDir dir;
 };
 
@@ -117,6 +152,8 @@ TEST_F(SessionEndToEnd, ASavedSessionOpensAgainWithItsWindows)
     ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectSelCh, 0) == 4; }));
     companion->api()->MAPI_setCurrentEffectUnit(3, IMemAPI::ePostToConsole);
     ASSERT_NE(openLockedView(70), nullptr);
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+    const QList<QByteArray> savedData = libraryData();
 
     const QString path = dir.filePath(QStringLiteral("show"));
     FileAnswer saveAs;
@@ -129,14 +166,13 @@ TEST_F(SessionEndToEnd, ASavedSessionOpensAgainWithItsWindows)
     file.close();
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("show[*] - RX8CV2 Editor"));
     EXPECT_FALSE(window()->isWindowModified());
-    const auto savedEntries = libraries.entries;
 
     // A new session: the windows close, the memory is at its defaults.
     menu->newAction()->trigger();
     EXPECT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
     EXPECT_NE(companion->api()->MAPI_selectedEffectUnit(nullptr), 3);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("Untitled[*] - RX8CV2 Editor"));
-    libraries.entries.clear();
+    EXPECT_NE(libraryData(), savedData) << "a new session starts with the memory's own libraries";
 
     FileAnswer open;
     open.answerNext(path + QStringLiteral(".VTE"));
@@ -148,8 +184,7 @@ TEST_F(SessionEndToEnd, ASavedSessionOpensAgainWithItsWindows)
     ASSERT_EQ(host.session()->clientServices()->CS_findWidget(&kSelectedChannel, 2, &restored), kOk);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->property("channel").toInt(), 70);
-    if (tables)
-        EXPECT_EQ(libraries.entries, savedEntries);
+    EXPECT_EQ(differing(savedData), "") << "every entry, current data and slot-card block comes back";
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("show[*] - RX8CV2 Editor"));
 }
 
@@ -211,6 +246,7 @@ TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)
 
 TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
 {
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
     const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
     ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
     QFile goodFile(goodPath);
@@ -236,6 +272,8 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
     };
     ASSERT_NE(openLockedView(70), nullptr);
     companion->api()->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostToConsole);
+    // The memory holds other library data than the file.
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("broken.VTE"));
         QFile::remove(path);
@@ -244,7 +282,7 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
         file.write(c.bytes);
         file.close();
         companion->DSL_setDocumentDirty(false);
-        const int writesBefore = libraries.writes;
+        const QList<QByteArray> before = libraryData();
 
         TestDialogs::QuestionAnswer warning;
         warning.answerNext(QMessageBox::Ok);
@@ -255,7 +293,7 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
         EXPECT_TRUE(warning.asked) << c.what;
         EXPECT_TRUE(warning.text.contains(QLatin1String(c.says))) << c.what << ": " << warning.text.toStdString();
         EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 5) << c.what;
-        EXPECT_EQ(libraries.writes, writesBefore) << c.what;
+        EXPECT_EQ(differing(before), "") << c.what;
         EXPECT_EQ(openWindows().size(), 1) << c.what;
         EXPECT_EQ(window()->windowTitle(), QStringLiteral("good[*] - RX8CV2 Editor")) << c.what;
     }
