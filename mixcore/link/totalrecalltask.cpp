@@ -243,12 +243,19 @@ void TTotalRecallTask::update_progress()
     int done = 0;
     int total = 0;
     QString text;
+    bool fast = false;
     {
         QMutexLocker locker(&m_taskLock);
         done = m_done;
         total = m_total;
-        text = m_shownFast ? QStringLiteral("%1 via Fast Sync").arg(m_shown) : m_shown;
+        text = m_shown;
+        fast = m_shownFast;
     }
+    // A step's text before its first block still holds the block counter's
+    // places; the counter is left out until the transfer fills it in.
+    text.remove(QStringLiteral(" [%3:%4:%5]"));
+    if (fast)
+        text = QStringLiteral("%1 via Fast Sync").arg(text);
     m_progress->progress(m_context, done, total, reinterpret_cast<const char16_t*>(text.utf16()));
 }
 

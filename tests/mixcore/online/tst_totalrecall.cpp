@@ -218,6 +218,7 @@ TEST_F(TotalRecall, AWholeReceiveLandsEveryEntryAndTheCurrentDataWithAndWithoutF
         EXPECT_EQ(differing(fullRecallCurrentData(false)), "");
         EXPECT_EQ(differing(own), "") << "the entries the console does not hold are cleared";
         EXPECT_EQ(progress.texts.filter(" via Fast Sync").isEmpty(), !fast);
+        EXPECT_EQ(progress.texts.filter("%").join('\n').toStdString(), "") << "no progress text shows a placeholder";
         EXPECT_EQ(console.consoleValue(398, 1, 0), 0) << "the codec is off after the recall";
         EXPECT_EQ(console.consoleValue(366, 0, 1), 0) << "the console knows the synchronisation has ended";
     }
@@ -246,6 +247,7 @@ TEST_F(TotalRecall, AWholeSendLandsEveryEntryAndTheCurrentDataWithAndWithoutFast
         EXPECT_EQ(differing(current), "");
         EXPECT_EQ(differing(theirs), "") << "the entries the editor does not hold are cleared";
         EXPECT_EQ(progress.texts.filter(" via Fast Sync").isEmpty(), !fast);
+        EXPECT_EQ(progress.texts.filter("%").join('\n').toStdString(), "") << "no progress text shows a placeholder";
     }
     EXPECT_TRUE(progress.errors.isEmpty());
 }
