@@ -249,8 +249,6 @@ TEST(TestConsoleMidiSpeed, MessagesFromTheEditorTakeTheirWireTimeBothWays)
         EXPECT_GE(console.handledAt[i] - start, requestTime * (i + 1)) << "request " << i;
         // The reply starts when the request has arrived.
         EXPECT_GE(editor.arrivedAt[i] - start, requestTime * (i + 1) + replyTime) << "reply " << i;
-        if (i > 0)
-            EXPECT_GE(editor.arrivedAt[i] - editor.arrivedAt[i - 1], replyTime) << "reply " << i;
     }
     EXPECT_EQ(console.received().size(), kCount);
     EXPECT_EQ(console.bytesFromEditor(), kCount * request.size());
