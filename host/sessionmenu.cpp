@@ -64,7 +64,7 @@ void SessionMenu::refresh()
 {
     if (!m_window)
         return;
-    NS_Utilities::TDocuSaveLoad* document = m_document ? m_document() : nullptr;
+    NS_Utilities::TDocuSaveLoad* document = this->document();
     for (QAction* action : {m_new, m_open, m_save, m_saveAs})
         action->setEnabled(document != nullptr);
     if (!document) {
@@ -80,7 +80,7 @@ void SessionMenu::refresh()
 
 bool SessionMenu::mayDiscard()
 {
-    NS_Utilities::TDocuSaveLoad* document = m_document ? m_document() : nullptr;
+    NS_Utilities::TDocuSaveLoad* document = this->document();
     if (!document)
         return true;
     const bool may = document->DSL_discardCurrentDocument(m_window, kSessionKind) == kOk;
@@ -90,28 +90,28 @@ bool SessionMenu::mayDiscard()
 
 void SessionMenu::newSession()
 {
-    if (NS_Utilities::TDocuSaveLoad* document = m_document ? m_document() : nullptr)
+    if (NS_Utilities::TDocuSaveLoad* document = this->document())
         document->DSL_newSession();
     refresh();
 }
 
 void SessionMenu::openSession()
 {
-    if (NS_Utilities::TDocuSaveLoad* document = m_document ? m_document() : nullptr)
+    if (NS_Utilities::TDocuSaveLoad* document = this->document())
         document->DSL_load(m_window, kSessionKind);
     refresh();
 }
 
 void SessionMenu::saveSession()
 {
-    if (NS_Utilities::TDocuSaveLoad* document = m_document ? m_document() : nullptr)
+    if (NS_Utilities::TDocuSaveLoad* document = this->document())
         document->DSL_save(m_window, kSessionKind);
     refresh();
 }
 
 void SessionMenu::saveSessionAs()
 {
-    if (NS_Utilities::TDocuSaveLoad* document = m_document ? m_document() : nullptr)
+    if (NS_Utilities::TDocuSaveLoad* document = this->document())
         document->DSL_saveAs(m_window, kSessionKind);
     refresh();
 }

@@ -56,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The memory API's document; null while there is none.
+    NS_Utilities::TDocuSaveLoad* document() const { return m_document ? m_document() : nullptr; }
     void newSession();
     void openSession();
     void saveSession();
