@@ -2,8 +2,10 @@
 
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/libraryentrydata.h"
 #include "mixcore/library/librarybase.h"
 #include "mixcore/library/libstatus.h"
+#include "mixcore/library/plugin.h"
 #include "mixcore/library/smtcoder.h"
 #include "mixcore/link/corvoimemapi.h"
 
@@ -16,11 +18,10 @@
 
 namespace {
 
-constexpr int kLibraries = 12;
 constexpr int kCurrentDataIndex = -2;
-constexpr int kPluginRecord = 1272;
+constexpr int kPluginRecord = int(CPlugin::kBlockSize);
 
-bool isLibrary(int kind) { return kind >= 0 && kind < kLibraries; }
+bool isLibrary(int kind) { return kind >= 0 && kind < LibraryEntryData::kLibraryKinds; }
 bool isPlugin(int kind) { return kind == LibKindTable::kPluginKindNumber; }
 
 // Whether a row takes part in a console file.
