@@ -113,13 +113,4 @@ HResult readHeadAfterVersion(QDataStream& stream, SessionHead* head, QString* wh
     return kOk;
 }
 
-void writeHead(QDataStream& stream, const SessionHead& head)
-{
-    const QByteArray version = createVersionInfo();
-    stream.writeRawData(version.constData(), int(version.size()));
-    stream << std::uint32_t(head.image.size());
-    stream.writeRawData(head.image.constData(), int(head.image.size()));
-    stream << head.effectUnit << head.selectedChannel << head.selectedGEQ;
-}
-
 } // namespace SessionFile

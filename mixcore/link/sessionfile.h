@@ -62,7 +62,4 @@ HResult readVersionRecord(QDataStream& stream, QString* text);
 // is applied.
 HResult readHeadAfterVersion(QDataStream& stream, SessionHead* head, QString* why);
 
-// Writes the head: version record, image length and image, selections.
-void writeHead(QDataStream& stream, const SessionHead& head);
-
 } // namespace SessionFile
