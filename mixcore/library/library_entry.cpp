@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kVersionOffset = 16;
 constexpr std::size_t kAttributeOffset = 18;
-constexpr std::size_t kVariantOffset = 19;
+constexpr std::size_t kVariantOffset = CLibraryBase::kVariantOffset;
 constexpr std::uint8_t kProtectBit = 0x01;
 
 // The place of a record's checksum word: the last whole word of its size.

@@ -46,6 +46,8 @@ public:
     // Bytes of a title, and of a comment of a scene.
     static constexpr std::size_t kTitleSize = 16;
     static constexpr std::size_t kCommentSize = 32;
+    // The byte of an entry's header that names its column (variant).
+    static constexpr std::size_t kVariantOffset = 19;
     // Channels of a scene's MIDI message and ports of its GPI outputs.
     static constexpr std::size_t kMIDIMessageWords = 20;
     static constexpr unsigned kGPIPorts = 12;

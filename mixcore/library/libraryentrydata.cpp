@@ -34,10 +34,10 @@ std::int32_t readFailedUnless(std::int32_t code)
 // the image is its column's size (its checksum is the last word of that).
 std::uint32_t imageSize(const CLibraryBase& library, const unsigned char* data, std::uint32_t length)
 {
-    constexpr std::uint32_t kVariantOffset = 19;
-    if (!data || length <= kVariantOffset || data[kVariantOffset] >= library.GetNumVariant())
+    constexpr std::size_t kVariant = CLibraryBase::kVariantOffset;
+    if (!data || length <= kVariant || data[kVariant] >= library.GetNumVariant())
         return length;
-    const std::uint32_t own = library.GetDataSize(data[kVariantOffset]);
+    const std::uint32_t own = library.GetDataSize(data[kVariant]);
     return own >= CCollectionBase::kMinImageSize && own < length ? own : length;
 }
 
