@@ -20,7 +20,7 @@ namespace LibraryFill {
 namespace {
 
 constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
-constexpr int kVariantOffset = 19;
+constexpr int kVariantOffset = int(CLibraryBase::kVariantOffset);
 // The most bytes one block of library data may take (a scene).
 constexpr int kLargestData = 64 * 1024;
 
