@@ -6,6 +6,7 @@
 // the family look with the row's settings, in the order the family sets them.
 
 #include "mixwidgets/controls/conoffbutton.h"
+#include "plugins/common/formbuilder.h"
 
 #include <QFont>
 #include <QRect>
@@ -15,7 +16,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <type_traits>
 
 class C48VDial;
 class CCompCurve;
@@ -126,12 +126,7 @@ template <class Widget>
 Widget* makeChild(QWidget* parent, const char* name, const QRect& geometry, const char* picture,
                   const Settings& settings)
 {
-    Widget* widget = nullptr;
-    if constexpr (std::is_constructible_v<Widget, QWidget*, const char*>)
-        widget = new Widget(parent, name);
-    else
-        widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
+    Widget* widget = NS_Form::namedChild<Widget>(parent, name);
     widget->setGeometry(geometry);
     applyLook(widget, picture, settings);
     return widget;

@@ -14,12 +14,27 @@
 #include <QString>
 
 #include <cstddef>
+#include <type_traits>
 
 class QFrame;
 class QLabel;
 class QWidget;
 
 namespace NS_Form {
+
+// A new child of class Widget with the object name; the name also goes to
+// the constructor where the class takes one.
+template <class Widget>
+Widget* namedChild(QWidget* parent, const char* name)
+{
+    Widget* widget = nullptr;
+    if constexpr (std::is_constructible_v<Widget, QWidget*, const char*>)
+        widget = new Widget(parent, name);
+    else
+        widget = new Widget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
 
 // A picture of the picture kit by its file name; null when unknown.
 QPixmap picture(const char* name);

@@ -5,6 +5,8 @@
 // as the strip's layers, and the look of their picture switches, lamps,
 // value fields and send composites.
 
+#include "plugins/common/formbuilder.h"
+
 #include <QColor>
 #include <QFont>
 #include <QRect>
@@ -13,7 +15,6 @@
 
 #include <cstring>
 #include <span>
-#include <type_traits>
 
 class CCompositeAux;
 class CFader;
@@ -74,13 +75,7 @@ Widget* place(const QWidget* outline, std::span<const TPlace> places, const char
     Q_ASSERT_X(row, "NS_StripForm::place", name);
     if (!row)
         return nullptr;
-    QWidget* parent = sectionWidget(outline, row->section);
-    Widget* widget = nullptr;
-    if constexpr (std::is_constructible_v<Widget, QWidget*, const char*>)
-        widget = new Widget(parent, name);
-    else
-        widget = new Widget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
+    Widget* widget = NS_Form::namedChild<Widget>(sectionWidget(outline, row->section), name);
     widget->setGeometry(row->x, row->y, row->width, row->height);
     return widget;
 }

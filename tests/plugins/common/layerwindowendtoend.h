@@ -10,6 +10,7 @@
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
+#include "mixwidgets/graphs/ccompositeaux.h"
 
 #include <QAction>
 #include <QDataStream>
@@ -18,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QUuid>
+
+#include <initializer_list>
 
 namespace PluginTest {
 
@@ -58,6 +61,20 @@ protected:
     {
         QWidget* s = strip(number);
         return s ? s->findChild<Control*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // The send composites of the names in strips 1..strips have laid out and
+    // painted their sends.
+    bool sendsSettled(int strips, std::initializer_list<const char*> names) const
+    {
+        return TestWait::waitUntil([&] {
+            for (int s = 1; s <= strips; ++s)
+                for (const char* name : names) {
+                    auto* sends = control<CCompositeAux>(s, name);
+                    if (!sends || sends->pendingLayouts() != 0 || sends->pendingUpdates() != 0)
+                        return false;
+                }
+            return true;
+        });
     }
     // The titles of the entries under Windows, in menu order.
     QStringList windowsMenuTitles() const

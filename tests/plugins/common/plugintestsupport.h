@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QLibrary>
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -154,6 +155,18 @@ inline void expectOneEditor(IGenericEditorPluginInterface* addOn, const EditorRe
     EXPECT_EQ(addOn->GP_releaseInformation(nullptr), kFailure);
 }
 
+// The add-on makes its window (of the title) also for an editor number it
+// does not describe.
+inline void expectWindowForOtherIndex(IGenericEditorPluginInterface* addOn, int editor, const QString& title)
+{
+    long error = -1;
+    QWidget* other = addOn->GP_create(editor, &error);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(other->windowTitle(), title);
+    delete other;
+}
+
 // A test of one plug-in module: a new add-on for each test, released after
 // it (the last release deletes it), and the window the test made from it,
 // deleted after it.
@@ -193,6 +206,25 @@ protected:
         return window;
     }
     virtual void resetMemory() {}
+    // The window made is a layer window of the size, deleted on close and
+    // unnamed, with the strips ChannelStrip1..strips; its editor interface
+    // saves every layer shown and does not run modally.
+    void expectStripWindow(QSize size, int strips)
+    {
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(qobject_cast<QScrollArea*>(window), nullptr);
+        EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+        EXPECT_TRUE(window->objectName().isEmpty());
+        EXPECT_EQ(window->size(), size);
+        for (int s = 1; s <= strips; ++s)
+            EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("ChannelStrip%1").arg(s)), nullptr) << s;
+        IEditorExtensions* ext = extensions();
+        ASSERT_NE(ext, nullptr);
+        QVariant state;
+        EXPECT_EQ(ext->ppd_save(&state), kOk);
+        EXPECT_EQ(state.toUInt(), 0xFFFFFFFFu);
+        EXPECT_EQ(ext->EX_execute(), kNotImplemented);
+    }
     // The window's child of the name (a failure when there is none).
     template <class T>
     T* child(const char* name)

@@ -4,8 +4,6 @@
 
 #include "tests/plugins/common/plugintestsupport.h"
 
-#include <QScrollArea>
-
 namespace {
 
 using namespace PluginTest;
@@ -28,30 +26,13 @@ TEST_F(DcaMasterPluginTest, DescribesTheDcaWindowForIndexOneOnly)
                             .winCtrlName = "DCA_____"});
 
     // The window is made whatever the index.
-    long error = -1;
-    QWidget* other = addOn->GP_create(2, &error);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(other->windowTitle(), QStringLiteral("DCA"));
-    delete other;
+    expectWindowForOtherIndex(addOn, 2, QStringLiteral("DCA"));
 }
 
 TEST_F(DcaMasterPluginTest, MakesAWindowOfEightStrips)
 {
-    QWidget* made = open(false);
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(qobject_cast<QScrollArea*>(made), nullptr);
-    EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_TRUE(made->objectName().isEmpty());
-    EXPECT_EQ(made->size(), QSize(314, 265));
-    for (int s = 1; s <= 8; ++s)
-        EXPECT_NE(made->findChild<QWidget*>(QStringLiteral("ChannelStrip%1").arg(s)), nullptr) << s;
-    IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
-    QVariant state;
-    EXPECT_EQ(ext->ppd_save(&state), kOk);
-    EXPECT_EQ(state.toUInt(), 0xFFFFFFFFu);
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
+    ASSERT_NE(open(false), nullptr);
+    expectStripWindow(QSize(314, 265), 8);
 }
 
 } // namespace

@@ -30,20 +30,6 @@ constexpr short kStereoToMatrixLevel = 104;
 class MatrixEndToEnd : public PluginTest::LayerWindowEndToEnd {
 protected:
     MatrixEndToEnd() : LayerWindowEndToEnd(kMatrixEditor, QStringLiteral("MATRIX")) {}
-
-    // The send composites have laid out and painted their sends.
-    bool sendsSettled() const
-    {
-        return TestWait::waitUntil([&] {
-            for (int s = 1; s <= 8; ++s)
-                for (const char* name : {"CompositeAux", "Stereo"}) {
-                    auto* sends = control<CCompositeAux>(s, name);
-                    if (!sends || sends->pendingLayouts() != 0 || sends->pendingUpdates() != 0)
-                        return false;
-                }
-            return true;
-        });
-    }
 };
 
 TEST_F(MatrixEndToEnd, OpenedThroughTheClientServicesTheStripsEditTheConsoleWithUndo)
@@ -134,7 +120,7 @@ TEST_F(MatrixEndToEnd, PicturesOfTheWindowWithAndWithoutItsSends)
             write(kStereoToMatrixLevel, m, n, 300 + 100 * ((n + m) % 5));
     }
     ASSERT_TRUE(TestWait::waitUntil([&] { return control<CFader>(8, "fader")->value() == 0; }));
-    ASSERT_TRUE(sendsSettled());
+    ASSERT_TRUE(sendsSettled(8, {"CompositeAux", "Stereo"}));
     ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*window, QSize(314, 649), QStringLiteral(RX8C_ARTEFACT_DIR),
                                                           QStringLiteral("matrix")));
 
@@ -145,7 +131,7 @@ TEST_F(MatrixEndToEnd, PicturesOfTheWindowWithAndWithoutItsSends)
         layers->modifyLayer(n, true);
     EXPECT_EQ(control<CCompositeAux>(1, "CompositeAux")->height(), 0);
     EXPECT_EQ(window->height(), 649 - 215);
-    ASSERT_TRUE(sendsSettled());
+    ASSERT_TRUE(sendsSettled(8, {"CompositeAux", "Stereo"}));
     ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*window, QSize(314, 649 - 215), QStringLiteral(RX8C_ARTEFACT_DIR),
                                                           QStringLiteral("matrix_sends_collapsed")));
 }

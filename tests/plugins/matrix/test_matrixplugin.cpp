@@ -4,8 +4,6 @@
 
 #include "tests/plugins/common/plugintestsupport.h"
 
-#include <QScrollArea>
-
 namespace {
 
 using namespace PluginTest;
@@ -28,36 +26,23 @@ TEST_F(MatrixPluginTest, DescribesTheMatrixWindowForEveryIndex)
                             .winCtrlName = "MATRIX__",
                             .anyIndex = true});
 
-    long error = -1;
-    QWidget* other = addOn->GP_create(2, &error);
-    ASSERT_NE(other, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(other->windowTitle(), QStringLiteral("MATRIX"));
-    delete other;
+    expectWindowForOtherIndex(addOn, 2, QStringLiteral("MATRIX"));
 }
 
 TEST_F(MatrixPluginTest, MakesAWindowOfEightStripsThatKeepsItsMask)
 {
     QWidget* made = open(false);
-    ASSERT_NE(made, nullptr);
-    EXPECT_NE(qobject_cast<QScrollArea*>(made), nullptr);
-    EXPECT_TRUE(made->testAttribute(Qt::WA_DeleteOnClose));
-    EXPECT_TRUE(made->objectName().isEmpty());
-    EXPECT_EQ(made->size(), QSize(314, 649));
-    for (int s = 1; s <= 8; ++s)
-        EXPECT_NE(made->findChild<QWidget*>(QStringLiteral("ChannelStrip%1").arg(s)), nullptr) << s;
+    ASSERT_NO_FATAL_FAILURE(expectStripWindow(QSize(314, 649), 8));
 
+    // The layer mask it is given is the one it keeps, and the window shrinks
+    // by the collapsed layer.
     IEditorExtensions* ext = extensions();
-    ASSERT_NE(ext, nullptr);
     QVariant state;
-    EXPECT_EQ(ext->ppd_save(&state), kOk);
-    EXPECT_EQ(state.toUInt(), 0xFFFFFFFFu);
     const QVariant stereoCollapsed(0xFFFFFFFFu & ~(1u << 6));
     EXPECT_EQ(ext->ppd_load(&stereoCollapsed), kOk);
     ASSERT_EQ(ext->ppd_save(&state), kOk);
     EXPECT_EQ(state.toUInt(), 0xFFFFFFBFu);
     EXPECT_EQ(made->height(), 649 - 43);
-    EXPECT_EQ(ext->EX_execute(), kNotImplemented);
     IGenericEditorPluginInterface* module = nullptr;
     EXPECT_EQ(ext->EX_module(&module), kOk);
     EXPECT_EQ(module, addOn);

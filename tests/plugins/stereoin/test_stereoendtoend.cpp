@@ -29,19 +29,6 @@ constexpr short kInputPan = 38;
 class StereoEndToEnd : public PluginTest::LayerWindowEndToEnd {
 protected:
     StereoEndToEnd() : LayerWindowEndToEnd(kStereoEditor, QStringLiteral("ST IN")) {}
-
-    // The send composites have laid out and painted their sends.
-    bool sendsSettled() const
-    {
-        return TestWait::waitUntil([&] {
-            for (int s = 1; s <= 4; ++s) {
-                auto* sends = control<CCompositeAux>(s, "CompositeAux");
-                if (!sends || sends->pendingLayouts() != 0 || sends->pendingUpdates() != 0)
-                    return false;
-            }
-            return true;
-        });
-    }
 };
 
 TEST_F(StereoEndToEnd, OpenedFromTheWindowsMenuTheStripsEditAndFollowTheConsole)
@@ -106,7 +93,7 @@ TEST_F(StereoEndToEnd, TheWindowKeyOpensItAndTheSessionKeepsItsLayersAndPictures
         }
     }
     ASSERT_TRUE(TestWait::waitUntil([&] { return control<CFader>(4, "fadFader")->value() == 500; }));
-    ASSERT_TRUE(sendsSettled());
+    ASSERT_TRUE(sendsSettled(4, {"CompositeAux"}));
     ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(314, 817), QStringLiteral(RX8C_ARTEFACT_DIR),
                                                            QStringLiteral("stereoin.png")));
 
@@ -116,7 +103,7 @@ TEST_F(StereoEndToEnd, TheWindowKeyOpensItAndTheSessionKeepsItsLayersAndPictures
     for (int n = 11; n <= 16; ++n)
         layers->modifyLayer(n, true);
     EXPECT_EQ(control<CCompositeAux>(1, "CompositeAux")->height(), 0);
-    ASSERT_TRUE(sendsSettled());
+    ASSERT_TRUE(sendsSettled(4, {"CompositeAux"}));
     ASSERT_NO_FATAL_FAILURE(PluginTest::keepWindowPicture(*window, QSize(314, 817 - 214),
                                                            QStringLiteral(RX8C_ARTEFACT_DIR),
                                                            QStringLiteral("stereoin_sends_collapsed.png")));
