@@ -2,6 +2,8 @@
 // the editor absorbs a console flood of 10,000 parameter changes per second
 // with CPU to spare, so one MAPI_readMIDI of a parameter change must cost
 // well below 100 microseconds.
+#include "bench/common/corebench.h"
+
 #include "mixcore/link/coding/consolecoding.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "parambind/memapitask.h"
@@ -9,7 +11,6 @@
 #include "parambind/tmemproxybasic.h"
 #include "platform/host/hostinterfaces.h"
 
-#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
@@ -246,11 +247,7 @@ BENCHMARK(BM_SetIndParamBurstToProxy)->UseManualTime()->Iterations(20);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CoreBench::main(argc, argv);
 }
 
 #include "link_bench.moc"

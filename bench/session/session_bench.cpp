@@ -6,6 +6,8 @@
 // The editor's libraries are filled through the memory API: every stored
 // entry above the read-only maxima, every slot-card block and the current
 // data of the libraries with factory presets.
+#include "bench/common/corebench.h"
+
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/corvoimemapiqobject.h"
@@ -79,9 +81,5 @@ BENCHMARK(BM_SessionLoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CoreBench::main(argc, argv);
 }

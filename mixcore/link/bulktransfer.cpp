@@ -63,7 +63,7 @@ QByteArray TBulkTransfer::blockData(const QByteArray& bytes, bool fast) const
 long TBulkTransfer::sendTry(int index, const Row& row, const QByteArray& data, bool fast, bool retry)
 {
     const int blocks = static_cast<int>((data.size() + kBulkBlockData - 1) / kBulkBlockData);
-    const QString format = QStringLiteral("%1 %2... [%3:%4:%5]");
+    const QString format = progressFormat();
     for (int k = 0; k < blocks; ++k) {
         if (cancelled())
             return kCancelled;

@@ -35,6 +35,13 @@ public:
     static constexpr int kMaxRequestTries = 10;
     static constexpr int kMaxDrainWaits = 16;
 
+    // A step's progress text: what is done and to which library, then the
+    // entry, the block and the block count, which the transfer fills in.
+    static QString progressFormat() { return QStringLiteral("%1 %2...") + blockCounterPlaces(); }
+    // The entry and block counter's places, as a step's text holds them
+    // before the transfer fills them in.
+    static QString blockCounterPlaces() { return QStringLiteral(" [%3:%4:%5]"); }
+
     // The row of the library-kind table an entry belongs to.
     struct Row {
         QByteArray kindName;    // eight characters

@@ -39,6 +39,17 @@ constexpr LibFileName kLibFileNames[] = {
     {6, "Output EQ"},  {1, "Input Patch"},   {2, "Output Patch"},   {10, "Effect"}, {9, "GEQ"},   {11, "HA"},
 };
 
+// Sets a library file's mark or name; the kinds past the last library file
+// have none.
+template <typename T>
+HResult setPerLibraryFile(QMap<int, T>& values, int kind, const T& value)
+{
+    if (kind > 11)
+        return kFailure;
+    values.insert(kind, value);
+    return kOk;
+}
+
 bool isLibraryKind(int kind)
 {
     return kind >= 0 && kind < kLibraryKinds;
@@ -193,10 +204,7 @@ HResult CorvoIMemAPI::clear(int kind, int index, unsigned int flags)
 
 HResult CorvoIMemAPI::MAPI_setLibFileDirty(int kind, bool dirty)
 {
-    if (kind > 11)
-        return kFailure;
-    m_libFileDirty.insert(kind, dirty);
-    return kOk;
+    return setPerLibraryFile(m_libFileDirty, kind, dirty);
 }
 
 bool CorvoIMemAPI::MAPI_libFileDirty(int kind, long* result) const
@@ -207,10 +215,7 @@ bool CorvoIMemAPI::MAPI_libFileDirty(int kind, long* result) const
 
 HResult CorvoIMemAPI::MAPI_setLibFileName(int kind, const QString& name)
 {
-    if (kind > 11)
-        return kFailure;
-    m_libFileName.insert(kind, name);
-    return kOk;
+    return setPerLibraryFile(m_libFileName, kind, name);
 }
 
 QString CorvoIMemAPI::MAPI_libFileName(int kind, long* result) const

@@ -26,11 +26,6 @@ constexpr int kUsageBits = 512;
 // "LibClr__" among the library edits.
 constexpr int kLibClearOperation = 2;
 
-QString percentFormat()
-{
-    return QStringLiteral("%1 %2... [%3:%4:%5]");
-}
-
 } // namespace
 
 bool TTotalRecallTask::exclude(int kind, int entry) const
@@ -69,12 +64,11 @@ int TTotalRecallTask::currentDataPass(bool countOnly)
 {
     int jobs = 0;
     TBulkTransfer bulk = transfer();
+    const std::uint32_t wanted = m_hasSelection ? LibTransfer::kCurrentInSelectiveSync
+                                                : (LibTransfer::kCurrentInSync | LibTransfer::kEntriesInSync);
     for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
         if (!countOnly && stopped())
             break;
-        const std::uint32_t wanted = m_hasSelection
-            ? LibTransfer::kCurrentInSelectiveSync
-            : (LibTransfer::kCurrentInSync | LibTransfer::kEntriesInSync);
         if ((row->transferMask & wanted) != wanted)
             continue;
         const bool plugin = row->kindNumber == LibKindTable::kPluginKindNumber;
@@ -97,8 +91,8 @@ int TTotalRecallTask::currentDataPass(bool countOnly)
                 bumpProgress(1, &text, true);
                 continue;
             }
-            set_msg(percentFormat().arg(m_toConsole ? QStringLiteral("Sending Current") : QStringLiteral("Receiving Current"),
-                                        name));
+            set_msg(TBulkTransfer::progressFormat().arg(
+                m_toConsole ? QStringLiteral("Sending Current") : QStringLiteral("Receiving Current"), name));
             if (m_toConsole) {
                 // Slot-card data: the entry the card's last recall left.
                 const int source = plugin
@@ -125,9 +119,9 @@ int TTotalRecallTask::currentDataPass(bool countOnly)
     return jobs;
 }
 
-bool TTotalRecallTask::takesRow(const TCAT_ID_Plus_LibKind& row, bool storedEntries) const
+bool TTotalRecallTask::takesEntriesOf(const TCAT_ID_Plus_LibKind& row) const
 {
-    if (!storedEntries || row.kindNumber < 0)
+    if (row.kindNumber < 0)
         return false;
     const std::uint32_t wanted = m_hasSelection ? LibTransfer::kEntriesInSelectiveSync : LibTransfer::kEntriesInSync;
     if (!(row.transferMask & wanted))
@@ -196,7 +190,7 @@ int TTotalRecallTask::storedEntriesPass(bool countOnly)
     for (const TCAT_ID_Plus_LibKind* row = libMappings(); row->recordKind != LibKindTable::kEndRecordKind; ++row) {
         if (!countOnly && stopped())
             break;
-        if (!takesRow(*row, true))
+        if (!takesEntriesOf(*row))
             continue;
         const int kind = row->kindNumber;
         const bool plugin = kind == LibKindTable::kPluginKindNumber;
@@ -233,15 +227,15 @@ int TTotalRecallTask::storedEntriesPass(bool countOnly)
                 continue;
             }
             const bool receive = !m_toConsole || n <= info.userReadOnlyMax;
-            if (receive && isUnused(n) && !m_toConsole) {
+            if (!m_toConsole && isUnused(n)) {
                 const QString text = QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Clearing"), name).arg(n);
                 bumpProgress(1, &text, true);
                 setLibraryError(m_access->store(kind, n, QByteArray()), row->displayName);
             } else if (receive) {
-                set_msg(percentFormat().arg(QStringLiteral("Receiving"), name));
+                set_msg(TBulkTransfer::progressFormat().arg(QStringLiteral("Receiving"), name));
                 setLibraryError(bulk.requestLib(n, bulkRow), row->displayName);
             } else {
-                set_msg(percentFormat().arg(QStringLiteral("Sending"), name));
+                set_msg(TBulkTransfer::progressFormat().arg(QStringLiteral("Sending"), name));
                 setLibraryError(sendOrClearEntry(*row, n, isUnused(n)), row->displayName);
             }
         }
@@ -258,7 +252,8 @@ long TTotalRecallTask::request_current_library(int kind)
     const TCAT_ID_Plus_LibKind* row = findLibInfo(static_cast<unsigned short>(kind));
     if (!row)
         return kFailure;
-    set_msg(percentFormat().arg(QStringLiteral("Receiving Current"), QString::fromLatin1(row->displayName)));
+    set_msg(TBulkTransfer::progressFormat().arg(QStringLiteral("Receiving Current"),
+                                                QString::fromLatin1(row->displayName)));
     const long result = transfer().requestLib(row->currentDataIndex, rowOf(*row));
     setLibraryError(result, row->displayName);
     return result;

@@ -253,7 +253,7 @@ void TTotalRecallTask::update_progress()
     }
     // A step's text before its first block still holds the block counter's
     // places; the counter is left out until the transfer fills it in.
-    text.remove(QStringLiteral(" [%3:%4:%5]"));
+    text.remove(TBulkTransfer::blockCounterPlaces());
     if (fast)
         text = QStringLiteral("%1 via Fast Sync").arg(text);
     m_progress->progress(m_context, done, total, reinterpret_cast<const char16_t*>(text.utf16()));

@@ -155,7 +155,8 @@ private:
     int send_receive_libs(bool countOnly);
     int currentDataPass(bool countOnly);
     int storedEntriesPass(bool countOnly);
-    bool takesRow(const TCAT_ID_Plus_LibKind& row, bool storedEntries) const;
+    // Whether the stored-entries pass moves the entries of a row.
+    bool takesEntriesOf(const TCAT_ID_Plus_LibKind& row) const;
     // The console's unused entries of a library from the first entry on.
     QBitArray usage(const TCAT_ID_Plus_LibKind& row, int highest);
     long request_current_library(int kind);

@@ -5,8 +5,7 @@
 // destruction during a recall; a selective recall; the progress total; the
 // library undo a full receive leaves behind.
 
-#include "tests/mixcore/online/onlinefixture.h"
-#include "tests/mixcore/online/testconsolelink.h"
+#include "tests/mixcore/online/recallfixture.h"
 
 #include "mixcore/library/libkinds.h"
 #include "mixcore/link/coding/bulkcoding.h"
@@ -14,14 +13,12 @@
 #include "mixcore/link/onlinestate.h"
 #include "mixcore/link/totalrecalltask.h"
 #include "parambind/tresponsehandler.h"
-#include "platform/synccompressor/zlibsynccompressor.h"
 #include "testconsole/libraryfill.h"
 #include "testconsole/testconsole.h"
 
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
 
 #include <optional>
 
@@ -46,80 +43,19 @@ public:
     std::function<void(int kind, int index)> onStore;
 };
 
-class RecordingProgress : public IMPClientProgressHandler {
-public:
-    void progress(void*, int done, int total, const char16_t* text) override
-    {
-        if (QThread::currentThread() != qApp->thread())
-            ++offGuiThread;
-        lastDone = done;
-        lastTotal = total;
-        texts << QString::fromUtf16(text);
-    }
-    void progressError(void*, HResult code) override { errors << long(code); }
-
-    int lastDone = 0;
-    int lastTotal = 0;
-    int offGuiThread = 0;
-    QStringList texts;
-    QList<long> errors;
-};
-
-class CountedContext : public IUnknown {
-public:
-    HResult QueryInterface(CFUUIDBytes, void** out) override
-    {
-        *out = nullptr;
-        return kNoInterface;
-    }
-    long AddRef() override { return ++uses; }
-    long Release() override { return --uses; }
-    std::atomic<long> uses {1};
-};
-
-class RecallServices : public NullClientServices {
-public:
-    IUnknown* CS_syncContext() override { return &context; }
-    IUnknown* CS_queryComponent(const QUuid& id) override
-    {
-        return id == syncCompressorGuid ? new ZlibSyncCompressor : nullptr;
-    }
-    CountedContext context;
-};
-
 using LibraryFill::Filled;
 
-class TotalRecall : public ::testing::Test {
+class TotalRecall : public RecallFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(linkToTestConsole(api, console, prefs, services));
-        // Every slot card's data takes part.
-        for (int slot = 0; slot < 4; ++slot)
-            prefs.values.insert(Pref::SyncSlot1 + slot, 1);
+        ASSERT_NO_FATAL_FAILURE(RecallFixture::SetUp());
         setup.listMs = 3000;
         setup.usageMs = 3000;
         setup.bulk.ackMs = 3000;
         setup.bulk.entryMs = 3000;
         setup.bulk.drainMs = 60;
         api->setRecallSetup(setup);
-        QObject::connect(api->companion(), &CorvoIMemAPIQObject::recallFinished, api->companion(),
-                         [this](long result) { finished = result; });
-    }
-    void TearDown() override
-    {
-        console.setSink(nullptr);
-        if (api)
-            EXPECT_EQ(api->Release(), 0);
-    }
-
-    // Starts a recall on the GUI thread and waits for its end.
-    long recall(bool toConsole, CorvoIMemAPI::TSelection* selection = nullptr, unsigned int what = 0)
-    {
-        finished.reset();
-        EXPECT_EQ(api->MAPI_totalRecallEx(selection, toConsole, what, &progress, nullptr, nullptr), kOk);
-        EXPECT_TRUE(waitUntil([&] { return finished.has_value(); }));
-        return finished.value_or(-1);
     }
 
     QList<Filled> fill(const LibraryFill::Side& side, std::uint32_t seed, LibraryFill::Options options = {})
@@ -178,19 +114,8 @@ protected:
     {
         return receivedMatching(QByteArray::fromHex(hexStart), containing);
     }
-    void setFastSync(bool on)
-    {
-        prefs.values.insert(Pref::FastSyncA, on ? 1 : 0);
-        prefs.values.insert(Pref::FastSyncB, on ? 1 : 0);
-    }
 
-    CorvoIMemAPI* api = CorvoIMemAPI::Create();
-    TestConsole console;
-    MapPrefs prefs;
-    RecallServices services;
-    RecordingProgress progress;
     TTotalRecallSetup setup;
-    std::optional<long> finished;
     const LibraryFill::Side editor = LibraryFill::editorSide(*api);
     const LibraryFill::Side onConsole = LibraryFill::consoleSide(console);
 };

@@ -2,18 +2,14 @@
 // with their real libraries: every library, the slot-card data and the
 // current data end equal on both sides, in either direction.
 
-#include "tests/mixcore/online/onlinefixture.h"
-#include "tests/mixcore/online/testconsolelink.h"
+#include "tests/mixcore/online/recallfixture.h"
 
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/librarybase.h"
 #include "mixcore/link/corvocmixermemory.h"
-#include "platform/synccompressor/zlibsynccompressor.h"
 #include "testconsole/testconsole.h"
 
 #include <QStringList>
-
-#include <optional>
 
 namespace {
 
@@ -27,39 +23,6 @@ constexpr unsigned kNotToConsole = 0x1FFF & ~0x20u;
 constexpr short kInputFader = 39;
 constexpr short kLibrary = 302;
 constexpr short kLibLast = 1;
-
-// The host's synchronisation context and its Fast Sync compressor.
-class CompressorServices : public NullClientServices {
-public:
-    IUnknown* CS_syncContext() override { return &context; }
-    IUnknown* CS_queryComponent(const QUuid& id) override
-    {
-        return id == syncCompressorGuid ? new ZlibSyncCompressor : nullptr;
-    }
-    class Context : public IUnknown {
-    public:
-        HResult QueryInterface(CFUUIDBytes, void** out) override
-        {
-            *out = nullptr;
-            return kNoInterface;
-        }
-        long AddRef() override { return 2; }
-        long Release() override { return 1; }
-    } context;
-};
-
-class LastTextProgress : public IMPClientProgressHandler {
-public:
-    void progress(void*, int, int, const char16_t* text) override
-    {
-        last = QString::fromUtf16(text);
-        sawFastSync = sawFastSync || last.endsWith(QStringLiteral(" via Fast Sync"));
-    }
-    void progressError(void*, HResult code) override { errors << long(code); }
-    QString last;
-    bool sawFastSync = false;
-    QList<long> errors;
-};
 
 // A slot-card block that tells slot and scene apart.
 QByteArray cardBlock(int slot, int scene, int salt)
@@ -79,36 +42,18 @@ struct Side {
     std::function<void(const std::function<void()>&)> locked;     // runs under the side's lock
 };
 
-class TotalRecallWithConsole : public ::testing::Test {
+class TotalRecallWithConsole : public RecallFixture {
 protected:
-    void SetUp() override
-    {
-        // Every slot's card data takes part.
-        for (int slot = 0; slot < kSlots; ++slot)
-            prefs.values.insert(Pref::SyncSlot1 + slot, 1);
-        ASSERT_TRUE(linkToTestConsole(api, console, prefs, services));
-        QObject::connect(api->companion(), &CorvoIMemAPIQObject::recallFinished, api->companion(),
-                         [this](long result) { finished = result; });
-    }
-    void TearDown() override
-    {
-        console.setSink(nullptr);
-        if (api)
-            EXPECT_EQ(api->Release(), 0);
-    }
-
+    // A whole recall in one direction, with or without Fast Sync; the
+    // progress texts are those of this recall alone.
     long recall(bool toConsole, bool fast)
     {
         console.clearReceived();
-        prefs.values.insert(Pref::FastSyncA, fast ? 1 : 0);
-        prefs.values.insert(Pref::FastSyncB, fast ? 1 : 0);
-        finished.reset();
-        progress.last.clear();
-        progress.sawFastSync = false;
-        EXPECT_EQ(api->MAPI_totalRecallEx(nullptr, toConsole, 0, &progress, nullptr, nullptr), kOk);
-        EXPECT_TRUE(waitUntil([&] { return finished.has_value(); }));
+        setFastSync(fast);
+        progress.texts.clear();
+        const long result = RecallFixture::recall(toConsole);
         EXPECT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
-        return finished.value_or(-1);
+        return result;
     }
 
     Side editor()
@@ -222,13 +167,6 @@ protected:
         }
         return out;
     }
-
-    CorvoIMemAPI* api = CorvoIMemAPI::Create();
-    TestConsole console;
-    MapPrefs prefs;
-    CompressorServices services;
-    LastTextProgress progress;
-    std::optional<long> finished;
 };
 
 TEST_F(TotalRecallWithConsole, SendingMakesTheConsolesLibrariesCardDataAndCurrentDataTheEditors)
@@ -249,8 +187,8 @@ TEST_F(TotalRecallWithConsole, SendingMakesTheConsolesLibrariesCardDataAndCurren
         ASSERT_FALSE(differences(true).isEmpty());
 
         EXPECT_EQ(recall(true, fast), 0);
-        EXPECT_TRUE(progress.last.startsWith(QStringLiteral("Operation succeeded"))) << progress.last.toStdString();
-        EXPECT_EQ(progress.sawFastSync, fast);
+        EXPECT_TRUE(progress.lastText().startsWith(QStringLiteral("Operation succeeded"))) << progress.lastText().toStdString();
+        EXPECT_EQ(progress.sawFastSync(), fast);
         EXPECT_TRUE(progress.errors.isEmpty());
         const QStringList differ = differences(true);
         EXPECT_TRUE(differ.isEmpty()) << differ.size() << " differ: " << differ.mid(0, 20).join(", ").toStdString();
@@ -285,7 +223,7 @@ TEST_F(TotalRecallWithConsole, ReceivingMakesTheEditorsLibrariesCardDataAndCurre
         ASSERT_FALSE(differences(false).isEmpty());
 
         EXPECT_EQ(recall(false, fast), 0);
-        EXPECT_TRUE(progress.last.startsWith(QStringLiteral("Operation succeeded"))) << progress.last.toStdString();
+        EXPECT_TRUE(progress.lastText().startsWith(QStringLiteral("Operation succeeded"))) << progress.lastText().toStdString();
         EXPECT_TRUE(progress.errors.isEmpty());
         const QStringList differ = differences(false);
         EXPECT_TRUE(differ.isEmpty()) << differ.size() << " differ: " << differ.mid(0, 20).join(", ").toStdString();
