@@ -1,0 +1,148 @@
+// The whole road: the host program runs with the test console ("--console
+// test"), and a harness list is filled from its memory API with the input
+// EQ library. Storing an entry through its row reaches the console; a
+// read-only preset answers a refusal and sends nothing; a title changed on
+// the console shows at the next repaint. The list is kept as a picture
+// beside the test build (at the device-pixel ratio the test runs at).
+
+#include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/liblistharness.h"
+
+#include "mixcore/library/librarybase.h"
+#include "mixcore/link/coding/functioncoding.h"
+#include "mixcore/link/coding/messageview.h"
+#include "mixwidgets/list/clistwidge.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using LibListHarness::HarnessRow;
+
+namespace {
+
+constexpr int kInputEQ = 5;
+
+class LibListEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        list = LibListHarness::makeList(window.get(), kInputEQ);
+        layout->addWidget(list);
+        ASSERT_EQ(LibListHarness::fill(*list, host.api, kInputEQ), 199);
+        window->resize(320, 260);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        host.stop();
+    }
+
+    // The entry numbers of the store functions the console received.
+    QList<int> storesOnTheConsole() const
+    {
+        QList<int> numbers;
+        for (const QByteArray& m : host.console->received()) {
+            NS_SyncUtil::TMessageView view;
+            NS_SyncUtil::TFunctionMsg f;
+            if (NS_SyncUtil::parseMessage(m, NS_SyncUtil::kAnyDevice, view) != 0
+                || NS_SyncUtil::decodeFunction(view, NS_SyncUtil::TSender::Editor, f) != 0)
+                continue;
+            if (f.name == "LibStr__" && f.kind == "INEQ____" && !f.pairs.empty())
+                numbers << f.pairs[0];
+        }
+        return numbers;
+    }
+    std::int32_t consoleHasData(int number) const
+    {
+        return host.console->consoleLibrary(kInputEQ, [number](CLibraryBase& l) {
+            return std::int32_t(l.HasValidData(std::uint16_t(number), false));
+        });
+    }
+
+    TestConsoleHost host;
+    std::unique_ptr<QWidget> window;
+    CListWidge* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(LibListEndToEnd, StoresReachTheConsoleAndRefusalsSendNothing)
+{
+    HarnessRow* preset = LibListHarness::rowOf(*list, 1);
+    HarnessRow* user = LibListHarness::rowOf(*list, 41);
+    ASSERT_NE(preset, nullptr);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(preset->getMyLibName(), QStringLiteral("Input EQ Library"));
+    host.console->clearReceived();
+
+    // The read-only preset first: if it sent anything, it would come before
+    // the user entry's store.
+    EXPECT_TRUE(preset->isReadOnly());
+    EXPECT_EQ(preset->Store(), QStringLiteral("Read only."));
+    EXPECT_TRUE(user->Store().isEmpty());
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !storesOnTheConsole().isEmpty(); }));
+    EXPECT_EQ(storesOnTheConsole(), QList<int> {41});
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleHasData(41) == 1; }));
+    EXPECT_TRUE(user->isValid());
+}
+
+TEST_F(LibListEndToEnd, ATitleChangedOnTheConsoleShowsAtTheNextRepaint)
+{
+    HarnessRow* user = LibListHarness::rowOf(*list, 42);
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->Store().isEmpty());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleHasData(42) == 1; }));
+    list->scrollToItem(user);
+
+    NS_SyncUtil::TFunctionMsg title;
+    title.name = "LibTitl_";
+    title.kind = "INEQ____";
+    title.pairs = {42};
+    title.text = "From The Console";
+    ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return user->getText(1, 0) == QStringLiteral("From The Console"); }));
+
+    // The cell paints the new title.
+    const QRect cell = list->visualItemRect(user).intersected(
+        QRect(list->columnViewportPosition(1), 0, list->columnWidth(1), list->viewport()->height()));
+    ASSERT_FALSE(cell.isEmpty());
+    const QImage before = list->viewport()->grab(cell).toImage();
+    title.text = "Another Title   ";
+    ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return user->getText(1, 0).startsWith(QStringLiteral("Another Title")); }));
+    list->viewport()->repaint();
+    EXPECT_NE(list->viewport()->grab(cell).toImage(), before);
+}
+
+TEST_F(LibListEndToEnd, APictureOfTheHarnessList)
+{
+    // Entries with data, a protected one and the read-only presets' end.
+    for (int n : {41, 43, 44}) {
+        HarnessRow* r = LibListHarness::rowOf(*list, n);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->Store().isEmpty()) << n;
+        r->getLibInfo()->setProperty("lib_title", QStringLiteral("User EQ %1").arg(n));
+    }
+    HarnessRow* protectedRow = LibListHarness::rowOf(*list, 43);
+    protectedRow->Protect();
+    ASSERT_TRUE(protectedRow->isProtect());
+    HarnessRow* selected = LibListHarness::rowOf(*list, 41);
+    list->scrollToItem(LibListHarness::rowOf(*list, 36), QAbstractItemView::PositionAtTop);
+    list->setRowSelected(selected, true);
+    QCoreApplication::processEvents();
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                  QStringLiteral("liblist_harness"));
+    protectedRow->Protect();
+}
