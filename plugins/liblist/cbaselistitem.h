@@ -12,6 +12,7 @@
 // nothing: the list asks its questions and shows what Store and Recall
 // answer.
 
+#include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/list/clistwidgeitem.h"
 #include "parambind/imemapi.h"
 

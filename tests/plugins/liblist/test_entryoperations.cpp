@@ -56,8 +56,10 @@ TEST_F(LibListEntryOperations, StoreAnswersTheMemorysMessage)
         HarnessRow* r = row(c.number);
         ASSERT_EQ(r->columnCount(), 3) << c.what;
         if (c.protectFirst) {
+            // Only an entry with data can be protected.
+            ASSERT_TRUE(r->Store().isEmpty()) << c.what;
             EXPECT_TRUE(r->Protect().isEmpty());
-            EXPECT_TRUE(r->getLibInfo()->property("lib_protect").toBool()) << c.what;
+            EXPECT_TRUE(r->isProtect()) << c.what;
         }
         const bool wasValid = r->isValid();
         EXPECT_EQ(r->Store(), QLatin1String(c.answer)) << c.what;
@@ -106,14 +108,17 @@ TEST_F(LibListEntryOperations, ClearUndoAndTheData)
     ASSERT_TRUE(copy->getBuffer(copied));
     EXPECT_EQ(copied, data);
 
-    // A clear, taken back.
+    // A clear, taken back and made again (the store before it is no longer
+    // undone).
+    stored->goClearUndo();
+    EXPECT_FALSE(stored->hasUndo());
     EXPECT_TRUE(stored->Clear().isEmpty());
     EXPECT_FALSE(stored->isValid());
     EXPECT_TRUE(stored->hasUndo());
     stored->Undo();
     EXPECT_TRUE(stored->isValid());
-    stored->goClearUndo();
-    EXPECT_FALSE(stored->hasUndo());
+    stored->Undo();
+    EXPECT_FALSE(stored->isValid());
 }
 
 TEST_F(LibListEntryOperations, PresetsAreReadOnly)

@@ -12,6 +12,7 @@
 #include "mixcore/library/librarybase.h"
 #include "mixcore/link/coding/functioncoding.h"
 #include "mixcore/link/coding/messageview.h"
+#include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/list/clistwidge.h"
 
 #include <QTest>
@@ -63,6 +64,12 @@ protected:
         }
         return numbers;
     }
+    QByteArray consoleTitle(int number) const
+    {
+        char title[17] = {};
+        host.console->consoleLibrary(kInputEQ, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(number), title); });
+        return QByteArray(title, 16);
+    }
     std::int32_t consoleHasData(int number) const
     {
         return host.console->consoleLibrary(kInputEQ, [number](CLibraryBase& l) {
@@ -111,7 +118,6 @@ TEST_F(LibListEndToEnd, ATitleChangedOnTheConsoleShowsAtTheNextRepaint)
     title.pairs = {42};
     title.text = "From The Console";
     ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
-    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
     ASSERT_TRUE(TestWait::waitUntil([&] { return user->getText(1, 0) == QStringLiteral("From The Console"); }));
 
     // The cell paints the new title.
@@ -126,6 +132,60 @@ TEST_F(LibListEndToEnd, ATitleChangedOnTheConsoleShowsAtTheNextRepaint)
     EXPECT_NE(list->viewport()->grab(cell).toImage(), before);
 }
 
+TEST_F(LibListEndToEnd, ATitleEditedInTheListReachesTheConsoleAndUndoes)
+{
+    HarnessRow* user = LibListHarness::rowOf(*list, 45);
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->Store().isEmpty());
+    user->getLibInfo()->setProperty("lib_title", QStringLiteral("Before"));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleTitle(45).startsWith("Before"); }));
+    list->scrollToItem(user);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // A double click on the title cell opens the editor over it.
+    const QRect cell = list->visualItemRect(user);
+    const QPoint title(list->columnViewportPosition(1) + 20, cell.center().y());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, title);
+    CNameEditor* editor = list->nameEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    // Titles are kept blank-padded to their 16 characters.
+    EXPECT_EQ(editor->text(), QStringLiteral("Before").leftJustified(16));
+    EXPECT_EQ(editor->maxLength(), 16);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Edited"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(user->getText(1, 0), QStringLiteral("Edited").leftJustified(16));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleTitle(45).startsWith("Edited "); }));
+
+    // The entry's undo takes the title back, on the console too.
+    ASSERT_TRUE(user->hasUndo());
+    user->Undo();
+    EXPECT_EQ(user->getText(1, 0), QStringLiteral("Before").leftJustified(16));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleTitle(45).startsWith("Before "); }));
+}
+
+TEST_F(LibListEndToEnd, LookingAtTheListWritesNothing)
+{
+    HarnessRow* user = LibListHarness::rowOf(*list, 46);
+    ASSERT_TRUE(user->Store().isEmpty());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleHasData(46) == 1; }));
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    host.console->clearReceived();
+    const int changes = host.console->storedChanges();
+    for (int top : {1, 40, 120, 199}) {
+        list->scrollToItem(LibListHarness::rowOf(*list, top), QAbstractItemView::PositionAtTop);
+        list->viewport()->repaint();
+        list->grab();
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(host.console->storedChanges(), changes);
+    for (const QByteArray& m : host.console->received())
+        EXPECT_FALSE(m.contains("Lib")) << m.toHex().toStdString();
+    EXPECT_TRUE(user->hasUndo());
+}
+
 TEST_F(LibListEndToEnd, APictureOfTheHarnessList)
 {
     // Entries with data, a protected one and the read-only presets' end.
@@ -138,11 +198,47 @@ TEST_F(LibListEndToEnd, APictureOfTheHarnessList)
     HarnessRow* protectedRow = LibListHarness::rowOf(*list, 43);
     protectedRow->Protect();
     ASSERT_TRUE(protectedRow->isProtect());
-    HarnessRow* selected = LibListHarness::rowOf(*list, 41);
     list->scrollToItem(LibListHarness::rowOf(*list, 36), QAbstractItemView::PositionAtTop);
-    list->setRowSelected(selected, true);
+    list->setRowSelected(protectedRow, true);
     QCoreApplication::processEvents();
     PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
                                   QStringLiteral("liblist_harness"));
     protectedRow->Protect();
+}
+
+TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
+{
+    // Every picture of the scene list's cells, in both looks.
+    CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
+    window->layout()->replaceWidget(list, scenes);
+    delete list;
+    list = nullptr;
+    ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
+    const struct {
+        int scene;
+        std::vector<std::pair<const char*, QVariant>> properties;
+    } cases[] = {
+        {1, {{"lib_recallsafeonoff", true}, {"lib_in_patch_on", true}, {"lib_gpi_0", 1}, {"lib_gpi_1", 2}}},
+        {2, {{"lib_out_patch_on", true}, {"lib_ha_patch_on", true}, {"lib_tx_on", true}, {"lib_gpi_2", 3},
+             {"lib_gpi_3", 4}, {"lib_midi_delay_enable", true}}},
+        {3, {{"lib_protect", true}, {"lib_in_patch_on", true}, {"lib_gpi_11", 4}, {"lib_recallsafeonoff", true}}},
+        {4, {{"lib_tx_on", true}, {"lib_gpi_5", 1}}},
+    };
+    for (const auto& c : cases) {
+        HarnessRow* r = LibListHarness::rowOf(*scenes, c.scene);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->Store().isEmpty()) << c.scene;
+        r->getLibInfo()->setProperty("lib_title", QStringLiteral("Scene %1").arg(c.scene));
+        for (const auto& [name, value] : c.properties)
+            r->getLibInfo()->setProperty(name, value);
+    }
+    HarnessRow* protectedScene = LibListHarness::rowOf(*scenes, 3);
+    ASSERT_TRUE(protectedScene->isProtect());
+    scenes->scrollToItem(LibListHarness::rowOf(*scenes, 0), QAbstractItemView::PositionAtTop);
+    scenes->setRowSelected(protectedScene, true);
+    window->resize(720, 200);
+    QCoreApplication::processEvents();
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                  QStringLiteral("liblist_scene_harness"));
+    protectedScene->Protect();
 }
