@@ -171,9 +171,18 @@ TEST_F(LibListEndToEnd, LookingAtTheListWritesNothing)
     HarnessRow* user = LibListHarness::rowOf(*list, 46);
     ASSERT_TRUE(user->Store().isEmpty());
     ASSERT_TRUE(TestWait::waitUntil([&] { return consoleHasData(46) == 1; }));
-    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    // The store's own traffic (the library status follows it as parameter
+    // changes) has settled: nothing arrives for a while.
+    int changes = -1;
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        const int before = host.console->storedChanges();
+        QTest::qWait(300);
+        const bool quiet = host.console->waitUntilDelivered(TestWait::kDeadlineMs)
+            && host.console->storedChanges() == before;
+        changes = before;
+        return quiet;
+    }));
     host.console->clearReceived();
-    const int changes = host.console->storedChanges();
     for (int top : {1, 40, 120, 199}) {
         list->scrollToItem(LibListHarness::rowOf(*list, top), QAbstractItemView::PositionAtTop);
         list->viewport()->repaint();
@@ -210,7 +219,7 @@ TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
 {
     // Every picture of the scene list's cells, in both looks.
     CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
-    window->layout()->replaceWidget(list, scenes);
+    delete window->layout()->replaceWidget(list, scenes);
     delete list;
     list = nullptr;
     ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
