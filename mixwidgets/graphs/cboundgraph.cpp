@@ -78,7 +78,8 @@ void CFixedBackgroundGraph::updateErasePixmap(QPixmap* image)
 
 void CFixedBackgroundGraph::paintEvent(QPaintEvent*)
 {
-    if (m_background.deviceIndependentSize().toSize() != size())
+    // Drawn again for a new size, or for a screen of another pixel ratio.
+    if (m_background.deviceIndependentSize().toSize() != size() || m_background.devicePixelRatio() != devicePixelRatioF())
         updateErasePixmap(nullptr);
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_background);

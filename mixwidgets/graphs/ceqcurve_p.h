@@ -21,7 +21,7 @@ struct CEqCurve::TPrivate {
     int nHandleImages = 1;
     double blendFactor = 1.0;
     qint32 gainSpan = 0;
-    // The outline of the last paint.
+    // The outline of the last paint, in its device pixels.
     QPolygon upper;
     QPolygon lower;
 };
