@@ -72,7 +72,7 @@ void CCompCurve::repaintScreenPrimitive(QPainter& painter)
         }
     }
     painter.drawPixmap(0, 0, m_cache);
-    // A one-pixel pen: one point per plotted device pixel.
+    // A pen one logical pixel wide, plotted on every device pixel.
     painter.setPen(QPen(curveColour(), 1, Qt::SolidLine, Qt::SquareCap));
     drawSegments(painter, compressorSegments(m_settings, size()));
 }

@@ -28,8 +28,7 @@ constexpr QRgb kOpaqueBlack = 0xFF000000u;
 constexpr quint8 kPassFilterRows[2][4] = {{40, 40, 40, 40}, {34, 32, 30, 28}};
 constexpr quint8 kPassFilterRow = kPassFilterRows[1][0];
 
-// A pen one pixel wide, drawn in device pixels: the same pixels as the
-// text's hairline.
+// A pen one pixel wide: the same pixels as a hairline at 100 %.
 QPen onePixelPen(const QColor& colour) { return QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
 
 } // namespace
@@ -214,7 +213,7 @@ void CEqCurve::drawGraph(QPainter& painter)
         blendResponse(painter, d->upper, d->lower);
     {
         const NS_DevicePixels::TDeviceScope device(painter);
-        painter.setPen(onePixelPen(kCurveColour));
+        painter.setPen(device.logicalPen(onePixelPen(kCurveColour)));
         for (int i = 0; i < d->upper.size(); ++i)
             painter.drawLine(d->upper.point(i), d->lower.point(i));
     }

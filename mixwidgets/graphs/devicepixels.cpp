@@ -1,14 +1,19 @@
 #include "mixwidgets/graphs/devicepixels.h"
 
-#include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 namespace NS_DevicePixels {
 
 qreal ratio(const QPainter& painter)
 {
-    const QPaintDevice* device = painter.device();
-    return device ? std::max<qreal>(1.0, device->devicePixelRatioF()) : 1.0;
+    // The painter's scale to the device: the ratio of the window or picture,
+    // also where a widget is rendered into a picture of another ratio than
+    // its screen's (its own ratio would say 1 there).
+    if (!painter.isActive())
+        return 1.0;
+    const QTransform& t = painter.deviceTransform();
+    return std::max<qreal>(1.0, std::hypot(t.m11(), t.m12()));
 }
 
 TColumns::TColumns(double from, double to, qreal ratio)
@@ -41,6 +46,12 @@ TDeviceScope::TDeviceScope(QPainter& painter)
 }
 
 TDeviceScope::~TDeviceScope() { m_painter.restore(); }
+
+QPen TDeviceScope::logicalPen(QPen pen) const
+{
+    pen.setWidthF(std::max<qreal>(1.0, pen.widthF()) * m_ratio);
+    return pen;
+}
 
 QLine TDeviceScope::toDevice(const QLine& l) const
 {

@@ -6,6 +6,7 @@
 // while the values at the logical columns stay what they were.
 
 #include <QLine>
+#include <QPen>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -16,8 +17,8 @@ class QPainter;
 
 namespace NS_DevicePixels {
 
-// Device pixels per logical pixel of what the painter draws on (the window,
-// or the picture a graph renders into); at least 1.
+// Device pixels per unit of the painter: the pixel ratio of the window or
+// picture it draws on (or the one a widget is rendered into); at least 1.
 qreal ratio(const QPainter& painter);
 
 // The sample positions of a curve drawn from logical x `from` to `to`: one
@@ -56,7 +57,8 @@ double between(const std::int32_t* values, int count, double column);
 
 // While it lives, the painter draws in device pixels: one unit is one device
 // pixel and the origin stays where it was; pens of width 1 are one device
-// pixel wide. Restores the painter when it ends.
+// pixel wide (logicalPen keeps a pen's logical width). Restores the painter
+// when it ends.
 class TDeviceScope {
 public:
     explicit TDeviceScope(QPainter& painter);
@@ -65,6 +67,10 @@ public:
     TDeviceScope& operator=(const TDeviceScope&) = delete;
 
     qreal ratio() const { return m_ratio; }
+    // The pen with its width in logical pixels made device pixels (a width
+    // of 0 taken as 1): a line as heavy as at 100 % that still moves by
+    // single device pixels.
+    QPen logicalPen(QPen pen) const;
     // A logical coordinate in device pixels (rounded to the nearest).
     int toDevice(double logical) const { return static_cast<int>(std::lround(logical * m_ratio)); }
     QLine toDevice(const QLine& logical) const;

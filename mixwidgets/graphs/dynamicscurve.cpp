@@ -197,6 +197,7 @@ void drawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2)
 void drawSegments(QPainter& painter, const QList<QLine>& segments)
 {
     const NS_DevicePixels::TDeviceScope device(painter);
+    painter.setPen(device.logicalPen(painter.pen()));
     for (const QLine& logical : segments) {
         const QLine line = device.toDevice(logical);
         drawPixelLine(painter, line.x1(), line.y1(), line.x2(), line.y2());
