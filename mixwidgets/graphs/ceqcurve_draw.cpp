@@ -269,38 +269,46 @@ void CEqCurve::pointCalculation(QPainter& painter, QPolygon& upper, QPolygon& lo
 void CEqCurve::blendResponse(QPainter& painter, QPolygon& upper, QPolygon& lower)
 {
     // The response area drawn alone on opaque black, at the painter's device
-    // pixels, then mixed into the background picture pixel by pixel.
+    // pixels, then mixed into the background picture pixel by pixel; what
+    // stayed black is left out (made transparent) when it is drawn.
     const qreal ratio = NS_DevicePixels::ratio(painter);
     if (d->pixmap.isNull()) {
         responseOutline(ratio, upper, lower);
         return;
     }
     const QSize size = (d->pixmap.deviceIndependentSize() * ratio).toSize();
-    QImage background = d->pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    if (background.size() != size)
-        background = background.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QImage area(size, QImage::Format_ARGB32);
+    // The background at the area's pixels, converted once per picture and ratio.
+    if (d->blendKey != d->pixmap.cacheKey() || d->blendBackground.size() != size) {
+        d->blendBackground = d->pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        if (d->blendBackground.size() != size)
+            d->blendBackground = d->blendBackground.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        d->blendKey = d->pixmap.cacheKey();
+    }
+    QImage& area = d->blendArea;
+    if (area.size() != size)
+        area = QImage(size, QImage::Format_ARGB32);
     area.setDevicePixelRatio(ratio);
     area.fill(kOpaqueBlack);
     {
         QPainter areaPainter(&area);
         pointCalculation(areaPainter, upper, lower);
     }
+    const QImage& background = d->blendBackground;
     const double f = d->blendFactor;
     for (int y = 0; y < area.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(area.scanLine(y));
         const auto* under = reinterpret_cast<const QRgb*>(background.constScanLine(y));
         for (int x = 0; x < area.width(); ++x) {
-            if (line[x] == kOpaqueBlack)
+            if (line[x] == kOpaqueBlack) {
+                line[x] = 0;
                 continue;
+            }
             auto mix = [f](int curve, int base) { return static_cast<int>(curve * f + base * (1.0 - f)); };
             line[x] = qRgb(mix(qRed(line[x]), qRed(under[x])), mix(qGreen(line[x]), qGreen(under[x])),
                            mix(qBlue(line[x]), qBlue(under[x])));
         }
     }
-    QPixmap blended = QPixmap::fromImage(area);
-    blended.setMask(createMaskColor(blended, kOpaqueBlack));
-    painter.drawPixmap(0, 0, blended);
+    painter.drawImage(0, 0, area);
 }
 
 QBitmap CEqCurve::createMaskColor(const QPixmap& picture, unsigned colour)

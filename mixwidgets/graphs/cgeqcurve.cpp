@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 CGEQCurve::CGEQCurve(QWidget* parent, const char* name) : CBoundGraph(parent, name)
 {
@@ -183,7 +184,10 @@ void CGEQCurve::lcd_GEQGraphDraw(unsigned short t, QPainter& painter)
     // length in device rows.
     const int w = width();
     const int h = height();
-    QImage bars((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QImage& bars = m_bars;
+    if (bars.size() != pixels)
+        bars = QImage(pixels, QImage::Format_RGB32);
     bars.setDevicePixelRatio(ratio);
     bars.fill(Qt::black);
     {
@@ -209,13 +213,22 @@ void CGEQCurve::lcd_GEQGraphDraw(unsigned short t, QPainter& painter)
     if (m_cache.deviceIndependentSize().toSize() != size())
         return;
 
-    // Every bar pixel becomes 0.6 bar + 0.4 background.
-    QImage blended(bars.size(), QImage::Format_RGB32);
-    blended.setDevicePixelRatio(ratio);
-    {
-        QPainter p(&blended);
+    // Every bar pixel becomes 0.6 bar + 0.4 background: on a copy of the
+    // background at the bars' pixels (drawn once per picture and ratio).
+    if (m_backgroundKey != m_cache.cacheKey() || m_background.size() != pixels) {
+        m_background = QImage(pixels, QImage::Format_RGB32);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::black);
+        QPainter p(&m_background);
         p.drawPixmap(0, 0, m_cache);
+        m_backgroundKey = m_cache.cacheKey();
     }
+    QImage& blended = m_blended;
+    if (blended.size() != pixels)
+        blended = QImage(pixels, QImage::Format_RGB32);
+    blended.setDevicePixelRatio(ratio);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(blended.scanLine(y), m_background.constScanLine(y), static_cast<std::size_t>(pixels.width()) * 4);
     const QRgb black = qRgb(0, 0, 0);
     for (int y = 0; y < bars.height(); ++y) {
         const auto* bar = reinterpret_cast<const QRgb*>(bars.constScanLine(y));
