@@ -7,6 +7,8 @@
 // The host loads its plug-ins from the folder next to its program, so each
 // plug-in count gets a folder of its own: a copy of the program, links to
 // the libraries beside it and links to the first N plug-ins.
+#include "bench/common/corebench.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -97,11 +99,5 @@ BENCHMARK(BM_HostStart)->Apply(pluginCounts)->UseManualTime()->Unit(benchmark::k
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return CoreBench::main(argc, argv);
 }
