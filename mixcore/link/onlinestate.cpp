@@ -142,8 +142,10 @@ HResult CorvoIMemAPI::initialSync()
         result = ConsoleFunctions::sendLibReadOnlyMaxRequest(this, false);
     if (result == kOk)
         result = ConsoleFunctions::sendSoftwareVersionRequest(this);
+    // The warnings as the main window asks for them (only a workspace in a
+    // main window has a status bar to show them in).
     if (result == kOk)
-        result = ConsoleFunctions::sendWarningMessageRequest(this);
+        result = requestWarningMessage();
     return result;
 }
 

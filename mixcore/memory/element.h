@@ -123,6 +123,8 @@ public:
     std::int32_t SetIndParamDirtyForAnother(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags);
     std::uint8_t* const* GetCurrentDirtyPtr(EPreviewState state) const;
     std::uint32_t GetDirtySummary() const { return m_dirtySummary; }
+    // For CMemorySnapshot, which puts the dirty sets back with it.
+    void RestoreDirtySummary(std::uint32_t summary) { m_dirtySummary = summary; }
 
     // Edit flags (only elements whose descriptor keeps them).
     std::int32_t SetIndEditFlag(std::uint32_t channel, std::uint32_t parameter, bool on);

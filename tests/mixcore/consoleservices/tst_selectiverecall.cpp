@@ -104,24 +104,33 @@ TEST_F(SelectiveRecallTest, ARequestBeyondTheBitsGrowsTheArrayBy256)
     EXPECT_EQ(api->selectiveBulkRequests(false, true), nullptr);
 }
 
-TEST_F(SelectiveRecallTest, ThreeRequestsASecondApartGiveOneHandOverAfterTheThird)
+// Every request starts the 1500 ms wait again, and one hand-over follows the
+// last request. The test does not race the clock: between requests it lets
+// no timer run (posted calls alone are delivered), and it stretches the
+// running wait to a minute before each further request, so that only a
+// restart can bring it back within 1500 ms.
+TEST_F(SelectiveRecallTest, EveryRequestRestartsTheWaitAndOneHandOverFollowsTheLast)
 {
     goOnline();
-    qint64 third = 0;
+    qint64 last = 0;
     for (int entry : {3, 4, 5}) {
+        SCOPED_TRACE(entry);
+        if (entry != 3) {
+            ASSERT_TRUE(timer().isActive());
+            timer().start(60000); // the wait still has a long way to go
+        }
+        last = clock.elapsed();
         read(unstore("INEQ____", entry));
-        deliverPosted();
-        third = clock.elapsed();
+        deliverPosted(); // the restart, posted to the GUI thread
         ASSERT_TRUE(timer().isActive());
-        EXPECT_GT(timer().remainingTime(), 1000);
+        EXPECT_TRUE(timer().isSingleShot());
+        EXPECT_EQ(timer().interval(), 1500);
+        EXPECT_LE(timer().remainingTime(), 1500);
         EXPECT_TRUE(handOvers.isEmpty());
-        if (entry != 5)
-            ASSERT_TRUE(waitUntil([&] { return timer().remainingTime() <= 500; }, 3000));
     }
-    ASSERT_TRUE(waitUntil([&] { return !handOvers.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !handOvers.isEmpty(); }));
     ASSERT_EQ(handOvers.size(), 1);
-    // The timer ran from the restart, a moment before third was taken.
-    EXPECT_GE(handOvers[0].atMs - third, 1450);
+    EXPECT_GE(handOvers[0].atMs - last, 1490); // whole milliseconds on both sides
     EXPECT_FALSE(handOvers[0].upload);
     EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{5, {3, 4, 5}}}));
     EXPECT_EQ(opened, (QList<Opened> {{CorvoIMemAPI::kDialogEditor, 5}}));

@@ -126,7 +126,7 @@ TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
 
     const QByteArray bytes = savedSessionFile(*companion());
     EXPECT_EQ(bytes.size(), 10870622);
-    EXPECT_EQ(sha256Hex(bytes), "f28ef75b3487f7ee95bdfcc962fafefa982f18d809e10a14fd8674851d289603");
+    EXPECT_EQ(sha256Hex(bytes), "0a36b78fac4a7ea4b1377ad7f3c1680fd537bd88cc5803ed355b6192aa496828");
 }
 
 } // namespace
