@@ -207,11 +207,20 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
         return SessionFile::kBrokenFile;
     }
     HResult r;
+    ConsoleImage::RecordFailure failure;
     if (m_imageLibraries) {
-        r = ConsoleImage::load(*m_imageLibraries, image);
+        r = ConsoleImage::load(*m_imageLibraries, image, &failure);
     } else {
         MemApiConsoleImageLibraries libraries(*memApi);
-        r = ConsoleImage::load(libraries, image);
+        r = ConsoleImage::load(libraries, image, &failure);
+    }
+    if (r != kOk) {
+        // The records before and after the refused one were loaded.
+        QString reason;
+        memApi->MAPI_translateErrorCode(r, &reason);
+        const QString record = failure.current ? tr("%1 (current data)").arg(failure.library)
+                                               : tr("%1 entry %2").arg(failure.library).arg(failure.index);
+        DSL_setFailureText(tr("%1 was not loaded: %2\nThe other records were loaded.").arg(record, reason));
     }
     postInitialSync();
     return r;
