@@ -17,6 +17,8 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QMdiArea>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 
 #include <string>
 
@@ -118,10 +120,17 @@ void CorvoIMemAPIQObject::DSL_eraseCurrentDocument(int resetHost)
     IClientServices* services = memApi->MAPI_cs();
     if (onGuiThread() && services)
         services->CS_closeWidget(nullptr);
-    memApi->MAPI_lock(true);
-    memApi->reset2defaults(true);
-    TDocuSaveLoad::DSL_eraseCurrentDocument(resetHost);
-    memApi->MAPI_lock(false);
+    {
+        // A running recall ends before the API lock is taken: it needs that
+        // lock to end. The recall-task lock, taken first and held, keeps a
+        // new recall from starting until the memory is reset.
+        QMutexLocker<QRecursiveMutex> recallLocker(memApi->recallTaskLock());
+        memApi->endRecallTask(true);
+        memApi->MAPI_lock(true);
+        memApi->reset2defaults(true);
+        TDocuSaveLoad::DSL_eraseCurrentDocument(resetHost);
+        memApi->MAPI_lock(false);
+    }
     if (resetHost == 1 && services)
         services->CS_resetWidgets(0);
 }
