@@ -164,10 +164,10 @@ public:
     // companion's recallFinished(result) and synchronized(), after the last
     // progress report. Another thread waits for the end and gets the
     // result; its cancel word is read while it waits. The result is the
-    // recall's failure (the first failure, or
-    // the last failed reception of current data; 0x80000007 when cancelled,
-    // 1223 when cancelled at the progress dialog). A second recall while one
-    // runs is refused with 0x80000008.
+    // recall's failure (the first failure, or the last failed reception of
+    // current data; 0x80000007 when cancelled, 1223 when cancelled at the
+    // progress dialog). A second recall while one runs is refused with
+    // 0x80000008.
     //
     // dialog (GUI thread only): shown application-modal while the recall
     // runs; its Cancel reports 1223 to the progress handler and cancels.
@@ -208,8 +208,10 @@ public:
     // lock, then the API lock).
     void reset2defaults(bool build);
     // Cancels and joins a running recall, then concludes it (notify) or
-    // only deletes its task. Takes the recall-task lock; called before the
-    // API lock is taken (reset, erase and destruction).
+    // only deletes its task. A recall whose starter waits for it in
+    // MAPI_totalRecallEx is left to that starter to conclude (notify).
+    // Takes the recall-task lock; called before the API lock is taken
+    // (reset, erase and destruction).
     void endRecallTask(bool notify);
 
     // The mixer memory's parts; null while there is no mixer memory.

@@ -187,6 +187,12 @@ void CorvoIMemAPI::endRecallTask(bool notify)
         cancelTask(*this, *task, kCancelled, kCancelWaitMs);
     // The memory is never freed under a running recall.
     task->wait();
+    // A starter that waits for the end concludes the recall (and deletes
+    // its task) itself, once it gets the recall-task lock; only when the
+    // memory API goes away is the task taken from it (no call is then in
+    // progress).
+    if (notify && task->callerWaits)
+        return;
     task->callerWaits = false;
     concludeRecall(task, notify);
 }

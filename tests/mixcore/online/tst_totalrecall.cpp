@@ -19,9 +19,12 @@
 #include "testconsole/libraryfill.h"
 #include "testconsole/testconsole.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutexLocker>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRecursiveMutex>
 
 #include <cstdio>
 #include <cstdlib>
@@ -581,31 +584,57 @@ TEST_F(TotalRecall, ANewSessionDuringARecallEndsTheRecallBeforeTheMemoryIsReset)
 {
     setup.listMs = 30000;
     api->setRecallSetup(setup);
-    api->MAPI_setIndParam(kInputFader, 0, 3, 423, 0, IMemAPI::ePostNone);
     const int fresh = api->MAPI_getIndParamDefault(kInputFader, 0, 3, false, nullptr);
     ASSERT_NE(fresh, 423);
-    console.setSilent(true);
-    finished.reset();
-    ASSERT_EQ(api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr), kOk);
-    ASSERT_TRUE(waitUntil([&] { return TResponseHandler::handlerCount(*api) > 0; }));
+    // The Console menu's recalls run on a thread that waits for the end;
+    // a recall may also be started on the GUI thread.
+    for (bool onGui : {true, false}) {
+        SCOPED_TRACE(onGui ? "started on the GUI thread" : "started by a thread that waits for it");
+        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3u; }));
+        api->MAPI_setIndParam(kInputFader, 0, 3, 423, 0, IMemAPI::ePostNone);
+        console.setSilent(true);
+        finished.reset();
+        std::atomic<long> answer {1};
+        std::thread starter;
+        if (onGui)
+            ASSERT_EQ(api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr), kOk);
+        else
+            starter = std::thread([&] { answer = api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr); });
+        ASSERT_TRUE(waitUntil([&] { return TResponseHandler::handlerCount(*api) > 0; }));
 
-    // File > New erases on the GUI thread. A watchdog ends the test program
-    // when the erase never returns, rather than let it hang.
-    std::atomic<bool> erased {false};
-    std::thread watchdog([&] {
-        if (!TestWait::waitWithoutEvents([&] { return erased.load(); })) {
-            std::fprintf(stderr, "The erase during a recall did not return: the recall and the erase wait for each other.\n");
-            std::fflush(stderr);
-            std::_Exit(1);
+        // File > New erases on the GUI thread. A watchdog ends the test
+        // program when the erase never returns, rather than let it hang.
+        std::atomic<bool> erased {false};
+        std::thread watchdog([&] {
+            if (!TestWait::waitWithoutEvents([&] { return erased.load(); })) {
+                std::fprintf(stderr, "The erase during a recall did not return: the recall and the erase wait for "
+                                     "each other.\n");
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        });
+        {
+            // The GUI thread goes back to its event loop (deleting what was
+            // left for it) before the starter is scheduled again: the
+            // starter, held at the recall-task lock meanwhile, still finds
+            // the recall it waits for.
+            QMutexLocker<QRecursiveMutex> holdStarter(api->recallTaskLock());
+            api->companion()->DSL_eraseCurrentDocument(0);
+            erased = true;
+            watchdog.join();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-    });
-    api->companion()->DSL_eraseCurrentDocument(0);
-    erased = true;
-    watchdog.join();
-    EXPECT_EQ(finished, std::optional<long>(kCancelledCode));
-    EXPECT_FALSE(api->totalRecallInProgress());
-    EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 3, false, nullptr), fresh) << "the memory was reset";
-    EXPECT_EQ(services.context.uses.load(), 1) << "the context reference was given back";
+        if (starter.joinable()) {
+            starter.join();
+            EXPECT_EQ(answer.load(), kCancelledCode);
+        }
+        ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
+        EXPECT_EQ(*finished, kCancelledCode);
+        EXPECT_FALSE(api->totalRecallInProgress());
+        EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 3, false, nullptr), fresh) << "the memory was reset";
+        EXPECT_EQ(services.context.uses.load(), 1) << "the context reference was given back";
+        console.setSilent(false);
+    }
 }
 
 } // namespace
