@@ -154,16 +154,20 @@ public:
     QString MAPI_libFileName(int kind, long* result) const override;                                       // 115
     // Total recall (totalrecall.cpp). selection: a TSelection* (library kind
     // to entry bits) or null for everything; cancelWord: may be null; a
-    // non-zero value written there cancels the recall with that value.
+    // non-zero value there cancels the recall with that value. what: 0x1
+    // current data only (a receive then keeps the library undo).
     //
     // On the GUI thread the recall starts and the call answers 0 at once:
-    // the GUI thread goes on drawing and is never re-entered. The end comes
-    // as the companion's recallFinished(result) and synchronized(), after
-    // the last progress report. Another thread waits for the end and gets
-    // the result. The result is the recall's failure (the first failure, or
-    // the last failed reception of current data; 0x80000007 when cancelled,
-    // 1223 when cancelled at the progress dialog). A second recall while one
-    // runs is refused with 0x80000008.
+    // the GUI thread goes on drawing and is never re-entered. The cancel
+    // word is read once, at the call (the recall owns its cancel state
+    // afterwards; MAPI_cancelRecall cancels it). The end comes as the
+    // companion's recallFinished(result) and synchronized(), after the last
+    // progress report. Another thread waits for the end and gets the
+    // result; its cancel word is read while it waits. The result is the
+    // recall's failure (the first failure, or the last failed reception of
+    // current data; 0x80000007 when cancelled, 1223 when cancelled at the
+    // progress dialog). A second recall while one runs is refused with
+    // 0x80000008.
     //
     // dialog (GUI thread only): shown application-modal while the recall
     // runs; its Cancel reports 1223 to the progress handler and cancels.
@@ -197,9 +201,18 @@ public:
 
     // Not part of the interface.
 
-    // Tears the mixer memory down and, when build is true, builds it anew
-    // from the standard table set. Holds the API lock throughout.
+    // Ends a running recall (endRecallTask), then tears the mixer memory
+    // down and, when build is true, builds it anew from the standard table
+    // set, holding the API lock throughout. Never called with the API lock
+    // held: the recall needs that lock to end (lock order: the recall-task
+    // lock, then the API lock).
     void reset2defaults(bool build);
+    // Cancels and joins a running recall, then concludes it (notify) or
+    // only deletes its task. A recall whose starter waits for it in
+    // MAPI_totalRecallEx is left to that starter to conclude (notify).
+    // Takes the recall-task lock; called before the API lock is taken
+    // (reset, erase and destruction).
+    void endRecallTask(bool notify);
 
     // The mixer memory's parts; null while there is no mixer memory.
     CElement** elements() const;
@@ -328,6 +341,12 @@ public:
     // Whether the entry of a library holds data; a slot-card entry (1965)
     // holds data exactly when the scene of the same number does.
     bool hasValidData(int kind, int index);
+    // A copy of one block of library data, read as MAPI_getLibData reads it
+    // (current: its current-data flag) but under the API lock, so that the
+    // copy is one state of the memory while console changes arrive on the
+    // MIDI thread; empty when it cannot be read. The lock is released when
+    // this returns: the caller sends the copy without it.
+    QByteArray copyLibData(bool current, int kind, int index) const;
     // Drops the undo data of every cached entry object.
     void clearAllLibUndo();
     // True when no library file is marked modified, or when the user agrees
@@ -548,10 +567,6 @@ private:
     // receive, synchronized(), the meters, the result; the task is deleted.
     // With notify false (destruction) only the task goes. Recall-task lock.
     void concludeRecall(TTotalRecallTask* task, bool notify);
-    // Cancels and joins a running recall, then concludes it (notify) or
-    // only deletes its task; before the API lock is taken (reset and
-    // destruction).
-    void endRecallTask(bool notify);
 
     long m_useCount = 1;
     // Whether this memory API counts as a user of the symbolic-name lookup.
