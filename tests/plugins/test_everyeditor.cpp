@@ -22,7 +22,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLibrary>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,6 +185,58 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         EXPECT_TRUE(frame->close());
         EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
     }
+}
+
+// The visible scroll bars of a window.
+int visibleScrollBars(QWidget* window)
+{
+    int count = 0;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+        count += bar->isVisibleTo(window) ? 1 : 0;
+    return count;
+}
+
+// Every editor window opens in the workspace at the size its form gives it:
+// the frame holds the window at that size, not at its size hint (the mute
+// and DCA assign windows 682 wide). The strip windows show their strips
+// whole, without scroll bars. (The assign windows' grids keep their
+// horizontal scroll bars, which are always on.)
+TEST_F(EveryEditorTest, EachWindowOpensAtItsOwnSizeInTheWorkspace)
+{
+    const QStringList strips {"stereoin_plugin", "matrixstrip_plugin", "dcamaster_plugin"};
+    const auto text = [](QSize size) { return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString(); };
+    int placed = 0;
+    for (const EditorInfo& editor : plugins()->editors()) {
+        const QString plugin = QFileInfo(editor.plugin).baseName();
+        SCOPED_TRACE(QStringLiteral("%1 editor %2 \"%3\"").arg(plugin).arg(editor.number).arg(editor.title).toStdString());
+        // The size the form gives itself, on a window made apart.
+        QWidget* made = nullptr;
+        ASSERT_EQ(plugins()->createWindow(editor.editor, editor.number, &made), kOk);
+        ASSERT_NE(made, nullptr);
+        const bool inWorkspace = !made->parentWidget() && made->windowType() != Qt::Dialog;
+        const bool sized = made->testAttribute(Qt::WA_Resized);
+        const QSize own = made->size();
+        delete made;
+        if (!inWorkspace || !sized)
+            continue;
+
+        QWidget* opened = nullptr;
+        ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
+        QPointer<QWidget> window(opened);
+        ASSERT_FALSE(window.isNull());
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->window()));
+        QCoreApplication::processEvents();
+        ++placed;
+        EXPECT_EQ(frame->widget(), window.data());
+        EXPECT_EQ(text(window->size()), text(own));
+        if (strips.contains(plugin))
+            EXPECT_EQ(visibleScrollBars(window), 0);
+        frame->close();
+        EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
+    }
+    EXPECT_GT(placed, 0);
 }
 
 // A wheel step on a dial, a fader or a text slider gives the keyboard focus
