@@ -4,6 +4,8 @@
 // menu entry opens it, shows, repaints and closes, and its window is kept as
 // a picture in the test build's artefacts folder. The editors are found in
 // what the host loaded, so a new plug-in is covered as soon as it is built.
+// The console is a lived-in one: its channels and DCA groups carry short
+// names, which the pictures show once the console's answers are in.
 
 #include "host/commandline.h"
 #include "host/editorpluginhost.h"
@@ -14,7 +16,10 @@
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/ctextslider.h"
 #include "parambind/imemapi.h"
+#include "parambind/tnameobserver.h"
+#include "testconsole/testconsole.h"
 #include "tests/common/waituntil.h"
+#include "tests/plugins/common/shortname.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -67,12 +72,65 @@ protected:
         ASSERT_NE(plugins(), nullptr);
         IMemAPI* api = s_session->memApiHost()->memApi();
         ASSERT_TRUE(waitUntil([api] { return api->MAPI_online() == 3u; })) << "the test console never answered";
+        if (!s_named)
+            ASSERT_NO_FATAL_FAILURE(nameOnTheConsole());
         MainWindow* main = s_session->mainWindow();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
     static EditorPluginHost* plugins() { return s_session->editorPlugins(); }
+
+    // Short names given on the console, as its user names channels and
+    // groups: the console tells the editor, and the names are in the
+    // editor's memory once its answers have arrived.
+    static void nameOnTheConsole()
+    {
+        struct Names {
+            short element;
+            int channels;
+            const char* format;
+        };
+        const Names names[] = {
+            {132, 64, "In%1"}, // kNameInputChannel: inputs, stereo inputs, effect returns
+            {140, 24, "Mx%1"}, // kNameMixModule
+            {141, 8, "Mt%1"},  // kNameMatrixModule
+            {142, 4, "St%1"},  // kNameStereoOutModule
+            {113, 8, "Dc%1"},  // kDCAName
+        };
+        TestConsole* console = s_session->testConsole();
+        IMemAPI* api = s_session->memApiHost()->memApi();
+        ASSERT_NE(console, nullptr);
+        for (const Names& n : names) {
+            for (int c = 0; c < n.channels; ++c) {
+                const QByteArray text = QString::fromLatin1(n.format).arg(c + 1).toLatin1();
+                const int packed = PluginTest::packedName(std::string_view(text.constData(), size_t(text.size())));
+                ASSERT_TRUE(console->changeOnConsole(n.element, 0, short(c), packed));
+                ASSERT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(n.element, 0, short(c), false, nullptr) == packed; }));
+            }
+        }
+        s_named = true;
+    }
+
+    // Before a picture: the console has answered what the window asked for,
+    // and the window shows it (every name field its name). Answers how many
+    // name fields there are.
+    static int waitForTheConsolesAnswers(QWidget* window)
+    {
+        EXPECT_TRUE(s_session->testConsole()->waitUntilDelivered(TestWait::kDeadlineMs));
+        int fields = 0;
+        for (TNameObserver* observer : window->findChildren<TNameObserver*>()) {
+            const QVariant shown = observer->parent() ? observer->parent()->property("text") : QVariant();
+            if (!observer->isConnected() || !shown.isValid())
+                continue;
+            ++fields;
+            EXPECT_TRUE(waitUntil([&] { return observer->parent()->property("text").toString() == observer->getName(); }))
+                << observer->parent()->objectName().toStdString() << " shows \""
+                << observer->parent()->property("text").toString().toStdString() << "\", not \""
+                << observer->getName().toStdString() << "\"";
+        }
+        return fields;
+    }
 
     static QString pictureFolder()
     {
@@ -88,11 +146,13 @@ protected:
     static QTemporaryDir* s_config;
     static QByteArray s_oldConfig;
     static HostSession* s_session;
+    static bool s_named;
 };
 
 QTemporaryDir* EveryEditorTest::s_config = nullptr;
 QByteArray EveryEditorTest::s_oldConfig;
 HostSession* EveryEditorTest::s_session = nullptr;
+bool EveryEditorTest::s_named = false;
 
 // A picture of a window that drew something: more than one colour.
 bool drewSomething(const QImage& picture)
@@ -156,6 +216,7 @@ TEST_F(EveryEditorTest, EveryModuleOfThePluginFolderIsLoaded)
 TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
 {
     ASSERT_GT(plugins()->editors().size(), 0);
+    int nameFields = 0;
     for (const EditorInfo& editor : plugins()->editors()) {
         SCOPED_TRACE(QStringLiteral("%1 editor %2 \"%3\"").arg(editor.plugin).arg(editor.number).arg(editor.title).toStdString());
         const QString picture = pictureName(editor);
@@ -173,6 +234,7 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        nameFields += waitForTheConsolesAnswers(window);
 
         window->repaint();
         const QImage image = window->grab().toImage();
@@ -185,6 +247,7 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         EXPECT_TRUE(frame->close());
         EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
     }
+    EXPECT_GT(nameFields, 0) << "no window showed a name";
 }
 
 // The visible scroll bars of a window.
