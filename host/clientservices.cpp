@@ -218,8 +218,15 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
         });
     // Editor windows come without a parent and go into the workspace;
     // dialogs keep their own parent.
-    if (!window->parentWidget() && window->windowType() != Qt::Dialog)
-        m_window->workspace()->addSubWindow(window);
+    if (!window->parentWidget() && window->windowType() != Qt::Dialog) {
+        // The workspace would size the frame to the window's size hint: a
+        // window that sized itself keeps its own size inside the frame.
+        const bool sized = window->testAttribute(Qt::WA_Resized);
+        const QSize own = window->size();
+        QMdiSubWindow* frame = m_window->workspace()->addSubWindow(window);
+        if (frame && sized)
+            frame->resize(own.grownBy(frame->contentsMargins()));
+    }
     if (show) {
         QWidget* frame = frameOf(window);
         frame->show();

@@ -18,7 +18,6 @@ using namespace imagecodec;
 
 namespace {
 
-constexpr std::size_t kVariantOffset = 19;
 constexpr std::uint32_t kTitleNumberLimit = 501; // a scene number carried in kTitle3 / kTitle4
 constexpr auto kData = static_cast<std::int32_t>(mem_PackName('D', 'a', 't', 'a'));
 constexpr auto kBlanks = static_cast<std::int32_t>(mem_PackName(' ', ' ', ' ', ' '));

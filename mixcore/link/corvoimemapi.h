@@ -242,7 +242,12 @@ public:
     // press takes an undo snapshot of the value (when its undo is enabled);
     // a Control-press on a value with a default kind resets it to its
     // default (with Shift: its alternative default) and is consumed (true).
+    // Wheel steps and key presses and releases take one snapshot for a run
+    // of them on one value (corvoimemapi_stepundo.cpp); they pass on.
     bool eventFilter(QObject* watched, QEvent* event);
+    // A run of wheel steps and keys on one value ends after this long
+    // without one.
+    static constexpr int kStepRunGapMs = 1000;
     // The marshalled half of MAPI_forceRecursiveUpdate (target: the companion).
     static void forceRecursiveUpdate_bridge(QObject* target, QObject* widget);
 
@@ -451,9 +456,12 @@ public:
     static const QUuid kDialogEditor;
     static constexpr int kSelectiveDialogSubId = 5;
     // The dialog's properties: the address of the request set (a pointer,
-    // as quintptr) and 1 for upload, 0 for download.
+    // as quintptr), 1 for upload, 0 for download, and the names of the
+    // set's entries (a QStringList, one line each, in the set's order), so
+    // that the host shows what moves without the library-kind table.
     static constexpr const char* kRecallSelectiveProperty = "recall_selective";
     static constexpr const char* kRecallUploadProperty = "recall_upload";
+    static constexpr const char* kRecallEntriesProperty = "recall_entries";
     // The request set of one direction: library kind to entry bits.
     using TSelection = QMap<int, QBitArray>;
     // Under the API lock: the pending set of a direction (null when none);
@@ -557,6 +565,13 @@ private:
     bool pushUndoObject(QBuffer* record, bool toUndo, bool clearRedo, bool unused);
     // A snapshot from a window; takes the record over.
     HResult pushUserSnapshot(QBuffer* record);
+    // A wheel step or a key on a bound value (corvoimemapi_stepundo.cpp):
+    // the first of a run notes the value's state and has it settled once
+    // the event has done its work; the rest of the run only keeps it going.
+    void noteStep(QObject* control, TMemProxy* value);
+    // Pushes the state noted at the start of the run as an undo snapshot
+    // when the value has changed since; else the run ends unrecorded.
+    void settleStepRun();
     // Empties the redo list when a value of the pending snapshot has changed.
     void resolvePendingEdit();
     // Has the companion emit editMenuChanged() (nothing while closing down).
@@ -601,7 +616,19 @@ private:
     // The latest snapshot from a window, until it is known whether an edit
     // followed it.
     QByteArray m_pendingSnapshot;
-    QPointer<QObject> m_eventFilterWatch;
+    // Counts the changes of the undo history (pushes and flushes), so that
+    // a run of steps ends when another snapshot, an undo or a redo came
+    // between two of its events.
+    std::atomic<quint64> m_undoChanges {0};
+    // The run of wheel steps and keys on one value (GUI thread only).
+    struct StepRun {
+        QPointer<QObject> control;
+        TMemProxy* value = nullptr;
+        QByteArray before;    // the value's state at the start of the run
+        bool settling = false; // the first event's work is not yet known
+        quint64 undoChanges = 0;
+        QElapsedTimer last;   // since the run's latest event
+    } m_stepRun;
     // Pacing of MAPI_writeMIDI, guarded by m_sendLock (senders run on
     // several threads).
     mutable std::mutex m_sendLock;

@@ -11,8 +11,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <optional>
-
 namespace {
 
 constexpr unsigned int kLinkEnabled = 1u;
@@ -21,14 +19,14 @@ constexpr unsigned int kConsoleAnswers = 2u;
 // Holds the memory API's lock for a scope, when there is one.
 class ApiLock {
 public:
+    // A locker of no mutex does nothing.
     explicit ApiLock(const CorvoIMemAPI* api)
+        : m_locker(api ? api->apiLock() : nullptr)
     {
-        if (api && api->apiLock())
-            m_locker.emplace(api->apiLock());
     }
 
 private:
-    std::optional<QMutexLocker<QRecursiveMutex>> m_locker;
+    QMutexLocker<QRecursiveMutex> m_locker;
 };
 
 CorvoIMemAPIQObject* companionOf(QObject* target)

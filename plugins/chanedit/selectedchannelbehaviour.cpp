@@ -377,9 +377,12 @@ void selectedChannel::changeMeterAddr(int point)
 void selectedChannel::delayRecallToggled(bool on)
 {
     // Recall safe of an input channel carries the external head amp patched
-    // to it (and to its pair partner) along, when the console says so.
+    // to it (and to its pair partner) along, when the console says so. Only
+    // a switch of the button does: the button also toggles, silently, when
+    // it shows the memory (another channel selected, a change from the
+    // console), and looking must not write.
     IMemAPI* api = memapi();
-    if (!api || !channelServer)
+    if (!api || !channelServer || delayRecall->isSilent())
         return;
     const int c = shownChannel();
     if (setMask(unsigned(c)) != kInput)
