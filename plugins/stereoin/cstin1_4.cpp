@@ -219,6 +219,7 @@ void CStin1_4::buildForm()
     onofIn->setOnStateTrigger(COnOffButton::buttonPush);
     NS_StripForm::setPictureButton(onofIn, "rx8c_stin_layr_nsw_on.png", 3);
     fadFader = place<CFader>("fadFader");
+    NS_StripForm::setUnboundRange(fadFader);
     fadFader->setFocusPolicy(Qt::ClickFocus);
     fadFader->setFlipValues(true);
     fadFader->setTableId(3);

@@ -5,6 +5,7 @@
 
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/chotspotlabel.h"
+#include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/cauxchild.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
@@ -159,7 +160,10 @@ TEST_F(MatrixWindowTest, StripFiveAddressesMatrixFour)
     EXPECT_EQ(strip(5)->fader->numDefaultKind(), 2);
 
     write(kMatrixFader, 0, 4, 700);
+    write(kMatrixFader, 0, 6, 0);
     bind();
+    // A matrix at the bottom of its fader reads minus infinity.
+    EXPECT_EQ(strip(7)->faderDisplay->text(), QStringLiteral("-") + QChar(0x221E) + QStringLiteral("dB"));
     MatrixChannelStrip* fifth = strip(5);
     EXPECT_EQ(fifth->chIndex_Display->text(), QStringLiteral("MTRX5"));
     EXPECT_EQ(fifth->fader->element, kMatrixFader);
