@@ -390,6 +390,12 @@ void CStin1_4::postInitialize()
 {
     for (CPopup* popup : {popSourceR, popSourceL})
         NSPatchCommon::removeGraphicEQOutputs(*popup);
+    // The gain dials learn whether a head amp is patched while the binding
+    // holds their signals back: their value fields and the section's ground
+    // take that state now.
+    labHaGainL->setEnabled(dialHAGainL->isEnabled());
+    labHaGainR->setEnabled(dialHaGainR->isEnabled());
+    changeEnabledStatus4gain(dialHAGainL->isEnabled());
 }
 
 void CStin1_4::setupNameEdit()
