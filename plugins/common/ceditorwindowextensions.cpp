@@ -75,3 +75,13 @@ HResult CStatelessWindowExtensions::ppd_load(const QVariant*)
 {
     return kNotImplemented;
 }
+
+HResult CStateRefusingWindowExtensions::ppd_save(QVariant*)
+{
+    return kFailure;
+}
+
+HResult CStateRefusingWindowExtensions::ppd_load(const QVariant*)
+{
+    return kFailure;
+}

@@ -72,3 +72,17 @@ public:
 protected:
     ~CStatelessWindowExtensions() = default;
 };
+
+// The editor part of a window that keeps no per-window state and refuses to
+// give or take any: ppd_save and ppd_load answer 0x80000008 and leave the
+// variant untouched.
+class CStateRefusingWindowExtensions : public CEditorWindowExtensions {
+public:
+    using CEditorWindowExtensions::CEditorWindowExtensions;
+
+    HResult ppd_save(QVariant* state) override;
+    HResult ppd_load(const QVariant* state) override;
+
+protected:
+    ~CStateRefusingWindowExtensions() = default;
+};
