@@ -1,6 +1,7 @@
 // Backgrounds and panels (with the captions the console prints), dividers and captions.
 #include "mixwidgets/picturekit/paintkit.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 
@@ -341,6 +342,10 @@ void drawComposite(QPainter& p, const PictureJob& job)
     drawFittedText(p, QRectF(1, 0, size.width() - 2, header),
                    job.param(QStringLiteral("title"), size.width() > 60 ? QStringLiteral("MIX SEND") : QStringLiteral("MIX")),
                    job.theme(QStringLiteral("title")), 7);
+    // A send's number stands on the bottom edge of its bar, its digits as
+    // high as the bar: the last band ends with its last bar, and a number
+    // centred on that bar would reach past the picture.
+    const QFontMetricsF digits(labelFont(7, false));
     qreal y = header;
     int send = first;
     for (int b = 0; b < bands.size(); ++b) {
@@ -353,8 +358,8 @@ void drawComposite(QPainter& p, const PictureJob& job)
             const qreal by = top + k * pitch;
             p.fillRect(QRectF(margin, by, size.width() - margin - 2, bar), QColor(10, 10, 14));
             if (margin >= 7)
-                drawFittedText(p, QRectF(1, by + bar / 2.0 - pitch / 2.0, margin - 2, pitch), QString::number(send),
-                               label, 7, Qt::AlignRight | Qt::AlignVCenter, false);
+                drawFittedText(p, QRectF(1, by + bar - 0.5 + digits.descent() - digits.height(), margin - 2, digits.height()),
+                               QString::number(send), label, 7, Qt::AlignRight | Qt::AlignBottom, false);
         }
         y += h;
     }

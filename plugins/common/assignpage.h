@@ -10,9 +10,9 @@
 // A form builds its page in creation order:
 //
 //   TAssignPage page = makeAssignPage(this, "X_Layout", colour);
-//   addSectionTitle(page, eInput, "x_in_display", "x_in_logo.png");
+//   addSectionTitle(page, eInput, inputTitleName, inputTitlePicture);
 //   ... build the input row on page.page ...;  addSectionRow(page, eInput, row);
-//   addDivider(page, "x_split", "x_split_bak.png");
+//   addDivider(page, dividerName, dividerPicture);
 //   addSectionTitle(page, eOutput, ...);  ... ;  addSectionRow(page, eOutput, row);
 //   finishAssignPage(page, leftColumnWidth);
 

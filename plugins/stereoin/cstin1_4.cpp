@@ -250,10 +250,8 @@ void CStin1_4::buildForm()
     }
     metL = place<CMeter>("metL");
     metR = place<CMeter>("metR");
-    for (CMeter* meter : {metL, metR}) {
-        meter->setMeterSelector(CMeter::eMtr_Layer);
-        meter->setMeterImage(NS_Form::picture("rx8c_stin_layr_lmt_fader.png"));
-    }
+    for (CMeter* meter : {metL, metR})
+        NS_StripForm::setLayerMeter(meter, "rx8c_stin_layr_lmt_fader.png");
     labVol = place<CLabelDisplay>("labVol");
     NS_StripForm::setValueField(labVol, kStripText, kFieldGround, true);
     labVol->setEditFormat(QStringLiteral("%.2f"));

@@ -9,6 +9,7 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/cauxchild.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
+#include "mixwidgets/meters/cmeter.h"
 #include "plugins/matrix/matrixieditorextensions.h"
 #include "tests/plugins/common/plugintestsession.h"
 
@@ -148,6 +149,19 @@ TEST_F(MatrixWindowTest, TheLayerMenuOffersTheElevenCollapsibleLayers)
     NS_Utilities::CLayerHandler::applyChoice(*window, actions.at(6));
     EXPECT_FALSE(window->isLayerHidden(6));
     EXPECT_TRUE(strip(1)->Stereo->isVisibleTo(strip(1)));
+}
+
+// The level meter draws the unlit part of its bar dark, as the bar
+// picture's own ground.
+TEST_F(MatrixWindowTest, TheLevelMetersUnlitPartIsDark)
+{
+    window->show();
+    CMeter* meter = strip(2)->matrixMeter;
+    meter->setValue(0);
+    QImage face(meter->size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::white);
+    meter->render(&face);
+    EXPECT_LT(face.pixelColor(face.width() / 2, 1).lightness(), 40);
 }
 
 TEST_F(MatrixWindowTest, StripFiveAddressesMatrixFour)

@@ -11,6 +11,7 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/cauxchild.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
+#include "mixwidgets/meters/cmeter.h"
 #include "mixwidgets/popup/cpopup.h"
 #include "parambind/csimplenotifier.h"
 #include "plugins/common/formbuilder.h"
@@ -248,6 +249,20 @@ TEST_F(StereoWindowTest, TheLevelFieldOfAStereoInputAtMinusInfinity)
     for (int s = 1; s <= 4; ++s) {
         EXPECT_EQ(strip(s)->fadFader->value(), 0) << s;
         EXPECT_EQ(strip(s)->labVol->text(), minusInfinity) << s;
+    }
+}
+
+// The level meters draw the unlit part of their bar dark, as the bar
+// pictures' own ground.
+TEST_F(StereoWindowTest, TheLevelMetersUnlitPartIsDark)
+{
+    window->show();
+    for (CMeter* meter : {strip(1)->metL, strip(4)->metR}) {
+        meter->setValue(0);
+        QImage face(meter->size(), QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::white);
+        meter->render(&face);
+        EXPECT_LT(face.pixelColor(face.width() / 2, 1).lightness(), 40);
     }
 }
 
