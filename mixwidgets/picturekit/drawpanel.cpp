@@ -454,9 +454,12 @@ void drawColumnHeader(QPainter& p, const PictureJob& job)
 
 void drawCaption(QPainter& p, const PictureJob& job)
 {
+    // A clear caption lies on a panel that shows through it.
+    const bool clear = job.flag(QStringLiteral("clear"));
     job.forEachCell(p, [&](int row, int) {
         const QSizeF cell(job.cell());
-        p.fillRect(QRectF(QPointF(0, 0), cell), job.theme(QStringLiteral("window")));
+        if (!clear)
+            p.fillRect(QRectF(QPointF(0, 0), cell), job.theme(QStringLiteral("window")));
         const QString text = job.caption(row);
         if (!text.isEmpty())
             drawFittedText(p, QRectF(0, 0, cell.width(), cell.height()), text, job.theme(QStringLiteral("label")),

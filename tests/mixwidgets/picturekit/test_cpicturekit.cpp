@@ -47,7 +47,7 @@ TEST_F(PictureKitTest, CatalogueHasNoProblems)
 {
     EXPECT_TRUE(CPictureKit::catalogueProblems().isEmpty())
         << CPictureKit::catalogueProblems().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(CPictureKit::names().size(), 687);
+    EXPECT_EQ(CPictureKit::names().size(), 688);
 }
 
 TEST_F(PictureKitTest, EveryPictureDrawsItsStripAtOneAndTwoTimes)
