@@ -440,13 +440,15 @@ void drawColumnHeader(QPainter& p, const PictureJob& job)
                                   cell.height() - titleH - 2),
                            withAlpha(job.theme(QStringLiteral("edge")), 150));
             }
-            // Group title with a bracket over its columns.
+            // Group title with a bracket over its columns, the title at the
+            // group's start: a header wider than its view shows the title of
+            // each block where the block's columns begin.
             const QRectF tr(gx + 1, 0, x - gx - 3, titleH);
             p.setPen(QPen(withAlpha(title, 120), 1));
             p.drawLine(QPointF(tr.left(), titleH - 0.5), QPointF(tr.right(), titleH - 0.5));
             p.drawLine(QPointF(tr.left(), titleH - 0.5), QPointF(tr.left(), titleH - 3.5));
             p.drawLine(QPointF(tr.right(), titleH - 0.5), QPointF(tr.right(), titleH - 3.5));
-            drawFittedText(p, tr.adjusted(0, 0, 0, -2), name, title, 8);
+            drawFittedText(p, tr.adjusted(3, 0, 0, -2), name, title, 8, Qt::AlignLeft | Qt::AlignVCenter);
         }
         p.fillRect(QRectF(0, cell.height() - 1, cell.width(), 1), job.theme(QStringLiteral("edge")));
     });
