@@ -3,7 +3,7 @@
 CueSoloIEditorExtensions::CueSoloIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                    const char* name, Qt::WindowFlags fl)
     : CueSolo(parent, name, fl)
-    , CStateRefusingWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn, kFailure)
 {
 }
 
@@ -19,7 +19,7 @@ HResult CueSoloIEditorExtensions::bindWindow(IMemAPI& api)
     // The notifiers of an earlier binding would otherwise be bound to this
     // memory API with the rest of the window, and then made a second time.
     dropNotifiers();
-    return CStateRefusingWindowExtensions::bindWindow(api);
+    return CStatelessWindowExtensions::bindWindow(api);
 }
 
 void CueSoloIEditorExtensions::onPostInitialize(IMemAPI&)

@@ -9,7 +9,7 @@
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/monitorcue/cuesolo.h"
 
-class CueSoloIEditorExtensions : public CueSolo, public CStateRefusingWindowExtensions {
+class CueSoloIEditorExtensions : public CueSolo, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:

@@ -3,7 +3,7 @@
 OutputPortAttIEditorExtensions::OutputPortAttIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                                const char* name, Qt::WindowFlags fl)
     : OutputPortAtt(parent, name, fl)
-    , CStateRefusingWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn, kFailure)
 {
 }
 
@@ -17,7 +17,7 @@ IMemAPI* OutputPortAttIEditorExtensions::memapi() const
 HResult OutputPortAttIEditorExtensions::bindWindow(IMemAPI& api)
 {
     releasePostInitialize();
-    return CStateRefusingWindowExtensions::bindWindow(api);
+    return CStatelessWindowExtensions::bindWindow(api);
 }
 
 void OutputPortAttIEditorExtensions::onPostInitialize(IMemAPI&)

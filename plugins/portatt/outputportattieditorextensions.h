@@ -9,7 +9,7 @@
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/portatt/outputportatt.h"
 
-class OutputPortAttIEditorExtensions : public OutputPortAtt, public CStateRefusingWindowExtensions {
+class OutputPortAttIEditorExtensions : public OutputPortAtt, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:

@@ -10,7 +10,7 @@ OutputIsolationSetupIEditorExtensions::OutputIsolationSetupIEditorExtensions(QWi
     : OutputIsolationSetup(parent, name, true,
                            fl | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowCloseButtonHint)
-    , CStateRefusingWindowExtensions(this, nullptr)
+    , CStatelessWindowExtensions(this, nullptr, kFailure)
 {
 }
 

@@ -8,7 +8,7 @@
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/safety/outputisolationsetup.h"
 
-class OutputIsolationSetupIEditorExtensions : public OutputIsolationSetup, public CStateRefusingWindowExtensions {
+class OutputIsolationSetupIEditorExtensions : public OutputIsolationSetup, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
