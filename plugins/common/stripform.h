@@ -93,8 +93,8 @@ void setValueField(CLabelDisplay* field, const QColor& text, const QColor& groun
 inline constexpr int kUnboundFaderMinimum = int(0xDEADBEAFu);
 inline constexpr int kUnboundFaderMaximum = 0x7EADBEEF;
 void setUnboundRange(CFader* fader);
-// The level field under a fader of a 39-pixel strip: 8 pixels of the strip's
-// face, so that "-16.15dB" fits.
+// The level field under a strip's fader: 8 pixels of the strip's face, so
+// that the widest level, "-138.0dB", fits the field whole.
 void setNarrowLevelFont(CLabelDisplay* field);
 // A strip's level meter: the layer meter's level table and its lit bar
 // picture, the unlit part of the bar drawn on the dark ground of the bar

@@ -254,6 +254,7 @@ void CStin1_4::buildForm()
         NS_StripForm::setLayerMeter(meter, "rx8c_stin_layr_lmt_fader.png");
     labVol = place<CLabelDisplay>("labVol");
     NS_StripForm::setValueField(labVol, kStripText, kFieldGround, true);
+    NS_StripForm::setNarrowLevelFont(labVol);
     labVol->setEditFormat(QStringLiteral("%.2f"));
 }
 

@@ -21,6 +21,7 @@
 #include "tests/plugins/common/plugintestsession.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
 
@@ -250,6 +251,27 @@ TEST_F(StereoWindowTest, TheLevelFieldOfAStereoInputAtMinusInfinity)
         EXPECT_EQ(strip(s)->fadFader->value(), 0) << s;
         EXPECT_EQ(strip(s)->labVol->text(), minusInfinity) << s;
     }
+}
+
+// Every level the fader can stand at reads whole in the field under it: the
+// widest text of the fader's whole range fits the field's width.
+TEST_F(StereoWindowTest, TheLevelFieldHoldsEveryLevelTextWhole)
+{
+    window->show();
+    bind();
+    CStin1_4* first = strip(1);
+    const QFontMetrics metrics(first->labVol->font());
+    QString widest;
+    for (int value = first->fadFader->minimum(); value <= first->fadFader->maximum(); ++value) {
+        first->fadFader->setValue(value);
+        const QString text = first->labVol->text();
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    ASSERT_FALSE(widest.isEmpty());
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_LE(QFontMetrics(strip(s)->labVol->font()).horizontalAdvance(widest), strip(s)->labVol->width())
+            << s << " " << widest.toStdString();
 }
 
 // The level meters draw the unlit part of their bar dark, as the bar
