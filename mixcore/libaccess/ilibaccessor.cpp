@@ -26,7 +26,7 @@ struct ErrorWords {
     const char* text;
 };
 constexpr ErrorWords kErrorWords[] = {
-    {-3, "Not available."},
+    {-3, ILibAccessor::kNotAvailable},
     {-5, "Read only."},
     {-7, "Different kinds of data."},
     {-11, "Protected."},

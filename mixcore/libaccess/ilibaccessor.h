@@ -36,6 +36,9 @@ public:
     static constexpr unsigned short kPluginSlots = 4;
     // The error text when the selected channel fits no variant of the kind.
     static const char* const kDifferentKinds;
+    // The words of library result -3, also what the windows answer for an
+    // entry they cannot reach.
+    static constexpr const char* kNotAvailable = "Not available.";
 
     ILibAccessor(IMemAPI* memApi, int kind, CLibraryBase* library, CPlugin* plugin);
     virtual ~ILibAccessor();

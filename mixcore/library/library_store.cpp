@@ -10,6 +10,7 @@
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/exception_procs.h"
 #include "mixcore/memory/procs/related_services.h"
+#include "mixcore/memory/zeroedbytes.h"
 
 #include <cstring>
 
@@ -439,7 +440,7 @@ std::int32_t CLibraryBase::FillZero(std::uint16_t raw)
     std::uint8_t* slot = nullptr;
     const std::int32_t found = WritableSlot(raw, slot, MemResult::kNotAvailable);
     if (slot)
-        std::memset(slot, 0, m_entrySize);
+        zeroedbytes::clear(slot, m_entrySize);
     return found;
 }
 

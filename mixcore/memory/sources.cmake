@@ -53,4 +53,5 @@ target_sources(mixcore_memory PRIVATE
   stackedcallback.h
   tableglobal.h
   valuecodec.h
+  zeroedbytes.h
 )

@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -70,6 +71,36 @@ TEST_F(PictureKitTest, EveryPictureDrawsItsStripAtOneAndTwoTimes)
             if (ratio == 1 && !drawsNothingOnPurpose(name))
                 EXPECT_TRUE(hasVisiblePixel(pm.toImage()));
         }
+    }
+}
+
+TEST_F(PictureKitTest, TwiceTheRatioIsDrawnNotScaledUp)
+{
+    // The graph canvases: grid lines and captions on device pixels.
+    for (const char* n : {"rx8c_slch_bak_equalizer_canvas.png", "rx8c_slch_bak_compgraph_canvas.png",
+                          "rx8c_slch_bak_gategraph_canvas.png", "tarso_geq_greq_bak_graph.png",
+                          "rx8c_tsh7_VEQGraphbackground.png", "rx8c_stin_mstr_bak_mix_eq_gr.png"}) {
+        SCOPED_TRACE(n);
+        const QString name = QString::fromLatin1(n);
+        const QImage once = CPictureKit::picture(name, 1).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage twice = CPictureKit::picture(name, 2).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(twice.size(), once.size() * 2);
+        // Not the 100 % picture with every pixel doubled ...
+        EXPECT_NE(twice, once.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        // ... but brought down to 100 % (each four device pixels averaged) it
+        // is close to it: below two steps of 255 on average in each channel.
+        const QImage down = twice.scaled(once.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0.0;
+        for (int y = 0; y < once.height(); ++y) {
+            for (int x = 0; x < once.width(); ++x) {
+                const QRgb a = once.pixel(x, y);
+                const QRgb b = down.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                    + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        }
+        difference /= 4.0 * once.width() * once.height();
+        EXPECT_LT(difference, 2.0);
     }
 }
 

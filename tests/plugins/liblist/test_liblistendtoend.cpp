@@ -1,0 +1,253 @@
+// The whole road: the host program runs with the test console ("--console
+// test"), and a harness list is filled from its memory API with the input
+// EQ library. Storing an entry through its row reaches the console; a
+// read-only preset answers a refusal and sends nothing; a title changed on
+// the console shows at the next repaint. The list is kept as a picture
+// beside the test build (at the device-pixel ratio the test runs at).
+
+#include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/liblistharness.h"
+
+#include "mixcore/library/librarybase.h"
+#include "mixcore/link/coding/functioncoding.h"
+#include "mixcore/link/coding/messageview.h"
+#include "mixwidgets/controls/cnameeditor.h"
+#include "mixwidgets/list/clistwidge.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using LibListHarness::HarnessRow;
+
+namespace {
+
+constexpr int kInputEQ = 5;
+
+class LibListEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        list = LibListHarness::makeList(window.get(), kInputEQ);
+        layout->addWidget(list);
+        ASSERT_EQ(LibListHarness::fill(*list, host.api, kInputEQ), 199);
+        window->resize(320, 260);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        host.stop();
+    }
+
+    // The entry numbers of the store functions the console received.
+    QList<int> storesOnTheConsole() const
+    {
+        QList<int> numbers;
+        for (const QByteArray& m : host.console->received()) {
+            NS_SyncUtil::TMessageView view;
+            NS_SyncUtil::TFunctionMsg f;
+            if (NS_SyncUtil::parseMessage(m, NS_SyncUtil::kAnyDevice, view) != 0
+                || NS_SyncUtil::decodeFunction(view, NS_SyncUtil::TSender::Editor, f) != 0)
+                continue;
+            if (f.name == "LibStr__" && f.kind == "INEQ____" && !f.pairs.empty())
+                numbers << f.pairs[0];
+        }
+        return numbers;
+    }
+    QByteArray consoleTitle(int number) const
+    {
+        char title[17] = {};
+        host.console->consoleLibrary(kInputEQ, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(number), title); });
+        return QByteArray(title, 16);
+    }
+    std::int32_t consoleHasData(int number) const
+    {
+        return host.console->consoleLibrary(kInputEQ, [number](CLibraryBase& l) {
+            return std::int32_t(l.HasValidData(std::uint16_t(number), false));
+        });
+    }
+
+    TestConsoleHost host;
+    std::unique_ptr<QWidget> window;
+    CListWidge* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(LibListEndToEnd, StoresReachTheConsoleAndRefusalsSendNothing)
+{
+    HarnessRow* preset = LibListHarness::rowOf(*list, 1);
+    HarnessRow* user = LibListHarness::rowOf(*list, 41);
+    ASSERT_NE(preset, nullptr);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(preset->getMyLibName(), QStringLiteral("Input EQ Library"));
+    host.console->clearReceived();
+
+    // The read-only preset first: if it sent anything, it would come before
+    // the user entry's store.
+    EXPECT_TRUE(preset->isReadOnly());
+    EXPECT_EQ(preset->Store(), QStringLiteral("Read only."));
+    EXPECT_TRUE(user->Store().isEmpty());
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !storesOnTheConsole().isEmpty(); }));
+    EXPECT_EQ(storesOnTheConsole(), QList<int> {41});
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleHasData(41) == 1; }));
+    EXPECT_TRUE(user->isValid());
+}
+
+TEST_F(LibListEndToEnd, ATitleChangedOnTheConsoleShowsAtTheNextRepaint)
+{
+    HarnessRow* user = LibListHarness::rowOf(*list, 42);
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->Store().isEmpty());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleHasData(42) == 1; }));
+    list->scrollToItem(user);
+
+    NS_SyncUtil::TFunctionMsg title;
+    title.name = "LibTitl_";
+    title.kind = "INEQ____";
+    title.pairs = {42};
+    title.text = "From The Console";
+    ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return user->getText(1, 0) == QStringLiteral("From The Console"); }));
+
+    // The cell paints the new title.
+    const QRect cell = list->visualItemRect(user).intersected(
+        QRect(list->columnViewportPosition(1), 0, list->columnWidth(1), list->viewport()->height()));
+    ASSERT_FALSE(cell.isEmpty());
+    const QImage before = list->viewport()->grab(cell).toImage();
+    title.text = "Another Title   ";
+    ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return user->getText(1, 0).startsWith(QStringLiteral("Another Title")); }));
+    list->viewport()->repaint();
+    EXPECT_NE(list->viewport()->grab(cell).toImage(), before);
+}
+
+TEST_F(LibListEndToEnd, ATitleEditedInTheListReachesTheConsoleAndUndoes)
+{
+    HarnessRow* user = LibListHarness::rowOf(*list, 45);
+    ASSERT_NE(user, nullptr);
+    ASSERT_TRUE(user->Store().isEmpty());
+    user->getLibInfo()->setProperty("lib_title", QStringLiteral("Before"));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleTitle(45).startsWith("Before"); }));
+    list->scrollToItem(user);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    // A double click on the title cell opens the editor over it.
+    const QRect cell = list->visualItemRect(user);
+    const QPoint title(list->columnViewportPosition(1) + 20, cell.center().y());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, title);
+    CNameEditor* editor = list->nameEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    // Titles are kept blank-padded to their 16 characters.
+    EXPECT_EQ(editor->text(), QStringLiteral("Before").leftJustified(16));
+    EXPECT_EQ(editor->maxLength(), 16);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Edited"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(user->getText(1, 0), QStringLiteral("Edited").leftJustified(16));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleTitle(45).startsWith("Edited "); }));
+
+    // The entry's undo takes the title back, on the console too.
+    ASSERT_TRUE(user->hasUndo());
+    user->Undo();
+    EXPECT_EQ(user->getText(1, 0), QStringLiteral("Before").leftJustified(16));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleTitle(45).startsWith("Before "); }));
+}
+
+TEST_F(LibListEndToEnd, LookingAtTheListWritesNothing)
+{
+    HarnessRow* user = LibListHarness::rowOf(*list, 46);
+    ASSERT_TRUE(user->Store().isEmpty());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleHasData(46) == 1; }));
+    // The store's own traffic (the library status follows it as parameter
+    // changes) has settled: nothing arrives for a while.
+    int changes = -1;
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        const int before = host.console->storedChanges();
+        QTest::qWait(300);
+        const bool quiet = host.console->waitUntilDelivered(TestWait::kDeadlineMs)
+            && host.console->storedChanges() == before;
+        changes = before;
+        return quiet;
+    }));
+    host.console->clearReceived();
+    for (int top : {1, 40, 120, 199}) {
+        list->scrollToItem(LibListHarness::rowOf(*list, top), QAbstractItemView::PositionAtTop);
+        list->viewport()->repaint();
+        list->grab();
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(host.console->storedChanges(), changes);
+    for (const QByteArray& m : host.console->received())
+        EXPECT_FALSE(m.contains("Lib")) << m.toHex().toStdString();
+    EXPECT_TRUE(user->hasUndo());
+}
+
+TEST_F(LibListEndToEnd, APictureOfTheHarnessList)
+{
+    // Entries with data, a protected one and the read-only presets' end.
+    for (int n : {41, 43, 44}) {
+        HarnessRow* r = LibListHarness::rowOf(*list, n);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->Store().isEmpty()) << n;
+        r->getLibInfo()->setProperty("lib_title", QStringLiteral("User EQ %1").arg(n));
+    }
+    HarnessRow* protectedRow = LibListHarness::rowOf(*list, 43);
+    protectedRow->Protect();
+    ASSERT_TRUE(protectedRow->isProtect());
+    list->scrollToItem(LibListHarness::rowOf(*list, 36), QAbstractItemView::PositionAtTop);
+    list->setRowSelected(protectedRow, true);
+    QCoreApplication::processEvents();
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                  QStringLiteral("liblist_harness"));
+    protectedRow->Protect();
+}
+
+TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
+{
+    // Every picture of the scene list's cells, in both looks.
+    CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
+    delete window->layout()->replaceWidget(list, scenes);
+    delete list;
+    list = nullptr;
+    ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
+    const struct {
+        int scene;
+        std::vector<std::pair<const char*, QVariant>> properties;
+    } cases[] = {
+        {1, {{"lib_recallsafeonoff", true}, {"lib_in_patch_on", true}, {"lib_gpi_0", 1}, {"lib_gpi_1", 2}}},
+        {2, {{"lib_out_patch_on", true}, {"lib_ha_patch_on", true}, {"lib_tx_on", true}, {"lib_gpi_2", 3},
+             {"lib_gpi_3", 4}, {"lib_midi_delay_enable", true}}},
+        {3, {{"lib_protect", true}, {"lib_in_patch_on", true}, {"lib_gpi_11", 4}, {"lib_recallsafeonoff", true}}},
+        {4, {{"lib_tx_on", true}, {"lib_gpi_5", 1}}},
+    };
+    for (const auto& c : cases) {
+        HarnessRow* r = LibListHarness::rowOf(*scenes, c.scene);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->Store().isEmpty()) << c.scene;
+        r->getLibInfo()->setProperty("lib_title", QStringLiteral("Scene %1").arg(c.scene));
+        for (const auto& [name, value] : c.properties)
+            r->getLibInfo()->setProperty(name, value);
+    }
+    HarnessRow* protectedScene = LibListHarness::rowOf(*scenes, 3);
+    ASSERT_TRUE(protectedScene->isProtect());
+    scenes->scrollToItem(LibListHarness::rowOf(*scenes, 0), QAbstractItemView::PositionAtTop);
+    scenes->setRowSelected(protectedScene, true);
+    window->resize(720, 200);
+    QCoreApplication::processEvents();
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                  QStringLiteral("liblist_scene_harness"));
+    protectedScene->Protect();
+}
