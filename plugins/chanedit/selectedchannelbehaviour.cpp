@@ -349,9 +349,11 @@ void selectedChannel::syncMuteGroup()
 
 void selectedChannel::filterModeChanged(int type)
 {
-    // "HPF", "LPF", "BPF": only the band pass has a Q.
+    // "HPF", "LPF", "BPF": only the band pass has a Q, and its caption goes
+    // with it.
     gateFIlterQ->setVisible(type == 2);
     gateFilterQDisplay->setVisible(type == 2);
+    gateFilterQText->setVisible(type == 2);
 }
 
 void selectedChannel::inputMeterModeChange(int point)
