@@ -88,16 +88,16 @@ void routing(std::uint8_t code, std::uint8_t* number, std::uint8_t* route)
 }
 
 // Type 57: the level sum and the copy of the record level that the edit rules keep.
-void repairTapeLevels(CElement** elements, unsigned unit)
+void repairTapeLevels(CElement** elements, unsigned unit, std::uint32_t flags)
 {
     const std::int32_t a = fxaccess::core(elements, kEffect, unit, kEffectParam1 + 1);
     const std::int32_t b = fxaccess::core(elements, kEffect, unit, kEffectParam1 + 5);
-    fxaccess::set(elements, kEffect, unit, kEffectParam1 + 12, static_cast<std::uint16_t>(a + b), kAllFlags);
-    fxaccess::set(elements, kEffect, unit, kEffectParam1 + 11, a, kAllFlags);
+    fxaccess::set(elements, kEffect, unit, kEffectParam1 + 12, static_cast<std::uint16_t>(a + b), flags);
+    fxaccess::set(elements, kEffect, unit, kEffectParam1 + 11, a, flags);
 }
 
 // Type 56: the band frequencies stop at 20 kHz below 88.2 kHz and at 40 kHz above.
-void repairEqualiserFrequencies(CElement** elements, unsigned unit)
+void repairEqualiserFrequencies(CElement** elements, unsigned unit, std::uint32_t flags)
 {
     const std::int32_t fs = fxformat::samplingRate(elements);
     std::int32_t cap = -1;
@@ -109,19 +109,21 @@ void repairEqualiserFrequencies(CElement** elements, unsigned unit)
         return;
     for (unsigned offset : CEffectDisp::kSwtEqFreqOffsets) {
         if (fxaccess::core(elements, kEffect, unit, kEffectParam1 + offset) > cap)
-            fxaccess::set(elements, kEffect, unit, kEffectParam1 + offset, cap, kAllFlags);
+            fxaccess::set(elements, kEffect, unit, kEffectParam1 + offset, cap, flags);
     }
 }
 
-void repairUnit(CElement** elements, unsigned unit)
+// The repairs after a recall, written with the recall's own dirty flags: a
+// recall the console made (and repaired itself) is not sent back to it.
+void repairUnit(CElement** elements, unsigned unit, std::uint32_t flags)
 {
     fxaccess::RecallingGuard recalling(elements);
     switch (unitType(elements, unit)) {
     case 57:
-        repairTapeLevels(elements, unit);
+        repairTapeLevels(elements, unit, flags);
         break;
     case 56:
-        repairEqualiserFrequencies(elements, unit);
+        repairEqualiserFrequencies(elements, unit, flags);
         break;
     default:
         break;
@@ -240,7 +242,10 @@ int fx_getAllocType(unsigned char, unsigned char)
     return 0;
 }
 
-void fx_setAllocAndUtility(CElement** elements)
+namespace {
+
+// The units' utility flags, written with the given dirty flags.
+void setAllocAndUtility(CElement** elements, std::uint32_t flags)
 {
     CElement* first = fxaccess::element(elements, 0);
     if (!first)
@@ -249,8 +254,15 @@ void fx_setAllocAndUtility(CElement** elements)
     const int allocation = fx_getAllocType(static_cast<unsigned char>(unitType(elements, 0)),
                                            static_cast<unsigned char>(unitType(elements, 1)));
     for (unsigned unit = 0; unit < kUnits; ++unit)
-        fxaccess::set(elements, kEffect, unit, kEffectUtility, kDspAssign[allocation][unit] < 255 ? 1 : 0, kAllFlags);
+        fxaccess::set(elements, kEffect, unit, kEffectUtility, kDspAssign[allocation][unit] < 255 ? 1 : 0, flags);
     first->SetEditFlagMask(editFlagMask);
+}
+
+} // namespace
+
+void fx_setAllocAndUtility(CElement** elements)
+{
+    setAllocAndUtility(elements, kAllFlags);
 }
 
 void fx_InitTempoPrmBase(CElement** elements, int unit)
@@ -293,12 +305,15 @@ void fx_ScnRecallCallBack(CallbackParams params)
     if ((params.kind != kRecallDone && params.kind != kRecallDoneInPreview) || params.mode != 0 || !params.memory)
         return;
     CElement** elements = params.memory->GetElements();
-    auto repair = [elements](unsigned first, unsigned last) {
+    // The recall's flags: the console learns of the repairs only when it
+    // learns of the recall (it repairs its own recalls itself).
+    const std::uint32_t flags = kAllFlags & params.mask;
+    auto repair = [elements, flags](unsigned first, unsigned last) {
         for (unsigned unit = first; unit <= last; ++unit)
             fx_InitTempoPrmBase(elements, static_cast<int>(unit));
-        fx_setAllocAndUtility(elements);
+        setAllocAndUtility(elements, flags);
         for (unsigned unit = first; unit <= last; ++unit)
-            repairUnit(elements, unit);
+            repairUnit(elements, unit, flags);
     };
     if (params.data[0] == kSceneLibrary)
         repair(0, kUnits - 1);

@@ -199,6 +199,36 @@ TEST(EffectTypes, ARealSceneOrEffectRecallRunsTheRepairs)
     EXPECT_FALSE(m.e(0)->GetRecalling());
 }
 
+// The repairs are written with the recall's own dirty flags: an editor
+// recall tells the console of the repaired values, a recall the console made
+// (flags without the console's) does not send them back to it.
+TEST(EffectTypes, TheRepairsOfARecallGoToTheConsoleOnlyWithTheRecall)
+{
+    for (const std::uint32_t flags : {DirtyFlag::kAll, DirtyFlag::kAll & ~DirtyFlag::kConsole}) {
+        SCOPED_TRACE(flags);
+        EffectMemory m;
+        CLibraryBase* scenes = m.m.memory->GetLibrary(0);
+        ASSERT_NE(scenes, nullptr);
+        m.runType(2, 57);
+        m.store(kEffect, 2, kEffectParam1 + 1, 400);
+        m.store(kEffect, 2, kEffectParam1 + 5, 500);
+        m.store(kEffect, 2, kEffectParam1 + 12, 7);
+        m.store(kEffect, 5, kEffectUtility, 0);
+        ASSERT_EQ(scenes->Store(0, 0, 7, DirtyFlag::kAll, false, false), 0);
+        for (std::uint32_t p = 0; p <= kEffectParam1 + 31; ++p)
+            for (unsigned unit = 0; unit < 8; ++unit)
+                m.e(kEffect)->GetIndParamDirty(unit, p, DirtyFlag::kAll, true);
+        ASSERT_EQ(scenes->Recall(0, 0, 7, flags, false, false), 0);
+        ASSERT_EQ(m.param(2, 12), 900);
+        ASSERT_EQ(m.raw(kEffect, 5, kEffectUtility), 1);
+        const bool toConsole = (flags & DirtyFlag::kConsole) != 0;
+        EXPECT_EQ(m.e(kEffect)->GetIndParamDirty(2, kEffectParam1 + 12, DirtyFlag::kConsole, false), toConsole);
+        EXPECT_EQ(m.e(kEffect)->GetIndParamDirty(2, kEffectParam1 + 11, DirtyFlag::kConsole, false), toConsole);
+        EXPECT_EQ(m.e(kEffect)->GetIndParamDirty(5, kEffectUtility, DirtyFlag::kConsole, false), toConsole);
+        EXPECT_TRUE(m.e(kEffect)->GetIndParamDirty(2, kEffectParam1 + 12, DirtyFlag::kEditor, false));
+    }
+}
+
 // After a scene recall the equaliser add-on's band frequencies are capped by
 // the sampling rate, and the tape emulation's level sum is rebuilt.
 TEST(EffectTypes, RecallRepairs)

@@ -3,6 +3,7 @@
 
 #include "tests/mixcore/paramlink/paramlinkfixture.h"
 
+#include "mixcore/library/librarybase.h"
 #include "mixcore/link/functionlink.h"
 #include "tests/common/workerscan.h"
 
@@ -237,6 +238,45 @@ TEST_F(ParamLinkIn, KeySelectPreviewIsNeverStored)
     element(287)->SetIndParamCore(0, 42, 0, kPreviewStateAuto);
     read(api, changeMessage("f07d102a0b04092b01", {1}));
     EXPECT_EQ(element(287)->GetIndParam(0, 42, false, kPreviewStateAuto), 0);
+}
+
+// A scene recalled on the console is recalled in the editor, and the effect
+// repairs that follow it (here the tape emulation's level sum on unit 0,
+// offsets 1 + 5 into offset 12) stay in the editor: the console made the
+// same recall and repairs, so nothing of it goes back.
+TEST_F(ParamLinkIn, AConsoleSceneRecallIsNotSentBack)
+{
+    constexpr int kEffect = 118;
+    constexpr int kEffectType = 10;
+    constexpr int kEffectParam1 = 11;
+    CElement* effect = element(kEffect);
+    effect->SetIndParamCore(0, kEffectType, 57, kPreviewStateAuto);
+    effect->SetIndParamCore(0, kEffectParam1 + 1, 400, kPreviewStateAuto);
+    effect->SetIndParamCore(0, kEffectParam1 + 5, 500, kPreviewStateAuto);
+    effect->SetIndParamCore(0, kEffectParam1 + 11, 0, kPreviewStateAuto);
+    effect->SetIndParamCore(0, kEffectParam1 + 12, 7, kPreviewStateAuto);
+    api->MAPI_lock(true);
+    const std::int32_t stored = api->library()[0]->Store(0, 0, 5, 0x1FDF, false, false);
+    api->MAPI_lock(false);
+    ASSERT_EQ(stored, 0);
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    proxy.clear();
+
+    // "LibRcl__" of scene 5 into channel 512, from the console.
+    const QByteArray recall = QByteArray::fromHex("f07d102a0b00") + "LibRcl__" + "SCENE___"
+                              + QByteArray::fromHex("00050400f7");
+    ASSERT_TRUE(read(api, recall));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(api->MAPI_getIndParam(302, 1, 0, false, nullptr), 5) << "the scene was recalled";
+    EXPECT_EQ(api->MAPI_getIndParam(kEffect, kEffectParam1 + 12, 0, false, nullptr), 900) << "the repair ran";
+    EXPECT_EQ(api->MAPI_getIndParam(kEffect, kEffectParam1 + 11, 0, false, nullptr), 400);
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    // Only changes of the library status (element 302: the scene-edited
+    // indicators the memory raises itself) may go out.
+    for (const QByteArray& m : changesSent())
+        EXPECT_TRUE(m.startsWith(QByteArray::fromHex("f07d102a0b0418"))) << m.toHex(' ').toStdString();
 }
 
 } // namespace

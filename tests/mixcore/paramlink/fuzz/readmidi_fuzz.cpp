@@ -6,9 +6,12 @@
 // raises itself for every change of a scene parameter, may go out.)
 #include "mixcore/link/coding/messageview.h"
 #include "mixcore/link/corvoimemapi.h"
+#include "parambind/memapitask.h"
 #include "platform/host/hostinterfaces.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <atomic>
 #include <cstddef>
@@ -83,6 +86,36 @@ void check(bool ok, const char* what)
     }
 }
 
+// The worker sends what a message marked for the console on its own thread.
+// Waiting until a scan that walked the elements after this call has ended
+// (without running events) pins every such send to the input that caused
+// it, so that a finding replays alone instead of landing on a later input.
+void settleWorker(const CorvoIMemAPI& api)
+{
+    const MemAPITask* task = api.existingWorker();
+    if (!task)
+        return;
+    const int begun = task->scanCount();
+    task->alert(true);
+    // Done once a scan counted after the alert has ended, or once the alert
+    // has been taken (nothing pending) and every scan counted by then has
+    // ended: a scan takes its requests after it is counted, so the alert
+    // may have been taken by the scan that was just beginning.
+    const auto settled = [task, begun] {
+        if (task->finishedScanCount() > begun)
+            return true;
+        if (task->wakeRequest() || task->forceWakeRequest())
+            return false;
+        const int scans = task->scanCount();
+        return task->finishedScanCount() >= scans;
+    };
+    const QDeadlineTimer deadline(30000);
+    while (!settled()) {
+        check(!deadline.hasExpired(), "the worker did not finish a scan");
+        QThread::yieldCurrentThread();
+    }
+}
+
 } // namespace
 
 // Ends the memory API (the replay calls it before it returns).
@@ -104,6 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.api->MAPI_associate(nullptr, nullptr, 0, nullptr);
     h.api->StdIMemAPI::MAPI_setOnline(1);
     h.api->MAPI_readMIDI(size ? data : nullptr, static_cast<int>(size), beginsAfterF0, false);
+    settleWorker(*h.api);
 
     NS_SyncUtil::TMessageView view;
     const bool framed = NS_SyncUtil::parseMessage(std::span<const std::uint8_t>(data, size), beginsAfterF0,
@@ -118,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.api->MAPI_associate(&h.proxy, nullptr, 0, nullptr);
     h.api->StdIMemAPI::MAPI_setOnline(3);
     h.api->MAPI_readMIDI(size ? data : nullptr, static_cast<int>(size), beginsAfterF0, false);
+    settleWorker(*h.api);
     check(h.proxy.sends.load() == 0, "a console message was echoed");
     return 0;
 }
