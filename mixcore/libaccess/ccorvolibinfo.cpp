@@ -295,6 +295,8 @@ void CCorvoLibInfo::set_lib_remote(const int remote)
 {
     if (!m_accessor || remote < 0 || remote > 255)
         return;
+    // Remote and transport are stored together: the other one as stored.
+    refreshRemote();
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
     if (m_accessor->SetRemoteTransport(number(), static_cast<unsigned char>(remote),
@@ -306,6 +308,8 @@ void CCorvoLibInfo::set_lib_transport(const int transport)
 {
     if (!m_accessor || transport < 0 || transport > 255)
         return;
+    // Remote and transport are stored together: the other one as stored.
+    refreshRemote();
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
     if (m_accessor->SetRemoteTransport(number(), static_cast<unsigned char>(m_remote),

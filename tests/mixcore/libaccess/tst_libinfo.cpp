@@ -303,6 +303,27 @@ TEST_F(SceneEntry, TheTransmitSwitchKeepsTheStoredEvent)
     EXPECT_EQ(after[3], 0x103);
 }
 
+TEST_F(SceneEntry, RemoteAndTransportEachKeepTheOther)
+{
+    const struct {
+        const char* property;
+        int value;
+        unsigned char remote;
+        unsigned char transport;
+    } cases[] = {{"lib_transport", 3, 1, 3}, {"lib_remote", 2, 2, 1}};
+    for (const auto& c : cases) {
+        // The library changes after the object last read it.
+        scene->property("lib_remote");
+        library(LibKind::kScene)->SetRemoteTransport(5, 1, 1, 0x1FFF);
+        scene->setProperty(c.property, c.value);
+        unsigned char remote = 0;
+        unsigned char transport = 0;
+        library(LibKind::kScene)->GetRemoteTransport(5, &remote, &transport);
+        EXPECT_EQ(remote, c.remote) << c.property;
+        EXPECT_EQ(transport, c.transport) << c.property;
+    }
+}
+
 TEST_F(SceneEntry, GPIOutputsAreBytesAndOtherValuesAreRefused)
 {
     scene->setProperty("lib_gpi_11", 1);
