@@ -2,6 +2,7 @@
 
 #include "host/linkstate.h"
 #include "host/mainwindow.h"
+#include "host/sessionstream.h"
 #include "host/synccontext.h"
 #include "platform/deskutil/nsutilities.h"
 #include "platform/host/editorplugin.h"
@@ -26,6 +27,9 @@ constexpr quint32 kSectionVersion = 2;
 // More editor windows than this are not a session's layout.
 constexpr quint32 kMaxWindows = 256;
 constexpr qint32 kMaxCoordinate = 100000;
+// An editor identifier as text: "{...}" of 38 characters, and no text of
+// more than 64 is taken for one.
+constexpr qsizetype kMaxEditorText = 64;
 // A window's own state: a small value (a channel, a unit, a page, a mask or
 // a short text), kept as a blob so that reading it cannot ask for more than
 // the blob holds.
@@ -218,8 +222,15 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
         });
     // Editor windows come without a parent and go into the workspace;
     // dialogs keep their own parent.
-    if (!window->parentWidget() && window->windowType() != Qt::Dialog)
-        m_window->workspace()->addSubWindow(window);
+    if (!window->parentWidget() && window->windowType() != Qt::Dialog) {
+        // The workspace would size the frame to the window's size hint: a
+        // window that sized itself keeps its own size inside the frame.
+        const bool sized = window->testAttribute(Qt::WA_Resized);
+        const QSize own = window->size();
+        QMdiSubWindow* frame = m_window->workspace()->addSubWindow(window);
+        if (frame && sized)
+            frame->resize(own.grownBy(frame->contentsMargins()));
+    }
     if (show) {
         QWidget* frame = frameOf(window);
         frame->show();
@@ -363,11 +374,17 @@ bool HostClientServices::readSection(QDataStream& stream, QList<WindowRecord>* r
         QString editor;
         qint32 subId = 0, x = 0, y = 0, w = 0, h = 0;
         QByteArray blob;
+        if (!SessionStream::lengthFits(stream, 2 * kMaxEditorText))
+            return false;
         stream >> editor >> subId >> x >> y >> w >> h;
-        if (version >= 2)
+        if (version >= 2) {
+            if (!SessionStream::lengthFits(stream, kMaxStateBytes))
+                return false;
             stream >> blob;
+        }
         QVariant state;
-        if (stream.status() != QDataStream::Ok || editor.size() > 64 || !stateFromBlob(blob, stream.version(), state))
+        if (stream.status() != QDataStream::Ok || editor.size() > kMaxEditorText
+            || !stateFromBlob(blob, stream.version(), state))
             return false;
         const QUuid id = QUuid::fromString(editor);
         const auto within = [](qint32 v, qint32 low) { return v >= low && v <= kMaxCoordinate; };

@@ -106,9 +106,9 @@ bool ConsoleRecall::startTotalRecall(bool toConsole)
     return start(toConsole, std::nullopt, {});
 }
 
-bool ConsoleRecall::startSelectiveRecall(const RecallSelection& selection, bool upload)
+bool ConsoleRecall::startSelectiveRecall(const RecallSelection& selection, bool upload, const QStringList& entries)
 {
-    return start(upload, selection, describeSelection(selection));
+    return start(upload, selection, entries);
 }
 
 bool ConsoleRecall::start(bool toConsole, const std::optional<RecallSelection>& selection,

@@ -44,9 +44,9 @@ public:
     // Runs a total recall at once.
     bool startTotalRecall(bool toConsole);
     // Runs a selective recall of the entries at once (the selective bulk
-    // reception dialog); false when it cannot start (no console, or a
-    // recall runs).
-    bool startSelectiveRecall(const RecallSelection& selection, bool upload);
+    // reception dialog), showing one line of entries for each entry; false
+    // when it cannot start (no console, or a recall runs).
+    bool startSelectiveRecall(const RecallSelection& selection, bool upload, const QStringList& entries);
 
     // The end of the host: a running recall is cancelled and waited for, the
     // dialogs close.

@@ -12,7 +12,7 @@
 #include "host/sessionmenu.h"
 #include "host/testconsolemenu.h"
 #include "platform/deskutil/tdocusaveload.h"
-#include "testconsole/testconsole.h"
+#include "testconsole/testconsolecontrol.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -79,7 +79,8 @@ void HostSession::start()
         m_recall->setMemApi(m_memApi->memApi());
         MemApiHost* memApi = m_memApi.get();
         if (m_testConsole)
-            m_testConsole->setSink([memApi](const QByteArray& message) { memApi->deliverMIDI(message); });
+            TestConsoleControl::setSink(*m_testConsole,
+                                        [memApi](const QByteArray& message) { memApi->deliverMIDI(message); });
         else if (m_rtMidi)
             m_rtMidi->setSink([memApi](const QByteArray& message) { memApi->deliverMIDI(message); });
     } else {
@@ -106,10 +107,8 @@ void HostSession::connectConsole()
     case HostOptions::Console::Offline:
         break;
     case HostOptions::Console::Test:
-        m_testConsole = std::make_unique<TestConsole>();
-        if (m_options.midiSpeed)
-            m_testConsole->setLinkSpeed(TestConsole::LinkSpeed::Midi);
-        m_proxy = m_testConsole.get();
+        m_testConsole = TestConsoleControl::create(m_options.midiSpeed);
+        m_proxy = TestConsoleControl::port(*m_testConsole);
         emit testConsoleCreated(m_testConsole.get());
         break;
     case HostOptions::Console::Port:
@@ -132,7 +131,9 @@ void HostSession::loadEditorPlugins()
     m_plugins->attach(*m_services);
     ConsoleRecall* recall = m_recall.get();
     m_plugins->setSelectiveRecallStarter(
-        [recall](const RecallSelection& selection, bool upload) { return recall->startSelectiveRecall(selection, upload); });
+        [recall](const RecallSelection& selection, bool upload, const QStringList& entries) {
+            return recall->startSelectiveRecall(selection, upload, entries);
+        });
     m_plugins->loadDirectory(EditorPluginHost::defaultDirectory(QCoreApplication::applicationDirPath()));
     EditorPluginHost* plugins = m_plugins.get();
     m_menus = std::make_unique<EditorMenus>(
@@ -202,7 +203,7 @@ void HostSession::shutdown()
 
     // No more console input: waits for a message being delivered.
     if (m_testConsole)
-        m_testConsole->setSink(nullptr);
+        TestConsoleControl::setSink(*m_testConsole, nullptr);
     if (m_rtMidi)
         m_rtMidi->setSink(nullptr);
 

@@ -5,6 +5,7 @@
 
 #include "host/commandline.h"
 #include "host/linkstate.h"
+#include "testconsole/testconsolecontrol.h"
 
 #include <QObject>
 #include <QTimer>
@@ -76,7 +77,7 @@ private:
     std::unique_ptr<PreferenceStore> m_prefs;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<HostClientServices> m_services;
-    std::unique_ptr<TestConsole> m_testConsole;
+    TestConsoleControl::Owner m_testConsole;
     std::unique_ptr<RtMidiProxy> m_rtMidi;
     TMIDIProxyInOut* m_proxy = nullptr;
     std::unique_ptr<MemApiHost> m_memApi;

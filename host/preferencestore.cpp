@@ -1,5 +1,7 @@
 #include "host/preferencestore.h"
 
+#include "host/sessionstream.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -230,6 +232,8 @@ bool PreferenceStore::readSection(QDataStream& stream, PreferenceIniFile::Values
             loaded.insert(int(id), PreferenceIniFile::normalise(QVariant(number)));
         } else if (kind == kText) {
             QString text;
+            if (!SessionStream::lengthFits(stream, 2 * kMaxSectionText))
+                return false;
             stream >> text;
             if (text.size() > kMaxSectionText)
                 return false;

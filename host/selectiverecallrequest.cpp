@@ -59,6 +59,17 @@ std::optional<bool> SelectiveRecallRequest::upload() const
     return value == 1;
 }
 
+QStringList SelectiveRecallRequest::entries(const RecallSelection& set) const
+{
+    const QVariant value = property(kEntriesProperty);
+    if (value.metaType() == QMetaType::fromType<QStringList>()) {
+        const QStringList names = value.toStringList();
+        if (namesFit(set, names))
+            return names;
+    }
+    return describeSelection(set);
+}
+
 HResult SelectiveRecallRequest::EX_execute()
 {
     deleteLater();
@@ -71,5 +82,5 @@ HResult SelectiveRecallRequest::EX_execute()
         any = any || bits.count(true) > 0;
     if (!any)
         return kOk;
-    return m_starter && m_starter(*set, *up) ? kOk : kFailure;
+    return m_starter && m_starter(*set, *up, entries(*set)) ? kOk : kFailure;
 }

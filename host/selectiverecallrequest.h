@@ -8,7 +8,9 @@
 // returns. So EX_execute takes a copy of the set and hands it to the host's
 // recall, whose application-modal progress dialog shows what moves and runs
 // the synchronisation of just those entries; the window itself is never
-// shown, and the GUI thread never waits in an event loop of its own.
+// shown, and the GUI thread never waits in an event loop of its own. The
+// memory API also names the set's entries ("recall_entries", a string list
+// in the set's order); without fitting names the entries go by number.
 
 #include "host/recallselection.h"
 #include "platform/host/editorplugin.h"
@@ -24,10 +26,11 @@ public:
     static constexpr int kSubId = 5;
     static constexpr const char* kSelectionProperty = "recall_selective";
     static constexpr const char* kUploadProperty = "recall_upload";
+    static constexpr const char* kEntriesProperty = "recall_entries";
 
-    // Starts the recall of the selection in the direction (true: send);
-    // false when it cannot start.
-    using Starter = std::function<bool(const RecallSelection& selection, bool upload)>;
+    // Starts the recall of the selection in the direction (true: send),
+    // naming its entries one a line; false when it cannot start.
+    using Starter = std::function<bool(const RecallSelection& selection, bool upload, const QStringList& entries)>;
 
     explicit SelectiveRecallRequest(Starter starter, QWidget* parent = nullptr);
     ~SelectiveRecallRequest() override;
@@ -46,6 +49,10 @@ public:
     // or a direction other than 0 or 1.
     std::optional<RecallSelection> selection() const;
     std::optional<bool> upload() const;
+    // The names the memory API gave for the entries of the set, when they
+    // are a string list with one line for each entry; else the entries by
+    // number.
+    QStringList entries(const RecallSelection& set) const;
 
 private:
     Starter m_starter;

@@ -1,7 +1,7 @@
 #include "host/testconsolemenu.h"
 
 #include "host/mainwindow.h"
-#include "testconsole/testconsole.h"
+#include "testconsole/testconsolecontrol.h"
 
 #include <QAction>
 #include <QMenu>
@@ -33,7 +33,7 @@ TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const
         action->setObjectName(QStringLiteral("testConsoleWarning%1").arg(w.level));
         // Each warning its own number, so that they queue instead of replacing one another.
         QObject::connect(action, &QAction::triggered, m_menu, [this, target, w] {
-            target->streams().raiseWarning(m_nextWarning++ & 0x3FFF, w.level, w.seconds, QByteArray(w.text));
+            TestConsoleControl::raiseWarning(*target, m_nextWarning++ & 0x3FFF, w.level, w.seconds, QByteArray(w.text));
         });
     }
 
@@ -47,7 +47,7 @@ TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const
         const QByteArray code = editor.winCtrlName;
         QAction* action = keys->addAction(QString::fromLatin1(code));
         QObject::connect(action, &QAction::triggered, keys, [target, code] {
-            target->streams().sendWindowControl(code, 0);
+            TestConsoleControl::pressWindowKey(*target, code);
         });
     }
     keys->setEnabled(!seen.isEmpty());
@@ -56,9 +56,9 @@ TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const
     QAction* midiSpeed = m_menu->addAction(QObject::tr("MIDI &Speed"));
     midiSpeed->setObjectName(QStringLiteral("testConsoleMidiSpeed"));
     midiSpeed->setCheckable(true);
-    midiSpeed->setChecked(console.linkSpeed() == TestConsole::LinkSpeed::Midi);
+    midiSpeed->setChecked(TestConsoleControl::atMidiSpeed(console));
     QObject::connect(midiSpeed, &QAction::toggled, m_menu, [target](bool on) {
-        target->setLinkSpeed(on ? TestConsole::LinkSpeed::Midi : TestConsole::LinkSpeed::Full);
+        TestConsoleControl::setMidiSpeed(*target, on);
     });
 }
 

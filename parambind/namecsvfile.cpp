@@ -56,32 +56,7 @@ bool save(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* e
     return true;
 }
 
-QByteArray fitText(const QByteArray& text, qsizetype limit)
-{
-    QByteArrayView rest(text);
-    if (rest.startsWith("\xEF\xBB\xBF"))
-        rest = rest.sliced(3);
-    QByteArray fitted;
-    fitted.reserve(rest.size() + rest.size() / 8 + 2);
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
-                ++i;
-            fitted.append("\r\n");
-        } else {
-            fitted.append(c);
-        }
-    }
-    if (limit > 0 && fitted.size() > limit) {
-        // The last CR LF that ends within the limit closes the text.
-        const qsizetype end = limit < 2 ? -1 : fitted.lastIndexOf("\r\n", limit - 2);
-        fitted.truncate(end < 0 ? 0 : end + 2);
-    }
-    return fitted;
-}
-
-bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error, qsizetype limit)
+bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error)
 {
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
@@ -94,8 +69,6 @@ bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* e
         return fail(error, QStringLiteral("Document \"%1\" not read: the file is too large.").arg(shown));
     if (file.error() != QFileDevice::NoError)
         return fail(error, QStringLiteral("Document \"%1\" not read: %2").arg(shown, file.errorString()));
-    if (limit > 0)
-        text = fitText(text, limit);
     if (api.MAPI_readNameCSV(kind, reinterpret_cast<unsigned char*>(text.data()),
                              static_cast<unsigned int>(text.size()))
         == kOk)

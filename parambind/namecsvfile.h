@@ -23,15 +23,10 @@ inline constexpr qint64 kMaxFileSize = 1 << 20;
 // written, nothing is written, the old file stays, and *error says why.
 bool save(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error);
 
-// Reads a file of a kind into the memory. A file that cannot be read, is too
-// large or is refused changes nothing; *error says why (naming the line when
-// the text is refused). With a limit above 0 the text is first fitted to it
-// (fitText).
-bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error, qsizetype limit = 0);
-
-// A file's text as a reader of fixed-size texts takes it: without a UTF-8
-// byte-order mark, every line end (LF, CR or CR LF) made CR LF, and, when
-// longer than limit bytes, cut after the last complete line that fits.
-QByteArray fitText(const QByteArray& text, qsizetype limit);
+// Reads a file of a kind into the memory: the whole file, every line of it,
+// whatever its names' lengths or its line ends. A file that cannot be read,
+// is larger than kMaxFileSize or is refused changes nothing; *error says why
+// (naming the line when the text is refused).
+bool load(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* error);
 
 } // namespace NameCSVFile

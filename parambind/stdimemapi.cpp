@@ -171,10 +171,11 @@ HResult StdIMemAPI::MAPI_setIgnoreIntermediateChanges(bool ignore) const
 
 HResult StdIMemAPI::MAPI_closingDown(bool closing) const
 {
-    Locker locker(*this);
-    if (closing)
-        m_closingDown = 1; // never cleared
-    return m_closingDown ? kOk : kFailure;
+    if (closing) {
+        Locker locker(*this);
+        m_closingDown.store(1); // never cleared
+    }
+    return m_closingDown.load() ? kOk : kFailure;
 }
 
 QObject* StdIMemAPI::MAPI_qself() const
@@ -242,7 +243,10 @@ TObserverProxy* StdIMemAPI::MAPI_findObserver(unsigned int key, long* result) co
 {
     setResult(result, kOk);
     Locker locker(*this);
-    return m_observers.value(key).data();
+    // Looked up in place: a copy of the guarded pointer costs two atomic
+    // reference counts on every refresh.
+    const auto found = m_observers.constFind(key);
+    return found == m_observers.cend() ? nullptr : found->data();
 }
 
 HResult StdIMemAPI::MAPI_lock(bool lock) const

@@ -167,7 +167,8 @@ private:
     QPointer<QMdiArea> m_workspace;
     QMap<QString, TEditorAssociation> m_editorAssociations;
     std::atomic<std::uint8_t> m_deviceNumber {0};
-    mutable int m_closingDown = 0;
+    // Set once under the lock, never cleared: read without it.
+    mutable std::atomic<int> m_closingDown {0};
     mutable std::atomic<int> m_ignoreIntermediateChanges {0};
     std::atomic<unsigned int> m_online {0};
     std::atomic<unsigned int> m_blinkWord {0};

@@ -70,10 +70,10 @@ HResult MAPI_postObserverEvent(IMemAPI* api, TMemProxyBasic* value)
         QCoreApplication* app = QCoreApplication::instance();
         if (object && app && CAppServer::s_marshallDispatcher) {
             value->addPendingRefresh(1);
-            auto* guard = new Vx_Guard(object, value->memAPI() ? value->memAPI() : api);
+            auto* guard = new Vx_Guard(object, value->memAPI() ? value->memAPI() : api, value);
             if (guard->thread() != app->thread())
                 guard->moveToThread(app->thread());
-            CMarshallDispatcher::post(new TMarshallEvent(guard, &Vx_Guard::refresh_bridge));
+            Vx_Guard::queue(guard);
         }
     }
     if (locked)

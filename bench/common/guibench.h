@@ -14,6 +14,7 @@
 #include "platform/host/hostinterfaces.h"
 
 #include <ctime>
+#include <functional>
 
 namespace GuiBench {
 
@@ -59,8 +60,8 @@ inline GuiRun runMeasured(int milliseconds)
 }
 
 // main(): a toolkit application (offscreen unless a platform is set), then
-// the registered benchmarks.
-inline int main(int argc, char** argv)
+// the registered benchmarks; atEnd runs before the application ends.
+inline int main(int argc, char** argv, const std::function<void()>& atEnd = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -70,6 +71,8 @@ inline int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (atEnd)
+        atEnd();
     return 0;
 }
 

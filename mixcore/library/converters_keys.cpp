@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kHeaderTitle = 16;
 constexpr std::size_t kAttributeOffset = 18;
-constexpr std::size_t kVariantOffset = 19;
 
 // Copies count bytes from the source at one offset to the destination at
 // another, as far as both sizes allow.

@@ -19,7 +19,6 @@ using namespace imagecodec;
 namespace {
 
 constexpr std::size_t kAttributeOffset = 18;
-constexpr std::size_t kVariantOffset = 19;
 constexpr std::uint8_t kProtectBit = 0x01;
 
 bool aligned(const void* record) { return reinterpret_cast<std::uintptr_t>(record) % 4 == 0; }

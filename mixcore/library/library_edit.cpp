@@ -240,11 +240,10 @@ std::int32_t CLibraryBase::EditInsert(std::uint16_t number, std::uint32_t flags)
     const std::int32_t copied = StatusValue(LibStatus::kLibEditCopyStatus);
     if (copied == 0)
         return MemResult::kNotAvailable;
-    // The last entry's slot comes to the insert and is overwritten: an entry
-    // holding data there would be lost, so the insert is refused instead.
-    const auto last = static_cast<std::uint16_t>(GetLibNumMax());
-    if (HasValidData(last, false))
-        return MemResult::kNotAvailable;
+    // The last entry's slot comes to the insert and is overwritten, data or
+    // not: the console does so, and an insert it sends must do here what it
+    // did there. Whether to insert over a last entry that holds data is for
+    // the editor's own callers to ask before they insert.
     Raise(LibCallback::kBeforeInsert, flags, number);
     ClearStoreUndo();
     EditTableChangeProc(false, number, kRotateInsert);
@@ -284,12 +283,12 @@ std::int32_t CLibraryBase::EditUndo(std::uint32_t flags)
         EditTableChangeProc(false, number, kRotateCutUndo);
         RotateFromEnd(number);
         EditTableChangeProc(true, number, kRotateCutUndo);
-        // The cut entry comes back from the edit-undo buffer, which a later
-        // copy leaves alone (the clipboard may hold another entry by then).
+        // The clipboard goes back into the slot, as on the console: the cut
+        // entry, unless a copy since has put another entry there.
         std::uint8_t* slot = slotOf(number);
-        if (copyBuffers && slot)
-            std::memcpy(slot, m_edit->undo, m_entrySize);
-        SetValidCache(number, HasValidData(number, true) != 0);
+        if (!Secondary() && m_edit->clipboard && slot)
+            std::memcpy(slot, m_edit->clipboard, m_entrySize);
+        SetValidCache(number, StatusValue(LibStatus::kLibEditCopyStatus) == 1);
         break;
     }
     case LibEdit::kClear:

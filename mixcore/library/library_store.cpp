@@ -10,6 +10,7 @@
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/procs/exception_procs.h"
 #include "mixcore/memory/procs/related_services.h"
+#include "mixcore/memory/zeroedbytes.h"
 
 #include <cstring>
 
@@ -17,7 +18,6 @@ using namespace imagecodec;
 
 namespace {
 
-constexpr std::size_t kVariantOffset = 19;
 constexpr std::uint32_t kTitleNumberLimit = 501; // a scene number carried in kTitle3 / kTitle4
 constexpr auto kData = static_cast<std::int32_t>(mem_PackName('D', 'a', 't', 'a'));
 constexpr auto kBlanks = static_cast<std::int32_t>(mem_PackName(' ', ' ', ' ', ' '));
@@ -439,7 +439,7 @@ std::int32_t CLibraryBase::FillZero(std::uint16_t raw)
     std::uint8_t* slot = nullptr;
     const std::int32_t found = WritableSlot(raw, slot, MemResult::kNotAvailable);
     if (slot)
-        std::memset(slot, 0, m_entrySize);
+        zeroedbytes::clear(slot, m_entrySize);
     return found;
 }
 

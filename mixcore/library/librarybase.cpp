@@ -30,7 +30,7 @@ std::uint8_t* allocateZeroed(CMixerMemory* mixer, std::uint32_t bytes, unsigned 
     const std::uint32_t words = (bytes + 3) / 4;
     auto* memory = static_cast<std::uint8_t*>(mixer->AllocateMemory(words, 4, MemoryLayout::kindOf(area)));
     if (memory)
-        std::memset(memory, 0, std::size_t(words) * 4);
+        zeroedbytes::clear(memory, std::size_t(words) * 4);
     return memory;
 }
 

@@ -175,7 +175,7 @@ public:
     virtual std::int32_t EditPaste(std::uint16_t number, std::uint32_t flags);
     virtual std::int32_t EditClear(std::uint16_t number, bool force, std::uint32_t flags);
     virtual std::int32_t EditCut(std::uint16_t number, bool force, std::uint32_t flags);
-    // Refuses (-11) to move an entry holding data out of the last number.
+    // Overwrites the entry that rotates in from the last number, as the console does.
     virtual std::int32_t EditInsert(std::uint16_t number, std::uint32_t flags);
     virtual std::int32_t EditUndo(std::uint32_t flags);
     // Called before (false) and after (true) each rotation of the sort table; does nothing here.

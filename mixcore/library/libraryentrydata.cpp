@@ -7,6 +7,8 @@
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/mixermemory.h"
 
+#include <algorithm>
+
 namespace LibraryEntryData {
 
 namespace {
@@ -31,14 +33,22 @@ std::int32_t readFailedUnless(std::int32_t code)
 
 // A stored entry reads at the library's entry size: the image of its column
 // and, for a column smaller than the largest, zeros after it. Written back,
-// the image is its column's size (its checksum is the last word of that).
-std::uint32_t imageSize(const CLibraryBase& library, const unsigned char* data, std::uint32_t length)
+// such a record is taken at its column's size (its checksum is the last word
+// of that). A record longer than its column with anything but zeros behind
+// the column does not fit it and is refused (no older layout of any library
+// is longer than its column); the size is left alone otherwise.
+std::int32_t fitToColumn(const CLibraryBase& library, const unsigned char* data, std::uint32_t& size)
 {
     constexpr std::size_t kVariant = CLibraryBase::kVariantOffset;
-    if (!data || length <= kVariant || data[kVariant] >= library.GetNumVariant())
-        return length;
+    if (!data || size <= kVariant || data[kVariant] >= library.GetNumVariant())
+        return MemResult::kOk;
     const std::uint32_t own = library.GetDataSize(data[kVariant]);
-    return own >= CCollectionBase::kMinImageSize && own < length ? own : length;
+    if (own < CCollectionBase::kMinImageSize || own >= size)
+        return MemResult::kOk;
+    if (!std::all_of(data + own, data + size, [](unsigned char b) { return b == 0; }))
+        return MemResult::kWrongDataSize;
+    size = own;
+    return MemResult::kOk;
 }
 
 } // namespace
@@ -166,7 +176,6 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
     CLibraryBase* library = libraryOf(memory, kind);
     if (!library || index < 0)
         return MemResult::kNotAvailable;
-    size = imageSize(*library, data, size);
     if (static_cast<std::uint32_t>(index) > library->GetLibNumMax()) {
         const TCAT_ID_Plus_LibKind* row = currentDataRow(kind, index);
         if (!row)
@@ -175,6 +184,8 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
             return MemResult::kOk;
         if (!data)
             return MemResult::kNotAvailable;
+        if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
+            return fits;
         const std::int32_t checked = library->CheckSetDataValidity(data, size);
         if (checked != MemResult::kOk)
             return checked;
@@ -195,6 +206,8 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
     }
     if (!data)
         return MemResult::kNotAvailable;
+    if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
+        return fits;
     return library->SetData(number, data, size, flags, true, true);
 }
 

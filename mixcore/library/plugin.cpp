@@ -16,7 +16,7 @@ constexpr std::uint16_t kLastScene = CPlugin::kScenes - 1;
 
 CPlugin::CPlugin(CMixerMemory* mixer)
     : m_mixer(mixer)
-    , m_store(std::make_unique<std::uint8_t[]>(kTotalBytes))
+    , m_store(zeroedbytes::allocate(kTotalBytes))
 {
     InitWorkBuf();
 }
@@ -38,7 +38,7 @@ void CPlugin::DefaultBlock(std::uint8_t* block)
 
 void CPlugin::InitWorkBuf()
 {
-    std::memset(m_store.get(), 0, kStoreBytes);
+    zeroedbytes::clear(m_store.get(), kStoreBytes);
     for (unsigned slot = 0; slot < kSlots; ++slot)
         DefaultBlock(Block(slot, 0));
 }

@@ -8,6 +8,8 @@
 // after them: a cut finds the cut scene at the last number, an undo or an
 // insert finds the scene at its number again.
 
+#include "mixcore/memory/zeroedbytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -54,5 +56,5 @@ private:
 
     CMixerMemory* m_mixer;
     // The store (slot-major, kScenes blocks per slot), then one edit buffer per slot.
-    std::unique_ptr<std::uint8_t[]> m_store;
+    zeroedbytes::Buffer m_store;
 };

@@ -16,7 +16,6 @@ constexpr int kCountAt = 3;
 constexpr int kModelAt = 5;
 constexpr int kLetterAt = 6;
 constexpr int kIndexAt = 7;
-constexpr int kLastBlockAt = 9;
 constexpr int kBlockAt = 10;
 // Maker, status, product group and the two count bytes come before the
 // counted span; checksum and F7 after it.

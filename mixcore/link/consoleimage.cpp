@@ -130,7 +130,7 @@ HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
     return kOk;
 }
 
-HResult load(ConsoleImageLibraries& libraries, const QByteArray& image)
+HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFailure* failure)
 {
     CSmtDataDecoder decoder;
     if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
@@ -145,6 +145,7 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image)
         if (!row)
             continue;
         int target = index;
+        const bool current = index == kCurrentDataIndex || row->kindNumber < 0;
         if (isPlugin(row->kindNumber)) {
             if (index <= 0)
                 continue; // entry 0 and the slot's current data
@@ -154,8 +155,11 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image)
             target = row->currentDataIndex;
         }
         const HResult r = libraries.setLibData(row->kindNumber, short(target), data, int(length));
-        if (r != kOk && firstFailure == kOk)
+        if (r != kOk && firstFailure == kOk) {
             firstFailure = r;
+            if (failure)
+                *failure = {QString::fromLatin1(row->displayName), index, current};
+        }
     }
     libraries.restoreUserReadOnly(false);
     return firstFailure;

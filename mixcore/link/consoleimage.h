@@ -70,10 +70,17 @@ inline constexpr int kTopKindOffset = 10;
 // current-data read: the walk stops there.
 HResult write(ConsoleImageLibraries& libraries, QByteArray* image);
 
+// The first record of an image that the libraries refused.
+struct RecordFailure {
+    QString library;   // the display name of its table row
+    int index = 0;     // the index it was stored under
+    bool current = false; // current data rather than a stored entry
+};
+
 // Loads every record of a checked image (SmtCheckImage) into the libraries,
 // in file order; records of no table row and the plug-in current data are
 // skipped. A failing record does not stop the load: the first failure is
-// the answer.
-HResult load(ConsoleImageLibraries& libraries, const QByteArray& image);
+// the answer, and failure (when given) tells which record it was.
+HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFailure* failure = nullptr);
 
 } // namespace ConsoleImage

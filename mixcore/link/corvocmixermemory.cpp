@@ -30,12 +30,11 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
     // The memory-wide fader-to-level table.
     if (CElement* first = memory.GetElementCount() ? memory.GetElements()[0] : nullptr)
         first->SetFadDBTable(fad_p10dBTable());
-    // The change callback (mask 0x1FDF) is installed here once the console
-    // link's callback exists.
     // The slot-card data, after the libraries (it follows the scene library's list order).
     memory.m_plugins = new CPlugin(&memory);
-    // The console's function-message names are registered here once the
-    // function-message handlers exist.
+    // The change callback and the console's function-message names are not
+    // set up here: the memory API attaches its console link to the built
+    // memory (CorvoIMemAPI::attachConsoleLink, from reset2defaults).
     return 0;
 }
 
@@ -43,7 +42,8 @@ void CorvoCMixerMemory::Dispose(CorvoCMixerMemory*& memory)
 {
     if (!memory)
         return;
-    // The function-message names are unregistered here once they exist.
+    // The memory API has detached its console link (the function-message
+    // names) before it disposes of the memory.
     CEffectDisp* effects = memory->m_effects;
     CPlugin* plugins = memory->m_plugins;
     std::unique_ptr<MemoryBlocks> blocks = std::move(memory->m_blocks);

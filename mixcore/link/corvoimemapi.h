@@ -154,16 +154,20 @@ public:
     QString MAPI_libFileName(int kind, long* result) const override;                                       // 115
     // Total recall (totalrecall.cpp). selection: a TSelection* (library kind
     // to entry bits) or null for everything; cancelWord: may be null; a
-    // non-zero value written there cancels the recall with that value.
+    // non-zero value there cancels the recall with that value. what: 0x1
+    // current data only (a receive then keeps the library undo).
     //
     // On the GUI thread the recall starts and the call answers 0 at once:
-    // the GUI thread goes on drawing and is never re-entered. The end comes
-    // as the companion's recallFinished(result) and synchronized(), after
-    // the last progress report. Another thread waits for the end and gets
-    // the result. The result is the recall's failure (the first failure, or
-    // the last failed reception of current data; 0x80000007 when cancelled,
-    // 1223 when cancelled at the progress dialog). A second recall while one
-    // runs is refused with 0x80000008.
+    // the GUI thread goes on drawing and is never re-entered. The cancel
+    // word is read once, at the call (the recall owns its cancel state
+    // afterwards; MAPI_cancelRecall cancels it). The end comes as the
+    // companion's recallFinished(result) and synchronized(), after the last
+    // progress report. Another thread waits for the end and gets the
+    // result; its cancel word is read while it waits. The result is the
+    // recall's failure (the first failure, or the last failed reception of
+    // current data; 0x80000007 when cancelled, 1223 when cancelled at the
+    // progress dialog). A second recall while one runs is refused with
+    // 0x80000008.
     //
     // dialog (GUI thread only): shown application-modal while the recall
     // runs; its Cancel reports 1223 to the progress handler and cancels.
@@ -197,9 +201,18 @@ public:
 
     // Not part of the interface.
 
-    // Tears the mixer memory down and, when build is true, builds it anew
-    // from the standard table set. Holds the API lock throughout.
+    // Ends a running recall (endRecallTask), then tears the mixer memory
+    // down and, when build is true, builds it anew from the standard table
+    // set, holding the API lock throughout. Never called with the API lock
+    // held: the recall needs that lock to end (lock order: the recall-task
+    // lock, then the API lock).
     void reset2defaults(bool build);
+    // Cancels and joins a running recall, then concludes it (notify) or
+    // only deletes its task. A recall whose starter waits for it in
+    // MAPI_totalRecallEx is left to that starter to conclude (notify).
+    // Takes the recall-task lock; called before the API lock is taken
+    // (reset, erase and destruction).
+    void endRecallTask(bool notify);
 
     // The mixer memory's parts; null while there is no mixer memory.
     CElement** elements() const;
@@ -229,7 +242,12 @@ public:
     // press takes an undo snapshot of the value (when its undo is enabled);
     // a Control-press on a value with a default kind resets it to its
     // default (with Shift: its alternative default) and is consumed (true).
+    // Wheel steps and key presses and releases take one snapshot for a run
+    // of them on one value (corvoimemapi_stepundo.cpp); they pass on.
     bool eventFilter(QObject* watched, QEvent* event);
+    // A run of wheel steps and keys on one value ends after this long
+    // without one.
+    static constexpr int kStepRunGapMs = 1000;
     // The marshalled half of MAPI_forceRecursiveUpdate (target: the companion).
     static void forceRecursiveUpdate_bridge(QObject* target, QObject* widget);
 
@@ -328,6 +346,12 @@ public:
     // Whether the entry of a library holds data; a slot-card entry (1965)
     // holds data exactly when the scene of the same number does.
     bool hasValidData(int kind, int index);
+    // A copy of one block of library data, read as MAPI_getLibData reads it
+    // (current: its current-data flag) but under the API lock, so that the
+    // copy is one state of the memory while console changes arrive on the
+    // MIDI thread; empty when it cannot be read. The lock is released when
+    // this returns: the caller sends the copy without it.
+    QByteArray copyLibData(bool current, int kind, int index) const;
     // Drops the undo data of every cached entry object.
     void clearAllLibUndo();
     // True when no library file is marked modified, or when the user agrees
@@ -432,9 +456,12 @@ public:
     static const QUuid kDialogEditor;
     static constexpr int kSelectiveDialogSubId = 5;
     // The dialog's properties: the address of the request set (a pointer,
-    // as quintptr) and 1 for upload, 0 for download.
+    // as quintptr), 1 for upload, 0 for download, and the names of the
+    // set's entries (a QStringList, one line each, in the set's order), so
+    // that the host shows what moves without the library-kind table.
     static constexpr const char* kRecallSelectiveProperty = "recall_selective";
     static constexpr const char* kRecallUploadProperty = "recall_upload";
+    static constexpr const char* kRecallEntriesProperty = "recall_entries";
     // The request set of one direction: library kind to entry bits.
     using TSelection = QMap<int, QBitArray>;
     // Under the API lock: the pending set of a direction (null when none);
@@ -538,6 +565,13 @@ private:
     bool pushUndoObject(QBuffer* record, bool toUndo, bool clearRedo, bool unused);
     // A snapshot from a window; takes the record over.
     HResult pushUserSnapshot(QBuffer* record);
+    // A wheel step or a key on a bound value (corvoimemapi_stepundo.cpp):
+    // the first of a run notes the value's state and has it settled once
+    // the event has done its work; the rest of the run only keeps it going.
+    void noteStep(QObject* control, TMemProxy* value);
+    // Pushes the state noted at the start of the run as an undo snapshot
+    // when the value has changed since; else the run ends unrecorded.
+    void settleStepRun();
     // Empties the redo list when a value of the pending snapshot has changed.
     void resolvePendingEdit();
     // Has the companion emit editMenuChanged() (nothing while closing down).
@@ -548,10 +582,6 @@ private:
     // receive, synchronized(), the meters, the result; the task is deleted.
     // With notify false (destruction) only the task goes. Recall-task lock.
     void concludeRecall(TTotalRecallTask* task, bool notify);
-    // Cancels and joins a running recall, then concludes it (notify) or
-    // only deletes its task; before the API lock is taken (reset and
-    // destruction).
-    void endRecallTask(bool notify);
 
     long m_useCount = 1;
     // Whether this memory API counts as a user of the symbolic-name lookup.
@@ -586,7 +616,19 @@ private:
     // The latest snapshot from a window, until it is known whether an edit
     // followed it.
     QByteArray m_pendingSnapshot;
-    QPointer<QObject> m_eventFilterWatch;
+    // Counts the changes of the undo history (pushes and flushes), so that
+    // a run of steps ends when another snapshot, an undo or a redo came
+    // between two of its events.
+    std::atomic<quint64> m_undoChanges {0};
+    // The run of wheel steps and keys on one value (GUI thread only).
+    struct StepRun {
+        QPointer<QObject> control;
+        TMemProxy* value = nullptr;
+        QByteArray before;    // the value's state at the start of the run
+        bool settling = false; // the first event's work is not yet known
+        quint64 undoChanges = 0;
+        QElapsedTimer last;   // since the run's latest event
+    } m_stepRun;
     // Pacing of MAPI_writeMIDI, guarded by m_sendLock (senders run on
     // several threads).
     mutable std::mutex m_sendLock;

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -277,6 +278,22 @@ bool CorvoIMemAPI::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
         break;
+    case QEvent::Wheel: {
+        // The part of the value under the pointer, as for a press.
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        QMouseEvent at(QEvent::MouseMove, wheel->position(), wheel->globalPosition(), Qt::NoButton, Qt::NoButton,
+                       wheel->modifiers());
+        auto* bound = dynamic_cast<TMemProxy*>(watched);
+        noteStep(watched, bound ? bound->realMemoryProxy(&at) : nullptr);
+        return false;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // A button switches on the key's release.
+        auto* bound = dynamic_cast<TMemProxy*>(watched);
+        noteStep(watched, bound ? bound->realMemoryProxy(nullptr) : nullptr);
+        return false;
+    }
     default:
         return false; // double clicks, moves and everything else pass
     }

@@ -176,6 +176,28 @@ HResult CorvoIMemAPI::MAPI_setLibData(int kind, short index, short, const unsign
     return result;
 }
 
+QByteArray CorvoIMemAPI::copyLibData(bool current, int kind, int index) const
+{
+    Locker locker(*this);
+    if (!m_memory)
+        return {};
+    CPlugin* plugins = m_memory->pluginStore();
+    // A slot-card block has its fixed size; every other block tells its own.
+    int size = int(CPlugin::kBlockSize);
+    if (kind != kPluginKind && read(*m_memory, plugins, current, kind, index, nullptr, 0, &size) != kOk)
+        return {};
+    if (size <= 0)
+        return {};
+    QByteArray data(size, Qt::Uninitialized);
+    int written = 0;
+    if (read(*m_memory, plugins, current, kind, index, reinterpret_cast<unsigned char*>(data.data()), size, &written)
+            != kOk
+        || written <= 0 || written > size)
+        return {};
+    data.truncate(written);
+    return data;
+}
+
 bool CorvoIMemAPI::hasValidData(int kind, int index)
 {
     Locker locker(*this);

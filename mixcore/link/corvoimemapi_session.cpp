@@ -17,6 +17,8 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QMdiArea>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 
 #include <string>
 
@@ -118,10 +120,17 @@ void CorvoIMemAPIQObject::DSL_eraseCurrentDocument(int resetHost)
     IClientServices* services = memApi->MAPI_cs();
     if (onGuiThread() && services)
         services->CS_closeWidget(nullptr);
-    memApi->MAPI_lock(true);
-    memApi->reset2defaults(true);
-    TDocuSaveLoad::DSL_eraseCurrentDocument(resetHost);
-    memApi->MAPI_lock(false);
+    {
+        // A running recall ends before the API lock is taken: it needs that
+        // lock to end. The recall-task lock, taken first and held, keeps a
+        // new recall from starting until the memory is reset.
+        QMutexLocker<QRecursiveMutex> recallLocker(memApi->recallTaskLock());
+        memApi->endRecallTask(true);
+        memApi->MAPI_lock(true);
+        memApi->reset2defaults(true);
+        TDocuSaveLoad::DSL_eraseCurrentDocument(resetHost);
+        memApi->MAPI_lock(false);
+    }
     if (resetHost == 1 && services)
         services->CS_resetWidgets(0);
 }
@@ -207,11 +216,20 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
         return SessionFile::kBrokenFile;
     }
     HResult r;
+    ConsoleImage::RecordFailure failure;
     if (m_imageLibraries) {
-        r = ConsoleImage::load(*m_imageLibraries, image);
+        r = ConsoleImage::load(*m_imageLibraries, image, &failure);
     } else {
         MemApiConsoleImageLibraries libraries(*memApi);
-        r = ConsoleImage::load(libraries, image);
+        r = ConsoleImage::load(libraries, image, &failure);
+    }
+    if (r != kOk) {
+        // The records before and after the refused one were loaded.
+        QString reason;
+        memApi->MAPI_translateErrorCode(r, &reason);
+        const QString record = failure.current ? tr("%1 (current data)").arg(failure.library)
+                                               : tr("%1 entry %2").arg(failure.library).arg(failure.index);
+        DSL_setFailureText(tr("%1 was not loaded: %2\nThe other records were loaded.").arg(record, reason));
     }
     postInitialSync();
     return r;

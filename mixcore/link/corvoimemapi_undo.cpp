@@ -74,6 +74,7 @@ bool CorvoIMemAPI::pushUndoObject(QBuffer* record, bool toUndo, bool clearRedo, 
     bool fresh = true;
     if (clearRedo)
         m_redo.clear();
+    ++m_undoChanges;
     UndoStack& target = toUndo ? m_undo : m_redo;
     if (toUndo && !m_undo.isEmpty()) {
         // Two snapshots of the same values in a row are one record.
@@ -156,6 +157,7 @@ HResult CorvoIMemAPI::MAPI_pushUndoObject(QBuffer* record)
 HResult CorvoIMemAPI::MAPI_flushUndoBuffers()
 {
     Locker locker(*this);
+    ++m_undoChanges;
     m_undo.clear();
     m_redo.clear();
     m_pendingSnapshot.clear();

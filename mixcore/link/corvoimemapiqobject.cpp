@@ -11,8 +11,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <optional>
-
 namespace {
 
 constexpr unsigned int kLinkEnabled = 1u;
@@ -21,14 +19,14 @@ constexpr unsigned int kConsoleAnswers = 2u;
 // Holds the memory API's lock for a scope, when there is one.
 class ApiLock {
 public:
+    // A locker of no mutex does nothing.
     explicit ApiLock(const CorvoIMemAPI* api)
+        : m_locker(api ? api->apiLock() : nullptr)
     {
-        if (api && api->apiLock())
-            m_locker.emplace(api->apiLock());
     }
 
 private:
-    std::optional<QMutexLocker<QRecursiveMutex>> m_locker;
+    QMutexLocker<QRecursiveMutex> m_locker;
 };
 
 CorvoIMemAPIQObject* companionOf(QObject* target)
@@ -139,15 +137,25 @@ void CorvoIMemAPIQObject::restartWatchdog()
 {
     if (!m_watchdog)
         return;
+    m_serialAtRestart = m_messageSerial.load();
+    // Re-arming the timer unregisters and registers it with the event
+    // dispatcher. A stream of messages re-arms it at most once a millisecond:
+    // the time-out then falls less than a millisecond before the full
+    // interval of silence, and the serial taken above keeps the messages of
+    // that millisecond from counting as silence.
+    if (m_watchdog->isActive() && m_armedAt.isValid() && m_armedAt.elapsed() < 1)
+        return;
     m_watchdog->setSingleShot(false);
     m_watchdog->start(m_watchdogMs);
-    m_serialAtRestart = m_messageSerial.load();
+    m_armedAt.start();
 }
 
 void CorvoIMemAPIQObject::setWatchdogInterval(int milliseconds)
 {
     if (milliseconds >= 1)
         m_watchdogMs = milliseconds;
+    // The next message arms the timer with the new interval.
+    m_armedAt.invalidate();
 }
 
 bool CorvoIMemAPIQObject::watchdogActive() const

@@ -12,6 +12,7 @@
 
 #include "platform/deskutil/tdocusaveload.h"
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -184,5 +185,7 @@ private:
     // (re)start tells a silent console from one whose restart is on its way.
     std::atomic<unsigned int> m_messageSerial {0};
     unsigned int m_serialAtRestart = 0;
+    // When the watchdog's timer was last armed (GUI thread only).
+    QElapsedTimer m_armedAt;
     ConsoleImageLibraries* m_imageLibraries = nullptr;
 };

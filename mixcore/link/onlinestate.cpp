@@ -8,6 +8,7 @@
 #include "mixcore/link/functionlink.h"
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/paramrules.h"
+#include "mixcore/memory/element.h"
 #include "platform/deskutil/nsutilities.h"
 
 #include <QApplication>
@@ -141,8 +142,10 @@ HResult CorvoIMemAPI::initialSync()
         result = ConsoleFunctions::sendLibReadOnlyMaxRequest(this, false);
     if (result == kOk)
         result = ConsoleFunctions::sendSoftwareVersionRequest(this);
+    // The warnings as the main window asks for them (only a workspace in a
+    // main window has a status bar to show them in).
     if (result == kOk)
-        result = ConsoleFunctions::sendWarningMessageRequest(this);
+        result = requestWarningMessage();
     return result;
 }
 
@@ -200,8 +203,13 @@ bool CorvoIMemAPI::isOfflineByHardState()
     Locker locker(*this);
     if (!m_memory)
         return false;
-    const bool hard = MAPI_getIndParam(kSetupDIOCascade, kDIOMemSyncStatus, 0, false, nullptr) != 0
-                      || MAPI_getIndParam(kBackupFileAccess, kAccess, 0, false, nullptr) != 0;
+    // Asked for every console message: the elements are read directly (the
+    // checked read MAPI_getIndParam makes of them, without its address checks).
+    const auto read = [this](int element, int parameter) {
+        const CElement* e = paramElement(element);
+        return e ? e->GetIndParam(0, static_cast<std::uint32_t>(parameter), false, kPreviewStateAuto) : 0;
+    };
+    const bool hard = read(kSetupDIOCascade, kDIOMemSyncStatus) != 0 || read(kBackupFileAccess, kAccess) != 0;
     if (hard)
         m_hardState[kHardBusy] = 1;
     return hard;

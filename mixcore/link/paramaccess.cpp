@@ -6,6 +6,7 @@
 #include "mixcore/effects/effectdisp.h"
 #include "mixcore/effects/fxformat.h"
 #include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/names/ka316lookup.h"
@@ -40,8 +41,11 @@ bool CorvoIMemAPI::validAddress(int element, int parameter, int channel) const
 
 void CorvoIMemAPI::markSessionModified() const
 {
-    // The session document is the companion's document framework.
-    if (auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(MAPI_qself()))
+    // The session document is the companion's document framework; the
+    // companion is found by its class, without a cross cast on every write.
+    if (CorvoIMemAPIQObject* own = companion())
+        own->DSL_setDocumentDirty(true);
+    else if (auto* document = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(MAPI_qself()))
         document->DSL_setDocumentDirty(true);
 }
 

@@ -30,7 +30,9 @@ struct Address {
     int parameter;
 };
 
-constexpr std::array<Address, 7> kTriggers {{
+// The keys: the memory never stores them (each reads 0 between presses), so
+// every press is written and goes to the console as 1.
+constexpr std::array<Address, 8> kTriggers {{
     {kInputEQ, kEQFlat},
     {kMixEQ, kEQFlat},
     {kMatrixEQ, kEQFlat},
@@ -38,6 +40,7 @@ constexpr std::array<Address, 7> kTriggers {{
     {kPEQ, kEQFlat},
     {kGEQ, kGEQFlat},
     {kBackupOutTrimParam, 1}, // kOutPortTrimInit
+    {kSetupDIOCascade, kDIOMemSyncStart},
 }};
 
 constexpr std::array<int, 55> kSelectableEffectTypes {

@@ -28,6 +28,7 @@ inline constexpr int kKA316 = 145;
 inline constexpr int kSetupUserDefine = 166;
 inline constexpr int kSetupCue = 206;
 inline constexpr int kSetupCueInput = 207;
+inline constexpr int kSetupDIOCascade = 197;
 inline constexpr int kSetupVSCOn = 271;
 inline constexpr int kBackupKeySelect = 287;
 inline constexpr int kBackupLibrary = 302;
@@ -57,6 +58,7 @@ inline constexpr int kEffectPlayFlag = 2;
 inline constexpr int kEffectRecFlag = 3;
 inline constexpr int kEffectVUAdjust = 45;
 inline constexpr int kPatchIn = 0;
+inline constexpr int kDIOMemSyncStart = 9;
 
 // The channel count that the memory API reports for kSetupCueInput.
 inline constexpr int kSetupCueInputChannels = 64;

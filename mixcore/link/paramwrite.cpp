@@ -120,10 +120,13 @@ void CorvoIMemAPI::trigerMemAPITask(short element, short parameter, short channe
 {
     if (MAPI_closingDown(false) == kOk)
         return;
+    // One hold of the API lock for the whole notification: the steps below
+    // take it again only as nested holds, which cost no atomic operation.
+    Locker locker(*this);
     // The worker is made at once in the writing thread: a creation posted to
     // the GUI thread would leave this first change unsent until that thread
     // runs its events. The observers are refreshed first and the worker is
-    // woken last, so that it finds the API lock free.
+    // woken last, so that it finds the API lock free once the writer ends.
     if (MAPI_memApiTaskObject(nullptr))
         refreshParameter(element, parameter, channel);
     notifyTaskObject(element, true);
@@ -152,6 +155,9 @@ HResult CorvoIMemAPI::MAPI_setIndParam(short element, short parameter, short cha
 
     HResult result = kOk;
     {
+        // The store and the notification run in one hold of the API lock.
+        // The worker is woken last of all, so it finds the lock free as soon
+        // as this write gives it back.
         Locker locker(*this);
         CElement* e = paramElement(element);
         if (!e)
@@ -179,16 +185,14 @@ HResult CorvoIMemAPI::MAPI_setIndParam(short element, short parameter, short cha
             if (post == ePostToConsole)
                 e->SetIndParamDirty(c, p, dirty | MAPI_dkxFlags(nullptr));
         }
-    }
 
-    // Notified after the lock is given back, so that the worker can take it
-    // at once (unless the caller holds it).
-    if (MAPI_ignoreIntermediateChanges() != kOk) {
-        if (MAPI_suspended() == kOk) {
-            CMarshallDispatcher::post(new TMarshallEvent(MAPI_qself(), &CorvoIMemAPI::triggerMemAPITask_bridge,
-                                                         element, parameter, channel));
-        } else {
-            trigerMemAPITask(element, parameter, channel);
+        if (MAPI_ignoreIntermediateChanges() != kOk) {
+            if (MAPI_suspended() == kOk) {
+                CMarshallDispatcher::post(new TMarshallEvent(
+                    MAPI_qself(), &CorvoIMemAPI::triggerMemAPITask_bridge, element, parameter, channel));
+            } else {
+                trigerMemAPITask(element, parameter, channel);
+            }
         }
     }
     return result;

@@ -109,8 +109,8 @@ int TTotalRecallTask::currentDataPass(bool countOnly)
                 if (r == TBulkTransfer::kNoReply || m_terminated.load() || NS_Utilities::aborted(r)) {
                     setLibraryError(r, row->displayName);
                 } else {
-                    // Remembered; the transfer goes on.
-                    m_result = r;
+                    // Remembered with its library; the transfer goes on.
+                    setReceptionResult(r, row->displayName);
                     setError(0);
                 }
             }

@@ -11,6 +11,7 @@
 #include "guiserver/tmarshallevent.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/functionlink.h"
+#include "mixcore/link/recallentrynames.h"
 #include "mixcore/link/totalrecalltask.h"
 #include "platform/deskutil/nsutilities.h"
 #include "platform/host/editorplugin.h"
@@ -133,6 +134,7 @@ void CorvoIMemAPI::startSelectiveBulkReception()
             // The set's address travels whole, never cut to 32 bits.
             window->setProperty(kRecallSelectiveProperty, QVariant::fromValue(reinterpret_cast<quintptr>(set)));
             window->setProperty(kRecallUploadProperty, upload ? 1 : 0);
+            window->setProperty(kRecallEntriesProperty, RecallEntryNames::describe(*set));
             if (auto* extensions = dynamic_cast<IEditorExtensions*>(made))
                 extensions->EX_execute();
             if (window)

@@ -35,6 +35,7 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/undostack.h
   ${CMAKE_CURRENT_LIST_DIR}/undostack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_undo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_stepundo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_companion.cpp)
 # The session file and the console image it embeds.
 target_sources(mixcore PRIVATE
@@ -82,4 +83,6 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tmeterobserverproxy.h
   ${CMAKE_CURRENT_LIST_DIR}/tmeterobserverproxy.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_meters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recallentrynames.h
+  ${CMAKE_CURRENT_LIST_DIR}/recallentrynames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/selectiverecall.cpp)

@@ -16,7 +16,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QRecursiveMutex>
-#include <QTimer>
 
 namespace {
 
@@ -25,7 +24,7 @@ constexpr int kCancelWaitMs = 10000;
 // A cancel ends the reply wait in progress again at this pace, in case the
 // task was between two waits when it was told to stop.
 constexpr int kCancelSliceMs = 20;
-// How often the caller's cancel word is looked at.
+// How often a caller that waits for the end looks at its cancel word.
 constexpr int kCancelWordPollMs = 10;
 
 unsigned int flagsFromPreferences(IPrefsQuery* prefs, unsigned int flags)
@@ -105,17 +104,12 @@ HResult CorvoIMemAPI::MAPI_totalRecallEx(void* selection, bool toConsole, unsign
             dialog->setWindowModality(Qt::ApplicationModal);
             dialog->show();
         }
-        if (cancelWord && onGui) {
-            auto* poll = new QTimer(task);
-            QObject::connect(poll, &QTimer::timeout, task, [this, task, cancelWord, poll] {
-                if (*cancelWord == 0 || task->isFinished())
-                    return;
-                poll->stop();
-                QMutexLocker<QRecursiveMutex> locker(m_recallTaskLock);
-                cancelTask(*this, *task, *cancelWord, kCancelWaitMs);
-            });
-            poll->start(kCancelWordPollMs);
-        }
+        // On the GUI thread the call returns at once, so the caller's cancel
+        // word is looked at only now: the recall owns its cancel state from
+        // here on (MAPI_cancelRecall and the dialog's Cancel reach it), and a
+        // word that goes away with the caller's frame is never read again.
+        if (cancelWord && onGui && *cancelWord != 0)
+            task->terminate(*cancelWord);
         task->start();
     }
     if (onGui)
@@ -158,7 +152,8 @@ void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
         m_recallTask = nullptr;
     if (notify) {
         // A full receive leaves no library undo that refers to the old entries.
-        if (!task->toConsole() && !task->hasSelection())
+        // (Current data alone leaves the stored entries, and their undo, alone.)
+        if (!task->toConsole() && !task->hasSelection() && !(task->flags() & TTotalRecallTask::kCurrentDataOnly))
             clearAllLibUndo();
         if (QProgressDialog* dialog = qobject_cast<QProgressDialog*>(task->dialog.data()))
             dialog->hide();
@@ -192,6 +187,12 @@ void CorvoIMemAPI::endRecallTask(bool notify)
         cancelTask(*this, *task, kCancelled, kCancelWaitMs);
     // The memory is never freed under a running recall.
     task->wait();
+    // A starter that waits for the end concludes the recall (and deletes
+    // its task) itself, once it gets the recall-task lock; only when the
+    // memory API goes away is the task taken from it (no call is then in
+    // progress).
+    if (notify && task->callerWaits)
+        return;
     task->callerWaits = false;
     concludeRecall(task, notify);
 }

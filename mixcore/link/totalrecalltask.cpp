@@ -1,6 +1,5 @@
 #include "mixcore/link/totalrecalltask.h"
 
-#include "mixcore/link/coding/bulkcoding.h"
 #include "mixcore/link/coding/linkresult.h"
 #include "mixcore/link/coding/paramcoding.h"
 #include "mixcore/link/functionreplies.h"
@@ -12,8 +11,6 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
-
-#include <vector>
 
 using namespace NS_SyncUtil;
 
@@ -53,17 +50,13 @@ long TMemAPIRecallLibraryAccess::limits(int kind, int recordKind, IMemAPI::TLibD
 
 QByteArray TMemAPIRecallLibraryAccess::read(int kind, int index)
 {
-    std::vector<unsigned char> buffer(std::size_t(kMaxBulkBlocks) * kBulkBlockData);
-    int written = 0;
     // Read as current data, the current scene carries the scene numbers
     // (the selected and the last recalled), which the console takes from it
     // as it does from a console file; without them the console would keep
-    // its own and hand them back with its current scene at the end.
-    if (m_api.MAPI_getLibData(true, kind, static_cast<short>(index), 0, buffer.data(), int(buffer.size()), &written)
-            != kOk
-        || written <= 0 || written > int(buffer.size()))
-        return {};
-    return QByteArray(reinterpret_cast<const char*>(buffer.data()), written);
+    // its own and hand them back with its current scene at the end. The
+    // copy is taken under the API lock: console changes arriving meanwhile
+    // land before or after it, never inside the block sent.
+    return m_api.copyLibData(true, kind, index);
 }
 
 bool TMemAPIRecallLibraryAccess::hasValidData(int kind, int index)
@@ -165,6 +158,23 @@ QString TTotalRecallTask::failedLibrary() const
 {
     QMutexLocker locker(&m_taskLock);
     return m_failedLibrary;
+}
+
+void TTotalRecallTask::setReceptionResult(long code, const char* displayName)
+{
+    QMutexLocker locker(&m_taskLock);
+    m_result = code;
+    m_resultLibrary = displayName;
+}
+
+void TTotalRecallTask::adoptReceptionResult()
+{
+    QMutexLocker locker(&m_taskLock);
+    if (m_error != 0 || m_result.load() == 0)
+        return;
+    setError(m_result.load());
+    if (m_error != 0)
+        m_failedLibrary = QString::fromLatin1(m_resultLibrary ? m_resultLibrary : "");
 }
 
 bool TTotalRecallTask::stopped() const
@@ -344,7 +354,7 @@ void TTotalRecallTask::setSyncStatus(bool on)
 void TTotalRecallTask::run()
 {
     setError(0);
-    m_result = 0;
+    setReceptionResult(0, nullptr);
     m_clock.start();
     {
         QMutexLocker locker(&m_taskLock);
@@ -460,8 +470,7 @@ void TTotalRecallTask::run()
     if (full && errorWord() == 0)
         m_api->clearHardWasBusyFlag();
 
-    if (errorWord() == 0)
-        setError(m_result.load());
+    adoptReceptionResult();
 
     const long e = errorWord();
     if (!m_terminated.load()) {

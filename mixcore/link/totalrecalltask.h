@@ -52,8 +52,8 @@ public:
     virtual long store(int kind, int index, const QByteArray& data) = 0;
 };
 
-// The memory API's own library calls (MAPI_getLibInfo, MAPI_getLibData,
-// MAPI_setLibData).
+// The memory API's own library calls (MAPI_getLibInfo, MAPI_setLibData, and
+// the reads of MAPI_getLibData as copies taken under the API lock).
 class TMemAPIRecallLibraryAccess : public TRecallLibraryAccess {
 public:
     explicit TMemAPIRecallLibraryAccess(CorvoIMemAPI& api) : m_api(api) {}
@@ -134,6 +134,12 @@ private:
     // the failure text.
     void setLibraryError(long code, const char* displayName);
     QString failedLibrary() const;
+    // Remembers the failure of a current-data reception that the transfer
+    // goes on after (the result word) and the library it came from.
+    void setReceptionResult(long code, const char* displayName);
+    // At the end of a recall without a failure of its own: the result word
+    // becomes the recall's failure, its library named as the failing one.
+    void adoptReceptionResult();
     bool stopped() const;
 
     void bumpProgress(int count, const QString* text, bool post);
@@ -186,6 +192,7 @@ private:
     QString m_message;                   // under m_taskLock
     QString m_shown;                     // under m_taskLock
     QString m_failedLibrary;             // under m_taskLock
+    const char* m_resultLibrary = nullptr; // under m_taskLock: the library of m_result
     bool m_shownFast = false;            // under m_taskLock
     std::atomic<int> m_pending {0};
     bool m_fast = false;

@@ -53,6 +53,7 @@ void CElement::Initialize(const ElementDesc* row, CMixerMemory* mixer, std::uint
 {
     m_row = row;
     m_mixer = mixer;
+    m_paramDescs = mixer->GetTables().paramDesc;
     m_index = index;
     m_dataSize = 0;
     m_hasPairParam = false;
@@ -150,18 +151,6 @@ void CElement::Initialize(const ElementDesc* row, CMixerMemory* mixer, std::uint
     mixer->SetSwitch(CMixerMemory::Switch::Redirect, false);
     m_checkPass = false;
     mixer->SetSwitch(CMixerMemory::Switch::SentEvent, false);
-}
-
-const ParamDesc* CElement::Desc(std::uint32_t parameter) const
-{
-    if (!m_row || parameter >= m_params)
-        return nullptr;
-    return &m_mixer->GetTables().paramDesc[ElementRow::paramRecord(m_row, parameter)];
-}
-
-CElement** CElement::Elements() const
-{
-    return m_mixer->GetElements();
 }
 
 std::uint32_t CElement::GetIndParamDescIndex(std::uint32_t parameter) const
@@ -270,8 +259,8 @@ std::int32_t CElement::GetIndParamMax(std::uint32_t parameter, std::uint32_t cha
     return d->maximum;
 }
 
-void CElement::GetIndParamMinMax(std::int32_t* minimum, std::int32_t* maximum, std::uint32_t parameter,
-                                 std::uint32_t channel) const
+void CElement::GetIndParamMinMaxByProc(std::int32_t* minimum, std::int32_t* maximum, std::uint32_t parameter,
+                                       std::uint32_t channel) const
 {
     *minimum = GetIndParamMin(parameter, channel);
     *maximum = GetIndParamMax(parameter, channel);
@@ -327,20 +316,6 @@ std::int32_t CElement::GetIndPairElement(std::uint32_t parameter, std::uint32_t*
 
 // Mixer-wide state.
 
-void CElement::SetRecalling(bool on) { m_mixer->SetRecalling(on); }
-bool CElement::GetRecalling() const { return m_mixer->GetRecalling(); }
-void CElement::SetEditFlagMask(bool on) { m_mixer->SetEditFlagMask(on); }
-bool CElement::GetEditFlagMask() const { return m_mixer->GetEditFlagMask(); }
-void CElement::SetDirty(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::Dirty, on); }
-bool CElement::GetDirty() const { return m_mixer->GetSwitch(CMixerMemory::Switch::Dirty); }
-void CElement::SetRedirect(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::Redirect, on); }
-bool CElement::GetRedirect() const { return m_mixer->GetSwitch(CMixerMemory::Switch::Redirect); }
-void CElement::SetForceCurrent(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::ForceCurrent, on); }
-bool CElement::GetForceCurrent() const { return m_mixer->GetSwitch(CMixerMemory::Switch::ForceCurrent); }
-void CElement::SetSentEvent(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::SentEvent, on); }
-bool CElement::GetSentEvent() const { return m_mixer->GetSwitch(CMixerMemory::Switch::SentEvent); }
-bool CElement::GetGroupPairEnable() const { return m_mixer->GetSwitch(CMixerMemory::Switch::GroupPairEnable); }
-
 void CElement::SetGroupPairEnable(bool on)
 {
     m_mixer->SetSwitch(CMixerMemory::Switch::GroupPairEnable, on);
@@ -348,22 +323,10 @@ void CElement::SetGroupPairEnable(bool on)
         m_mixer->Announce(CallbackKind::kGroupPairEnable, DirtyFlag::kAll, {on ? 1u : 0u});
 }
 
-void CElement::SetCallbackEnable(bool on) { m_mixer->SetCallbackEnable(on); }
-bool CElement::GetCallbackEnable() const { return m_mixer->GetCallbackEnable(); }
 std::int32_t CElement::SetCallbackProc(std::uint32_t mask, MemCallback callback)
 {
     return m_mixer->SetCallbackProc(mask, callback);
 }
-void CElement::SetInitializing(bool on) { m_mixer->SetInitializing(on); }
-bool CElement::GetInitializing() const { return m_mixer->GetInitializing(); }
-void CElement::SetRelatedDirtyFlag(std::uint32_t flags) { m_mixer->Machine().relatedDirtyFlags = flags; }
-std::uint32_t CElement::GetRelatedDirtyFlag() const { return m_mixer->Machine().relatedDirtyFlags; }
-void CElement::SetPreviewDirtyFlag(std::uint32_t flags) { m_mixer->Machine().previewDirtyMask = flags; }
-std::uint32_t CElement::GetPreviewDirtyFlag() const { return m_mixer->Machine().previewDirtyMask; }
-void CElement::SetFadDBTable(const std::uint16_t* table) { m_mixer->SetFadDBTable(table); }
-const std::uint16_t* CElement::GetFadDBTable() const { return m_mixer->GetFadDBTable(); }
-CLibraryBase** CElement::GetLibrary() const { return m_mixer->GetLibraries(); }
-CCollectionBase** CElement::GetCollection() const { return m_mixer->GetCollections(); }
 
 std::uint32_t CElement::GetLibColVersion(std::uint32_t n) const
 {

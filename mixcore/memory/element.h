@@ -8,13 +8,15 @@
 // sign-extended by kind.
 
 #include "mixcore/memory/callbackparams.h"
+#include "mixcore/memory/memids.h"
 #include "mixcore/memory/memtypes.h"
+#include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/tableglobal.h"
+#include "mixcore/memory/valuecodec.h"
 
 #include <cstddef>
 #include <cstdint>
 
-class CMixerMemory;
 class CLibraryBase;
 class CCollectionBase;
 
@@ -121,6 +123,8 @@ public:
     std::int32_t SetIndParamDirtyForAnother(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags);
     std::uint8_t* const* GetCurrentDirtyPtr(EPreviewState state) const;
     std::uint32_t GetDirtySummary() const { return m_dirtySummary; }
+    // For CMemorySnapshot, which puts the dirty sets back with it.
+    void RestoreDirtySummary(std::uint32_t summary) { m_dirtySummary = summary; }
 
     // Edit flags (only elements whose descriptor keeps them).
     std::int32_t SetIndEditFlag(std::uint32_t channel, std::uint32_t parameter, bool on);
@@ -193,33 +197,33 @@ public:
     void* GetPlayBufferBaseAddress() const;
 
     // Mixer-wide switches and state reached through any element.
-    void SetRecalling(bool on);
-    bool GetRecalling() const;
-    void SetEditFlagMask(bool on);
-    bool GetEditFlagMask() const;
-    void SetDirty(bool on);
-    bool GetDirty() const;
+    void SetRecalling(bool on) { m_mixer->SetRecalling(on); }
+    bool GetRecalling() const { return m_mixer->GetRecalling(); }
+    void SetEditFlagMask(bool on) { m_mixer->SetEditFlagMask(on); }
+    bool GetEditFlagMask() const { return m_mixer->GetEditFlagMask(); }
+    void SetDirty(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::Dirty, on); }
+    bool GetDirty() const { return m_mixer->GetSwitch(CMixerMemory::Switch::Dirty); }
     void SetGroupPairEnable(bool on);
-    bool GetGroupPairEnable() const;
-    void SetRedirect(bool on);
-    bool GetRedirect() const;
-    void SetForceCurrent(bool on);
-    bool GetForceCurrent() const;
-    void SetSentEvent(bool on);
-    bool GetSentEvent() const;
-    void SetCallbackEnable(bool on);
-    bool GetCallbackEnable() const;
+    bool GetGroupPairEnable() const { return m_mixer->GetSwitch(CMixerMemory::Switch::GroupPairEnable); }
+    void SetRedirect(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::Redirect, on); }
+    bool GetRedirect() const { return m_mixer->GetSwitch(CMixerMemory::Switch::Redirect); }
+    void SetForceCurrent(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::ForceCurrent, on); }
+    bool GetForceCurrent() const { return m_mixer->GetSwitch(CMixerMemory::Switch::ForceCurrent); }
+    void SetSentEvent(bool on) { m_mixer->SetSwitch(CMixerMemory::Switch::SentEvent, on); }
+    bool GetSentEvent() const { return m_mixer->GetSwitch(CMixerMemory::Switch::SentEvent); }
+    void SetCallbackEnable(bool on) { m_mixer->SetCallbackEnable(on); }
+    bool GetCallbackEnable() const { return m_mixer->GetCallbackEnable(); }
     std::int32_t SetCallbackProc(std::uint32_t mask, MemCallback callback);
-    void SetInitializing(bool on);
-    bool GetInitializing() const;
-    void SetRelatedDirtyFlag(std::uint32_t flags);
-    std::uint32_t GetRelatedDirtyFlag() const;
-    void SetPreviewDirtyFlag(std::uint32_t flags);
-    std::uint32_t GetPreviewDirtyFlag() const;
-    void SetFadDBTable(const std::uint16_t* table);
-    const std::uint16_t* GetFadDBTable() const;
-    CLibraryBase** GetLibrary() const;
-    CCollectionBase** GetCollection() const;
+    void SetInitializing(bool on) { m_mixer->SetInitializing(on); }
+    bool GetInitializing() const { return m_mixer->GetInitializing(); }
+    void SetRelatedDirtyFlag(std::uint32_t flags) { m_mixer->Machine().relatedDirtyFlags = flags; }
+    std::uint32_t GetRelatedDirtyFlag() const { return m_mixer->Machine().relatedDirtyFlags; }
+    void SetPreviewDirtyFlag(std::uint32_t flags) { m_mixer->Machine().previewDirtyMask = flags; }
+    std::uint32_t GetPreviewDirtyFlag() const { return m_mixer->Machine().previewDirtyMask; }
+    void SetFadDBTable(const std::uint16_t* table) { m_mixer->SetFadDBTable(table); }
+    const std::uint16_t* GetFadDBTable() const { return m_mixer->GetFadDBTable(); }
+    CLibraryBase** GetLibrary() const { return m_mixer->GetLibraries(); }
+    CCollectionBase** GetCollection() const { return m_mixer->GetCollections(); }
     CMixerMemory* GetMixer() const { return m_mixer; }
     std::uint32_t GetLibColVersion(std::uint32_t n) const;
     void SetCheckPass(bool on) { m_checkPass = on; }
@@ -256,11 +260,14 @@ protected:
     CMixerMemory* m_mixer = nullptr;
 
 private:
+    void GetIndParamMinMaxByProc(std::int32_t* minimum, std::int32_t* maximum, std::uint32_t parameter,
+                                 std::uint32_t channel) const;
     std::int32_t CheckedRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState image,
                              bool useProc, bool signedLimits) const;
     void ClearDirtyBit(std::uint8_t* const* sets, unsigned n, std::uint32_t channel, std::uint32_t parameter);
     std::uint32_t SetBytes(unsigned n) const { return n == 0 ? m_set0Bytes : m_setBytes; }
 
+    const ParamDesc* m_paramDescs = nullptr; // the table set's parameter records
     std::uint8_t** m_current = nullptr;   // per parameter, the current-image run
     std::uint8_t** m_preview = nullptr;   // per parameter, the preview-image run
     std::uint8_t** m_playBuffer = nullptr;
@@ -288,3 +295,106 @@ private:
 
     static constexpr unsigned kNoDataArea = 31;
 };
+
+// The accessors every read and write runs through, kept here so that one
+// write does not pay a call for each of them.
+
+inline const ParamDesc* CElement::Desc(std::uint32_t parameter) const
+{
+    if (!m_row || parameter >= m_params)
+        return nullptr;
+    return &m_paramDescs[ElementRow::paramRecord(m_row, parameter)];
+}
+
+inline CElement** CElement::Elements() const
+{
+    return m_mixer->GetElements();
+}
+
+inline bool CElement::IsPreviewState() const
+{
+    return m_hasPreview && m_preview && !GetForceCurrent() && m_mixer->KeySelectPreviewOn();
+}
+
+inline EPreviewState CElement::Resolve(EPreviewState state) const
+{
+    if (state == kPreviewStateCurrent)
+        return kPreviewStateCurrent;
+    if (state == kPreviewStatePreview)
+        return m_preview ? kPreviewStatePreview : kPreviewStateCurrent;
+    if (m_mixer->GetInitializing())
+        return kPreviewStateCurrent;
+    return IsPreviewState() ? kPreviewStatePreview : kPreviewStateCurrent;
+}
+
+inline EPreviewState CElement::ResolveValue(std::uint32_t parameter, EPreviewState state) const
+{
+    if (state == kPreviewStateAuto && m_index == memid::kBackupKeySelect && parameter == memid::kKeySelectPreview)
+        return kPreviewStateCurrent;
+    return Resolve(state);
+}
+
+inline std::uint8_t* CElement::StoredRun(std::uint32_t parameter, EPreviewState resolved) const
+{
+    if (!m_current || parameter >= m_params)
+        return nullptr;
+    if (resolved == kPreviewStatePreview && m_preview)
+        return m_preview[parameter];
+    return m_current[parameter];
+}
+
+inline std::uint8_t* CElement::Redirect(std::uint8_t* run, EPreviewState resolved) const
+{
+    if (!run || m_area != 0)
+        return run;
+    const CMixerMemory::MachineRecord& machine = m_mixer->Machine();
+    const bool preview = resolved == kPreviewStatePreview && m_preview;
+    const auto alternative = reinterpret_cast<std::uintptr_t>(preview ? machine.previewAlternative
+                                                                      : machine.sceneAlternative);
+    const auto base = reinterpret_cast<std::uintptr_t>(preview ? m_mixer->GetPreviewBase() : m_mixer->GetSceneBase());
+    return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(run) + (alternative - base));
+}
+
+inline std::int32_t CElement::ReadPlain(std::uint32_t channel, std::uint32_t parameter, EPreviewState resolved) const
+{
+    const std::uint8_t* run = Redirect(StoredRun(parameter, resolved), resolved);
+    if (!run || channel >= m_channels)
+        return 0;
+    return valuecodec::read(run, Desc(parameter)->kind, channel);
+}
+
+inline void CElement::WritePlain(std::uint32_t channel, std::uint32_t parameter, std::int32_t value,
+                                 EPreviewState resolved)
+{
+    std::uint8_t* run = Redirect(StoredRun(parameter, resolved), resolved);
+    if (run && channel < m_channels)
+        valuecodec::write(run, Desc(parameter)->kind, channel, value);
+}
+
+inline bool CElement::IsEditBuffer(EPreviewState state) const
+{
+    const CMixerMemory::MachineRecord& machine = m_mixer->Machine();
+    if (Resolve(state) == kPreviewStatePreview)
+        return machine.previewAlternative == m_mixer->GetPreviewBase();
+    return machine.sceneAlternative == m_mixer->GetSceneBase();
+}
+
+inline void CElement::AnnounceValue(std::uint32_t channel, std::uint32_t parameter, std::int32_t value)
+{
+    if (m_mixer->CanAnnounce())
+        m_mixer->Announce(CallbackKind::kValue, DirtyFlag::kAll,
+                          {static_cast<std::uint32_t>(value), m_index, parameter, channel});
+}
+
+inline void CElement::GetIndParamMinMax(std::int32_t* minimum, std::int32_t* maximum, std::uint32_t parameter,
+                                        std::uint32_t channel) const
+{
+    // Most parameters have no limit procedure: their limits are the descriptor's.
+    const ParamDesc* d = Desc(parameter);
+    if (d && d->limitProc == 0) {
+        *minimum = d->minimum;
+        *maximum = d->maximum;
+        return;
+    }
+    GetIndParamMinMaxByProc(minimum, maximum, parameter, channel);
+}

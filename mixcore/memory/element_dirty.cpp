@@ -4,6 +4,7 @@
 #include "mixcore/memory/mixermemory.h"
 #include "mixcore/memory/valuecodec.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -51,10 +52,13 @@ std::int32_t CElement::SetIndParamDirtyCore(std::uint32_t channel, std::uint32_t
                 valuecodec::setBit(m_indexDirty[0], group);
         }
     }
-    for (unsigned n = 1; n < DirtyFlag::kSetCount; ++n) {
-        if (!(flags & (1u << n)) || !sets[n])
+    // Only the sets both asked and kept (the others have no storage).
+    const std::uint32_t bit = channel * m_params + parameter;
+    for (std::uint32_t rest = flags & m_flagRequire & DirtyFlag::kAll & ~1u; rest != 0; rest &= rest - 1) {
+        const auto n = static_cast<unsigned>(std::countr_zero(rest));
+        if (!sets[n])
             continue;
-        valuecodec::setBit(sets[n], channel * m_params + parameter);
+        valuecodec::setBit(sets[n], bit);
         m_dirtySummary |= 1u << n;
         if (m_indexDirty && m_indexDirty[n])
             valuecodec::setBit(m_indexDirty[n], parameter);

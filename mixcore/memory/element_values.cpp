@@ -25,84 +25,10 @@ bool beyond(std::uint8_t kind, std::int32_t value, std::int32_t limit, bool abov
 
 // Images.
 
-EPreviewState CElement::Resolve(EPreviewState state) const
-{
-    if (state == kPreviewStateCurrent)
-        return kPreviewStateCurrent;
-    if (state == kPreviewStatePreview)
-        return m_preview ? kPreviewStatePreview : kPreviewStateCurrent;
-    if (m_mixer->GetInitializing())
-        return kPreviewStateCurrent;
-    return IsPreviewState() ? kPreviewStatePreview : kPreviewStateCurrent;
-}
-
-EPreviewState CElement::ResolveValue(std::uint32_t parameter, EPreviewState state) const
-{
-    if (state == kPreviewStateAuto && m_index == memid::kBackupKeySelect && parameter == memid::kKeySelectPreview)
-        return kPreviewStateCurrent;
-    return Resolve(state);
-}
-
-bool CElement::IsPreviewState() const
-{
-    return m_hasPreview && m_preview && !GetForceCurrent() && m_mixer->KeySelectPreviewOn();
-}
-
-bool CElement::IsEditBuffer(EPreviewState state) const
-{
-    const CMixerMemory::MachineRecord& machine = m_mixer->Machine();
-    if (Resolve(state) == kPreviewStatePreview)
-        return machine.previewAlternative == m_mixer->GetPreviewBase();
-    return machine.sceneAlternative == m_mixer->GetSceneBase();
-}
-
-std::uint8_t* CElement::StoredRun(std::uint32_t parameter, EPreviewState resolved) const
-{
-    if (!m_current || parameter >= m_params)
-        return nullptr;
-    if (resolved == kPreviewStatePreview && m_preview)
-        return m_preview[parameter];
-    return m_current[parameter];
-}
-
-std::uint8_t* CElement::Redirect(std::uint8_t* run, EPreviewState resolved) const
-{
-    if (!run || m_area != 0)
-        return run;
-    const CMixerMemory::MachineRecord& machine = m_mixer->Machine();
-    const bool preview = resolved == kPreviewStatePreview && m_preview;
-    const auto alternative = reinterpret_cast<std::uintptr_t>(preview ? machine.previewAlternative
-                                                                      : machine.sceneAlternative);
-    const auto base = reinterpret_cast<std::uintptr_t>(preview ? m_mixer->GetPreviewBase() : m_mixer->GetSceneBase());
-    return reinterpret_cast<std::uint8_t*>(reinterpret_cast<std::uintptr_t>(run) + (alternative - base));
-}
-
 std::uint8_t* CElement::GetCurrentParamPtr(std::uint32_t parameter, EPreviewState state) const
 {
     const EPreviewState resolved = Resolve(state);
     return Redirect(StoredRun(parameter, resolved), resolved);
-}
-
-std::int32_t CElement::ReadPlain(std::uint32_t channel, std::uint32_t parameter, EPreviewState resolved) const
-{
-    const std::uint8_t* run = Redirect(StoredRun(parameter, resolved), resolved);
-    if (!run || channel >= m_channels)
-        return 0;
-    return valuecodec::read(run, Desc(parameter)->kind, channel);
-}
-
-void CElement::WritePlain(std::uint32_t channel, std::uint32_t parameter, std::int32_t value, EPreviewState resolved)
-{
-    std::uint8_t* run = Redirect(StoredRun(parameter, resolved), resolved);
-    if (run && channel < m_channels)
-        valuecodec::write(run, Desc(parameter)->kind, channel, value);
-}
-
-void CElement::AnnounceValue(std::uint32_t channel, std::uint32_t parameter, std::int32_t value)
-{
-    if (m_mixer->CanAnnounce())
-        m_mixer->Announce(CallbackKind::kValue, DirtyFlag::kAll,
-                          {static_cast<std::uint32_t>(value), m_index, parameter, channel});
 }
 
 // Reading.
@@ -247,7 +173,8 @@ std::int32_t CElement::SetIndParamCore(std::uint32_t channel, std::uint32_t para
     WritePlain(channel, parameter, value, resolved);
     if (!m_mixer->GetInitializing())
         SetLibEditFlag(channel, parameter);
-    AnnounceValue(channel, parameter, ReadPlain(channel, parameter, resolved));
+    if (m_mixer->CanAnnounce())
+        AnnounceValue(channel, parameter, ReadPlain(channel, parameter, resolved));
     return MemResult::kOk;
 }
 
@@ -267,6 +194,7 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
                                    std::uint32_t flags, EPreviewState state)
 {
     const EPreviewState image = ResolveValue(parameter, state);
+    const ParamDesc* d = Desc(parameter);
     if (!m_checkPass) {
         if (!InRange(channel, parameter))
             return MemResult::kOutOfRange;
@@ -275,7 +203,7 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
         std::int32_t minimum = 0;
         std::int32_t maximum = 0;
         GetIndParamMinMax(&minimum, &maximum, parameter, channel);
-        const std::uint8_t kind = Desc(parameter)->kind;
+        const std::uint8_t kind = d->kind;
         if (beyond(kind, value, maximum, true, false))
             value = maximum;
         else if (beyond(kind, value, minimum, false, false))
@@ -287,7 +215,6 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
 
     ElemParamRec rec{m_index, channel, parameter, value};
     const TableGlobal& t = m_mixer->GetTables();
-    const ParamDesc* d = Desc(parameter);
     if (d && d->exceptionProc != 0 && d->exceptionProc < ProcTableSize::kException && t.exceptionProcTable
         && t.exceptionProcTable[d->exceptionProc]) {
         const std::int32_t answer = t.exceptionProcTable[d->exceptionProc](Elements(), &rec, flags);

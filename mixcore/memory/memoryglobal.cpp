@@ -83,7 +83,7 @@ std::size_t blockSize(unsigned b)
 MemoryBlocks::MemoryBlocks()
 {
     for (unsigned b = 0; b < MemoryLayout::kBlockCount; ++b)
-        m_blocks[b] = std::make_unique<std::uint8_t[]>(MemoryLayout::blockSize(b));
+        m_blocks[b] = zeroedbytes::allocate(MemoryLayout::blockSize(b));
 }
 
 MemoryGlobal MemoryBlocks::global() const

@@ -6,6 +6,8 @@
 // size: with pointers wider than 4 bytes they grow by sizeof(void*) / 4 and
 // move behind the console-data areas at the end of block 2.
 
+#include "mixcore/memory/zeroedbytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -62,7 +64,7 @@ public:
     std::size_t size(unsigned b) const { return MemoryLayout::blockSize(b); }
 
 private:
-    std::unique_ptr<std::uint8_t[]> m_blocks[MemoryLayout::kBlockCount];
+    zeroedbytes::Buffer m_blocks[MemoryLayout::kBlockCount];
 };
 
 std::unique_ptr<MemoryBlocks> allocateMemoryBlocks();

@@ -1,5 +1,6 @@
 // CMixerMemory: the 18 memory areas and the allocator.
 #include "mixcore/memory/mixermemory.h"
+#include "mixcore/memory/zeroedbytes.h"
 
 #include <cstring>
 
@@ -16,7 +17,7 @@ void CMixerMemory::AllocateMemoryInit()
         *record.header = 0;
         *record.counter = 0;
     }
-    std::memset(m_areas[17].data, 0, m_areas[17].size);
+    zeroedbytes::clear(m_areas[17].data, m_areas[17].size);
     *OverflowTotal() = 0;
 }
 

@@ -75,6 +75,7 @@ void CMixerMemory::Dispose()
     m_libraryCount = 0;
     m_elements = nullptr;
     m_elementCount = 0;
+    m_keySelectPreview = nullptr;
     m_machines.assign(1, kBlankMachine);
     m_machineCount = 0;
     m_heapFallbacks.clear();
@@ -159,6 +160,8 @@ std::int32_t CMixerMemory::InitializeCommon(const TableGlobal& tables, unsigned 
         ++m_elementCount;
         element->Initialize(elementParser.GetIndElementDescPtr(i), this, i);
     }
+
+    FindKeySelectPreview();
 
     m_sceneBase = m_areas[0].data;
     m_previewBase = m_areas[11].data;
@@ -283,14 +286,6 @@ void CMixerMemory::PowerOnReset(bool full)
 
 // Switches.
 
-void CMixerMemory::SetSwitch(std::uint32_t bit, bool on)
-{
-    if (on)
-        Machine().switches |= bit;
-    else
-        Machine().switches &= ~bit;
-}
-
 void CMixerMemory::SetSwitchAll(std::uint32_t bit, bool on)
 {
     for (MachineRecord& machine : m_machines) {
@@ -307,10 +302,8 @@ void CMixerMemory::SetPreviewAlternativeAddress(void* address) { Machine().previ
 void CMixerMemory::SetGroupPairEnableAll(bool on) { SetSwitchAll(Switch::GroupPairEnable, on); }
 void CMixerMemory::SetRecalling(bool on) { SetSwitch(Switch::Recalling, on); }
 void CMixerMemory::SetRecallingAll(bool on) { SetSwitchAll(Switch::Recalling, on); }
-bool CMixerMemory::GetRecalling() const { return GetSwitch(Switch::Recalling); }
 void CMixerMemory::SetEditFlagMask(bool on) { SetSwitch(Switch::EditFlagMask, on); }
 void CMixerMemory::SetEditFlagMaskAll(bool on) { SetSwitchAll(Switch::EditFlagMask, on); }
-bool CMixerMemory::GetEditFlagMask() const { return GetSwitch(Switch::EditFlagMask); }
 void CMixerMemory::SetRedirectAll(bool on) { SetSwitchAll(Switch::Redirect, on); }
 bool CMixerMemory::GetFollowPreview() const { return GetSwitch(Switch::FollowPreview); }
 
@@ -330,21 +323,6 @@ std::int32_t CMixerMemory::SetSelectedMachineID(std::uint32_t machine, std::uint
 
 // Callbacks.
 
-void CMixerMemory::Announce(std::uint32_t kind, std::uint32_t mask, std::initializer_list<std::uint32_t> data)
-{
-    if (!m_callbacks)
-        return;
-    CallbackParams params{};
-    params.kind = kind;
-    params.memory = this;
-    std::uint32_t i = 0;
-    for (std::uint32_t word : data) {
-        if (i < 5)
-            params.data[i++] = word;
-    }
-    m_callbacks->CallCallbacks(mask, params);
-}
-
 std::int32_t CMixerMemory::SetCallbackProc(std::uint32_t mask, MemCallback callback)
 {
     return m_callbacks ? m_callbacks->SetCallback(mask, callback) : 0;
@@ -352,13 +330,24 @@ std::int32_t CMixerMemory::SetCallbackProc(std::uint32_t mask, MemCallback callb
 
 // Images and ranges.
 
-bool CMixerMemory::KeySelectPreviewOn() const
+bool CMixerMemory::KeySelectPreviewLookup() const
 {
     const CElement* keySelect = GetElement(memid::kBackupKeySelect);
     if (!keySelect || !keySelect->HasData() || memid::kKeySelectPreview >= keySelect->GetNumParams()
         || keySelect->GetChannels() == 0)
         return false;
     return keySelect->GetIndParamCore(0, memid::kKeySelectPreview, kPreviewStateCurrent) != 0;
+}
+
+void CMixerMemory::FindKeySelectPreview()
+{
+    m_keySelectPreview = nullptr;
+    const CElement* keySelect = GetElement(memid::kBackupKeySelect);
+    if (!keySelect || !keySelect->HasData() || keySelect->IsSceneParam()
+        || memid::kKeySelectPreview >= keySelect->GetNumParams() || keySelect->GetChannels() == 0)
+        return;
+    m_keySelectPreviewKind = static_cast<std::uint8_t>(keySelect->GetIndParamKind(memid::kKeySelectPreview));
+    m_keySelectPreview = keySelect->GetCurrentParamPtr(memid::kKeySelectPreview, kPreviewStateCurrent);
 }
 
 CMixerMemory::PairKindRange CMixerMemory::GetPairKindRange(unsigned kind) const

@@ -9,7 +9,9 @@
 #include "mixcore/memory/callbackparams.h"
 #include "mixcore/memory/memoryglobal.h"
 #include "mixcore/memory/memtypes.h"
+#include "mixcore/memory/stackedcallback.h"
 #include "mixcore/memory/tableglobal.h"
+#include "mixcore/memory/valuecodec.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -21,7 +23,6 @@ class CLibraryBase;
 class CCollectionBase;
 class CChCopy;
 class CGlobalPaste;
-class CStackedCallback;
 
 class CMixerMemory {
 public:
@@ -83,10 +84,11 @@ public:
     virtual void SetGroupPairEnableAll(bool on);
     virtual void SetRecalling(bool on);
     virtual void SetRecallingAll(bool on);
-    virtual bool GetRecalling() const;
+    // Asked on every read and write: no derived memory replaces them.
+    virtual bool GetRecalling() const final { return GetSwitch(Switch::Recalling); }
     virtual void SetEditFlagMask(bool on);
     virtual void SetEditFlagMaskAll(bool on);
-    virtual bool GetEditFlagMask() const;
+    virtual bool GetEditFlagMask() const final { return GetSwitch(Switch::EditFlagMask); }
     virtual std::int32_t InitializeCommon(const TableGlobal& tables, unsigned char machines, Hook hook,
                                           std::uint32_t mode);
 
@@ -102,7 +104,13 @@ public:
     const MachineRecord& Machine() const { return m_machines.front(); }
     std::uint8_t GetMachineCount() const { return m_machineCount; }
     bool GetSwitch(std::uint32_t bit) const { return (Machine().switches & bit) != 0; }
-    void SetSwitch(std::uint32_t bit, bool on);
+    void SetSwitch(std::uint32_t bit, bool on)
+    {
+        if (on)
+            Machine().switches |= bit;
+        else
+            Machine().switches &= ~bit;
+    }
     void SetSwitchAll(std::uint32_t bit, bool on);
 
     // Building state and callbacks.
@@ -113,7 +121,20 @@ public:
     // Element announcements run only while callbacks are on and the memory is not recalling.
     bool CanAnnounce() const { return m_callbackEnable && !GetRecalling(); }
     // Calls the callbacks with a record of the kind and data words (no switch is tested here).
-    void Announce(std::uint32_t kind, std::uint32_t mask, std::initializer_list<std::uint32_t> data);
+    void Announce(std::uint32_t kind, std::uint32_t mask, std::initializer_list<std::uint32_t> data)
+    {
+        if (!m_callbacks)
+            return;
+        CallbackParams params{};
+        params.kind = kind;
+        params.memory = this;
+        std::uint32_t i = 0;
+        for (std::uint32_t word : data) {
+            if (i < 5)
+                params.data[i++] = word;
+        }
+        m_callbacks->CallCallbacks(mask, params);
+    }
     std::int32_t SetCallbackProc(std::uint32_t mask, MemCallback callback);
     CStackedCallback* GetCallbackStack() const { return m_callbacks.get(); }
 
@@ -148,7 +169,11 @@ public:
     const std::uint16_t* GetFadDBTable() const { return m_fadDBTable; }
     void SetFadDBTable(const std::uint16_t* table) { m_fadDBTable = table; }
     // True while kKeySelectPreview of kBackupKeySelect, channel 0, is non-zero in the current image.
-    bool KeySelectPreviewOn() const;
+    bool KeySelectPreviewOn() const
+    {
+        return m_keySelectPreview ? valuecodec::read(m_keySelectPreview, m_keySelectPreviewKind, 0) != 0
+                                  : KeySelectPreviewLookup();
+    }
 
     // Pair-kind ranges: the first and last element with a parameter of each pair-copy kind.
     PairKindRange GetPairKindRange(unsigned kind) const;
@@ -192,6 +217,11 @@ private:
     };
 
     void AllocateMemoryInit();
+    bool KeySelectPreviewLookup() const;
+    // Finds the stored run of kKeySelectPreview in the current image, which
+    // every automatic access asks; it stays null when the key selection is
+    // missing or a scene element (whose runs move with the scene redirection).
+    void FindKeySelectPreview();
     void UnpackDefaultImages();
     std::uint32_t* OverflowTotal() const;
 
@@ -222,6 +252,8 @@ private:
 
     PairKindRange m_pairKinds[kPairKindCount] = {};
     const std::uint16_t* m_fadDBTable = nullptr;
+    const std::uint8_t* m_keySelectPreview = nullptr;
+    std::uint8_t m_keySelectPreviewKind = 0;
     void* m_sceneBase = nullptr;
     void* m_playBufferBase = nullptr;
     void* m_previewBase = nullptr;

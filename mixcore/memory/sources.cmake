@@ -30,6 +30,8 @@ target_sources(mixcore_memory PRIVATE
   globalpastefilters.cpp
   ka316params.h
   memids.h
+  memorysnapshot.cpp
+  memorysnapshot.h
   memoryglobal.cpp
   memoryglobal.h
   memprocs.cpp
@@ -53,4 +55,5 @@ target_sources(mixcore_memory PRIVATE
   stackedcallback.h
   tableglobal.h
   valuecodec.h
+  zeroedbytes.h
 )

@@ -6,6 +6,7 @@
 #include "platform/deskutil/nsutilities.h"
 
 #include <QEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -132,16 +133,19 @@ void CFader::valueChange()
 {
     CSlider::valueChange();
     NS_Controls::writeValue(*this, value());
-    if (signalsBlocked())
-        QTimer::singleShot(50, this, &CFader::emit_textualValueChange);
-    else
-        emit_textualValueChange();
+    // The text is worked out only for someone who shows it.
+    if (isSignalConnected(QMetaMethod::fromSignal(&CFader::textualValueChange))) {
+        if (signalsBlocked())
+            QTimer::singleShot(50, this, &CFader::emit_textualValueChange);
+        else
+            emit_textualValueChange();
+    }
     renderLook();
 }
 
 void CFader::emit_textualValueChange()
 {
-    if (signalsBlocked())
+    if (signalsBlocked() || !isSignalConnected(QMetaMethod::fromSignal(&CFader::textualValueChange)))
         return;
     QString text;
     if (NS_Controls::canReach(*this))
@@ -203,25 +207,41 @@ void CFader::updateErasePixmap(QPixmap* pixmap)
 {
     if (pixmap) {
         m_background = *pixmap;
+        m_givenBackground = true;
         update();
         return;
     }
     renderLook();
 }
 
-void CFader::renderLook()
+QPixmap CFader::backgroundPixmap() const
 {
+    if (m_givenBackground)
+        return m_background;
     if (width() <= 0 || height() <= 0)
-        return;
+        return QPixmap();
     const qreal dpr = devicePixelRatioF();
     QPixmap look((QSizeF(size()) * dpr).toSize());
     look.setDevicePixelRatio(dpr);
+    look.fill(Qt::transparent);
+    QPainter painter(&look);
+    drawLook(painter);
+    return look;
+}
+
+void CFader::renderLook()
+{
+    // The look is drawn when the fader is painted: a burst of changes
+    // between two paints draws it once, straight into the window.
+    m_givenBackground = false;
+    update();
+}
+
+void CFader::drawLook(QPainter& painter) const
+{
     // Without a groove of its own the parent's background shows through.
     if (m_pixmap.isNull() && !parentWidget())
-        look.fill(palette().window().color());
-    else
-        look.fill(Qt::transparent);
-    QPainter painter(&look);
+        painter.fillRect(rect(), palette().window().color());
     if (!m_pixmap.isNull())
         painter.drawPixmap(0, 0, m_pixmap);
     if (!m_thumb.isNull()) {
@@ -230,9 +250,6 @@ void CFader::renderLook()
     } else {
         painter.fillRect(sliderRect(), palette().button());
     }
-    painter.end();
-    m_background = look;
-    update();
 }
 
 bool CFader::event(QEvent* e)
@@ -255,10 +272,11 @@ void CFader::changeEvent(QEvent* e)
 
 void CFader::paintEvent(QPaintEvent*)
 {
-    if (m_background.size() != (QSizeF(size()) * devicePixelRatioF()).toSize())
-        renderLook();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background);
+    if (m_givenBackground)
+        painter.drawPixmap(0, 0, m_background);
+    else
+        drawLook(painter);
 }
 
 void CFader::mouseDoubleClickEvent(QMouseEvent* event)

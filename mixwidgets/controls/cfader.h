@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QPixmap>
 
+class QPainter;
+
 class CFader : public CSlider, public TMemProxy {
     Q_OBJECT
     Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
@@ -48,8 +50,10 @@ public:
     QColor focusColor() const { return QColor(); }
     // The thumb row drawn now.
     int thumbRow() const;
-    const QPixmap& backgroundPixmap() const { return m_background; }
-    // Sets the given pixmap as background, or re-renders when given null.
+    // What the fader shows: the given background, else its look drawn now.
+    QPixmap backgroundPixmap() const;
+    // Shows the given pixmap as background until the look changes, or
+    // re-renders when given null.
     void updateErasePixmap(QPixmap* pixmap);
 
 public slots:
@@ -81,6 +85,8 @@ protected:
 
 private:
     bool lawApplies() const;
+    // The groove (or the window colour without a parent) and the thumb.
+    void drawLook(QPainter& painter) const;
 
     int m_rows = 1;
     bool m_flipValues = false;
@@ -90,4 +96,5 @@ private:
     QPixmap m_thumb;
     QPixmap m_pixmap;
     QPixmap m_background;
+    bool m_givenBackground = false;
 };

@@ -138,9 +138,13 @@ int CSlider::valueFromPosition(int position) const
 
 void CSlider::sliderChange(SliderChange change)
 {
-    if (change == SliderValueChange)
+    if (change == SliderValueChange) {
+        // valueChange asks for the new look itself (renderLook); the base
+        // class would only repaint once more.
         valueChange();
-    else if (change == SliderRangeChange)
+        return;
+    }
+    if (change == SliderRangeChange)
         rangeChange();
     QAbstractSlider::sliderChange(change);
 }

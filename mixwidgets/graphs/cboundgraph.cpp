@@ -1,5 +1,6 @@
 #include "mixwidgets/graphs/cboundgraph.h"
 
+#include "mixwidgets/graphs/devicepixels.h"
 #include "parambind/tobserverproxy.h"
 #include "platform/deskutil/nsutilities.h"
 
@@ -63,12 +64,16 @@ void CFixedBackgroundGraph::updateErasePixmap(QPixmap* image)
         m_background = *image;
         return;
     }
+    drawBackground(devicePixelRatioF());
+}
+
+void CFixedBackgroundGraph::drawBackground(qreal ratio)
+{
     if (size().isEmpty()) {
         m_background = QPixmap();
         return;
     }
-    const qreal ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
+    QPixmap picture((QSizeF(size()) * ratio).toSize());
     picture.setDevicePixelRatio(ratio);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -78,8 +83,11 @@ void CFixedBackgroundGraph::updateErasePixmap(QPixmap* image)
 
 void CFixedBackgroundGraph::paintEvent(QPaintEvent*)
 {
-    if (m_background.deviceIndependentSize().toSize() != size())
-        updateErasePixmap(nullptr);
     QPainter painter(this);
+    // Drawn again for a new size, or for another pixel ratio (another
+    // screen, or a picture the widget is rendered into).
+    const qreal ratio = NS_DevicePixels::ratio(painter);
+    if (m_background.deviceIndependentSize().toSize() != size() || m_background.devicePixelRatio() != ratio)
+        drawBackground(ratio);
     painter.drawPixmap(0, 0, m_background);
 }

@@ -74,5 +74,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Draws the graph into a picture of the widget's size at the ratio.
+    void drawBackground(qreal ratio);
+
     QPixmap m_background;
 };

@@ -72,8 +72,7 @@ void CCompCurve::repaintScreenPrimitive(QPainter& painter)
         }
     }
     painter.drawPixmap(0, 0, m_cache);
-    // A one-pixel pen: one point per plotted pixel at any scale.
+    // A pen one logical pixel wide, plotted on every device pixel.
     painter.setPen(QPen(curveColour(), 1, Qt::SolidLine, Qt::SquareCap));
-    for (const QLine& line : compressorSegments(m_settings, size()))
-        drawPixelLine(painter, line.x1(), line.y1(), line.x2(), line.y2());
+    drawSegments(painter, compressorSegments(m_settings, size()));
 }

@@ -81,8 +81,8 @@ public:
     int disp_SetParam4Band(T_EQ_DATASET* set, const T_EQ_4BAND_DATASET* snapshot, unsigned char start);
 
     void drawGraph(QPainter& painter);
-    // Fills the response area column by column and gives back the outline's
-    // points.
+    // Fills the response area device column by device column and gives back
+    // the outline's points (device pixels of the painter).
     void pointCalculation(QPainter& painter, QPolygon& upper, QPolygon& lower);
     void drawHandles(QPainter& painter, int band, int x, int y);
     // Transparent where the picture's pixel equals the colour (32-bit ARGB),
@@ -142,6 +142,9 @@ private:
     void write(int element, int parameter, int channel, int value);
     void readDataSet();
     void blendResponse(QPainter& painter, QPolygon& upper, QPolygon& lower);
+    // The outline's points in device pixels at the ratio: on every device
+    // column from column 1 to column n.
+    void responseOutline(qreal ratio, QPolygon& upper, QPolygon& lower) const;
     void drawAllHandles(QPainter& painter);
     // Frequency (parameter) and gain (parameter) of a visible band from
     // memory; false when it has none.

@@ -4,12 +4,14 @@
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/ceqcurve_p.h"
 
+#include "mixwidgets/graphs/devicepixels.h"
 #include "mixwidgets/graphs/eqcurvetables.h"
 #include "platform/deskutil/nsutilities.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
 #include <cstring>
 
 using namespace NS_EqGain;
@@ -26,8 +28,7 @@ constexpr QRgb kOpaqueBlack = 0xFF000000u;
 constexpr quint8 kPassFilterRows[2][4] = {{40, 40, 40, 40}, {34, 32, 30, 28}};
 constexpr quint8 kPassFilterRow = kPassFilterRows[1][0];
 
-// A pen one logical pixel wide: the same pixels as a hairline at 100 %, and
-// whole logical pixels at higher scales.
+// A pen one pixel wide: the same pixels as a hairline at 100 %.
 QPen onePixelPen(const QColor& colour) { return QPen(colour, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
 
 } // namespace
@@ -210,63 +211,104 @@ void CEqCurve::drawGraph(QPainter& painter)
         pointCalculation(painter, d->upper, d->lower);
     else
         blendResponse(painter, d->upper, d->lower);
-    painter.setPen(onePixelPen(kCurveColour));
-    for (int i = 0; i < d->buffer.n; ++i)
-        painter.drawLine(d->upper.point(i), d->lower.point(i));
+    {
+        const NS_DevicePixels::TDeviceScope device(painter);
+        painter.setPen(device.logicalPen(onePixelPen(kCurveColour)));
+        for (int i = 0; i < d->upper.size(); ++i)
+            painter.drawLine(d->upper.point(i), d->lower.point(i));
+    }
     drawAllHandles(painter);
+}
+
+void CEqCurve::responseOutline(qreal ratio, QPolygon& upper, QPolygon& lower) const
+{
+    // Point i of the response sits on column i + 1. On more device pixels
+    // than logical ones the outline has a point on every device column in
+    // between, on the straight line between the two responses around it, and
+    // its rows are device rows; at 100 % these are the columns 1 .. n and
+    // their rows themselves.
+    const int n = d->buffer.n;
+    const int h = height();
+    const int mid = static_cast<int>(std::lround((h / 2) * ratio));
+    const float scale = d->gainSpan != 0 ? static_cast<float>(h - 1) / static_cast<float>(d->gainSpan) : 0.0f;
+    const float rows = scale * static_cast<float>(ratio);
+    const NS_DevicePixels::TColumns columns(1.0, n + 1.0 - 1.0 / ratio, ratio);
+    const int count = columns.count();
+    auto point = [&](int k) {
+        const double x = columns.at(k);
+        const double v = NS_DevicePixels::between(d->values.data(), n, x - 1.0);
+        return QPoint(static_cast<int>(std::lround(x * ratio)),
+                      mid - NS_EqCurvePrivate::truncated(static_cast<float>(v) * rows));
+    };
+    upper.resize(count);
+    lower.resize(count);
+    QPoint p = point(0);
+    for (int k = 0; k < count; ++k) {
+        const QPoint q = k + 1 < count ? point(k + 1) : p;
+        upper.setPoint(k, p);
+        lower.setPoint(k, q);
+        p = q;
+    }
 }
 
 void CEqCurve::pointCalculation(QPainter& painter, QPolygon& upper, QPolygon& lower)
 {
-    const int n = d->buffer.n;
-    const int h = height();
-    const int mid = h / 2;
-    const float scale = d->gainSpan != 0 ? static_cast<float>(h - 1) / static_cast<float>(d->gainSpan) : 0.0f;
-    upper.resize(n);
-    lower.resize(n);
-    const std::int32_t* response = d->values.data();
-    auto y = [&](int i) { return mid - NS_EqCurvePrivate::truncated(static_cast<float>(response[i]) * scale); };
+    const NS_DevicePixels::TDeviceScope device(painter);
+    responseOutline(device.ratio(), upper, lower);
+    const int mid = static_cast<int>(std::lround((height() / 2) * device.ratio()));
     painter.setPen(onePixelPen(kFillColour));
     painter.setBrush(kFillColour);
-    for (int i = 0; i < n; ++i) {
-        const QPoint p(i + 1, y(i));
-        const QPoint q = i + 1 < n ? QPoint(i + 2, y(i + 1)) : p;
+    for (int k = 0; k < upper.size(); ++k) {
+        const QPoint p = upper.point(k);
+        const QPoint q = lower.point(k);
         const QPoint area[] = {{p.x(), mid}, {q.x(), mid}, q, p, p};
         painter.drawConvexPolygon(area, 5);
-        upper.setPoint(i, p);
-        lower.setPoint(i, q);
     }
 }
 
 void CEqCurve::blendResponse(QPainter& painter, QPolygon& upper, QPolygon& lower)
 {
-    // The response area drawn alone on opaque black, then mixed into the
-    // background picture pixel by pixel.
-    const QImage background = d->pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    QImage area(background.size(), QImage::Format_ARGB32);
-    area.setDevicePixelRatio(d->pixmap.devicePixelRatio());
+    // The response area drawn alone on opaque black, at the painter's device
+    // pixels, then mixed into the background picture pixel by pixel; what
+    // stayed black is left out (made transparent) when it is drawn.
+    const qreal ratio = NS_DevicePixels::ratio(painter);
+    if (d->pixmap.isNull()) {
+        responseOutline(ratio, upper, lower);
+        return;
+    }
+    const QSize size = (d->pixmap.deviceIndependentSize() * ratio).toSize();
+    // The background at the area's pixels, converted once per picture and ratio.
+    if (d->blendKey != d->pixmap.cacheKey() || d->blendBackground.size() != size) {
+        d->blendBackground = d->pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        if (d->blendBackground.size() != size)
+            d->blendBackground = d->blendBackground.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        d->blendKey = d->pixmap.cacheKey();
+    }
+    QImage& area = d->blendArea;
+    if (area.size() != size)
+        area = QImage(size, QImage::Format_ARGB32);
+    area.setDevicePixelRatio(ratio);
     area.fill(kOpaqueBlack);
     {
         QPainter areaPainter(&area);
         pointCalculation(areaPainter, upper, lower);
     }
-    if (area.size() != background.size() || area.isNull())
-        return;
+    const QImage& background = d->blendBackground;
     const double f = d->blendFactor;
     for (int y = 0; y < area.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(area.scanLine(y));
         const auto* under = reinterpret_cast<const QRgb*>(background.constScanLine(y));
         for (int x = 0; x < area.width(); ++x) {
-            if (line[x] == kOpaqueBlack)
+            if (line[x] == kOpaqueBlack) {
+                line[x] = 0;
                 continue;
+            }
             auto mix = [f](int curve, int base) { return static_cast<int>(curve * f + base * (1.0 - f)); };
             line[x] = qRgb(mix(qRed(line[x]), qRed(under[x])), mix(qGreen(line[x]), qGreen(under[x])),
                            mix(qBlue(line[x]), qBlue(under[x])));
         }
     }
-    QPixmap blended = QPixmap::fromImage(area);
-    blended.setMask(createMaskColor(blended, kOpaqueBlack));
-    painter.drawPixmap(0, 0, blended);
+    painter.drawImage(0, 0, area);
 }
 
 QBitmap CEqCurve::createMaskColor(const QPixmap& picture, unsigned colour)

@@ -3,6 +3,8 @@
 
 #include "mixwidgets/graphs/ceqcurve.h"
 
+#include <QImage>
+
 #include <array>
 #include <climits>
 
@@ -21,7 +23,12 @@ struct CEqCurve::TPrivate {
     int nHandleImages = 1;
     double blendFactor = 1.0;
     qint32 gainSpan = 0;
-    // The outline of the last paint.
+    // The blend's background (pixmap at the area's pixels, for the picture
+    // of cache key blendKey) and its area, kept between paints.
+    QImage blendBackground;
+    qint64 blendKey = 0;
+    QImage blendArea;
+    // The outline of the last paint, in its device pixels.
     QPolygon upper;
     QPolygon lower;
 };

@@ -49,6 +49,5 @@ void CGateCurve::repaintScreenPrimitive(QPainter& painter)
     else
         painter.fillRect(rect(), palette().color(backgroundRole()));
     painter.setPen(QPen(CCompCurve::curveColour(), 1, Qt::SolidLine, Qt::SquareCap));
-    for (const QLine& line : gateSegments(m_settings, size()))
-        drawPixelLine(painter, line.x1(), line.y1(), line.x2(), line.y2());
+    drawSegments(painter, gateSegments(m_settings, size()));
 }

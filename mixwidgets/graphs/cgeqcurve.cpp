@@ -1,5 +1,6 @@
 #include "mixwidgets/graphs/cgeqcurve.h"
 
+#include "mixwidgets/graphs/devicepixels.h"
 #include "mixwidgets/graphs/geqbelltables.h"
 #include "parambind/tparaminfo.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 CGEQCurve::CGEQCurve(QWidget* parent, const char* name) : CBoundGraph(parent, name)
 {
@@ -163,51 +165,70 @@ void CGEQCurve::paintEvent(QPaintEvent*)
 
 void CGEQCurve::lcd_GEQGraphDraw(unsigned short t, QPainter& painter)
 {
-    const qreal ratio = devicePixelRatioF();
+    const qreal ratio = NS_DevicePixels::ratio(painter);
     if (m_cache.isNull()) {
         const QPixmap picture = paletteBackgroundPicture();
         if (!picture.isNull()) {
             m_cache = picture;
         } else {
-            m_cache = QPixmap(size() * ratio);
+            m_cache = QPixmap((QSizeF(size()) * ratio).toSize());
             m_cache.setDevicePixelRatio(ratio);
             m_cache.fill(palette().color(backgroundRole()));
         }
     }
     painter.drawPixmap(0, 0, m_cache);
 
-    // The bars, in the foreground colour on opaque black, at the widget's
-    // pixel ratio (one bar a logical column).
+    // The bars, in the foreground colour on opaque black, one a device
+    // column: the logical columns 1 .. width - 2 and, at 200 %, the device
+    // columns between them, each showing the point of its own position and a
+    // length in device rows.
     const int w = width();
     const int h = height();
-    QImage bars(size() * ratio, QImage::Format_RGB32);
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    QImage& bars = m_bars;
+    if (bars.size() != pixels)
+        bars = QImage(pixels, QImage::Format_RGB32);
     bars.setDevicePixelRatio(ratio);
     bars.fill(Qt::black);
     {
         QPainter p(&bars);
+        const NS_DevicePixels::TDeviceScope device(p);
         const QColor colour = palette().color(foregroundRole());
-        for (int x = 0; x <= w - 3; ++x) {
+        const int zero = device.toDevice(h / 2);
+        const int below = device.toDevice(h / 2 + 1);
+        for (int column = device.toDevice(1); column < device.toDevice(w - 1); ++column) {
+            const double x = column / ratio - 1.0; // the bar's logical column, less one
             const int v = m_response[static_cast<std::size_t>(x * kPoints / w)];
             const double dB = std::abs(v) * 0.001953125;
-            const int length = t <= 2 ? static_cast<int>(dB * (h / 2) / 20.0) : static_cast<int>(dB * h / 40.0);
+            const int length = t <= 2 ? static_cast<int>(dB * (h / 2) * ratio / 20.0)
+                                      : static_cast<int>(dB * h * ratio / 40.0);
             if (length <= 0)
                 continue;
-            int y0 = h / 2 - length;
+            int y0 = zero - length;
             if (v < 0)
-                y0 = t <= 2 ? h / 2 + 1 : 0;
-            p.fillRect(QRect(x + 1, y0, 1, length), colour);
+                y0 = t <= 2 ? below : 0;
+            p.fillRect(QRect(column, y0, 1, length), colour);
         }
     }
     if (m_cache.deviceIndependentSize().toSize() != size())
         return;
 
-    // Every bar pixel becomes 0.6 bar + 0.4 background.
-    QImage blended(bars.size(), QImage::Format_RGB32);
-    blended.setDevicePixelRatio(ratio);
-    {
-        QPainter p(&blended);
+    // Every bar pixel becomes 0.6 bar + 0.4 background: on a copy of the
+    // background at the bars' pixels (drawn once per picture and ratio).
+    if (m_backgroundKey != m_cache.cacheKey() || m_background.size() != pixels) {
+        m_background = QImage(pixels, QImage::Format_RGB32);
+        m_background.setDevicePixelRatio(ratio);
+        m_background.fill(Qt::black);
+        QPainter p(&m_background);
         p.drawPixmap(0, 0, m_cache);
+        m_backgroundKey = m_cache.cacheKey();
     }
+    QImage& blended = m_blended;
+    if (blended.size() != pixels)
+        blended = QImage(pixels, QImage::Format_RGB32);
+    blended.setDevicePixelRatio(ratio);
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(blended.scanLine(y), m_background.constScanLine(y), static_cast<std::size_t>(pixels.width()) * 4);
     const QRgb black = qRgb(0, 0, 0);
     for (int y = 0; y < bars.height(); ++y) {
         const auto* bar = reinterpret_cast<const QRgb*>(bars.constScanLine(y));

@@ -13,6 +13,7 @@
 
 #include "mixwidgets/graphs/cboundgraph.h"
 
+#include <QImage>
 #include <QPixmap>
 
 #include <array>
@@ -75,4 +76,10 @@ private:
 
     std::array<qint16, 272> m_response {};
     QPixmap m_cache;
+    // The drawing's pictures, kept between paints: the bars, the background
+    // at their pixels (of the cache with key m_backgroundKey) and the blend.
+    QImage m_bars;
+    QImage m_background;
+    qint64 m_backgroundKey = 0;
+    QImage m_blended;
 };

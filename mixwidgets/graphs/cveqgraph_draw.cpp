@@ -2,6 +2,7 @@
 
 #include "mixwidgets/graphs/cveqgraph.h"
 
+#include "mixwidgets/graphs/devicepixels.h"
 #include "mixwidgets/graphs/filters/cveq.h"
 #include "platform/deskutil/nsutilities.h"
 
@@ -201,18 +202,14 @@ void CVEQGraph::drawBandCurve(QPainter& painter, int band, const QColor& colour,
     // One point per device pixel, the level unrounded and drawn smoothly, so
     // that gentle slopes show no steps at any scale; a level far off the
     // graph (or not a number) is held just outside it.
-    const qreal ratio = std::max<qreal>(1.0, painter.device()->devicePixelRatioF());
-    const int samples = std::max(1, static_cast<int>(std::lround(width * ratio)));
     const double decades = std::log10(m_fHigh / m_fLow);
-    QPolygonF curve(samples + 1);
-    for (int j = 0; j <= samples; ++j) {
-        const double x = width * static_cast<double>(j) / samples;
-        const double f = m_fLow * std::pow(10.0, x * decades / width);
-        const double power = m_model->filterPower(f, static_cast<short>(band));
-        double y = height * (m_levTop - power) / (m_levTop - m_levBottom);
-        y = std::isnan(y) ? height + 2.0 : std::clamp(y, -2.0, height + 2.0);
-        curve[j] = QPointF(x, y);
-    }
+    const QPolygonF curve = NS_DevicePixels::sampledCurve(
+        NS_DevicePixels::TColumns(0.0, width, NS_DevicePixels::ratio(painter)), [&](double x) {
+            const double f = m_fLow * std::pow(10.0, x * decades / width);
+            const double power = m_model->filterPower(f, static_cast<short>(band));
+            const double y = height * (m_levTop - power) / (m_levTop - m_levBottom);
+            return std::isnan(y) ? height + 2.0 : std::clamp(y, -2.0, height + 2.0);
+        });
     painter.save();
     painter.setClipRect(QRect(0, 0, width - 1, height - 1), Qt::IntersectClip); // inside the frame
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,5 +1,7 @@
 #include "mixwidgets/graphs/dynamicscurve.h"
 
+#include "mixwidgets/graphs/devicepixels.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -189,6 +191,16 @@ void drawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2)
         const int x = alongX ? x1 + (dx < 0 ? -k : k) : x1 + offset;
         const int y = alongX ? y1 + offset : y1 + (dy < 0 ? -k : k);
         painter.drawPoint(x, y);
+    }
+}
+
+void drawSegments(QPainter& painter, const QList<QLine>& segments)
+{
+    const NS_DevicePixels::TDeviceScope device(painter);
+    painter.setPen(device.logicalPen(painter.pen()));
+    for (const QLine& logical : segments) {
+        const QLine line = device.toDevice(logical);
+        drawPixelLine(painter, line.x1(), line.y1(), line.x2(), line.y2());
     }
 }
 

@@ -75,5 +75,9 @@ QList<QLine> gateSegments(const TGateSettings& settings, const QSize& size);
 // Plots a line one point at a time along its longer axis, the other
 // coordinate by truncating integer division.
 void drawPixelLine(QPainter& painter, int x1, int y1, int x2, int y2);
+// Plots the segments (logical pixels) with drawPixelLine on the painter's
+// device pixels: at 200 % the lines step by single device pixels between the
+// same ends, each point as wide as the painter's pen (logical pixels).
+void drawSegments(QPainter& painter, const QList<QLine>& segments);
 
 } // namespace NS_DynamicsCurve

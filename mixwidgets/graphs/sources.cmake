@@ -1,5 +1,6 @@
-# The graphs: compressor and gate curves, the parametric EQ graph and the EQ
-# gain calculation with its generated curve tables; the strip widgets (the
+# The graphs: drawing at device resolution (devicepixels), compressor and
+# gate curves, the parametric EQ graph and the EQ gain calculation with its
+# generated curve tables; the strip widgets (the
 # aux-send composite, the surround panner), the graphic-EQ graph with its
 # generated bell table, and the vintage-EQ graph with its filter models
 # (filters/).
@@ -8,6 +9,8 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/eqcurvetables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/eqgain.h
   ${CMAKE_CURRENT_LIST_DIR}/eqgain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/devicepixels.h
+  ${CMAKE_CURRENT_LIST_DIR}/devicepixels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cboundgraph.h
   ${CMAKE_CURRENT_LIST_DIR}/cboundgraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dynamicscurve.h

@@ -1,6 +1,7 @@
 // Backgrounds and panels (with the captions the console prints), dividers and captions.
 #include "mixwidgets/picturekit/paintkit.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 
@@ -341,6 +342,10 @@ void drawComposite(QPainter& p, const PictureJob& job)
     drawFittedText(p, QRectF(1, 0, size.width() - 2, header),
                    job.param(QStringLiteral("title"), size.width() > 60 ? QStringLiteral("MIX SEND") : QStringLiteral("MIX")),
                    job.theme(QStringLiteral("title")), 7);
+    // A send's number stands on the bottom edge of its bar, its digits as
+    // high as the bar: the last band ends with its last bar, and a number
+    // centred on that bar would reach past the picture.
+    const QFontMetricsF digits(labelFont(7, false));
     qreal y = header;
     int send = first;
     for (int b = 0; b < bands.size(); ++b) {
@@ -353,8 +358,8 @@ void drawComposite(QPainter& p, const PictureJob& job)
             const qreal by = top + k * pitch;
             p.fillRect(QRectF(margin, by, size.width() - margin - 2, bar), QColor(10, 10, 14));
             if (margin >= 7)
-                drawFittedText(p, QRectF(1, by + bar / 2.0 - pitch / 2.0, margin - 2, pitch), QString::number(send),
-                               label, 7, Qt::AlignRight | Qt::AlignVCenter, false);
+                drawFittedText(p, QRectF(1, by + bar - 0.5 + digits.descent() - digits.height(), margin - 2, digits.height()),
+                               QString::number(send), label, 7, Qt::AlignRight | Qt::AlignBottom, false);
         }
         y += h;
     }
@@ -435,13 +440,15 @@ void drawColumnHeader(QPainter& p, const PictureJob& job)
                                   cell.height() - titleH - 2),
                            withAlpha(job.theme(QStringLiteral("edge")), 150));
             }
-            // Group title with a bracket over its columns.
+            // Group title with a bracket over its columns, the title at the
+            // group's start: a header wider than its view shows the title of
+            // each block where the block's columns begin.
             const QRectF tr(gx + 1, 0, x - gx - 3, titleH);
             p.setPen(QPen(withAlpha(title, 120), 1));
             p.drawLine(QPointF(tr.left(), titleH - 0.5), QPointF(tr.right(), titleH - 0.5));
             p.drawLine(QPointF(tr.left(), titleH - 0.5), QPointF(tr.left(), titleH - 3.5));
             p.drawLine(QPointF(tr.right(), titleH - 0.5), QPointF(tr.right(), titleH - 3.5));
-            drawFittedText(p, tr.adjusted(0, 0, 0, -2), name, title, 8);
+            drawFittedText(p, tr.adjusted(3, 0, 0, -2), name, title, 8, Qt::AlignLeft | Qt::AlignVCenter);
         }
         p.fillRect(QRectF(0, cell.height() - 1, cell.width(), 1), job.theme(QStringLiteral("edge")));
     });
@@ -449,9 +456,12 @@ void drawColumnHeader(QPainter& p, const PictureJob& job)
 
 void drawCaption(QPainter& p, const PictureJob& job)
 {
+    // A clear caption lies on a panel that shows through it.
+    const bool clear = job.flag(QStringLiteral("clear"));
     job.forEachCell(p, [&](int row, int) {
         const QSizeF cell(job.cell());
-        p.fillRect(QRectF(QPointF(0, 0), cell), job.theme(QStringLiteral("window")));
+        if (!clear)
+            p.fillRect(QRectF(QPointF(0, 0), cell), job.theme(QStringLiteral("window")));
         const QString text = job.caption(row);
         if (!text.isEmpty())
             drawFittedText(p, QRectF(0, 0, cell.width(), cell.height()), text, job.theme(QStringLiteral("label")),

@@ -29,12 +29,14 @@ QColor tinted(const QColor& colour, const QColor& focus)
 
 } // namespace
 
-CPopup::CPopup(QWidget* parent, const char*)
-    // The name is not passed on: the button has no object name, so it never
-    // shares a prepared record with another button.
+CPopup::CPopup(QWidget* parent, const char* name)
+    // The name is not the button's sharing key: a pop-up never shares a
+    // prepared record with another button. It only names the object.
     : COnOffButton(parent)
     , m_pd(std::make_unique<CPopup_PD>())
 {
+    if (name)
+        setObjectName(QString::fromLatin1(name));
     // A toggle button like every on/off button: with an image strip its face
     // follows the toggle state. Toggling writes nothing; the choice in the
     // grid does.

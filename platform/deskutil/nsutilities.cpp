@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include <atomic>
 #include <utility>
 
 namespace NS_Utilities {
@@ -28,10 +29,27 @@ PixmapProvider& provider()
 
 } // namespace
 
+namespace {
+// The application whose main thread was seen last, and that thread's id: the
+// question is asked on every refresh and console message, and comparing two
+// ids costs less than finding the current thread's object.
+std::atomic<const QCoreApplication*> s_seenApp {nullptr};
+std::atomic<Qt::HANDLE> s_seenMainThread {nullptr};
+} // namespace
+
 bool mainThreadRunning()
 {
     const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    if (!app)
+        return false;
+    if (s_seenApp.load(std::memory_order_acquire) == app)
+        return QThread::currentThreadId() == s_seenMainThread.load(std::memory_order_relaxed);
+    const bool main = QThread::currentThread() == app->thread();
+    if (main) {
+        s_seenMainThread.store(QThread::currentThreadId(), std::memory_order_relaxed);
+        s_seenApp.store(app, std::memory_order_release);
+    }
+    return main;
 }
 
 void milisecondDelay(long milliseconds)

@@ -13,6 +13,7 @@
 #include "mixwidgets/picturekit/paintkit.h"
 #include "mixwidgets/popup/cpopup.h"
 #include "plugins/common/formbuilder.h"
+#include "plugins/common/stripform.h"
 
 #include <QFontInfo>
 #include <QFrame>
@@ -239,6 +240,10 @@ void applyLook(CCompCurve* graph, const char* name, const Settings&)
 
 void applyLook(CFader* fader, const char* name, const Settings& s)
 {
+    // Until a channel is shown the fader holds a value no channel's fader
+    // holds, so that the first channel's level reaches the level field even
+    // at the bottom of the fader.
+    NS_StripForm::setUnboundRange(fader);
     fader->setFocusPolicy(Qt::ClickFocus);
     fader->setThumbImage(picture(name));
     if (s.flipValues)

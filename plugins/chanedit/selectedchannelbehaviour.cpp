@@ -349,9 +349,11 @@ void selectedChannel::syncMuteGroup()
 
 void selectedChannel::filterModeChanged(int type)
 {
-    // "HPF", "LPF", "BPF": only the band pass has a Q.
+    // "HPF", "LPF", "BPF": only the band pass has a Q, and its caption goes
+    // with it.
     gateFIlterQ->setVisible(type == 2);
     gateFilterQDisplay->setVisible(type == 2);
+    gateFilterQText->setVisible(type == 2);
 }
 
 void selectedChannel::inputMeterModeChange(int point)
@@ -377,9 +379,12 @@ void selectedChannel::changeMeterAddr(int point)
 void selectedChannel::delayRecallToggled(bool on)
 {
     // Recall safe of an input channel carries the external head amp patched
-    // to it (and to its pair partner) along, when the console says so.
+    // to it (and to its pair partner) along, when the console says so. Only
+    // a switch of the button does: the button also toggles, silently, when
+    // it shows the memory (another channel selected, a change from the
+    // console), and looking must not write.
     IMemAPI* api = memapi();
-    if (!api || !channelServer)
+    if (!api || !channelServer || delayRecall->isSilent())
         return;
     const int c = shownChannel();
     if (setMask(unsigned(c)) != kInput)

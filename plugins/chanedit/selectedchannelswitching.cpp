@@ -368,6 +368,10 @@ void selectedChannel::showControlsForKind(unsigned int k, int c, bool paired)
     panModeText->setVisible(input);
     faderDirectPopup->setEnabled(direct);
     directOutPointPopup->setEnabled(direct);
+    // The port pop-up has no address whose binding would hide it: it is
+    // there where the channel has a direct out at all, as the switch and the
+    // point pop-up are by their bindings.
+    faderDirectPopup->setVisible(input);
     inputPanModePopup->setEnabled(input);
     insertGroup->setEnabled(k != kReturn);
     for (QWidget* w : {static_cast<QWidget*>(insertText), static_cast<QWidget*>(delayGroup),

@@ -128,6 +128,11 @@ HResult CEditorAddOn::GP_selectSubId(QWidget*, int)
     return kNotImplemented;
 }
 
+HResult CPagelessEditorAddOn::GP_selectSubId(QWidget*, int)
+{
+    return kOk;
+}
+
 void* CEditorAddOn::GP_queryInterface(const QUuid&)
 {
     return nullptr;

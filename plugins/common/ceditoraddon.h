@@ -87,6 +87,16 @@ private:
     long m_useCount = 1;
 };
 
+// The add-on of a plug-in whose windows have no pages or units to select:
+// the host's GP_selectSubId changes nothing and succeeds (0).
+class CPagelessEditorAddOn : public CEditorAddOn {
+public:
+    HResult GP_selectSubId(QWidget* window, int subId) override;
+
+protected:
+    using CEditorAddOn::CEditorAddOn;
+};
+
 template <class AddOn>
 IUnknown* CEditorAddOn::construct() noexcept
 {

@@ -66,12 +66,19 @@ HResult CEditorWindowExtensions::EX_module(IGenericEditorPluginInterface** out)
     return m_addOn ? kOk : kFailure;
 }
 
+CStatelessWindowExtensions::CStatelessWindowExtensions(QWidget* window, IGenericEditorPluginInterface* addOn,
+                                                       HResult answer)
+    : CEditorWindowExtensions(window, addOn)
+    , m_answer(answer)
+{
+}
+
 HResult CStatelessWindowExtensions::ppd_save(QVariant*)
 {
-    return kNotImplemented;
+    return m_answer;
 }
 
 HResult CStatelessWindowExtensions::ppd_load(const QVariant*)
 {
-    return kNotImplemented;
+    return m_answer;
 }

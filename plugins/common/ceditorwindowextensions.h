@@ -61,14 +61,20 @@ private:
 };
 
 // The editor part of a window that keeps no per-window state and says so:
-// ppd_save and ppd_load answer 0x80000001 and leave the variant untouched.
+// ppd_save and ppd_load leave the variant untouched and answer `answer`,
+// 0x80000001 (not implemented) unless the window's protocol refuses with
+// 0x80000008.
 class CStatelessWindowExtensions : public CEditorWindowExtensions {
 public:
-    using CEditorWindowExtensions::CEditorWindowExtensions;
+    CStatelessWindowExtensions(QWidget* window, IGenericEditorPluginInterface* addOn,
+                               HResult answer = kNotImplemented);
 
     HResult ppd_save(QVariant* state) override;
     HResult ppd_load(const QVariant* state) override;
 
 protected:
     ~CStatelessWindowExtensions() = default;
+
+private:
+    HResult m_answer;
 };

@@ -97,6 +97,25 @@ TPatchQuestionPrefs patchQuestionPrefs(IMemAPI* api)
     return asking;
 }
 
+TDestinationFeed destinationFeed(IMemAPI* api, std::span<const TDestinationBlock> blocks, int column,
+                                 int textChannel)
+{
+    for (const TDestinationBlock& block : blocks) {
+        if (column >= block.firstColumn && column < block.firstColumn + block.count)
+            return {block.port, portFeed(api, block.port, column - block.firstColumn, textChannel)};
+    }
+    return {};
+}
+
+bool asksBeforeGridPatch(const TPatchQuestionPrefs& asking, int current, int newValue, int fedSource)
+{
+    if (asking.always)
+        return true;
+    if (!asking.takeover)
+        return false;
+    return (current >= 0 && newValue != 0) || (current < 0 && fedSource != 0);
+}
+
 QString displayText(IMemAPI* api, int channel, int table, int value)
 {
     QString text;

@@ -6,10 +6,15 @@
 // keyboard focus while the mouse is over it in the host's active editor.
 // GUI thread only.
 
+#include "plugins/common/patchconfirmations.h"
+
 #include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
+#include <span>
 
 class CGrid;
 class COnOffButton;
@@ -73,6 +78,32 @@ struct TPatchQuestionPrefs {
     bool any() const { return always || takeover; }
 };
 TPatchQuestionPrefs patchQuestionPrefs(IMemAPI* api);
+
+// A block of a patch grid's destination columns: the first column, how many
+// columns, and the kind of port they stand for (port k of the kind at
+// column firstColumn + k).
+struct TDestinationBlock {
+    int firstColumn;
+    int count;
+    EPatchPort port;
+};
+
+// The destination of a grid column among the window's blocks: the kind of
+// port, and the source feeding that port named as textChannel sees it
+// (portFeed). A column of no block has no kind and nothing feeding it.
+struct TDestinationFeed {
+    std::optional<EPatchPort> port;
+    TPortFeed feed;
+};
+TDestinationFeed destinationFeed(IMemAPI* api, std::span<const TDestinationBlock> blocks, int column,
+                                 int textChannel);
+
+// Whether a patch grid asks before it writes newValue into a destination:
+// always while preference 5 is on; with preference 13 alone when the grid's
+// own source of the destination is replaced (current, the grid's source, is
+// 0 or more and a new one is set) or when the destination has no source in
+// the grid (current below 0) but the other patch feeds it (fedSource not 0).
+bool asksBeforeGridPatch(const TPatchQuestionPrefs& asking, int current, int newValue, int fedSource);
 
 // A display table's text of a value as the channel sees it; empty without a
 // memory API.

@@ -4,12 +4,14 @@
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
+#include "mixwidgets/meters/cmeter.h"
 #include "mixwidgets/meters/cthresholdmeter.h"
 #include "platform/deskutil/clayerdata.h"
 #include "plugins/common/consolefont.h"
 #include "plugins/common/formbuilder.h"
 
 #include <QFrame>
+#include <QPalette>
 
 namespace NS_StripForm {
 
@@ -80,6 +82,16 @@ void setUnboundRange(CFader* fader)
 void setNarrowLevelFont(CLabelDisplay* field)
 {
     field->setFont(NS_Form::consoleFont(field->font().family(), 8));
+}
+
+void setLayerMeter(CMeter* meter, const char* picture)
+{
+    // The ground first: the meter draws its look when it takes its picture.
+    QPalette colours = meter->palette();
+    colours.setColor(meter->backgroundRole(), kMeterGround);
+    meter->setPalette(colours);
+    meter->setMeterSelector(CMeter::eMtr_Layer);
+    meter->setMeterImage(NS_Form::picture(picture));
 }
 
 void setThresholdMeter(CThresholdMeter* meter, const char* picture, int subImages)

@@ -19,6 +19,7 @@
 class CCompositeAux;
 class CFader;
 class CLabelDisplay;
+class CMeter;
 class COnOffButton;
 class CThresholdMeter;
 class QFrame;
@@ -92,9 +93,14 @@ void setValueField(CLabelDisplay* field, const QColor& text, const QColor& groun
 inline constexpr int kUnboundFaderMinimum = int(0xDEADBEAFu);
 inline constexpr int kUnboundFaderMaximum = 0x7EADBEEF;
 void setUnboundRange(CFader* fader);
-// The level field under a fader of a 39-pixel strip: 8 pixels of the strip's
-// face, so that "-16.15dB" fits.
+// The level field under a strip's fader: 8 pixels of the strip's face, so
+// that the widest level, "-138.0dB", fits the field whole.
 void setNarrowLevelFont(CLabelDisplay* field);
+// A strip's level meter: the layer meter's level table and its lit bar
+// picture, the unlit part of the bar drawn on the dark ground of the bar
+// pictures (the strips set no picture of the unlit bar).
+void setLayerMeter(CMeter* meter, const char* picture);
+inline const QColor kMeterGround {8, 8, 10};
 // A lamp strip of the threshold meter and its frame count.
 void setThresholdMeter(CThresholdMeter* meter, const char* picture, int subImages);
 // A send composite of a strip: its sends, how they are addressed, the

@@ -3,6 +3,8 @@
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapi.h"
 
+#include <QWidget>
+
 namespace NS_Form {
 
 void WordNotifiers::create(IMemAPI& api, QObject* receiver, std::span<const WatchedWords> words)
@@ -27,6 +29,24 @@ int WordNotifiers::count() const
     for (const auto& notifier : m_notifiers)
         alive += notifier ? 1 : 0;
     return alive;
+}
+
+CAssignWindowExtensions::CAssignWindowExtensions(QWidget* window, IGenericEditorPluginInterface* addOn,
+                                                 std::span<const WatchedWords> words)
+    : CStatelessWindowExtensions(window, addOn)
+    , m_words(words)
+{
+}
+
+HResult CAssignWindowExtensions::bindWindow(IMemAPI& api)
+{
+    m_notifiers.drop();
+    return CStatelessWindowExtensions::bindWindow(api);
+}
+
+void CAssignWindowExtensions::onPostInitialize(IMemAPI& api)
+{
+    m_notifiers.create(api, editorWindow(), m_words);
 }
 
 } // namespace NS_Form

@@ -4,6 +4,8 @@
 // showing the word, whichever window, undo or the console changed it. A
 // grid itself follows only the first parameter of its named address.
 
+#include "plugins/common/ceditorwindowextensions.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -35,6 +37,30 @@ public:
 
 private:
     QList<QPointer<CSimpleNotifier>> m_notifiers;
+};
+
+// The editor part of a group assign window: no per-window state, and once
+// the controls are bound the notifiers of the assign words its grids show,
+// with the window as receiver. Binding again to another memory API drops the
+// notifiers of the earlier binding first.
+class CAssignWindowExtensions : public CStatelessWindowExtensions {
+public:
+    // words must outlive the window.
+    CAssignWindowExtensions(QWidget* window, IGenericEditorPluginInterface* addOn,
+                            std::span<const WatchedWords> words);
+
+    // The notifiers of the current binding.
+    int notifierCount() const { return m_notifiers.count(); }
+
+protected:
+    ~CAssignWindowExtensions() = default;
+
+    HResult bindWindow(IMemAPI& api) override;
+    void onPostInitialize(IMemAPI& api) override;
+
+private:
+    std::span<const WatchedWords> m_words;
+    WordNotifiers m_notifiers;
 };
 
 } // namespace NS_Form

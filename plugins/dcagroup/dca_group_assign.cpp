@@ -5,17 +5,16 @@
 #include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "plugins/common/assignpage.h"
 #include "plugins/common/cbuttongroupframe.h"
 #include "plugins/common/formbuilder.h"
 #include "plugins/common/gridscrollview.h"
 
 #include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
 #include <QScrollArea>
-#include <QSpacerItem>
 
 #include <iterator>
 
@@ -131,53 +130,20 @@ DCA_Group_Assign::DCA_Group_Assign(QWidget* parent, const char* name, Qt::Window
     : QWidget(parent, fl)
 {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("DCA_Group_Assign"));
-    setMinimumSize(530, 550);
-    setMaximumSize(1117, 550);
-    setBackgroundColour(this, kWindowColour);
-    DCA_Group_AssignLayout = new QGridLayout(this);
-    DCA_Group_AssignLayout->setObjectName(QStringLiteral("DCA_Group_AssignLayout"));
-    DCA_Group_AssignLayout->setContentsMargins(11, 11, 11, 11);
-    DCA_Group_AssignLayout->setSpacing(6);
-
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("page"));
+    const TAssignPage parts = makeAssignPage(this, "DCA_Group_AssignLayout", kWindowColour);
+    DCA_Group_AssignLayout = parts.windowLayout;
+    page = parts.page;
     page->setMaximumSize(1095, 530);
-    setBackgroundColour(page, kWindowColour);
-    pageLayout = new QGridLayout(page);
-    pageLayout->setObjectName(QStringLiteral("pageLayout"));
-    pageLayout->setContentsMargins(11, 11, 11, 11);
-    pageLayout->setSpacing(6);
+    pageLayout = parts.pageLayout;
 
-    dcag_in_display = pictureLabel(page, "dcag_in_display", "rx8c_dcamga_dcag_in_logo.png");
-    pageLayout->addWidget(dcag_in_display, 1, 1, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    dcag_in_display = addSectionTitle(parts, eInput, "dcag_in_display", "rx8c_dcamga_dcag_in_logo.png");
     buildInputSection();
-    pageLayout->addLayout(layout6, 2, 0, 1, 4);
-
-    dcag_split = pictureLabel(page, "dcag_split", "rx8c_dcamga_dcag_split_bak.png");
-    dcag_split->setFixedHeight(8);
-    // The divider is drawn for the widest window and cut to the page's width.
-    dcag_split->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    pageLayout->addWidget(dcag_split, 4, 0, 1, 5);
-
-    dcag_out_display = pictureLabel(page, "dcag_out_display", "rx8c_dcamga_dcag_out_logo.png");
-    pageLayout->addWidget(dcag_out_display, 6, 1, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    addSectionRow(parts, eInput, layout6);
+    dcag_split = addDivider(parts, "dcag_split", "rx8c_dcamga_dcag_split_bak.png");
+    dcag_out_display = addSectionTitle(parts, eOutput, "dcag_out_display", "rx8c_dcamga_dcag_out_logo.png");
     buildOutputSection();
-    pageLayout->addLayout(layout12, 7, 0, 1, 4);
-
-    // Spacers: a little air above the input title, between the sections and
-    // before the output title; column 0 indents both titles to the grids; the
-    // last row takes the rest of the height; column 4 closes the rows at the
-    // widest window.
-    pageLayout->addItem(new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 2);
-    pageLayout->addItem(new QSpacerItem(16, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 2, 4);
-    pageLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 2);
-    pageLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), 5, 1);
-    pageLayout->addItem(new QSpacerItem(kNameFrameWidth - 6, 9, QSizePolicy::Fixed, QSizePolicy::Minimum), 6, 0);
-    pageLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 3);
-    // Width beyond the minimum goes to the rows' scroll views.
-    pageLayout->setColumnStretch(3, 1);
-
-    DCA_Group_AssignLayout->addWidget(page, 0, 0);
+    addSectionRow(parts, eOutput, layout12);
+    finishAssignPage(parts, kNameFrameWidth);
 
     languageChange();
     resize(QSize(682, 550).expandedTo(minimumSizeHint()));
@@ -191,10 +157,7 @@ DCA_Group_Assign::~DCA_Group_Assign() = default;
 
 void DCA_Group_Assign::buildInputSection()
 {
-    layout6 = new QHBoxLayout();
-    layout6->setObjectName(QStringLiteral("layout6"));
-    layout6->setContentsMargins(0, 0, 0, 0);
-    layout6->setSpacing(0);
+    layout6 = sectionRow("layout6");
 
     // The DCA names.
     dcag_in_group = pictureFrame(page, "dcag_in_group", "rx8c_dcamga_dcag_in_ver_left_bak.png",
@@ -240,10 +203,7 @@ void DCA_Group_Assign::buildInputSection()
 
 void DCA_Group_Assign::buildOutputSection()
 {
-    layout12 = new QHBoxLayout();
-    layout12->setObjectName(QStringLiteral("layout12"));
-    layout12->setContentsMargins(0, 0, 0, 0);
-    layout12->setSpacing(0);
+    layout12 = sectionRow("layout12");
 
     dcag_out_group = pictureFrame(page, "dcag_out_group", "rx8c_dcamga_dcag_out_ver_left.png",
                                   QSize(kNameFrameWidth, kOutputSectionHeight));

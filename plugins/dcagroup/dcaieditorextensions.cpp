@@ -36,7 +36,7 @@ void bindDcaNameLabel(QObject* field, int group)
 DCAIEditorExtensions::DCAIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent, const char* name,
                                            Qt::WindowFlags fl)
     : DCA_Group_Assign(parent, name, fl)
-    , CStatelessWindowExtensions(this, addOn)
+    , CAssignWindowExtensions(this, addOn, kWatchedWords)
 {
 }
 
@@ -47,11 +47,6 @@ IMemAPI* DCAIEditorExtensions::memapi() const
     return boundMemApi();
 }
 
-int DCAIEditorExtensions::notifierCount() const
-{
-    return m_notifiers.count();
-}
-
 int DCAIEditorExtensions::nameObserverCount() const
 {
     return int(findChildren<TNameObserver*>().size());
@@ -59,7 +54,6 @@ int DCAIEditorExtensions::nameObserverCount() const
 
 HResult DCAIEditorExtensions::bindWindow(IMemAPI& api)
 {
-    m_notifiers.drop();
     CNameEditor* const inputNames[] = {dcag_in_name1, dcag_in_name2, dcag_in_name3, dcag_in_name4,
                                        dcag_in_name5, dcag_in_name6, dcag_in_name7, dcag_in_name8};
     for (int group = 1; CNameEditor* field : inputNames)
@@ -67,10 +61,5 @@ HResult DCAIEditorExtensions::bindWindow(IMemAPI& api)
     bindDcaNameLabel(dcag_out_name1, 7);
     bindDcaNameLabel(dcag_out_name2, 8);
     // Binds the grids, the pair-mode header and the name observers.
-    return CStatelessWindowExtensions::bindWindow(api);
-}
-
-void DCAIEditorExtensions::onPostInitialize(IMemAPI& api)
-{
-    m_notifiers.create(api, this, kWatchedWords);
+    return CAssignWindowExtensions::bindWindow(api);
 }

@@ -5,13 +5,12 @@
 // assign word repaints the grid that shows it, whichever window, undo or the
 // console changed it.
 
-#include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/common/wordnotifiers.h"
 #include "plugins/dcagroup/dca_group_assign.h"
 
 class QObject;
 
-class DCAIEditorExtensions : public DCA_Group_Assign, public CStatelessWindowExtensions {
+class DCAIEditorExtensions : public DCA_Group_Assign, public NS_Form::CAssignWindowExtensions {
     Q_OBJECT
 
 public:
@@ -22,20 +21,13 @@ public:
     // The bound memory API.
     IMemAPI* memapi() const override;
 
-
-    // The notifiers and name observers of the current binding.
-    int notifierCount() const;
+    // The name observers of the current binding.
     int nameObserverCount() const;
 
 protected:
-    // Drops the notifiers and name observers of an earlier binding, gives
-    // every name field its observer, then binds the window's controls.
+    // Gives every name field its observer (dropping those of an earlier
+    // binding), then binds the window's controls.
     HResult bindWindow(IMemAPI& api) override;
-    // One notifier for each channel of each assign word the grids show.
-    void onPostInitialize(IMemAPI& api) override;
-
-private:
-    NS_Form::WordNotifiers m_notifiers;
 };
 
 // Limits the name field to 4 characters and binds it through a new name

@@ -57,9 +57,15 @@ const QColor kPopupBackground(31, 31, 79);
 // The cells' named address: channel code and fader number.
 const char* const kCellAddress = "0%1kSetupDCAAssign/kDCAAssign%2";
 const char* const kPairModeAddress = "00kSetupPairMode/kPairMode";
-// Positions of the monitor and cue of machines #3, #2 and #1, highest first.
-constexpr int kRemovedRanges[][2] = {{424, 425}, {318, 319}, {212, 213}};
-const char* const kCellGroups = "2;48;16;16;16;10;48;16;16;16;8;48;16;16;16;8;48;16;16;16;8";
+// Positions of the DCA group 8, monitor and cue of machines #3, #2 and #1,
+// highest first. The memory refuses a cell the DCA group 8 and the monitor
+// of another machine, so the list offers neither; the machines' cue goes
+// with them.
+constexpr int kRemovedRanges[][2] = {{423, 425}, {317, 319}, {211, 213}};
+// The console itself: inputs, stereo-input and effect-return halves, mixes
+// 1-16, mixes 17-24 with the matrices, its eight DCA groups with monitor and
+// cue; each machine the same up to its DCA groups 1-7.
+const char* const kCellGroups = "2;48;16;16;16;10;48;16;16;16;7;48;16;16;16;7;48;16;16;16;7";
 
 // One row kind of bank pop-ups: the members for banks A to F, their object
 // names, the parameter and the entries.

@@ -30,12 +30,7 @@ constexpr int kFirstGeqSourceColumn = 136;
 constexpr int kGeqUnits = 20;
 
 // The insert-out destination blocks by column, and which ports they are.
-struct TDestinationBlock {
-    int firstColumn;
-    int count;
-    NSPatchCommon::EPatchPort port;
-};
-constexpr TDestinationBlock kDestinations[] = {
+constexpr NSPatchCommon::TDestinationBlock kDestinations[] = {
     {0, 24, NSPatchCommon::EPatchPort::OMNIOut},  {24, 64, NSPatchCommon::EPatchPort::SlotOut},
     {88, 16, NSPatchCommon::EPatchPort::EffectIn}, {104, 20, NSPatchCommon::EPatchPort::GEQ},
     {124, 6, NSPatchCommon::EPatchPort::D2trOut},
@@ -236,26 +231,17 @@ void InputInsertPatchIEditorExtensions::confirmPatchInsertOutput(CGrid* grid, in
     // The row of the channel feeding the destination; below 0 when no input
     // channel's insert feeds it.
     const int current = grid->getValue(column, false);
-    NSPatchCommon::TPortFeed feed;
-    bool geqDestination = false;
-    for (const TDestinationBlock& block : kDestinations) {
-        if (column >= block.firstColumn && column < block.firstColumn + block.count) {
-            feed = NSPatchCommon::portFeed(api, block.port, column - block.firstColumn, row);
-            geqDestination = block.port == NSPatchCommon::EPatchPort::GEQ;
-        }
-    }
+    const auto [port, feed] = NSPatchCommon::destinationFeed(api, kDestinations, column, row);
     // A GEQ unit patched into the channel's own insert.
     int ownInsert = 0;
     QString ownInsertText = QStringLiteral("NONE");
-    if (geqDestination && newValue != 0) {
+    if (port == NSPatchCommon::EPatchPort::GEQ && newValue != 0) {
         ownInsert = api->MAPI_getIndParam(kPatchInInsertInput, 0, static_cast<short>(row), false, nullptr);
         if (ownInsert > 0)
             ownInsertText = displayText(api, row, kInsertSourceTable, ownInsert);
     }
     const QString requested = newValue != 0 ? displayText(api, row, kChannelTable, row + 1) : QStringLiteral("NONE");
-    const bool ask = asking.always || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0)
-        || ownInsert > 0;
-    if (!ask)
+    if (!NSPatchCommon::asksBeforeGridPatch(asking, current, newValue, feed.source) && ownInsert <= 0)
         return;
 
     const QString text = ownInsert > 0

@@ -165,8 +165,7 @@ void MatrixChannelStrip::buildForm()
     nameEdName->setAcceptDrops(false);
     nameEdName->setFocusPolicy(Qt::StrongFocus);
     matrixMeter = place<CMeter>("matrixMeter");
-    matrixMeter->setMeterSelector(CMeter::eMtr_Layer);
-    matrixMeter->setMeterImage(NS_Form::picture("rx8c_mtxl_mstr_lmt_fader.png"));
+    NS_StripForm::setLayerMeter(matrixMeter, "rx8c_mtxl_mstr_lmt_fader.png");
     fader = place<CFader>("fader");
     NS_StripForm::setUnboundRange(fader);
     fader->setNumDefaultKind(2);

@@ -15,13 +15,8 @@ const EditorDescription kEditors[] = {
 const Vx_GUID CueSoloAddOn::guid {0x6744A940, 0x1A3E, 0x43BC, 0xA6, 0xE9, 0x43, 0x82, 0x92, 0xA6, 0x1B, 0x02};
 
 CueSoloAddOn::CueSoloAddOn()
-    : CEditorAddOn("CueSoloAddOn", guid, kEditors)
+    : CPagelessEditorAddOn("CueSoloAddOn", guid, kEditors)
 {
-}
-
-HResult CueSoloAddOn::GP_selectSubId(QWidget*, int)
-{
-    return kOk;
 }
 
 QWidget* CueSoloAddOn::createWindow(int editor)

@@ -3,19 +3,17 @@
 // "Cue/Solo" window under Windows > Monitor; the add-on keeps neither the
 // memory API nor the client services. The protocol's GP_initialize is
 // enough: the form's pictures load by name from the picture kit, which the
-// widget library registers when it is loaded.
+// widget library registers when it is loaded. The window has no pages to
+// select.
 
 #include "plugins/common/ceditoraddon.h"
 
-class CueSoloAddOn : public CEditorAddOn {
+class CueSoloAddOn : public CPagelessEditorAddOn {
 public:
     // 6744A940-1A3E-43BC-A6E9-438292A61B02
     static const Vx_GUID guid;
 
     CueSoloAddOn();
-
-    // The editor has no pages: nothing to select; 0.
-    HResult GP_selectSubId(QWidget* window, int subId) override;
 
 protected:
     // Editor 1: a CueSoloIEditorExtensions named "CueSolo".

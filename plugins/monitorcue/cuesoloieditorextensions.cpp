@@ -3,7 +3,7 @@
 CueSoloIEditorExtensions::CueSoloIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                    const char* name, Qt::WindowFlags fl)
     : CueSolo(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn, kFailure)
 {
 }
 
@@ -14,22 +14,12 @@ IMemAPI* CueSoloIEditorExtensions::memapi() const
     return boundMemApi();
 }
 
-HResult CueSoloIEditorExtensions::ppd_save(QVariant*)
-{
-    return kFailure;
-}
-
-HResult CueSoloIEditorExtensions::ppd_load(const QVariant*)
-{
-    return kFailure;
-}
-
 HResult CueSoloIEditorExtensions::bindWindow(IMemAPI& api)
 {
     // The notifiers of an earlier binding would otherwise be bound to this
     // memory API with the rest of the window, and then made a second time.
     dropNotifiers();
-    return CEditorWindowExtensions::bindWindow(api);
+    return CStatelessWindowExtensions::bindWindow(api);
 }
 
 void CueSoloIEditorExtensions::onPostInitialize(IMemAPI&)

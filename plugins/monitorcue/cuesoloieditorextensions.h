@@ -3,12 +3,13 @@
 // editor-window protocol. Binding makes every control follow the memory;
 // postInitialize then installs the SOLO confirmation and makes the notifiers
 // of the cue point and the pairing mode. Binding again to another memory API
-// drops the notifiers of the earlier binding first.
+// drops the notifiers of the earlier binding first. The window keeps no
+// per-window state.
 
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/monitorcue/cuesolo.h"
 
-class CueSoloIEditorExtensions : public CueSolo, public CEditorWindowExtensions {
+class CueSoloIEditorExtensions : public CueSolo, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
@@ -18,10 +19,6 @@ public:
 
     // The bound memory API; null before EX_postInitialize.
     IMemAPI* memapi() const override;
-
-    // The window keeps no per-window state: 0x80000008.
-    HResult ppd_save(QVariant* state) override;
-    HResult ppd_load(const QVariant* state) override;
 
 protected:
     HResult bindWindow(IMemAPI& api) override;

@@ -3,16 +3,15 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "mixwidgets/grid/cgrid.h"
+#include "plugins/common/assignpage.h"
 #include "plugins/common/cbuttongroupframe.h"
 #include "plugins/common/formbuilder.h"
 #include "plugins/common/gridscrollview.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
-#include <QSpacerItem>
 #include <QVariant>
 
 #include <iterator>
@@ -161,52 +160,19 @@ MUTE_Group_Assign::MUTE_Group_Assign(QWidget* parent, const char* name, Qt::Wind
     : QWidget(parent, fl)
 {
     setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("MUTE_Group_Assign"));
-    setMinimumSize(530, 550);
-    setMaximumSize(1117, 550);
-    setBackgroundColour(this, kWindowColour);
-    MUTE_Group_AssignLayout = new QGridLayout(this);
-    MUTE_Group_AssignLayout->setObjectName(QStringLiteral("MUTE_Group_AssignLayout"));
-    MUTE_Group_AssignLayout->setContentsMargins(11, 11, 11, 11);
-    MUTE_Group_AssignLayout->setSpacing(6);
+    const TAssignPage parts = makeAssignPage(this, "MUTE_Group_AssignLayout", kWindowColour);
+    MUTE_Group_AssignLayout = parts.windowLayout;
+    page = parts.page;
+    pageLayout = parts.pageLayout;
 
-    page = new QWidget(this);
-    page->setObjectName(QStringLiteral("page"));
-    setBackgroundColour(page, kWindowColour);
-    pageLayout = new QGridLayout(page);
-    pageLayout->setObjectName(QStringLiteral("pageLayout"));
-    pageLayout->setContentsMargins(11, 11, 11, 11);
-    pageLayout->setSpacing(6);
-
-    mutg_in_display = pictureLabel(page, "mutg_in_display", "rx8c_dcamga_mutg_in_logo.png");
-    pageLayout->addWidget(mutg_in_display, 1, 1, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    mutg_in_display = addSectionTitle(parts, eInput, "mutg_in_display", "rx8c_dcamga_mutg_in_logo.png");
     buildInputSection();
-    pageLayout->addLayout(layout18, 2, 0, 1, 4);
-
-    mutg_split = pictureLabel(page, "mutg_split", "rx8c_dcamga_dcag_split_bak.png");
-    mutg_split->setFixedHeight(8);
-    // The divider is drawn for the widest window and cut to the page's width.
-    mutg_split->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    pageLayout->addWidget(mutg_split, 4, 0, 1, 5);
-
-    mutg_out_display = pictureLabel(page, "mutg_out_display", "rx8c_dcamga_mutg_out_logo.png");
-    pageLayout->addWidget(mutg_out_display, 6, 1, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    addSectionRow(parts, eInput, layout18);
+    mutg_split = addDivider(parts, "mutg_split", "rx8c_dcamga_dcag_split_bak.png");
+    mutg_out_display = addSectionTitle(parts, eOutput, "mutg_out_display", "rx8c_dcamga_mutg_out_logo.png");
     buildOutputSection();
-    pageLayout->addLayout(layout31, 7, 0, 1, 4);
-
-    // Spacers: a little air above the input title, between the sections and
-    // before the output title; column 0 indents both titles to the grids; the
-    // last row takes the rest of the height; column 4 closes the rows at the
-    // widest window.
-    pageLayout->addItem(new QSpacerItem(20, 4, QSizePolicy::Minimum, QSizePolicy::Fixed), 0, 2);
-    pageLayout->addItem(new QSpacerItem(16, 20, QSizePolicy::Fixed, QSizePolicy::Minimum), 2, 4);
-    pageLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), 3, 2);
-    pageLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Fixed), 5, 1);
-    pageLayout->addItem(new QSpacerItem(kSwitchFrameWidth - 6, 9, QSizePolicy::Fixed, QSizePolicy::Minimum), 6, 0);
-    pageLayout->addItem(new QSpacerItem(20, 8, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 3);
-    // Width beyond the minimum goes to the rows' scroll views.
-    pageLayout->setColumnStretch(3, 1);
-
-    MUTE_Group_AssignLayout->addWidget(page, 0, 0);
+    addSectionRow(parts, eOutput, layout31);
+    finishAssignPage(parts, kSwitchFrameWidth);
 
     languageChange();
     resize(QSize(682, 550).expandedTo(minimumSizeHint()));
@@ -220,10 +186,7 @@ MUTE_Group_Assign::~MUTE_Group_Assign() = default;
 
 void MUTE_Group_Assign::buildInputSection()
 {
-    layout18 = new QHBoxLayout();
-    layout18->setObjectName(QStringLiteral("layout18"));
-    layout18->setContentsMargins(0, 0, 0, 0);
-    layout18->setSpacing(0);
+    layout18 = sectionRow("layout18");
 
     // The mute-master switches.
     mutg_in_group = pictureFrame(page, "mutg_in_group", "rx8c_dcamga_mutg_in_left_bak.png",
@@ -280,10 +243,7 @@ void MUTE_Group_Assign::buildInputSection()
 
 void MUTE_Group_Assign::buildOutputSection()
 {
-    layout31 = new QHBoxLayout();
-    layout31->setObjectName(QStringLiteral("layout31"));
-    layout31->setContentsMargins(0, 0, 0, 0);
-    layout31->setSpacing(0);
+    layout31 = sectionRow("layout31");
 
     mutg_out_group = pictureFrame(page, "mutg_out_group", "rx8c_dcamga_mutg_out_left_bak.png",
                                   QSize(kSwitchFrameWidth, kSectionHeight));

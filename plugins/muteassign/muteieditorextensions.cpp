@@ -18,7 +18,7 @@ const NS_Form::WatchedWords kWatchedWords[] = {
 MuteIEditorExtensions::MuteIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                              const char* name, Qt::WindowFlags fl)
     : MUTE_Group_Assign(parent, name, fl)
-    , CStatelessWindowExtensions(this, addOn)
+    , CAssignWindowExtensions(this, addOn, kWatchedWords)
 {
 }
 
@@ -27,20 +27,4 @@ MuteIEditorExtensions::~MuteIEditorExtensions() = default;
 IMemAPI* MuteIEditorExtensions::memapi() const
 {
     return boundMemApi();
-}
-
-int MuteIEditorExtensions::notifierCount() const
-{
-    return m_notifiers.count();
-}
-
-HResult MuteIEditorExtensions::bindWindow(IMemAPI& api)
-{
-    m_notifiers.drop();
-    return CStatelessWindowExtensions::bindWindow(api);
-}
-
-void MuteIEditorExtensions::onPostInitialize(IMemAPI& api)
-{
-    m_notifiers.create(api, this, kWatchedWords);
 }

@@ -4,11 +4,10 @@
 // the memory, and one notifier per assign word repaints the grid that shows
 // it, whichever window or the console changed it.
 
-#include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/common/wordnotifiers.h"
 #include "plugins/muteassign/mute_group_assign.h"
 
-class MuteIEditorExtensions : public MUTE_Group_Assign, public CStatelessWindowExtensions {
+class MuteIEditorExtensions : public MUTE_Group_Assign, public NS_Form::CAssignWindowExtensions {
     Q_OBJECT
 
 public:
@@ -18,18 +17,4 @@ public:
 
     // The bound memory API.
     IMemAPI* memapi() const override;
-
-
-    // The notifiers of the current binding.
-    int notifierCount() const;
-
-protected:
-    // Drops the notifiers of an earlier binding before the controls are bound
-    // to the new memory API.
-    HResult bindWindow(IMemAPI& api) override;
-    // One notifier for each assign word the grids show.
-    void onPostInitialize(IMemAPI& api) override;
-
-private:
-    NS_Form::WordNotifiers m_notifiers;
 };

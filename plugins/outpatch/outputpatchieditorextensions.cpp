@@ -25,12 +25,7 @@ constexpr int kFirstOutputChannel = 64;
 constexpr int kEffectSourceRows = 24;
 
 // The destination blocks of the columns, and which ports they are.
-struct TDestinationBlock {
-    int firstColumn;
-    int count;
-    NSPatchCommon::EPatchPort port;
-};
-constexpr TDestinationBlock kDestinations[] = {
+constexpr NSPatchCommon::TDestinationBlock kDestinations[] = {
     {0, 24, NSPatchCommon::EPatchPort::OMNIOut},
     {24, 64, NSPatchCommon::EPatchPort::SlotOut},
     {88, 16, NSPatchCommon::EPatchPort::EffectIn},
@@ -58,7 +53,7 @@ void setRowHeaderLayout(NS_Utilities::CGridLayout& layout)
 OutputPatchIEditorExtensions::OutputPatchIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                            const char* name, Qt::WindowFlags fl)
     : O_Patch(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn)
 {
     auto* siteLayout = new QGridLayout(patchSite);
     siteLayout->setContentsMargins(0, 0, 0, 0);
@@ -98,16 +93,6 @@ OutputPatchIEditorExtensions::~OutputPatchIEditorExtensions()
     m_rows.forgetCells();
 }
 
-HResult OutputPatchIEditorExtensions::ppd_save(QVariant*)
-{
-    return kNotImplemented;
-}
-
-HResult OutputPatchIEditorExtensions::ppd_load(const QVariant*)
-{
-    return kNotImplemented;
-}
-
 CGrid* OutputPatchIEditorExtensions::grid() const
 {
     return m_editor ? m_editor->grid() : nullptr;
@@ -139,7 +124,7 @@ HResult OutputPatchIEditorExtensions::bindWindow(IMemAPI& api)
     m_editor->postInitialise(&api, false);
     m_effectUnits = CSimpleNotifier::Create(api, this, QStringLiteral("00kNumActiveFx/kActiveFx"), -1,
                                             SLOT(slotUpdateEffectNums(int)));
-    const HResult bound = CEditorWindowExtensions::bindWindow(api);
+    const HResult bound = CStatelessWindowExtensions::bindWindow(api);
     if (patchGrid) {
         NSPatchCommon::connectMultiAddressGrid(patchGrid, outputSymbols, outputSymbolInfo, 4);
         patchGrid->setAltChannelThreshold(kFirstFixedSourceRow);
@@ -171,11 +156,7 @@ void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int c
     const QString destination = displayText(api, row, kPortTable, column + 1);
     // Below 0 exactly when the output patch feeds the destination nothing.
     const int current = patchGrid->getValue(column, true);
-    NSPatchCommon::TPortFeed feed;
-    for (const TDestinationBlock& block : kDestinations) {
-        if (column >= block.firstColumn && column < block.firstColumn + block.count)
-            feed = NSPatchCommon::portFeed(api, block.port, column - block.firstColumn, row);
-    }
+    const NSPatchCommon::TPortFeed feed = NSPatchCommon::destinationFeed(api, kDestinations, column, row).feed;
     QString requested = QStringLiteral("NONE");
     if (newValue != 0) {
         requested = row >= kFirstFixedSourceRow ? extraChannels[std::size_t(row - kFirstFixedSourceRow)]
@@ -183,8 +164,7 @@ void OutputPatchIEditorExtensions::confirmPatch(CGrid* patchGrid, int row, int c
     }
     // With only the takeover preference: a source replaced, or the input
     // patch's source taken over.
-    const bool ask = asking.always || (current >= 0 && newValue != 0) || (current < 0 && feed.source != 0);
-    if (!ask)
+    if (!NSPatchCommon::asksBeforeGridPatch(asking, current, newValue, feed.source))
         return;
 
     const QString text = QStringLiteral("Change Patch?\n[%1] : %2 -> %3").arg(destination, feed.name, requested);

@@ -31,7 +31,7 @@ class CPatchEditor;
 class CSimpleNotifier;
 class outputPatchRowHeader;
 
-class OutputPatchIEditorExtensions : public O_Patch, public CEditorWindowExtensions {
+class OutputPatchIEditorExtensions : public O_Patch, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
@@ -58,10 +58,6 @@ public:
     OutputPatchIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent = nullptr,
                                  const char* name = nullptr, Qt::WindowFlags fl = {});
     ~OutputPatchIEditorExtensions() override;
-
-    // The window keeps no per-window state: 0x80000001.
-    HResult ppd_save(QVariant* state) override;
-    HResult ppd_load(const QVariant* state) override;
 
     CPatchEditor* patchEditor() const { return m_editor; }
     CGrid* grid() const;

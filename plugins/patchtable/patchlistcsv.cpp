@@ -19,23 +19,24 @@
 
 namespace {
 
-// The files, in the order they are written and read: the file name, the
-// memory API's CSV kind and the size of the largest text of that kind.
+// The files, in the order they are written and read: the file name and the
+// memory API's CSV kind. A file is read whole, not cut to the size of the
+// text the editor writes of its kind: names longer than four characters and
+// longer source fields make a valid file longer than that.
 struct CSVFileType {
     const char* file;
     unsigned short kind;
-    qsizetype size;
 };
 constexpr std::array<CSVFileType, 9> kCSVFiles {{
-    {"InName.csv", 0, 489},
-    {"StName.csv", 1, 89},
-    {"FxName.csv", 2, 89},
-    {"InPatch.csv", 4, 2591},
-    {"OutPatch.csv", 5, 1877},
-    {"MixName.csv", 18, 250},
-    {"MtxName.csv", 19, 93},
-    {"StMName.csv", 20, 53},
-    {"DCAName.csv", 3, 90},
+    {"InName.csv", 0},
+    {"StName.csv", 1},
+    {"FxName.csv", 2},
+    {"InPatch.csv", 4},
+    {"OutPatch.csv", 5},
+    {"MixName.csv", 18},
+    {"MtxName.csv", 19},
+    {"StMName.csv", 20},
+    {"DCAName.csv", 3},
 }};
 
 const char* const kMessageTitle = "Patch List";
@@ -117,7 +118,7 @@ void PatchList::loadCSVFile(const QString& folder)
             continue;
         QString error;
         const CSVFileType& file = kCSVFiles[std::size_t(type)];
-        if (!NameCSVFile::load(*api, file.kind, path, &error, file.size)) {
+        if (!NameCSVFile::load(*api, file.kind, path, &error)) {
             rejected << QString::fromLatin1(file.file);
             reasons << error;
         }

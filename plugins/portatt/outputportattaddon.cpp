@@ -16,13 +16,8 @@ const EditorDescription kEditors[] = {
 const Vx_GUID OutputPortAttAddOn::guid {0x25E8C3A7, 0xE0A2, 0x4DBD, 0x94, 0x9E, 0xEA, 0x4D, 0xD8, 0x21, 0xE4, 0x61};
 
 OutputPortAttAddOn::OutputPortAttAddOn()
-    : CEditorAddOn("OutputPortAttAddOn", guid, kEditors)
+    : CPagelessEditorAddOn("OutputPortAttAddOn", guid, kEditors)
 {
-}
-
-HResult OutputPortAttAddOn::GP_selectSubId(QWidget*, int)
-{
-    return kOk;
 }
 
 QWidget* OutputPortAttAddOn::createWindow(int editor)

@@ -3,7 +3,7 @@
 OutputPortAttIEditorExtensions::OutputPortAttIEditorExtensions(IGenericEditorPluginInterface* addOn, QWidget* parent,
                                                                const char* name, Qt::WindowFlags fl)
     : OutputPortAtt(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
+    , CStatelessWindowExtensions(this, addOn, kFailure)
 {
 }
 
@@ -14,20 +14,10 @@ IMemAPI* OutputPortAttIEditorExtensions::memapi() const
     return boundMemApi();
 }
 
-HResult OutputPortAttIEditorExtensions::ppd_save(QVariant*)
-{
-    return kFailure;
-}
-
-HResult OutputPortAttIEditorExtensions::ppd_load(const QVariant*)
-{
-    return kFailure;
-}
-
 HResult OutputPortAttIEditorExtensions::bindWindow(IMemAPI& api)
 {
     releasePostInitialize();
-    return CEditorWindowExtensions::bindWindow(api);
+    return CStatelessWindowExtensions::bindWindow(api);
 }
 
 void OutputPortAttIEditorExtensions::onPostInitialize(IMemAPI&)

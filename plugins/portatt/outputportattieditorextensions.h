@@ -3,12 +3,13 @@
 // form with the editor-window protocol. The first binding binds the form's
 // phase switches and levels and then runs postInitialize; binding again to
 // the same memory API does nothing, and binding to another one first drops
-// what the last postInitialize made.
+// what the last postInitialize made. The window keeps no per-window state:
+// it opens in output mode every time.
 
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/portatt/outputportatt.h"
 
-class OutputPortAttIEditorExtensions : public OutputPortAtt, public CEditorWindowExtensions {
+class OutputPortAttIEditorExtensions : public OutputPortAtt, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
@@ -18,11 +19,6 @@ public:
 
     // The bound memory API.
     IMemAPI* memapi() const override;
-
-    // The window keeps no private data and opens in output mode every time:
-    // both answer 0x80000008.
-    HResult ppd_save(QVariant* state) override;
-    HResult ppd_load(const QVariant* state) override;
 
 protected:
     HResult bindWindow(IMemAPI& api) override;

@@ -10,21 +10,11 @@ OutputIsolationSetupIEditorExtensions::OutputIsolationSetupIEditorExtensions(QWi
     : OutputIsolationSetup(parent, name, true,
                            fl | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                                | Qt::WindowCloseButtonHint)
-    , CEditorWindowExtensions(this, nullptr)
+    , CStatelessWindowExtensions(this, nullptr, kFailure)
 {
 }
 
 OutputIsolationSetupIEditorExtensions::~OutputIsolationSetupIEditorExtensions() = default;
-
-HResult OutputIsolationSetupIEditorExtensions::ppd_save(QVariant*)
-{
-    return kFailure;
-}
-
-HResult OutputIsolationSetupIEditorExtensions::ppd_load(const QVariant*)
-{
-    return kFailure;
-}
 
 HResult OutputIsolationSetupIEditorExtensions::bindWindow(IMemAPI& api)
 {

@@ -8,7 +8,7 @@
 #include "plugins/common/ceditorwindowextensions.h"
 #include "plugins/safety/outputisolationsetup.h"
 
-class OutputIsolationSetupIEditorExtensions : public OutputIsolationSetup, public CEditorWindowExtensions {
+class OutputIsolationSetupIEditorExtensions : public OutputIsolationSetup, public CStatelessWindowExtensions {
     Q_OBJECT
 
 public:
@@ -17,9 +17,6 @@ public:
                                                    Qt::WindowFlags fl = {});
     ~OutputIsolationSetupIEditorExtensions() override;
 
-    // The dialog keeps no per-window state: 0x80000008.
-    HResult ppd_save(QVariant* state) override;
-    HResult ppd_load(const QVariant* state) override;
     // Runs the dialog modally and schedules its deletion; 0 whatever the
     // user chose.
     HResult EX_execute() override;

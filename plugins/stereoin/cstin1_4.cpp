@@ -219,6 +219,7 @@ void CStin1_4::buildForm()
     onofIn->setOnStateTrigger(COnOffButton::buttonPush);
     NS_StripForm::setPictureButton(onofIn, "rx8c_stin_layr_nsw_on.png", 3);
     fadFader = place<CFader>("fadFader");
+    NS_StripForm::setUnboundRange(fadFader);
     fadFader->setFocusPolicy(Qt::ClickFocus);
     fadFader->setFlipValues(true);
     fadFader->setTableId(3);
@@ -249,12 +250,11 @@ void CStin1_4::buildForm()
     }
     metL = place<CMeter>("metL");
     metR = place<CMeter>("metR");
-    for (CMeter* meter : {metL, metR}) {
-        meter->setMeterSelector(CMeter::eMtr_Layer);
-        meter->setMeterImage(NS_Form::picture("rx8c_stin_layr_lmt_fader.png"));
-    }
+    for (CMeter* meter : {metL, metR})
+        NS_StripForm::setLayerMeter(meter, "rx8c_stin_layr_lmt_fader.png");
     labVol = place<CLabelDisplay>("labVol");
     NS_StripForm::setValueField(labVol, kStripText, kFieldGround, true);
+    NS_StripForm::setNarrowLevelFont(labVol);
     labVol->setEditFormat(QStringLiteral("%.2f"));
 }
 
@@ -389,6 +389,12 @@ void CStin1_4::postInitialize()
 {
     for (CPopup* popup : {popSourceR, popSourceL})
         NSPatchCommon::removeGraphicEQOutputs(*popup);
+    // The gain dials learn whether a head amp is patched while the binding
+    // holds their signals back: their value fields and the section's ground
+    // take that state now.
+    labHaGainL->setEnabled(dialHAGainL->isEnabled());
+    labHaGainR->setEnabled(dialHaGainR->isEnabled());
+    changeEnabledStatus4gain(dialHAGainL->isEnabled());
 }
 
 void CStin1_4::setupNameEdit()

@@ -96,7 +96,8 @@ public:
 
 public slots:
     // After the strip is bound: the patch sources a stereo input cannot take
-    // leave the source pop-ups.
+    // leave the source pop-ups, and the gain fields and the head-amp
+    // section's ground show whether each gain dial is enabled.
     virtual void postInitialize();
     virtual void setupNameEdit();
     virtual void changeEnabledStatus4gain(bool unused);

@@ -418,6 +418,14 @@ TEST_F(HostSectionBytesTest, AMalformedSectionIsRefusedAndOpensNoWindow)
         {"state with bytes left over", SectionBytes::section("00000002" "00000001", "00000009" "00000010" "0000001e" "00")},
         {"state past the section", SectionBytes::section("00000002" "00000001", "00000008" "00000010")},
         {"fewer windows than counted", SectionBytes::section("00000002" "00000002", "00000000")},
+        // Lengths that no window wrote are refused before anything is read for them.
+        {"editor text of 4 GB", QByteArray::fromHex("00000002" "00000001" "fffffffe" "007b")},
+        {"editor text longer than an identifier",
+         QByteArray::fromHex("00000002" "00000001" "00000082" + QByteArray(260, '0')
+                             + "00000001" "00000000" "00000000" "00000001" "00000001" "00000000")},
+        {"state of 4 GB", SectionBytes::section("00000002" "00000001", "fffffffe" "00000002")},
+        {"state larger than a state",
+         SectionBytes::section("00000002" "00000001", "00010001") + QByteArray(0x10001, '\0')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

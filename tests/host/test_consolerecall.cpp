@@ -197,7 +197,7 @@ TEST_F(ConsoleRecallTest, NoSecondRecallStartsWhileOneRuns)
     recall.askForTotalRecall(false);
     EXPECT_EQ(recall.question(), nullptr);
     EXPECT_FALSE(recall.startTotalRecall(false));
-    EXPECT_FALSE(recall.startSelectiveRecall(selectionOf({{0, {3}}}), false));
+    EXPECT_FALSE(recall.startSelectiveRecall(selectionOf({{0, {3}}}), false, {}));
     // Nor while the question is up.
     api.end();
     ASSERT_TRUE(waitUntil([&] { return dialogFinished(); }));
@@ -205,7 +205,7 @@ TEST_F(ConsoleRecallTest, NoSecondRecallStartsWhileOneRuns)
     recall.toConsoleAction()->trigger();
     ASSERT_NE(recall.question(), nullptr);
     EXPECT_FALSE(entriesEnabled());
-    EXPECT_FALSE(recall.startSelectiveRecall(selectionOf({{0, {3}}}), false));
+    EXPECT_FALSE(recall.startSelectiveRecall(selectionOf({{0, {3}}}), false, {}));
     answer(QMessageBox::Cancel);
     EXPECT_EQ(api.calls().size(), 1);
 }
@@ -236,7 +236,7 @@ TEST_F(ConsoleRecallTest, ASelectiveRecallShowsWhatMovesAndClosesWhenItWentWell)
     const RecallSelection set = selectionOf({{0, {3, 512}}, {7, {12}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        ASSERT_TRUE(recall.startSelectiveRecall(set, c.upload));
+        ASSERT_TRUE(recall.startSelectiveRecall(set, c.upload, {"Scene 3", "Scene (current)", "Gate Library 12"}));
         ASSERT_TRUE(waitUntil([&] { return api.running(); }));
         EXPECT_EQ(api.calls().back().toConsole, c.upload);
         EXPECT_EQ(api.calls().back().selection, set);
@@ -270,7 +270,9 @@ TEST_F(ConsoleRecallTest, TheSelectiveDialogTakesACopyOfTheSetBeforeItIsDeleted)
     auto* set = new RecallSelection(selectionOf({{1965, {512 + 17}}, {-1, {512}}}));
     const RecallSelection expected = *set;
     QPointer<SelectiveRecallRequest> request = new SelectiveRecallRequest(
-        [this](const RecallSelection& s, bool upload) { return recall.startSelectiveRecall(s, upload); });
+        [this](const RecallSelection& s, bool upload, const QStringList& entries) {
+            return recall.startSelectiveRecall(s, upload, entries);
+        });
     request->setProperty(SelectiveRecallRequest::kSelectionProperty, QVariant::fromValue(reinterpret_cast<quintptr>(set)));
     request->setProperty(SelectiveRecallRequest::kUploadProperty, 0);
     EXPECT_EQ(request->EX_execute(), kOk);
@@ -312,7 +314,7 @@ TEST(SelectiveRecallRequest, PropertiesThatNameNoSetOrDirectionStartNothing)
         int starts = 0;
         std::optional<bool> startedUpload;
         QPointer<SelectiveRecallRequest> request =
-            new SelectiveRecallRequest([&](const RecallSelection& s, bool upload) {
+            new SelectiveRecallRequest([&](const RecallSelection& s, bool upload, const QStringList&) {
                 ++starts;
                 startedUpload = upload;
                 EXPECT_EQ(s, set);
@@ -330,38 +332,44 @@ TEST(SelectiveRecallRequest, PropertiesThatNameNoSetOrDirectionStartNothing)
     }
 }
 
-TEST(RecallSelection, EveryEntryIsNamedByItsLibrary)
+// The lines of the progress dialog come with the set from the memory API;
+// names that do not fit the set (or none) give the entries by number.
+TEST(SelectiveRecallRequest, TheEntriesAreNamedAsTheMemoryApiNamesThem)
 {
+    RecallSelection set;
+    set.insert(7, QBitArray(300));
+    set[7].setBit(9);
+    set[7].setBit(2);
+    set.insert(0, QBitArray(300));
+    set[0].setBit(1);
+    const QStringList named {"Scene 1", "Gate Library 2", "Gate Library 9"};
+    const QStringList byNumber {"Kind 0 entry 1", "Kind 7 entry 2", "Kind 7 entry 9"};
     struct Case {
-        int kind;
-        int index;
-        const char* line;
+        const char* what;
+        QVariant names;
+        QStringList lines;
     };
     const Case cases[] = {
-        {0, 3, "Scene 3"},
-        {0, 512, "Scene (current)"},
-        {7, 12, "Gate Library 12"},
-        {8, 514, "COMP Library (current 3)"},
-        {8, 769, "COMP Library (current, part 2, 2)"},
-        {-4, 515, "Fader Mode & Request (current 4)"},
-        {1965, 17, "Plug-in SLOT #1 17"},
-        {1965, 1024 + 501, "Plug-in SLOT #3 (current)"},
-        {42, 3, "Kind 42 entry 3"},
+        {"named", named, named},
+        {"no names", {}, byNumber},
+        {"one name short", QStringList {"Scene 1", "Gate Library 2"}, byNumber},
+        {"names as one text", QStringLiteral("Scene 1"), byNumber},
     };
     for (const Case& c : cases) {
-        RecallSelection set;
-        set.insert(c.kind, QBitArray(c.index + 256));
-        set[c.kind].setBit(c.index);
-        EXPECT_EQ(describeSelection(set), QStringList {QString::fromUtf8(c.line)}) << c.kind << " " << c.index;
+        QStringList shown;
+        QPointer<SelectiveRecallRequest> request =
+            new SelectiveRecallRequest([&](const RecallSelection&, bool, const QStringList& entries) {
+                shown = entries;
+                return true;
+            });
+        request->setProperty(SelectiveRecallRequest::kSelectionProperty, QVariant::fromValue(reinterpret_cast<quintptr>(&set)));
+        request->setProperty(SelectiveRecallRequest::kUploadProperty, 0);
+        if (c.names.isValid())
+            request->setProperty(SelectiveRecallRequest::kEntriesProperty, c.names);
+        EXPECT_EQ(request->EX_execute(), kOk) << c.what;
+        EXPECT_EQ(shown, c.lines) << c.what;
+        EXPECT_TRUE(waitUntil([&] { return request.isNull(); })) << c.what;
     }
-    // Kinds in order, entries in order within a kind.
-    RecallSelection two;
-    two.insert(7, QBitArray(300));
-    two[7].setBit(9);
-    two[7].setBit(2);
-    two.insert(0, QBitArray(300));
-    two[0].setBit(1);
-    EXPECT_EQ(describeSelection(two), (QStringList {"Scene 1", "Gate Library 2", "Gate Library 9"}));
 }
 
 } // namespace

@@ -236,6 +236,10 @@ TEST_F(HostPreferenceStore, ABadSessionSectionChangesNothing)
         {"identifier", QByteArray::fromHex("00000001" "00000001" "00010000" "01" "0000000000000001")},
         {"kind", QByteArray::fromHex("00000001" "00000001" "00000000" "03" "0000000000000001")},
         {"odd text length", QByteArray::fromHex("00000001" "00000001" "00000000" "02" "00000003" "004100")},
+        {"text of 4 GB", QByteArray::fromHex("00000001" "00000001" "00000000" "02" "fffffffe" "0041")},
+        {"text past the section", QByteArray::fromHex("00000001" "00000001" "00000000" "02" "00000010" "0041")},
+        {"text longer than a text may be", QByteArray::fromHex("00000001" "00000001" "00000000" "02" "00020002")
+                                                + QByteArray(0x20002, 'A')},
     };
     for (const Bad& b : bad) {
         EXPECT_EQ(loadSection(store, b.bytes), kFailure) << b.name;

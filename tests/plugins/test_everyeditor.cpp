@@ -4,6 +4,8 @@
 // menu entry opens it, shows, repaints and closes, and its window is kept as
 // a picture in the test build's artefacts folder. The editors are found in
 // what the host loaded, so a new plug-in is covered as soon as it is built.
+// The console is a lived-in one: its channels and DCA groups carry short
+// names, which the pictures show once the console's answers are in.
 
 #include "host/commandline.h"
 #include "host/editorpluginhost.h"
@@ -14,7 +16,10 @@
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/ctextslider.h"
 #include "parambind/imemapi.h"
+#include "parambind/tnameobserver.h"
+#include "testconsole/testconsole.h"
 #include "tests/common/waituntil.h"
+#include "tests/plugins/common/shortname.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -22,7 +27,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLibrary>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,12 +72,65 @@ protected:
         ASSERT_NE(plugins(), nullptr);
         IMemAPI* api = s_session->memApiHost()->memApi();
         ASSERT_TRUE(waitUntil([api] { return api->MAPI_online() == 3u; })) << "the test console never answered";
+        if (!s_named)
+            ASSERT_NO_FATAL_FAILURE(nameOnTheConsole());
         MainWindow* main = s_session->mainWindow();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
     static EditorPluginHost* plugins() { return s_session->editorPlugins(); }
+
+    // Short names given on the console, as its user names channels and
+    // groups: the console tells the editor, and the names are in the
+    // editor's memory once its answers have arrived.
+    static void nameOnTheConsole()
+    {
+        struct Names {
+            short element;
+            int channels;
+            const char* format;
+        };
+        const Names names[] = {
+            {132, 64, "In%1"}, // kNameInputChannel: inputs, stereo inputs, effect returns
+            {140, 24, "Mx%1"}, // kNameMixModule
+            {141, 8, "Mt%1"},  // kNameMatrixModule
+            {142, 4, "St%1"},  // kNameStereoOutModule
+            {113, 8, "Dc%1"},  // kDCAName
+        };
+        TestConsole* console = s_session->testConsole();
+        IMemAPI* api = s_session->memApiHost()->memApi();
+        ASSERT_NE(console, nullptr);
+        for (const Names& n : names) {
+            for (int c = 0; c < n.channels; ++c) {
+                const QByteArray text = QString::fromLatin1(n.format).arg(c + 1).toLatin1();
+                const int packed = PluginTest::packedName(std::string_view(text.constData(), size_t(text.size())));
+                ASSERT_TRUE(console->changeOnConsole(n.element, 0, short(c), packed));
+                ASSERT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(n.element, 0, short(c), false, nullptr) == packed; }));
+            }
+        }
+        s_named = true;
+    }
+
+    // Before a picture: the console has answered what the window asked for,
+    // and the window shows it (every name field its name). Answers how many
+    // name fields there are.
+    static int waitForTheConsolesAnswers(QWidget* window)
+    {
+        EXPECT_TRUE(s_session->testConsole()->waitUntilDelivered(TestWait::kDeadlineMs));
+        int fields = 0;
+        for (TNameObserver* observer : window->findChildren<TNameObserver*>()) {
+            const QVariant shown = observer->parent() ? observer->parent()->property("text") : QVariant();
+            if (!observer->isConnected() || !shown.isValid())
+                continue;
+            ++fields;
+            EXPECT_TRUE(waitUntil([&] { return observer->parent()->property("text").toString() == observer->getName(); }))
+                << observer->parent()->objectName().toStdString() << " shows \""
+                << observer->parent()->property("text").toString().toStdString() << "\", not \""
+                << observer->getName().toStdString() << "\"";
+        }
+        return fields;
+    }
 
     static QString pictureFolder()
     {
@@ -86,11 +146,13 @@ protected:
     static QTemporaryDir* s_config;
     static QByteArray s_oldConfig;
     static HostSession* s_session;
+    static bool s_named;
 };
 
 QTemporaryDir* EveryEditorTest::s_config = nullptr;
 QByteArray EveryEditorTest::s_oldConfig;
 HostSession* EveryEditorTest::s_session = nullptr;
+bool EveryEditorTest::s_named = false;
 
 // A picture of a window that drew something: more than one colour.
 bool drewSomething(const QImage& picture)
@@ -154,6 +216,7 @@ TEST_F(EveryEditorTest, EveryModuleOfThePluginFolderIsLoaded)
 TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
 {
     ASSERT_GT(plugins()->editors().size(), 0);
+    int nameFields = 0;
     for (const EditorInfo& editor : plugins()->editors()) {
         SCOPED_TRACE(QStringLiteral("%1 editor %2 \"%3\"").arg(editor.plugin).arg(editor.number).arg(editor.title).toStdString());
         const QString picture = pictureName(editor);
@@ -171,6 +234,7 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        nameFields += waitForTheConsolesAnswers(window);
 
         window->repaint();
         const QImage image = window->grab().toImage();
@@ -183,6 +247,59 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         EXPECT_TRUE(frame->close());
         EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
     }
+    EXPECT_GT(nameFields, 0) << "no window showed a name";
+}
+
+// The visible scroll bars of a window.
+int visibleScrollBars(QWidget* window)
+{
+    int count = 0;
+    for (QScrollBar* bar : window->findChildren<QScrollBar*>())
+        count += bar->isVisibleTo(window) ? 1 : 0;
+    return count;
+}
+
+// Every editor window opens in the workspace at the size its form gives it:
+// the frame holds the window at that size, not at its size hint (the mute
+// and DCA assign windows 682 wide). The strip windows show their strips
+// whole, without scroll bars. (The assign windows' grids keep their
+// horizontal scroll bars, which are always on.)
+TEST_F(EveryEditorTest, EachWindowOpensAtItsOwnSizeInTheWorkspace)
+{
+    const QStringList strips {"stereoin_plugin", "matrixstrip_plugin", "dcamaster_plugin"};
+    const auto text = [](QSize size) { return QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString(); };
+    int placed = 0;
+    for (const EditorInfo& editor : plugins()->editors()) {
+        const QString plugin = QFileInfo(editor.plugin).baseName();
+        SCOPED_TRACE(QStringLiteral("%1 editor %2 \"%3\"").arg(plugin).arg(editor.number).arg(editor.title).toStdString());
+        // The size the form gives itself, on a window made apart.
+        QWidget* made = nullptr;
+        ASSERT_EQ(plugins()->createWindow(editor.editor, editor.number, &made), kOk);
+        ASSERT_NE(made, nullptr);
+        const bool inWorkspace = !made->parentWidget() && made->windowType() != Qt::Dialog;
+        const bool sized = made->testAttribute(Qt::WA_Resized);
+        const QSize own = made->size();
+        delete made;
+        if (!inWorkspace || !sized)
+            continue;
+
+        QWidget* opened = nullptr;
+        ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
+        QPointer<QWidget> window(opened);
+        ASSERT_FALSE(window.isNull());
+        auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame->window()));
+        QCoreApplication::processEvents();
+        ++placed;
+        EXPECT_EQ(frame->widget(), window.data());
+        EXPECT_EQ(text(window->size()), text(own));
+        if (strips.contains(plugin))
+            EXPECT_EQ(visibleScrollBars(window), 0);
+        frame->close();
+        EXPECT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }));
+    }
+    EXPECT_GT(placed, 0);
 }
 
 // A wheel step on a dial, a fader or a text slider gives the keyboard focus

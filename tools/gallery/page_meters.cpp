@@ -71,19 +71,27 @@ public:
     QString path() const { return m_dir.path(); }
 
 private:
+    // The frame at 100 % as the file itself, and at 200 % as its "@2x"
+    // variant, which the label plays on a screen of twice the pixels.
     void write(const QString& file, const QString& text, const QColor& colour)
     {
-        QImage image(300, 22, QImage::Format_ARGB32);
-        image.fill(QColor(0x18, 0x19, 0x1b));
-        QPainter painter(&image);
-        painter.setPen(colour);
-        QFont font = painter.font();
-        font.setPixelSize(12);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(image.rect(), Qt::AlignCenter, text);
-        painter.end();
-        image.save(m_dir.filePath(file), "PNG");
+        for (int ratio : {1, 2}) {
+            QImage image(QSize(300, 22) * ratio, QImage::Format_ARGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(QColor(0x18, 0x19, 0x1b));
+            QPainter painter(&image);
+            painter.setPen(colour);
+            QFont font = painter.font();
+            font.setPixelSize(12);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(QRect(0, 0, 300, 22), Qt::AlignCenter, text);
+            painter.end();
+            QString name = file;
+            if (ratio > 1)
+                name.insert(name.lastIndexOf(QLatin1Char('.')), QStringLiteral("@%1x").arg(ratio));
+            image.save(m_dir.filePath(name), "PNG");
+        }
     }
     QTemporaryDir m_dir;
 };

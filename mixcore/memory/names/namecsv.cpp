@@ -2,6 +2,7 @@
 
 #include "mixcore/library/librarybase.h"
 #include "mixcore/memory/element.h"
+#include "mixcore/memory/memorysnapshot.h"
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/memutil.h"
 #include "mixcore/memory/names/csvlabels.h"
@@ -303,9 +304,16 @@ std::optional<LabelLine> parseLabelLine(std::string_view raw, int digits, std::s
     return out;
 }
 
+// A write the memory turned away (a value it already holds is no refusal).
+bool refusedWrite(std::int32_t result)
+{
+    return result < 0 && result != MemResult::kSameParam && result != MemResult::kStoredByProc;
+}
+
 struct NameWrite {
     std::uint32_t channel;
     std::int32_t value;
+    unsigned line;
 };
 
 std::optional<Refusal> readNames(CElement** elements, const Kind& kind, std::span<const Line> lines)
@@ -325,14 +333,22 @@ std::optional<Refusal> readNames(CElement** elements, const Kind& kind, std::spa
             continue;
         const std::string& n = parsed->label;
         const std::uint32_t value = mem_PackName(n[0], n[1], n[2], n[3]);
-        writes.push_back({kind.first + parsed->number - 1, static_cast<std::int32_t>(value)});
+        writes.push_back({kind.first + parsed->number - 1, static_cast<std::int32_t>(value), line.number});
     }
     if (writes.empty())
         return Refusal{0, "the text holds no name"};
+    // A text is read whole or not at all: a name the memory refuses (a
+    // locked console, say) takes back the names stored before it.
     CElement* element = elements[kind.source];
-    for (const NameWrite& write : writes)
-        if (element->GetIndParamCore(write.channel, 0, kPreviewStateAuto) != write.value)
-            element->SetIndParamAndDirty(write.channel, 0, write.value, kDirtyAll, kPreviewStateAuto);
+    const CMemorySnapshot before(*element->GetMixer());
+    for (const NameWrite& write : writes) {
+        if (element->GetIndParamCore(write.channel, 0, kPreviewStateAuto) == write.value)
+            continue;
+        if (refusedWrite(element->SetIndParamAndDirty(write.channel, 0, write.value, kDirtyAll, kPreviewStateAuto))) {
+            before.Restore(*element->GetMixer());
+            return Refusal{write.line, "the console memory refused this name"};
+        }
+    }
     return std::nullopt;
 }
 
@@ -459,16 +475,20 @@ std::optional<Refusal> readPatches(CElement** elements, const Kind& kind, std::s
             return refusal; // the current layout's reason tells most
         writes = std::move(older);
     }
-    std::optional<Refusal> firstRefused;
+    // A text is read whole or not at all: a source the memory refuses (a
+    // graphic EQ return on an input channel, a locked patch) takes back the
+    // sources stored before it, with everything their procedures changed.
+    const CMemorySnapshot before(*elements[0]->GetMixer());
     for (const PatchWrite& w : writes) {
         CElement* element = elements[w.element];
         if (element->GetIndParamCore(w.channel, w.parameter, kPreviewStateAuto) == w.value)
             continue;
-        const std::int32_t result = element->SetIndParamAndDirty(w.channel, w.parameter, w.value, kDirtyAll);
-        if (result < 0 && result != MemResult::kSameParam && result != MemResult::kStoredByProc && !firstRefused)
-            firstRefused = Refusal{w.line, "the console refused this source"};
+        if (refusedWrite(element->SetIndParamAndDirty(w.channel, w.parameter, w.value, kDirtyAll))) {
+            before.Restore(*elements[0]->GetMixer());
+            return Refusal{w.line, "the console memory refused this source"};
+        }
     }
-    return firstRefused;
+    return std::nullopt;
 }
 
 } // namespace

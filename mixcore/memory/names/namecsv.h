@@ -8,7 +8,10 @@
 //
 // Reading is reading outside input: the whole text is parsed and checked
 // first and then applied as a whole, or refused with a message naming the
-// line; a refused text changes nothing.
+// line; a refused text changes nothing. A line that the memory itself turns
+// away while the text is applied (an exception procedure's refusal) refuses
+// the text too: what was stored before it is taken back, and nothing of the
+// text stays marked for the editors or the console.
 
 #include <cstdint>
 #include <string>

@@ -7,30 +7,6 @@
 
 namespace exc {
 
-CMixerMemory* Mixer(CElement** elements)
-{
-    return (elements && elements[0]) ? elements[0]->GetMixer() : nullptr;
-}
-
-CElement* Element(CElement** elements, std::uint32_t element)
-{
-    CMixerMemory* mixer = Mixer(elements);
-    return mixer ? mixer->GetElement(element) : nullptr;
-}
-
-std::int32_t Value(CElement** elements, std::uint32_t element, std::uint32_t channel, std::uint32_t parameter)
-{
-    const CElement* e = Element(elements, element);
-    return e ? e->GetIndParamCore(channel, parameter, kPreviewStateAuto) : 0;
-}
-
-std::int32_t CurrentValue(CElement** elements, std::uint32_t element, std::uint32_t channel,
-                          std::uint32_t parameter)
-{
-    const CElement* e = Element(elements, element);
-    return e ? e->GetIndParamCore(channel, parameter, kPreviewStateCurrent) : 0;
-}
-
 bool PairGroupOn(CElement** elements)
 {
     return elements && elements[0] && elements[0]->GetGroupPairEnable();

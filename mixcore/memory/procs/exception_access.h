@@ -4,28 +4,46 @@
 // switches and the libraries' recall state. Every read tolerates a table set
 // without the element or library asked for (it reads 0 / not recalling).
 
+#include "mixcore/memory/element.h"
 #include "mixcore/memory/memtypes.h"
+#include "mixcore/memory/mixermemory.h"
 
 #include <cstdint>
 
-class CElement;
 class CLibraryBase;
-class CMixerMemory;
 
 namespace exc {
 
 // Result of the effect-type rule for an add-on effect that is not installed.
 inline constexpr std::int32_t kEffectNotInstalled = -13;
 
-CMixerMemory* Mixer(CElement** elements);
+// These four run several times in every write: kept inline.
+inline CMixerMemory* Mixer(CElement** elements)
+{
+    return (elements && elements[0]) ? elements[0]->GetMixer() : nullptr;
+}
+
 // The element with that number, nullptr past the element count.
-CElement* Element(CElement** elements, std::uint32_t element);
+inline CElement* Element(CElement** elements, std::uint32_t element)
+{
+    CMixerMemory* mixer = Mixer(elements);
+    return mixer ? mixer->GetElement(element) : nullptr;
+}
 
 // The stored value (automatic image, the memory's preview state decides); 0 when absent.
-std::int32_t Value(CElement** elements, std::uint32_t element, std::uint32_t channel, std::uint32_t parameter);
+inline std::int32_t Value(CElement** elements, std::uint32_t element, std::uint32_t channel, std::uint32_t parameter)
+{
+    const CElement* e = Element(elements, element);
+    return e ? e->GetIndParamCore(channel, parameter, kPreviewStateAuto) : 0;
+}
+
 // The stored value of the current (non-preview) image; 0 when absent.
-std::int32_t CurrentValue(CElement** elements, std::uint32_t element, std::uint32_t channel,
-                          std::uint32_t parameter);
+inline std::int32_t CurrentValue(CElement** elements, std::uint32_t element, std::uint32_t channel,
+                                 std::uint32_t parameter)
+{
+    const CElement* e = Element(elements, element);
+    return e ? e->GetIndParamCore(channel, parameter, kPreviewStateCurrent) : 0;
+}
 
 // The pair-and-group switch: off while bulk loads, recalls and pastes run.
 bool PairGroupOn(CElement** elements);

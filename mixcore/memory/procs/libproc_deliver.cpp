@@ -31,7 +31,6 @@ inline constexpr std::uint32_t kOutputIsolate = 0; // of kSetupOutputIsolate
 inline constexpr std::uint32_t kCascadeLinkDCA1 = 12; // of kSetupDIOCascadeLink
 inline constexpr std::uint32_t kCascadeLinkMute1 = 20;
 inline constexpr std::int32_t kPairExceptionRefused = -18;
-inline constexpr std::uint32_t kInputChannels = 64;
 
 // One recall-safe group and the elements it guards.
 struct SafeGroup {

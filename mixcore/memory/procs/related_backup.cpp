@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 using namespace relaccess;
 using namespace relid;
@@ -53,13 +54,18 @@ bool previewOn(CElement** elements)
 }
 
 // Switches off every switch of a cue element that is on, with full writes,
-// each announced first as a related change.
+// each announced first as a related change. The switches are those on when
+// the page is left: one that the procedure of another's write has already
+// switched off (a key-in's gate-pair partner) is still announced, so that
+// every cue that goes off is told once.
 void switchOffCues(CElement** elements, std::uint32_t cueElement, unsigned long flags)
 {
     const std::uint32_t count = channels(elements, cueElement);
-    for (std::uint32_t c = 0; c < count; ++c) {
-        if (stored(elements, cueElement, c, kCueOn) != 1)
-            continue;
+    std::vector<std::uint32_t> on;
+    for (std::uint32_t c = 0; c < count; ++c)
+        if (stored(elements, cueElement, c, kCueOn) == 1)
+            on.push_back(c);
+    for (const std::uint32_t c : on) {
         ElemParamRec change{cueElement, c, kCueOn, 0};
         RelatedCgangeCallback(elements, &change, flags);
         fullWrite(elements, cueElement, c, kCueOn, 0, flags);

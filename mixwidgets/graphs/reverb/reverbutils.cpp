@@ -237,13 +237,16 @@ short ReferenceRoomSize(short type)
 
 float GetActualReverbTime(short type, short roomSize, short index)
 {
-    // Single precision throughout: the rounding to whole milliseconds depends
-    // on it (room at size 20, index 2 gives 0.518 s).
+    // The rounding to whole milliseconds depends on the precision of each
+    // step: the size factor and the product in double, the product rounded to
+    // single precision, its milliseconds in single precision (room at size 20,
+    // index 2 gives 0.518 s; hall at size 29, index 6, a product of
+    // 868.49999 ms in double, 0.869 s).
     const int b = type >= 0 && type <= 2 ? ReferenceRoomSize(type) - roomSize : 0;
-    const float scale = b > 0 ? std::pow(0.965f, static_cast<float>(b)) : std::pow(1.035f, static_cast<float>(-b));
-    const float t = kReverbTimeTable[std::clamp<int>(index, 0, kReverbTimes - 1)] * scale;
-    const float ms = t * 1000.0f + 0.5f;
-    return std::trunc(ms) * 0.001f;
+    const double scale = b > 0 ? std::pow(0.965, b) : std::pow(1.035, -b);
+    const auto t = static_cast<float>(kReverbTimeTable[std::clamp<int>(index, 0, kReverbTimes - 1)] * scale);
+    const float ms = t * 1000.0f;
+    return static_cast<float>(std::trunc(ms + 0.5) * 0.001);
 }
 
 } // namespace ReverbUtils

@@ -1,10 +1,13 @@
 #pragma once
 // A bound control for the binding tests: a widget that shows one parameter
-// and counts how the memory API reaches it.
+// and counts how the memory API reaches it. With steps on, a wheel step or
+// an Up key raises the parameter by one, as a dial does.
 
 #include "mixcore/link/corvoimemapi.h"
 #include "parambind/tmemproxy.h"
 
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 class BoundWidget : public QWidget, public TMemProxy {
@@ -42,6 +45,27 @@ public:
     }
 
     IMemAPI::TSingleBaseAddress address() const { return {element, channel, parameter}; }
+
+    void wheelEvent(QWheelEvent* event) override
+    {
+        if (steps)
+            step(event->angleDelta().y() / 120);
+        event->ignore();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (steps && event->key() == Qt::Key_Up)
+            step(1);
+    }
+    void step(int by)
+    {
+        IMemAPI* api = memAPI();
+        const int value = api->MAPI_getIndParam(element, parameter, channel, false, nullptr) + by;
+        api->MAPI_setIndParam(element, parameter, channel, value, api->MAPI_dirtyAllFlags(nullptr),
+                              IMemAPI::ePostToConsole);
+    }
+
+    bool steps = false;
 
     int calls = 0;
     int refreshes = 0;

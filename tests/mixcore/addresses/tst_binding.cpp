@@ -1,6 +1,7 @@
 // Named addresses through the memory API: parsing with the console's name
 // table, binding windows to positions, the forced refresh, symbolic-name
-// queries and the Control-click resets of the event filter.
+// queries, the Control-click resets of the event filter and its undo
+// snapshots.
 
 #include "tests/mixcore/addresses/boundwidget.h"
 
@@ -13,6 +14,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -535,4 +538,78 @@ TEST_F(BindingTest, PressesThroughTheInstalledFilterTakeUndoSnapshots)
     press(Qt::NoModifier);
     EXPECT_EQ(api->undoData().size(), 2);
     EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 1, false, nullptr), 601);
+}
+
+// Wheel steps and keys take an undo snapshot before they change a value: one
+// for a run of them on one value (each within a second of the one before,
+// with no other change of the undo history between), and none when they
+// change nothing.
+TEST_F(BindingTest, WheelStepsAndKeysTakeOneSnapshotForARun)
+{
+    auto* first = new BoundWidget(window.get(), "00kInputFader/kFader");
+    auto* second = new BoundWidget(window.get(), "01kInputFader/kFader");
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
+    window->show();
+    first->steps = second->steps = true;
+    const auto value = [&](short channel) { return api->MAPI_getIndParam(kInputFader, 0, channel, false, nullptr); };
+    const auto wheel = [](QWidget* control) {
+        QWheelEvent event(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &event);
+        pumpEvents();
+    };
+    const auto key = [](QWidget* control) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+        pumpEvents();
+    };
+    api->MAPI_setIndParam(kInputFader, 0, 0, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+    api->MAPI_setIndParam(kInputFader, 0, 1, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+
+    // A run of three steps is one snapshot, and one undo takes it all back.
+    for (int i = 0; i < 3; ++i)
+        wheel(first);
+    EXPECT_EQ(value(0), 503);
+    EXPECT_EQ(api->undoData().size(), 1);
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), kOk);
+    EXPECT_EQ(value(0), 500);
+    EXPECT_FALSE(api->MAPI_hasUndoData());
+
+    // After the undo a new run begins; keys run on with the wheel.
+    wheel(first);
+    key(first);
+    key(first);
+    EXPECT_EQ(value(0), 503);
+    EXPECT_EQ(api->undoData().size(), 1);
+
+    // Another value between two steps ends the run.
+    wheel(second);
+    wheel(first);
+    EXPECT_EQ(api->undoData().size(), 3);
+
+    // So does a pause.
+    QTest::qWait(CorvoIMemAPI::kStepRunGapMs + 100);
+    wheel(first);
+    EXPECT_EQ(api->undoData().size(), 4);
+    for (int undo = 0; undo < 4; ++undo)
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), kOk);
+    EXPECT_EQ(value(0), 500);
+    EXPECT_EQ(value(1), 500);
+
+    // A step that changes nothing, a value without undo and a disabled one
+    // leave no snapshot.
+    api->MAPI_flushUndoBuffers();
+    first->steps = false;
+    wheel(first);
+    key(first);
+    first->steps = true;
+    first->setUndoEnable(false);
+    wheel(first);
+    first->setUndoEnable(true);
+    first->setDisabledUI(true);
+    wheel(first);
+    EXPECT_EQ(value(0), 502);
+    EXPECT_EQ(api->undoData().size(), 0);
 }

@@ -198,6 +198,34 @@ TEST(Collections, ImagesFromOutsideAreCheckedBeforeAnythingChanges)
     }
 }
 
+// A fader-mode bank saved in the first layout (36 bytes, version 0: the
+// eight DCA assignments one byte each, nothing else) is taken in through the
+// collection: the assignments land in their bank widened to words, the
+// machine, input-channel and stereo-input assignments the old layout lacks
+// start at 0, and the other banks stay as they were.
+TEST(Collections, AFaderModeBankOfTheFirstLayoutIsTakenIn)
+{
+    Memory m;
+    CElement* modes = m.element(kSetupDCAAssign);
+    for (std::uint32_t bank : {1u, 2u})
+        for (std::uint32_t p = 0; p < 11; ++p)
+            modes->SetIndParamCore(bank, p, p < 8 ? 300 : 1, kPreviewStateCurrent);
+    std::vector<std::uint8_t> old(36, 0);
+    std::memcpy(old.data(), "Old Fader Mode  ", 16);
+    put16(&old[16], 0);
+    const std::uint8_t assigns[8] = {1, 2, 3, 4, 5, 6, 7, 200};
+    std::memcpy(&old[20], assigns, 8);
+    sign(old);
+    CCollectionBase* col = m.collection(kFaderMode);
+    ASSERT_EQ(col->CheckSetDataValidity(old.data(), 36), MemResult::kOk);
+    ASSERT_EQ(col->SetCurrentData(0, 2, DirtyFlag::kAll, old.data(), 36, false), 0);
+    const std::int32_t expected[11] = {1, 2, 3, 4, 5, 6, 7, 200, 0, 0, 0};
+    for (std::uint32_t p = 0; p < 11; ++p) {
+        EXPECT_EQ(modes->GetIndParamCore(2, p, kPreviewStateCurrent), expected[p]) << "bank 2, parameter " << p;
+        EXPECT_EQ(modes->GetIndParamCore(1, p, kPreviewStateCurrent), p < 8 ? 300 : 1) << "bank 1, parameter " << p;
+    }
+}
+
 TEST(Collections, RangeCheckRefusesAndChangesNothing)
 {
     Memory m;

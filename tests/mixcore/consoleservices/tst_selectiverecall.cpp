@@ -4,6 +4,7 @@
 #include "tests/mixcore/consoleservices/servicesfixture.h"
 
 #include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/recallentrynames.h"
 #include "mixcore/memory/callbackparams.h"
 #include "platform/host/editorplugin.h"
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-// The host's dialog as the hand-over sees it: it reads the two properties
-// while it runs.
+// The host's dialog as the hand-over sees it: it reads the properties while
+// it runs.
 class DialogProbe : public QWidget, public IEditorExtensions {
 public:
     std::function<void(DialogProbe&)> onExecute;
@@ -37,6 +38,7 @@ public:
 struct HandOver {
     bool upload = false;
     QMap<int, QList<int>> entries; // kind to the set bits
+    QVariant names;                // what the dialog is to show of them
     qint64 atMs = 0;
 };
 
@@ -72,6 +74,7 @@ protected:
                             if (it->testBit(i))
                                 h.entries[it.key()].append(int(i));
                 }
+                h.names = dialog.property(CorvoIMemAPI::kRecallEntriesProperty);
                 handOvers.append(h);
             };
             *made = probe;
@@ -104,24 +107,33 @@ TEST_F(SelectiveRecallTest, ARequestBeyondTheBitsGrowsTheArrayBy256)
     EXPECT_EQ(api->selectiveBulkRequests(false, true), nullptr);
 }
 
-TEST_F(SelectiveRecallTest, ThreeRequestsASecondApartGiveOneHandOverAfterTheThird)
+// Every request starts the 1500 ms wait again, and one hand-over follows the
+// last request. The test does not race the clock: between requests it lets
+// no timer run (posted calls alone are delivered), and it stretches the
+// running wait to a minute before each further request, so that only a
+// restart can bring it back within 1500 ms.
+TEST_F(SelectiveRecallTest, EveryRequestRestartsTheWaitAndOneHandOverFollowsTheLast)
 {
     goOnline();
-    qint64 third = 0;
+    qint64 last = 0;
     for (int entry : {3, 4, 5}) {
+        SCOPED_TRACE(entry);
+        if (entry != 3) {
+            ASSERT_TRUE(timer().isActive());
+            timer().start(60000); // the wait still has a long way to go
+        }
+        last = clock.elapsed();
         read(unstore("INEQ____", entry));
-        deliverPosted();
-        third = clock.elapsed();
+        deliverPosted(); // the restart, posted to the GUI thread
         ASSERT_TRUE(timer().isActive());
-        EXPECT_GT(timer().remainingTime(), 1000);
+        EXPECT_TRUE(timer().isSingleShot());
+        EXPECT_EQ(timer().interval(), 1500);
+        EXPECT_LE(timer().remainingTime(), 1500);
         EXPECT_TRUE(handOvers.isEmpty());
-        if (entry != 5)
-            ASSERT_TRUE(waitUntil([&] { return timer().remainingTime() <= 500; }, 3000));
     }
-    ASSERT_TRUE(waitUntil([&] { return !handOvers.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !handOvers.isEmpty(); }));
     ASSERT_EQ(handOvers.size(), 1);
-    // The timer ran from the restart, a moment before third was taken.
-    EXPECT_GE(handOvers[0].atMs - third, 1450);
+    EXPECT_GE(handOvers[0].atMs - last, 1490); // whole milliseconds on both sides
     EXPECT_FALSE(handOvers[0].upload);
     EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{5, {3, 4, 5}}}));
     EXPECT_EQ(opened, (QList<Opened> {{CorvoIMemAPI::kDialogEditor, 5}}));
@@ -141,6 +153,9 @@ TEST_F(SelectiveRecallTest, DownloadsGoFirstAndUploadsFollowInAHandOverOfTheirOw
     EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{0, {9}}}));
     EXPECT_TRUE(handOvers[1].upload);
     EXPECT_EQ(handOvers[1].entries, (QMap<int, QList<int>> {{7, {12}}}));
+    // Each set comes with the names of its entries.
+    EXPECT_EQ(handOvers[0].names, QVariant(QStringList {"Scene 9"}));
+    EXPECT_EQ(handOvers[1].names, QVariant(QStringList {"Gate Library 12"}));
     // The second timer started as the first hand-over began, a little before
     // its dialog ran.
     EXPECT_GE(handOvers[1].atMs - handOvers[0].atMs, 1400);
@@ -188,6 +203,42 @@ TEST_F(SelectiveRecallTest, WhileAModalWindowIsOpenTheHandOverWaits)
     }
     api->startSelectiveBulkReception();
     EXPECT_EQ(handOvers.size(), 1);
+}
+
+// The names the hand-over gives the host's dialog: as the recall's progress
+// names the entries, by the library-kind table.
+TEST(RecallEntryNames, EveryEntryIsNamedByItsLibrary)
+{
+    struct Case {
+        int kind;
+        int index;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, 3, "Scene 3"},
+        {0, 512, "Scene (current)"},
+        {7, 12, "Gate Library 12"},
+        {8, 514, "COMP Library (current 3)"},
+        {8, 769, "COMP Library (current, part 2, 2)"},
+        {-4, 515, "Fader Mode & Request (current 4)"},
+        {1965, 17, "Plug-in SLOT #1 17"},
+        {1965, 1024 + 501, "Plug-in SLOT #3 (current)"},
+        {42, 3, "Kind 42 entry 3"},
+    };
+    for (const Case& c : cases) {
+        QMap<int, QBitArray> set;
+        set.insert(c.kind, QBitArray(c.index + 256));
+        set[c.kind].setBit(c.index);
+        EXPECT_EQ(RecallEntryNames::describe(set), QStringList {QString::fromUtf8(c.line)}) << c.kind << " " << c.index;
+    }
+    // Kinds in order, entries in order within a kind.
+    QMap<int, QBitArray> two;
+    two.insert(7, QBitArray(300));
+    two[7].setBit(9);
+    two[7].setBit(2);
+    two.insert(0, QBitArray(300));
+    two[0].setBit(1);
+    EXPECT_EQ(RecallEntryNames::describe(two), (QStringList {"Scene 1", "Gate Library 2", "Gate Library 9"}));
 }
 
 } // namespace

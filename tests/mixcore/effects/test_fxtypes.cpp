@@ -3,6 +3,7 @@
 // copy and the repairs after a recall.
 #include "effectmemory.h"
 
+#include "mixcore/library/librarybase.h"
 #include "mixcore/memory/callbackparams.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,44 @@ CallbackParams recallDone(CMixerMemory* memory, std::uint32_t library, std::uint
 }
 
 } // namespace
+
+// The repairs run from the memory's callback list when a library really
+// recalls: a scene recall repairs every unit (the equaliser add-on's band
+// on unit 3, stored at 140, comes back capped at 136 at the 96 kHz class),
+// an effect-library recall only the unit it recalls into (the tape
+// emulation's level sum of unit 6, offsets 1 + 5, lands in offset 12).
+TEST(EffectTypes, ARealSceneOrEffectRecallRunsTheRepairs)
+{
+    EffectMemory m;
+    CLibraryBase* scenes = m.m.memory->GetLibrary(0);
+    CLibraryBase* effects = m.m.memory->GetLibrary(10);
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_NE(effects, nullptr);
+    for (int type : {56, 57})
+        m.store(kEffectAddOnEnable, std::uint32_t(type), kAddOnEnable, 1);
+    m.samplingRate(2);
+    m.runType(3, 56);
+    m.store(kEffect, 3, kEffectParam1 + 9, 140);
+    ASSERT_EQ(scenes->Store(0, 0, 7, DirtyFlag::kAll, false, false), 0);
+    m.store(kEffect, 3, kEffectParam1 + 9, 100);
+    ASSERT_EQ(scenes->Recall(0, 0, 7, DirtyFlag::kAll, false, false), 0);
+    EXPECT_EQ(m.param(3, 9), 136);
+
+    const auto entry = static_cast<std::uint16_t>(effects->GetReadOnlyMax() + 1);
+    for (unsigned unit : {5u, 6u}) {
+        m.runType(unit, 57);
+        m.store(kEffect, unit, kEffectParam1 + 1, 400);
+        m.store(kEffect, unit, kEffectParam1 + 5, 500);
+        m.store(kEffect, unit, kEffectParam1 + 12, 7);
+    }
+    ASSERT_EQ(effects->Store(0, 6, entry, DirtyFlag::kAll, false, false), 0);
+    m.store(kEffect, 6, kEffectParam1 + 12, 7);
+    ASSERT_EQ(effects->Recall(0, 6, entry, DirtyFlag::kAll, false, false), 0);
+    EXPECT_EQ(m.param(6, 12), 900);
+    EXPECT_EQ(m.param(6, 11), 400);
+    EXPECT_EQ(m.param(5, 12), 7) << "unit 5 was not recalled";
+    EXPECT_FALSE(m.e(0)->GetRecalling());
+}
 
 // After a scene recall the equaliser add-on's band frequencies are capped by
 // the sampling rate, and the tape emulation's level sum is rebuilt.

@@ -111,6 +111,7 @@ TEST_F(LibAccessTest, TheSelectedChannelChoosesVariantAndChannel)
         bool fits;
         unsigned short variant;
         std::uint32_t channelParam; // 0: channel 0, nothing read
+        bool outEQIsPEQ = false;    // the memory API's output-EQ PEQ flag
     };
     const Case cases[] = {
         {LibKind::kScene, 60, true, 0, 0},
@@ -126,6 +127,11 @@ TEST_F(LibAccessTest, TheSelectedChannelChoosesVariantAndChannel)
         {LibKind::kOutputChannel, 90, true, 1, kKeySelectMatrix},
         {LibKind::kOutputChannel, 97, true, 2, kKeySelectStereo},
         {LibKind::kOutputEQ, 88, true, 1, kKeySelectMatrix},
+        {LibKind::kOutputEQ, 10, false, 0, 0},
+        // With the PEQ flag the output EQ is the GEQ-selected channel's PEQ
+        // (variant 3), whatever channel is selected.
+        {LibKind::kOutputEQ, 10, true, 3, kKeySelectGEQ, true},
+        {LibKind::kOutputEQ, 88, true, 3, kKeySelectGEQ, true},
         {LibKind::kComp, 10, true, 0, kKeySelectIn},
         {LibKind::kComp, 70, true, 1, kKeySelectMix},
         {LibKind::kComp, 90, true, 2, kKeySelectMatrix},
@@ -144,6 +150,7 @@ TEST_F(LibAccessTest, TheSelectedChannelChoosesVariantAndChannel)
         ASSERT_EQ(get(kBackupKeySelect, kKeySelectSelCh, 0), c.selected);
         for (const auto& [param, value] : channels)
             ASSERT_EQ(get(kBackupKeySelect, param, 0), value) << param;
+        ASSERT_EQ(api->MAPI_setOutEQLibPEQ(c.outEQIsPEQ), kOk);
         auto accessor = consoleAccessor(c.kind);
         unsigned short variant = 77;
         unsigned short channel = 77;

@@ -253,6 +253,46 @@ TEST_F(MemApiLibraries, AnEntryOfASmallerColumnWritesBackAsItReads)
     EXPECT_NE(write(kind, 72, stored.left(column1.size() - 1)), kOk);
 }
 
+TEST_F(MemApiLibraries, ARecordLongerThanItsColumnIsTakenOnlyWithZerosBehindIt)
+{
+    ASSERT_EQ(consoleAccessor(LibKind::kScene)->Store(9, 0x1FFF), kOk);
+    ASSERT_EQ(consoleAccessor(LibKind::kGate)->Store(45, 0x1FFF), kOk);
+    const QByteArray scene = read(0, 9);
+    const QByteArray gate = read(int(LibKind::kGate), 45);
+    const int compKind = int(LibKind::kComp);
+    const QByteArray comp = read(compKind, 768 + 3, true);
+    ASSERT_EQ(scene.size(), 15776);
+    ASSERT_EQ(gate.size(), 32);
+    ASSERT_FALSE(comp.isEmpty());
+    const auto junk = [](int n) { return QByteArray(n, '\x5A'); };
+    const auto zeros = [](int n) { return QByteArray(n, '\0'); };
+    struct Case {
+        const char* what;
+        int kind;
+        int index;
+        bool current;
+        QByteArray data;
+        HResult result;
+    };
+    const Case cases[] = {
+        {"a scene with 1,000 bytes of junk behind it", 0, 10, false, scene + junk(1000), -6},
+        {"a gate record of 39 bytes", int(LibKind::kGate), 46, false, gate + junk(7), -6},
+        {"current data with one byte of junk behind it", compKind, 768 + 5, true, comp + junk(1), -6},
+        {"a scene with zeros behind it", 0, 11, false, scene + zeros(1000), kOk},
+        {"a gate record with zeros behind it", int(LibKind::kGate), 47, false, gate + zeros(7), kOk},
+        {"current data with zeros behind it", compKind, 768 + 6, true, comp + zeros(16), kOk},
+    };
+    for (const Case& c : cases) {
+        const QByteArray before = read(c.kind, c.index, c.current);
+        EXPECT_EQ(write(c.kind, c.index, c.data), c.result) << c.what;
+        const QByteArray after = read(c.kind, c.index, c.current);
+        if (c.result == kOk)
+            EXPECT_EQ(after.left(c.data.size()), c.data.left(after.size())) << c.what << ": taken at its column's size";
+        else
+            EXPECT_EQ(after, before) << c.what << ": nothing stored";
+    }
+}
+
 TEST_F(MemApiLibraries, CollectionCurrentDataMoveByBank)
 {
     const QByteArray setup = read(-1, 512);

@@ -45,15 +45,20 @@ TEST(ListEdit, CuttingASceneMovesTheOnesBehindUpAndUndoPutsThemBack)
     EXPECT_EQ(scenes->EditUndo(kAll), MemResult::kNotAvailable);
 }
 
-TEST(ListEdit, UndoingACutRestoresTheCutSceneAfterAnotherCopy)
+// The undo of a cut puts the clipboard back into the cut number: the cut
+// scene, or, when a copy came after the cut, the copied scene.
+TEST(ListEdit, UndoingACutPutsTheClipboardBack)
 {
     Memory m;
     storeTitled(m, {10, 20});
     ASSERT_EQ(m.scenes()->EditCut(10, false, kAll), 0);
     ASSERT_EQ(m.scenes()->EditCopy(19, kAll), 0); // scene 20, moved up by the cut
     ASSERT_EQ(m.scenes()->EditUndo(kAll), 0);
-    EXPECT_EQ(m.title(0, 10), name(10));
+    EXPECT_EQ(m.title(0, 10), name(20));
+    EXPECT_EQ(m.title(0, 11), "[   No Data!   ]");
     EXPECT_EQ(m.title(0, 20), name(20));
+    EXPECT_EQ(m.scenes()->HasValidData(10, false), 1u);
+    EXPECT_EQ(m.status(0, LibStatus::kLibEditCopyStatus), 1);
 }
 
 TEST(ListEdit, InsertMovesTheScenesDownAndUndoTakesItBack)
@@ -74,18 +79,22 @@ TEST(ListEdit, InsertMovesTheScenesDownAndUndoTakesItBack)
     EXPECT_EQ(scenes->HasValidData(500, true), 0u);
 }
 
-TEST(ListEdit, InsertingNeverLosesTheLastScene)
+// An insert overwrites the scene that rotates in from the last number, data
+// or not (the console does the same); at the last number it is a paste,
+// announced with every flag, which fills only an empty scene.
+TEST(ListEdit, InsertingOverwritesTheLastScene)
 {
     Memory m;
-    storeTitled(m, {10, 11, 500});
+    storeTitled(m, {10, 11, 499, 500});
     CLibraryBase* scenes = m.scenes();
     ASSERT_EQ(scenes->EditCopy(10, kAll), 0);
-    const std::uint16_t raw11 = scenes->GetRawLibIndex(11);
-    EXPECT_EQ(scenes->EditInsert(11, kAll), MemResult::kNotAvailable);
-    EXPECT_EQ(scenes->GetRawLibIndex(11), raw11);
-    EXPECT_EQ(m.title(0, 500), name(500));
+    ASSERT_EQ(scenes->EditInsert(11, kAll), 0);
+    EXPECT_EQ(m.title(0, 10), name(10));
+    EXPECT_EQ(m.title(0, 11), name(10));
+    EXPECT_EQ(m.title(0, 12), name(11));
+    EXPECT_EQ(m.title(0, 500), name(499));
+    EXPECT_EQ(m.status(0, LibStatus::kLibEditUndoStatus), LibEdit::kInsert);
 
-    // At the last number an insert is a paste, announced with every flag.
     Announcements::log().clear();
     m.memory->SetCallbackProc(kAll, Announcements::record);
     EXPECT_EQ(scenes->EditInsert(500, kFromConsole), MemResult::kNotAvailable) << "500 holds data";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 namespace {
 
 using csvtest::joinLines;
@@ -166,6 +169,69 @@ TEST(NameCSVRead, APatchTextWithABadLineChangesNothing)
         EXPECT_NE(message.find("line " + std::to_string(c.line)), std::string::npos) << message;
         EXPECT_EQ(m.get(csvtest::kPatchInInput, 0, 0), 0); // line 2 was not stored
     }
+}
+
+// Every parameter value marked for the console, as (element, channel,
+// parameter) triples.
+std::vector<std::array<std::uint32_t, 3>> consoleMarks(const csvtest::Memory& m)
+{
+    std::vector<std::array<std::uint32_t, 3>> marks;
+    for (std::uint32_t e = 0; e < m.memory->GetElementCount(); ++e) {
+        CElement* element = m.element(e);
+        if (!element || !element->HasData())
+            continue;
+        for (std::uint32_t c = 0; c < element->GetChannels(); ++c)
+            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p)
+                if (element->GetIndParamDirty(c, p, 0x20, false))
+                    marks.push_back({e, c, p});
+    }
+    return marks;
+}
+
+// A line that the memory turns away while the text is applied (a graphic
+// EQ return, "GEQ4", on input channel 29: inside the source range, refused by
+// the input patch's exception procedure) refuses the whole text: the lines
+// before it are taken back, with what their procedures changed, and nothing
+// is left marked for the console.
+TEST(NameCSVRead, ALineTheMemoryRefusesTakesBackTheLinesBeforeIt)
+{
+    PatchMemory m;
+    std::vector<std::string> lines = linesOf(m.inputText());
+    ASSERT_EQ(lines[29].substr(0, 5), "CH29,");
+    lines[29] = "CH29,GEQ4";
+    lines[3] = "CH 3,FX2L"; // an effect output: its procedure books the effect's destination
+    const auto marksBefore = consoleMarks(m);
+    const std::int32_t destination = m.get(368, 1, 0); // effect unit 2, output L
+    std::string message;
+    EXPECT_EQ(m.read(4, joinLines(lines), &message), -17);
+    EXPECT_NE(message.find("line 30"), std::string::npos) << message;
+    EXPECT_EQ(m.get(csvtest::kPatchInInput, 0, 0), 0) << "line 2 was taken back";
+    EXPECT_EQ(m.get(csvtest::kPatchInInput, 2, 0), 0) << "line 4 was taken back";
+    EXPECT_EQ(m.get(368, 1, 0), destination) << "so was what its procedure booked";
+    EXPECT_EQ(consoleMarks(m), marksBefore);
+
+    // Without the refused line the same text is read.
+    lines[29] = "CH29,NONE";
+    EXPECT_EQ(m.read(4, joinLines(lines), &message), 0) << message;
+    EXPECT_EQ(m.get(csvtest::kPatchInInput, 0, 0), 5);
+    EXPECT_TRUE(m.element(csvtest::kPatchInInput)->GetIndParamDirty(0, 0, 0x20, false));
+}
+
+// Names that a locked console refuses are not read, and the text says so.
+TEST(NameCSVRead, NamesALockedConsoleRefusesAreNotRead)
+{
+    csvtest::Memory m;
+    constexpr std::uint32_t kBackupOperationLock = 328, kParameterLock = 4, kLockInPatch = 8;
+    m.setName(kNameInputChannel, 0, "----");
+    m.put(kBackupOperationLock, 0, kParameterLock, 1);
+    m.put(kBackupOperationLock, 0, kLockInPatch, 1);
+    std::string message;
+    EXPECT_EQ(m.read(0, "IN,NAME\r\n_01,Kick\r\n_02,Snr \r\n", &message), -17);
+    EXPECT_NE(message.find("line 2"), std::string::npos) << message;
+    EXPECT_EQ(m.name(kNameInputChannel, 0), "----");
+    m.put(kBackupOperationLock, 0, kLockInPatch, 0);
+    EXPECT_EQ(m.read(0, "IN,NAME\r\n_01,Kick\r\n_02,Snr \r\n", &message), 0) << message;
+    EXPECT_EQ(m.name(kNameInputChannel, 0), "Kick");
 }
 
 TEST(NameCSVRead, PatchSourceFields)

@@ -14,6 +14,7 @@
 #include "testconsole/testconsole.h"
 
 #include <cstring>
+#include <map>
 
 using namespace ConsoleFunctions;
 
@@ -26,6 +27,7 @@ constexpr int kInputChannel = 3;
 constexpr int kGate = 7;
 constexpr short kBackupLibrary = 302;
 constexpr short kLibLast = 1;
+constexpr short kLibEditCopyStatus = 10;
 
 class TestConsoleFunctions : public ::testing::Test {
 protected:
@@ -46,11 +48,12 @@ protected:
             EXPECT_EQ(api->Release(), 0);
     }
     // Online, and the console has answered the initial synchronisation
-    // (which ends with the warning request).
+    // (which ends, without a main window to show warnings in, with the
+    // software-version request of unit 11).
     bool online()
     {
-        const QByteArray warningRequest = QByteArray::fromHex("F07D302A0B30F7");
-        return waitUntil([&] { return api->MAPI_online() == 3u && console.received().contains(warningRequest); })
+        const QByteArray lastRequest = QByteArray::fromHex("F07D302A0B310BF7");
+        return waitUntil([&] { return api->MAPI_online() == 3u && console.received().contains(lastRequest); })
                && console.waitUntilDelivered(TestWait::kDeadlineMs);
     }
     // An operation on one of the editor's libraries, under the API lock as the entry objects run them.
@@ -309,7 +312,8 @@ TEST_F(TestConsoleFunctions, LibraryChangesOnTheConsoleChangeTheEditorsLibraries
          {}, [](CLibraryBase& l) { std::uint8_t d = 0; bool on = false; l.GetPGMDelay(6, &d, &on); return d == 12 && on; }},
         {"protect", "LibPrtc_", {6}, {1}, {}, [](CLibraryBase& l) { return l.GetProtect(6) == 1; }},
         {"copy", "LibCpy__", {8}, {}, {},
-         [](CLibraryBase&) { return true; }},
+         [this](CLibraryBase&) {
+             return api->MAPI_getIndParam(kBackupLibrary, kLibEditCopyStatus, kScene, false, nullptr) == 1; }},
         {"paste", "LibPst__", {8, 0, 9}, {}, {},
          [](CLibraryBase& l) { return l.HasValidData(9, false) == 1; }},
         {"cut", "LibCut__", {9}, {}, {},
@@ -336,6 +340,108 @@ TEST_F(TestConsoleFunctions, LibraryChangesOnTheConsoleChangeTheEditorsLibraries
     EXPECT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
     for (const ConsoleChange& c : changes)
         EXPECT_EQ(sentFunctions(c.name), 0) << c.what;
+}
+
+// List edits made on the console, followed in the editor: after each step
+// both scene lists read as the console's list edits leave them, written out
+// here as tables rather than worked out by the library class both sides
+// share. An insert overwrites whatever rotates in from scene 500, data or
+// not; the undo of a cut puts the clipboard back into the cut number.
+TEST_F(TestConsoleFunctions, ListEditsOnTheConsoleLeaveBothSceneListsAsTheConsoleDoes)
+{
+    ASSERT_TRUE(online());
+    using Titles = std::map<int, QByteArray>; // scene number: title, empty for no data
+    const Titles before = {{10, "Scene A"}, {11, "Scene B"}, {12, "Scene C"}, {497, ""},
+                           {498, "Scene X"}, {499, "Scene Y"}, {500, "Scene Z"}};
+    for (const auto& [number, title] : before) {
+        if (title.isEmpty())
+            continue;
+        ASSERT_EQ(onConsole("LibStr__", "SCENE___", {std::uint16_t(number), 512}), 0);
+        ASSERT_EQ(onConsole("LibTitl_", "SCENE___", {std::uint16_t(number)}, {}, title.leftJustified(16, ' ')), 0);
+    }
+    const auto reads = [&](const Titles& expected, auto&& titleOf, auto&& validOf) {
+        for (const auto& [number, title] : expected) {
+            if (validOf(number) != !title.isEmpty())
+                return false;
+            if (!title.isEmpty() && titleOf(number) != title.leftJustified(16, ' '))
+                return false;
+        }
+        return true;
+    };
+    const auto consoleReads = [&](const Titles& expected) {
+        return reads(expected, [&](int n) { return consoleTitle(kScene, n); }, [&](int n) {
+            return console.consoleLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(l.HasValidData(std::uint16_t(n), false)); }) == 1;
+        });
+    };
+    const auto editorReads = [&](const Titles& expected) {
+        return reads(expected, [&](int n) { return editorTitle(kScene, n); }, [&](int n) {
+            return editorLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(l.HasValidData(std::uint16_t(n), false)); }) == 1;
+        });
+    };
+    ASSERT_TRUE(consoleReads(before));
+    ASSERT_TRUE(waitUntil([&] { return editorReads(before); }));
+
+    const struct {
+        const char* what;
+        const char* name;
+        std::vector<std::uint16_t> pairs;
+        Titles after;
+        int copyStatus;
+    } steps[] = {
+        {"copy scene 12", "LibCpy__", {12}, before, 1},
+        {"insert at 499 with 500 full", "LibIns__", {499, 0, 499},
+         {{10, "Scene A"}, {11, "Scene B"}, {12, "Scene C"}, {497, ""}, {498, "Scene X"}, {499, "Scene C"},
+          {500, "Scene Y"}}, 1},
+        {"cut scene 10", "LibCut__", {10},
+         {{10, "Scene B"}, {11, "Scene C"}, {12, ""}, {497, "Scene X"}, {498, "Scene C"}, {499, "Scene Y"},
+          {500, ""}}, 1},
+        {"copy scene 11", "LibCpy__", {11},
+         {{10, "Scene B"}, {11, "Scene C"}, {12, ""}, {497, "Scene X"}, {498, "Scene C"}, {499, "Scene Y"},
+          {500, ""}}, 1},
+        {"undo of the cut", "LibEdtUd", {0},
+         {{10, "Scene C"}, {11, "Scene B"}, {12, "Scene C"}, {497, ""}, {498, "Scene X"}, {499, "Scene C"},
+          {500, "Scene Y"}}, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        ASSERT_EQ(onConsole(step.name, "SCENE___", step.pairs), 0);
+        EXPECT_TRUE(consoleReads(step.after));
+        EXPECT_TRUE(waitUntil([&] { return editorReads(step.after); }));
+        EXPECT_EQ(api->MAPI_getIndParam(kBackupLibrary, kLibEditCopyStatus, kScene, false, nullptr), step.copyStatus);
+    }
+}
+
+// The console links a scene to an output patch entry: both scenes read the
+// link the message carries (number and switch), and only that link changes.
+TEST_F(TestConsoleFunctions, AnOutputPatchLinkSetOnTheConsoleReachesTheEditorsScene)
+{
+    ASSERT_TRUE(online());
+    storeSceneInBoth(6);
+    struct Links {
+        std::uint16_t in = 0, out = 0, ha = 0;
+        bool inOn = false, outOn = false, haOn = false;
+        bool operator==(const Links&) const = default;
+    };
+    const auto linksOf = [](CLibraryBase& l) {
+        Links k;
+        l.GetInPatch(6, &k.in, &k.inOn);
+        l.GetOutPatch(6, &k.out, &k.outOn);
+        l.GetHALink(6, &k.ha, &k.haOn);
+        return k;
+    };
+    Links stored;
+    editorLibrary(kScene, [&](CLibraryBase& l) { stored = linksOf(l); return 0; });
+    for (const auto& [linked, on] : {std::pair<std::uint16_t, bool> {12, true}, {5, false}}) {
+        SCOPED_TRACE(linked);
+        ASSERT_EQ(onConsole("LibLink_", "SCENE___", {6, linked}, {std::uint8_t(on)}, "OUTPATCH"), 0);
+        Links expected = stored;
+        expected.out = linked;
+        expected.outOn = on;
+        EXPECT_EQ(console.consoleLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(linksOf(l) == expected); }), 1);
+        EXPECT_TRUE(waitUntil([&] {
+            return editorLibrary(kScene, [&](CLibraryBase& l) { return std::int32_t(linksOf(l) == expected); }) == 1;
+        }));
+    }
 }
 
 TEST_F(TestConsoleFunctions, AnInputPatchStoredOnTheConsoleIsStoredInTheEditorAndAClearedSceneLosesItsCardData)

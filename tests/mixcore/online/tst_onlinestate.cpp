@@ -7,6 +7,7 @@
 #include "mixcore/link/onlinestate.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -32,8 +33,9 @@ protected:
     {
         ASSERT_EQ(api->MAPI_setIndParam(short(e), short(p), short(c), v, 0x1FFF, IMemAPI::ePostNone), kOk);
     }
-    // The requests of the initial synchronisation, in their order.
-    QList<QByteArray> initialSyncMessages()
+    // The requests of the initial synchronisation, in their order: the
+    // warning request last, only when the workspace sits in a main window.
+    QList<QByteArray> initialSyncMessages(bool mainWindow = false)
     {
         QList<QByteArray> expected;
         expected << QByteArray::fromHex("F07D302A0B04321101F7"); // 328/16/0
@@ -47,23 +49,36 @@ protected:
         expected << QByteArray::fromHex("F07D302A0B004C696252644D61785343454E455F5F5FF7");
         for (int unit = 0; unit < 12; ++unit)
             expected << QByteArray::fromHex("F07D302A0B31") + char(unit) + QByteArray::fromHex("F7");
-        expected << QByteArray::fromHex("F07D302A0B30F7");
+        if (mainWindow)
+            expected << QByteArray::fromHex("F07D302A0B30F7");
         return expected;
     }
 };
 
 TEST_F(OnlineWord, TheFirstConsoleMessageBringsTheLinkUpAndAsksForTheInitialSet)
 {
-    api->MAPI_setOnline(1);
-    ASSERT_EQ(value(366, 0, 0), 0);
-    console.clearSent();
-    read(kSignOfLife);
-    EXPECT_EQ(api->MAPI_online(), 3u);
-    EXPECT_EQ(console.sent(), initialSyncMessages());
-    // Answering again asks nothing more.
-    console.clearSent();
-    read(kSignOfLife);
-    EXPECT_TRUE(console.sent().isEmpty());
+    // The console's warnings are asked for as the main window asks for them:
+    // only when the workspace is that of a main window.
+    QMainWindow window;
+    auto* workspace = new QMdiArea;
+    window.setCentralWidget(workspace);
+    QMdiArea loose;
+    for (QMdiArea* area : {&loose, workspace}) {
+        const bool mainWindow = area == workspace;
+        SCOPED_TRACE(mainWindow ? "main window" : "no main window");
+        ASSERT_EQ(api->MAPI_setWorkspace(area), kOk);
+        api->MAPI_setOnline(1);
+        ASSERT_EQ(value(366, 0, 0), 0);
+        console.clearSent();
+        read(kSignOfLife);
+        EXPECT_EQ(api->MAPI_online(), 3u);
+        EXPECT_EQ(console.sent(), initialSyncMessages(mainWindow));
+        // Answering again asks nothing more.
+        console.clearSent();
+        read(kSignOfLife);
+        EXPECT_TRUE(console.sent().isEmpty());
+    }
+    api->MAPI_setWorkspace(nullptr);
 }
 
 TEST_F(OnlineWord, AHardStateKeepsTheLinkWaiting)

@@ -2,13 +2,16 @@
 // with their own libraries filled with valid entries: every entry and the
 // current data land in both directions, with and without Fast Sync, byte for
 // byte; the console's refusals; cancellation, a failing library,
-// destruction during a recall; a selective recall; the progress total; the
-// library undo a full receive leaves behind.
+// destruction and a new session during a recall; a selective recall; the
+// progress total; the library undo a full receive leaves behind; console
+// changes while the recall reads what it sends; the caller's cancel word.
 
 #include "tests/mixcore/online/recallfixture.h"
 
 #include "mixcore/library/libkinds.h"
 #include "mixcore/link/coding/bulkcoding.h"
+#include "mixcore/link/coding/linkresult.h"
+#include "mixcore/link/coding/paramcoding.h"
 #include "mixcore/link/recalllists.h"
 #include "mixcore/link/onlinestate.h"
 #include "mixcore/link/totalrecalltask.h"
@@ -16,16 +19,25 @@
 #include "testconsole/libraryfill.h"
 #include "testconsole/testconsole.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMutexLocker>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRecursiveMutex>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
 constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
 constexpr long kCancelledCode = kCancelled;
+constexpr short kInputFader = 39;
+using NS_SyncUtil::TParamChange;
 using NS_SyncUtil::kBulkBlockData;
 
 // The memory API's own library access, telling a test of every store the
@@ -35,12 +47,15 @@ public:
     explicit WatchedLibraryAccess(CorvoIMemAPI& api) : TMemAPIRecallLibraryAccess(api) {}
     long store(int kind, int index, const QByteArray& data) override
     {
-        const long result = TMemAPIRecallLibraryAccess::store(kind, index, data);
+        const long refused = refusal ? refusal(kind, index) : 0;
+        const long result = refused != 0 ? refused : TMemAPIRecallLibraryAccess::store(kind, index, data);
         if (onStore)
             onStore(kind, index);
         return result;
     }
     std::function<void(int kind, int index)> onStore;
+    // A store this answers non-zero for is refused with that code.
+    std::function<long(int kind, int index)> refusal;
 };
 
 using LibraryFill::Filled;
@@ -361,12 +376,14 @@ TEST_F(TotalRecall, AFullReceiveAloneClearsTheLibraryUndo)
         const char* what;
         bool toConsole;
         bool selective;
+        unsigned int flags;
         bool cleared;
     };
     const Case cases[] = {
-        {"selective receive", false, true, false},
-        {"send", true, false, false},
-        {"full receive", false, false, true},
+        {"selective receive", false, true, 0, false},
+        {"send", true, false, 0, false},
+        {"receive of the current data alone", false, false, TTotalRecallTask::kCurrentDataOnly, false},
+        {"full receive", false, false, 0, true},
     };
     const int eq = firstEntry(5);
     const int scene = firstEntry(0);
@@ -382,7 +399,7 @@ TEST_F(TotalRecall, AFullReceiveAloneClearsTheLibraryUndo)
         CorvoIMemAPI::TSelection selection;
         selection[5] = QBitArray(eq + 1);
         selection[5].setBit(eq);
-        recall(c.toConsole, c.selective ? &selection : nullptr);
+        EXPECT_EQ(recall(c.toConsole, c.selective ? &selection : nullptr, c.flags), 0) << c.what;
         EXPECT_EQ(eqEntry->property("lib_undo").toBool(), !c.cleared) << c.what;
         EXPECT_EQ(sceneEntry->property("lib_undo").toBool(), !c.cleared) << c.what;
     }
@@ -456,6 +473,168 @@ TEST_F(TotalRecall, AnotherThreadWaitsForTheResultAndCanCancelThroughTheCancelWo
     caller.join();
     EXPECT_EQ(result.load(), 1223);
     EXPECT_FALSE(api->totalRecallInProgress());
+}
+
+// The console's change of every input fader at once: one message with the
+// channel field 127 and a value for each channel.
+QByteArray allInputFaders(int channels, int value)
+{
+    TParamChange change;
+    change.type = 0x01;
+    change.element = kInputFader;
+    change.channelField = 127;
+    change.allChannels = true;
+    change.values.assign(std::size_t(channels), value);
+    QByteArray m;
+    EXPECT_EQ(NS_SyncUtil::encodeParamChange(m, 0, change), NS_SyncUtil::kLinkOk);
+    return m;
+}
+
+TEST_F(TotalRecall, ConsoleChangesArrivingDuringASendNeverTearTheSentScene)
+{
+    constexpr int kCurrentScene = 512;
+    TMemAPIRecallLibraryAccess access(*api);
+    const int levels[] = {823, 423};
+    const int channels = api->MAPI_getNumChannels(kInputFader, nullptr);
+    const QByteArray faders[] = {allInputFaders(channels, levels[0]), allInputFaders(channels, levels[1])};
+    QByteArray states[2];
+    for (int i : {0, 1, 0}) {
+        api->MAPI_readMIDI(faders[i].constData(), int(faders[i].size()), false, false);
+        ASSERT_EQ(api->MAPI_getIndParam(kInputFader, 0, 5, false, nullptr), levels[i]);
+        const QByteArray scene = access.read(0, kCurrentScene);
+        ASSERT_FALSE(scene.isEmpty());
+        if (!states[i].isEmpty())
+            ASSERT_EQ(scene, states[i]) << "the same change gives the same scene";
+        states[i] = scene;
+    }
+    ASSERT_NE(states[0], states[1]);
+
+    // The host's MIDI thread delivers the two changes in turn while the
+    // recall reads the scene it sends.
+    std::atomic<bool> stop {false};
+    std::thread midi([&] {
+        for (int i = 0; !stop.load(); i ^= 1)
+            api->MAPI_readMIDI(faders[i].constData(), int(faders[i].size()), false, false);
+    });
+    int torn = 0;
+    for (int n = 0; n < 300; ++n) {
+        const QByteArray scene = access.read(0, kCurrentScene);
+        torn += scene != states[0] && scene != states[1] ? 1 : 0;
+    }
+    stop = true;
+    midi.join();
+    EXPECT_EQ(torn, 0) << "reads that hold part of one change and part of the other";
+}
+
+TEST_F(TotalRecall, AFailedReceptionOfCurrentDataIsTheResultAndNamesItsLibrary)
+{
+    WatchedLibraryAccess access(*api);
+    setup.access = &access;
+    api->setRecallSetup(setup);
+    const QList<Filled> entries = fill(onConsole, 15);
+    // The editor refuses the program change table the console sends.
+    constexpr int kProgramChange = -5;
+    constexpr long kRefused = -6;
+    access.refusal = [](int kind, int) { return kind == kProgramChange ? kRefused : 0; };
+    EXPECT_EQ(recall(false), kRefused);
+    EXPECT_EQ(progress.errors, QList<long>({kRefused}));
+    EXPECT_TRUE(progress.texts.last().startsWith("Failure [")) << progress.texts.last().toStdString();
+    EXPECT_TRUE(progress.texts.last().contains(" in Program Change [")) << progress.texts.last().toStdString();
+    EXPECT_EQ(differing(entries), "") << "the transfer went on after the refused current data";
+    api->setRecallSetup({});
+}
+
+TEST_F(TotalRecall, OnTheGuiThreadTheCancelWordIsReadOnlyAtTheCall)
+{
+    constexpr long kByWord = 1223;
+    LibraryFill::Options gates;
+    gates.kinds = [](int kind) { return kind == 7; };
+    gates.currentData = false;
+    fill(onConsole, 16, gates);
+    const int gate = firstEntry(7);
+    CorvoIMemAPI::TSelection selection;
+    selection[7] = QBitArray(gate + 1);
+    selection[7].setBit(gate);
+    struct Case {
+        const char* what;
+        long atTheCall;
+        bool goesAway; // the word's frame ends when the call returns
+        long afterwards;
+        long expected;
+    };
+    const Case cases[] = {
+        {"a word set after the call is not looked at", 0, false, kByWord, 0},
+        {"a word that goes away after the call is not read", 0, true, 0, 0},
+        {"a word set at the call cancels with its value", kByWord, false, kByWord, kByWord},
+    };
+    for (const Case& c : cases) {
+        auto word = std::make_unique<long>(c.atTheCall);
+        finished.reset();
+        ASSERT_EQ(api->MAPI_totalRecallEx(&selection, false, 0, &progress, word.get(), nullptr), kOk) << c.what;
+        if (c.goesAway)
+            word.reset();
+        else
+            *word = c.afterwards;
+        ASSERT_TRUE(waitUntil([&] { return finished.has_value(); })) << c.what;
+        EXPECT_EQ(*finished, c.expected) << c.what;
+    }
+}
+
+TEST_F(TotalRecall, ANewSessionDuringARecallEndsTheRecallBeforeTheMemoryIsReset)
+{
+    setup.listMs = 30000;
+    api->setRecallSetup(setup);
+    const int fresh = api->MAPI_getIndParamDefault(kInputFader, 0, 3, false, nullptr);
+    ASSERT_NE(fresh, 423);
+    // The Console menu's recalls run on a thread that waits for the end;
+    // a recall may also be started on the GUI thread.
+    for (bool onGui : {true, false}) {
+        SCOPED_TRACE(onGui ? "started on the GUI thread" : "started by a thread that waits for it");
+        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3u; }));
+        api->MAPI_setIndParam(kInputFader, 0, 3, 423, 0, IMemAPI::ePostNone);
+        console.setSilent(true);
+        finished.reset();
+        std::atomic<long> answer {1};
+        std::thread starter;
+        if (onGui)
+            ASSERT_EQ(api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr), kOk);
+        else
+            starter = std::thread([&] { answer = api->MAPI_totalRecallEx(nullptr, false, 0, &progress, nullptr, nullptr); });
+        ASSERT_TRUE(waitUntil([&] { return TResponseHandler::handlerCount(*api) > 0; }));
+
+        // File > New erases on the GUI thread. A watchdog ends the test
+        // program when the erase never returns, rather than let it hang.
+        std::atomic<bool> erased {false};
+        std::thread watchdog([&] {
+            if (!TestWait::waitWithoutEvents([&] { return erased.load(); })) {
+                std::fprintf(stderr, "The erase during a recall did not return: the recall and the erase wait for "
+                                     "each other.\n");
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        });
+        {
+            // The GUI thread goes back to its event loop (deleting what was
+            // left for it) before the starter is scheduled again: the
+            // starter, held at the recall-task lock meanwhile, still finds
+            // the recall it waits for.
+            QMutexLocker<QRecursiveMutex> holdStarter(api->recallTaskLock());
+            api->companion()->DSL_eraseCurrentDocument(0);
+            erased = true;
+            watchdog.join();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (starter.joinable()) {
+            starter.join();
+            EXPECT_EQ(answer.load(), kCancelledCode);
+        }
+        ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
+        EXPECT_EQ(*finished, kCancelledCode);
+        EXPECT_FALSE(api->totalRecallInProgress());
+        EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 3, false, nullptr), fresh) << "the memory was reset";
+        EXPECT_EQ(services.context.uses.load(), 1) << "the context reference was given back";
+        console.setSilent(false);
+    }
 }
 
 } // namespace

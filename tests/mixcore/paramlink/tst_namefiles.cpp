@@ -4,6 +4,7 @@
 #include "tests/mixcore/paramlink/paramlinkfixture.h"
 
 #include "parambind/namecsvfile.h"
+#include "tests/common/workerscan.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,6 +108,88 @@ TEST_F(NameFiles, ARefusedFileChangesNothingAndSaysWhere)
     EXPECT_TRUE(error.contains("not read"));
 }
 
+// A file is read whole. An input name file whose 48 names have six
+// characters each is 585 bytes, longer than the 489 bytes the editor writes
+// of that kind; an input patch file whose source fields carry more text
+// after the source is longer than the 2,591 bytes of its kind. Every line of
+// both is read.
+TEST_F(NameFiles, AFileLongerThanTheTextOfItsKindIsReadWhole)
+{
+    QTemporaryDir dir;
+    QByteArray names = "IN,NAME\r\n";
+    for (int n = 1; n <= 48; ++n)
+        names += QStringLiteral("_%1,n%2xx\r\n").arg(n, 2, 10, QLatin1Char('0')).arg(n, 3, 10, QLatin1Char('0')).toLatin1();
+    ASSERT_EQ(names.size(), 585);
+    const QString namePath = dir.filePath("InName.csv");
+    writeFile(namePath, names);
+    QString error;
+    ASSERT_TRUE(NameCSVFile::load(*api, 0, namePath, &error)) << error.toStdString();
+    EXPECT_EQ(element(kNameInputChannel)->GetIndParamCore(0, 0, kPreviewStateAuto), packed("n001"));
+    EXPECT_EQ(element(kNameInputChannel)->GetIndParamCore(40, 0, kPreviewStateAuto), packed("n041"));
+    EXPECT_EQ(element(kNameInputChannel)->GetIndParamCore(47, 0, kPreviewStateAuto), packed("n048"));
+
+    // The input patch as the editor writes it, every source field lengthened
+    // to 26 characters, input 1 patched from "AD 5" and the last two-track
+    // input (the last line) from "DI 1" (source 37 of its list).
+    constexpr int kPatchInInput = 125, kPatchInD2trSrc = 131;
+    QByteArray text(2591, '\0');
+    unsigned int length = 2591;
+    ASSERT_EQ(api->MAPI_writeNameCSV(4, reinterpret_cast<unsigned char*>(text.data()), &length), kOk);
+    text.truncate(length);
+    QList<QByteArray> lines = text.split('\n');
+    ASSERT_EQ(lines.takeLast(), QByteArray());
+    ASSERT_EQ(lines.size(), 235);
+    QByteArray patch;
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i].chopped(1); // the CR
+        if (i == 1)
+            line = "CH 1,AD 5";
+        if (i == 234)
+            line = "2D3R,DI 1";
+        if (i > 0)
+            line = line.leftJustified(5 + 4, ' ') + QByteArray(22, 'x');
+        patch += line + "\r\n";
+    }
+    ASSERT_GT(patch.size(), 2591);
+    const QString patchPath = dir.filePath("InPatch.csv");
+    writeFile(patchPath, patch);
+    ASSERT_TRUE(NameCSVFile::load(*api, 4, patchPath, &error)) << error.toStdString();
+    EXPECT_EQ(element(kPatchInInput)->GetIndParamCore(0, 0, kPreviewStateAuto), 5);
+    EXPECT_EQ(element(kPatchInD2trSrc)->GetIndParamCore(5, 0, kPreviewStateAuto), 37);
+}
+
+// A file with a line that the memory turns away part-way ("GEQ4", a graphic
+// EQ return, on input 29) is not read at all: the lines before it do not
+// stay stored, and nothing goes to the console.
+TEST_F(NameFiles, AFileTheMemoryRefusesPartWayChangesNothing)
+{
+    QTemporaryDir dir;
+    constexpr int kPatchInInput = 125;
+    QByteArray text(2591, '\0');
+    unsigned int length = 2591;
+    ASSERT_EQ(api->MAPI_writeNameCSV(4, reinterpret_cast<unsigned char*>(text.data()), &length), kOk);
+    text.truncate(length);
+    QList<QByteArray> lines = text.split('\n');
+    ASSERT_GT(lines.size(), 30);
+    ASSERT_TRUE(lines[1].startsWith("CH 1,") && lines[29].startsWith("CH29,"));
+    lines[1] = "CH 1,AD 5\r";
+    lines[29] = "CH29,GEQ4\r";
+    text = lines.join('\n');
+    const std::int32_t input1 = element(kPatchInInput)->GetIndParamCore(0, 0, kPreviewStateAuto);
+    ASSERT_NE(input1, 5);
+    const QString path = dir.filePath("InPatch.csv");
+    writeFile(path, text);
+    proxy.clear();
+    QString error;
+    EXPECT_FALSE(NameCSVFile::load(*api, 4, path, &error));
+    EXPECT_TRUE(error.contains("line 30")) << error.toStdString();
+    EXPECT_EQ(element(kPatchInInput)->GetIndParamCore(0, 0, kPreviewStateAuto), input1);
+    EXPECT_FALSE(dirtyForAny(kPatchInInput, 0, 0, 0x20));
+    // The woken worker finds nothing to send.
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    EXPECT_TRUE(changesSent().isEmpty());
+}
+
 TEST_F(NameFiles, MemoryApiAnswers)
 {
     unsigned int size = 0;
@@ -127,28 +210,3 @@ TEST_F(NameFiles, MemoryApiAnswers)
 }
 
 } // namespace
-
-// What a reader of fixed-size texts is handed: the mark dropped, every line
-// end CR LF, a longer text cut after its last complete line.
-TEST(NameFileText, FittedToAFixedSize)
-{
-    const struct {
-        const char* what;
-        QByteArray text;
-        qsizetype limit;
-        QByteArray fitted;
-    } cases[] = {
-        {"LF", "IN,NAME\n_01,Kick\n", 100, "IN,NAME\r\n_01,Kick\r\n"},
-        {"CR", "IN,NAME\r_01,Kick\r", 100, "IN,NAME\r\n_01,Kick\r\n"},
-        {"mixed, blank line kept", "IN,NAME\r\n\n_01,Kick", 100, "IN,NAME\r\n\r\n_01,Kick"},
-        {"mark", "\xEF\xBB\xBFIN,NAME\r\n", 100, "IN,NAME\r\n"},
-        {"cut after the last whole line", "IN,NAME\n_01,Kick\n_02,Snar\n", 25, "IN,NAME\r\n_01,Kick\r\n"},
-        {"a line ending just at the limit", "IN,NAME\n_01,Kick\n_02,Snar\n", 19, "IN,NAME\r\n_01,Kick\r\n"},
-        {"no whole line", "IN,NAME", 3, ""},
-        {"no limit", "IN,NAME\n_01,Kick", 0, "IN,NAME\r\n_01,Kick"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(NameCSVFile::fitText(c.text, c.limit), c.fitted);
-    }
-}

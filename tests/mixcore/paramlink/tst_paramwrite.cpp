@@ -256,15 +256,35 @@ TEST_F(ParamWrite, TerminationWhileWaitingEndsWithoutAnotherScan)
 
 TEST_F(ParamWrite, TriggersActEveryTimeTheyArePressed)
 {
-    // A flat key stored as 0 goes to the console as 1, also when pressed twice.
-    for (int press = 1; press <= 2; ++press) {
-        EXPECT_EQ(api->MAPI_setIndParam(115, 2, 0, 0, 0x1FFF, IMemAPI::ePostToConsole), kOk);
-        EXPECT_TRUE(waitForSent("f07d102a0b0174", press)) << press;
+    // A key is stored as 0 and goes to the console as 1, also when pressed
+    // twice: a GEQ flat key (GEQ 1), and the cascade's memory
+    // synchronisation start (kSetupDIOCascade/kDIOMemSyncStart), which its
+    // procedure never stores.
+    const struct {
+        const char* what;
+        short element;
+        short parameter;
+        int pressed;
+        const char* head;
+        const char* message;
+    } keys[] = {
+        {"GEQ flat", 115, 2, 0, "f07d102a0b0174", "f07d102a0b017403010000000001f7"},
+        {"memory synchronisation start", 197, 9, 1, "f07d102a0b0334", "f07d102a0b03340a010000000001f7"},
+    };
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.what);
+        proxy.clear();
+        for (int press = 1; press <= 2; ++press) {
+            EXPECT_EQ(api->MAPI_setIndParam(key.element, key.parameter, 0, key.pressed, 0x1FFF, IMemAPI::ePostToConsole),
+                      kOk);
+            EXPECT_TRUE(waitForSent(key.head, press)) << press;
+        }
+        EXPECT_EQ(element(key.element)->GetIndParamCore(0, key.parameter, kPreviewStateAuto), 0);
+        const QList<QByteArray> sent = sentFor(key.head);
+        ASSERT_EQ(sent.size(), 2);
+        for (const QByteArray& m : sent)
+            EXPECT_EQ(m, QByteArray::fromHex(key.message));
     }
-    const QList<QByteArray> sent = sentFor("f07d102a0b0174");
-    ASSERT_EQ(sent.size(), 2);
-    for (const QByteArray& m : sent)
-        EXPECT_EQ(m, QByteArray::fromHex("f07d102a0b0174030100000000 01f7"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace reltest;
 using namespace relid;
@@ -81,25 +82,50 @@ TEST(BackupRules, LeavingAGroupPageEndsItsUseCueMode)
     }
 }
 
-TEST(BackupRules, LeavingTheEffectPagesSwitchesTheEffectCueOffAndAnnouncesIt)
+// Leaving a cue page switches its cues off and tells each cue that goes
+// off once, the cues that another's procedure takes along (a key-in's gate
+// pair partner) included.
+TEST(BackupRules, LeavingACuePageSwitchesItsCuesOffAndAnnouncesEachOnce)
 {
-    for (const char* to : {"EFFP", "MENU"}) {
+    constexpr std::uint32_t kInputGatePair = 41;
+    const struct {
+        const char* from;
+        const char* to;
+        std::uint32_t cue;
+        std::vector<std::uint32_t> on;
+        bool gatePair; // inputs 4 and 5 share their gate
+        bool leaves;
+    } cases[] = {
+        {"EFFA", "MENU", kSetupCueEffect, {2, 5}, false, true},
+        {"EFFA", "EFFP", kSetupCueEffect, {2, 5}, false, false},
+        {"EFFL", "EFFA", kSetupCueEffect, {5}, false, false},
+        {"IGTP", "MENU", kSetupCueKeyIn, {4, 5}, true, true},
+        {"IGTP", "MENU", kSetupCueKeyIn, {4, 9}, false, true},
+        {"MDME", "MENU", kSetupCueExternal, {0, 1}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to + ", cue element " + std::to_string(c.cue));
         Memory m;
         ASSERT_TRUE(m.ok());
-        m.put(kSetupCueEffect, 5, kCueOn, 1);
+        if (c.gatePair) {
+            m.put(kInputGatePair, 4, 0, 1);
+            m.put(kInputGatePair, 5, 0, 1);
+        }
+        for (const std::uint32_t channel : c.on)
+            m.put(c.cue, channel, kCueOn, 1);
         m.put(kSetupCue, 0, kCueActive, 1);
-        m.put(kBackupLCD, 0, kLCDCurrentPage, page("EFFA"));
+        m.put(kBackupLCD, 0, kLCDCurrentPage, page(c.from));
         announcements().clear();
-        ASSERT_EQ(m.write(kBackupLCD, 0, kLCDCurrentPage, page(to)), 0);
-        const bool leaves = std::string(to) == "MENU";
-        EXPECT_EQ(m.get(kSetupCueEffect, 5, kCueOn), leaves ? 0 : 1) << to;
+        ASSERT_EQ(m.write(kBackupLCD, 0, kLCDCurrentPage, page(c.to)), 0);
         const auto notes = announcementsOf(45);
-        ASSERT_EQ(notes.size(), leaves ? 1u : 0u) << to;
-        if (leaves) {
-            EXPECT_EQ(notes[0].data[0], 0u) << "the new value";
-            EXPECT_EQ(notes[0].data[1], kSetupCueEffect);
-            EXPECT_EQ(notes[0].data[3], 5u) << "the channel";
-            EXPECT_EQ(notes[0].data[4], 1u) << "the value stored when announced";
+        ASSERT_EQ(notes.size(), c.leaves ? c.on.size() : 0u);
+        for (std::size_t i = 0; i < c.on.size(); ++i) {
+            EXPECT_EQ(m.get(c.cue, c.on[i], kCueOn), c.leaves ? 0 : 1) << "channel " << c.on[i];
+            if (!c.leaves)
+                continue;
+            EXPECT_EQ(notes[i].data[0], 0u) << "the new value";
+            EXPECT_EQ(notes[i].data[1], c.cue);
+            EXPECT_EQ(notes[i].data[3], c.on[i]) << "the channel";
         }
     }
 }

@@ -103,6 +103,23 @@ TEST(PairCopy, CopiesChannelASettingsToItsPartner)
     }
 }
 
+// The stereo strip switches the phase of each side of an input pair on its
+// own: pairing leaves the partner's phase alone, and a phase switched on one
+// side of a pair stays on that side.
+TEST(PairCopy, EachSideOfAnInputPairKeepsItsPhase)
+{
+    constexpr std::uint32_t kInputPhase = 36, kPhase = 0;
+    Memory m;
+    ASSERT_TRUE(m.ok());
+    m.put(kInputPhase, 4, kPhase, 1);
+    ASSERT_EQ(m.e(0)->PairCopy(kInputPair, 4, 5, false, 0x1FFF), 0);
+    EXPECT_EQ(m.get(kInputPhase, 5, kPhase), 0) << "pairing copies no phase";
+    m.write(kInputPhase, 5, kPhase, 1);
+    m.write(kInputPhase, 4, kPhase, 0);
+    EXPECT_EQ(m.get(kInputPhase, 4, kPhase), 0);
+    EXPECT_EQ(m.get(kInputPhase, 5, kPhase), 1) << "the partner keeps its phase";
+}
+
 TEST(PairCopy, RecomputesTheBackupOnStates)
 {
     constexpr std::uint32_t kInputOn = 37, kBackupActiveInputOn = 339;

@@ -99,7 +99,9 @@ TEST(RecallSafeRules, TheMasterModeSetsEverySceneSwitch)
 {
     Memory m;
     ASSERT_TRUE(m.ok());
-    EXPECT_EQ(m.get(kSceneRecallSafeMaster, 0, kRecallSafeMode), 1) << "every mode mask defaults to 1";
+    // The master's mode is a selection (0 SAFE, 1 RECALL), not a mask: it starts at SAFE.
+    EXPECT_EQ(m.get(kSceneRecallSafeMaster, 0, kRecallSafeMode), 0);
+    m.put(kSceneRecallSafeMaster, 0, kRecallSafeMode, 1);
     m.put(kSceneRecallSafeIn, 9, kRecallSafeMode, 4);
     m.put(kSceneRecallSafeStereo, 1, kRecallSafeOn, 1);
     ASSERT_EQ(m.write(kSceneRecallSafeMaster, 0, kRecallSafeMode, 0), 0);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,25 +33,201 @@ TEST(RelatedTable, EntriesAreBoundByTheirSheetIndex)
     EXPECT_EQ(rec.value, 9);
 }
 
-TEST(RelatedTable, EveryChannelBackupSelectionAndCueElementRunsItsProcedure)
+// Each element runs the related procedure that the rules of its kind name,
+// by name; every element not listed runs none. Element 36 (the input phase)
+// is not among the paired input switches: each side of a stereo pair keeps
+// its own phase. Nor are the pans to a matrix pair (72, 105).
+TEST(RelatedTable, EveryElementRunsTheProcedureItsRulesName)
 {
+    struct Binding {
+        const char* procedure;
+        std::vector<std::uint32_t> elements;
+    };
+    const Binding bindings[] = {
+        // The external A/D units.
+        {"KA316Proc", {145}},
+        // Backup and panel state.
+        {"BackupEffectDstProc", {368}},
+        {"BackupIndicatorProc", {350}},
+        {"BackupLCDProc", {279}},
+        {"BackupLibraryProc", {302}},
+        {"BackupRecallMuteProc", {289}},
+        {"BackupSoloProc", {319}},
+        {"BackupToMatrixProc", {326}},
+        {"BackupToMixProc", {325}},
+        {"CommentTitleProc", {1, 180}},
+        {"EditTitleProc", {291}},
+        {"CurrentFsProc", {312}},
+        {"DateTimeProc", {2}},
+        {"FileAccessProc", {366}},
+        // Effects, graphic EQs and patch sources.
+        {"D2trSrcProc", {131, 139}},
+        {"EffectSrcProc", {129, 137}},
+        {"GEQSrcProc", {130, 138}},
+        {"GEQProc", {115}},
+        {"GEQPEQProc", {114}},
+        {"EffectProc", {118}},
+        // Setup and assignments.
+        {"DCAAssignProc", {157}},
+        {"GPIInProc", {160}},
+        {"GlobalPasteChSelInProc", {154}},
+        {"GlobalPasteChSelOutProc", {155}},
+        {"GlobalPasteChSelOthersProc", {156}},
+        {"NXBComponentProc", {357}},
+        {"NXBMonSetupProc", {395}},
+        {"NXBSceneProc", {355}},
+        {"NXBSetupProc", {354}},
+        {"ExcludeTriggerProc", {367}},
+        // Input channels, faders and delays.
+        {"InputPairProc", {33, 34, 35, 53}},
+        {"InputOnProc", {37, 225}},
+        {"InputMuteProc", {51}},
+        {"InputAttProc", {40}},
+        {"InputLCRProc", {32}},
+        {"InputGateProc", {42}},
+        {"InputGatePairProc", {41}},
+        {"InputCompPairProc", {43}},
+        {"InputCompProc", {45}},
+        {"InputCompLinkProc", {44}},
+        {"InputEQLinkProc", {46}},
+        {"InputHPFProc", {47}},
+        {"InputEQProc", {48}},
+        {"InputDCAProc", {52}},
+        {"InputFaderProc", {39}},
+        {"DCAFaderProc", {111}},
+        {"BalanceProc", {61, 80, 94}},
+        {"DelayProc", {49, 68, 87, 101}},
+        {"InputPanProc", {38}},
+        // Surround panning and the sends to the mixes.
+        {"InputSurroundProc", {50}},
+        {"InputToMixProc", {54}},
+        {"InputToMixPanProc", {55}},
+        // Key selection and mix minus.
+        {"KeySelectProc", {287}},
+        {"MixMinusProc", {290}},
+        // Monitor and cue.
+        {"SetupCueOnProc", {207, 208, 209, 210, 211}},
+        {"SetupCueKeyInProc", {212}},
+        {"SetupCueEffectProc", {213}},
+        {"SetupCueExternalProc", {214}},
+        {"SetupCueProc", {206}},
+        {"UseCueProc", {327}},
+        {"MonitorProc", {267}},
+        {"MonCueDelayProc", {268, 270}},
+        // Patch assignment and output sources.
+        {"PatchAssignInProc", {125, 126, 133, 134}},
+        {"OMNIOutSrcProc", {127, 135}},
+        {"SlotOutSrcProc", {128, 136}},
+        // Output channels.
+        {"MixCompLinkProc", {64}},
+        {"MixCompPairProc", {63}},
+        {"MixCompProc", {65}},
+        {"MixEQLinkProc", {66}},
+        {"MixEQProc", {67}},
+        {"MixFaderProc", {62}},
+        {"MixGroupProc", {74}},
+        {"MixOnProc", {60, 226}},
+        {"MixDCAProc", {75}},
+        {"MatrixCompLinkProc", {83}},
+        {"MatrixCompPairProc", {82}},
+        {"MatrixCompProc", {84}},
+        {"MatrixEQLinkProc", {85}},
+        {"MatrixEQProc", {86}},
+        {"MatrixFaderProc", {81}},
+        {"MatrixGroupProc", {88}},
+        {"MatrixOnProc", {79, 227}},
+        {"MatrixDCAProc", {89}},
+        {"StereoCompLinkProc", {97}},
+        {"StereoCompPairProc", {96}},
+        {"StereoCompProc", {98}},
+        {"StereoEQLinkProc", {99}},
+        {"StereoEQProc", {100}},
+        {"StereoFaderProc", {95}},
+        {"StereoGroupProc", {107}},
+        {"StereoOnProc", {93, 228}},
+        {"StereoDCAProc", {108}},
+        {"MixPairProc", {56, 58, 59, 69, 70, 73}},
+        {"MatrixPairProc", {77, 78}},
+        {"StereoPairProc", {91, 92, 102, 103, 106}},
+        {"MixToMatrixProc", {71}},
+        {"StereoToMatrixProc", {104}},
+        {"MixLCRProc", {57}},
+        {"MixTypeProc", {29}},
+        {"PairProc", {28, 30, 31, 76, 90}},
+        {"PEQProc", {116}},
+        // Recall safe, isolation, solo safe, tracking recall.
+        {"RecallSafeMasterProc", {5}},
+        {"RecallSafeInProc", {6}},
+        {"RecallSafeOutProc", {7, 8, 9}},
+        {"RecallSafeEffectProc", {10, 255}},
+        {"RecallSafeGEQProc", {11, 256}},
+        {"SetupRecallSafeHAProc", {250}},
+        {"SetupRecallSafeInProc", {251}},
+        {"SetupRecallSafeOutProc", {252, 253, 254}},
+        {"OutputIsolateMixProc", {275}},
+        {"OutputIsolateMatrixProc", {276}},
+        {"OutputIsolateStereoProc", {277}},
+        {"SetupSoloSafeProc", {202, 203, 204, 205}},
+        {"TrackingRecallProc", {260, 261, 262, 263, 264}},
+        // Surround setup and monitoring.
+        {"SurrModeProc", {23}},
+        {"SetupSurrBusGroupProc", {246}},
+        {"SetupSurrBusAssignProc", {247}},
+        {"SetupSurrMoniBusProc", {223}},
+        {"SetupSurrMonitorProc", {221}},
+        // Setup and operation.
+        {"MIDIRxTxProc", {230, 231}},
+        {"MIDIThruPortProc", {232}},
+        {"TolvaneHostPortProc", {233}},
+        {"SetupRemoteProc", {179}},
+        {"RemoteFuncProc", {169}},
+        {"SetupTalkbackProc", {170}},
+        {"TalkbackDimmerProc", {171}},
+        {"SetupUserDefineProc", {166}},
+        {"UserDefineBankProc", {165}},
+        {"SetupTCEventParamProc", {242}},
+        {"SetupTCEventProc", {245}},
+        {"SetupMeterProc", {174}},
+        {"PreferenceProc", {146}},
+        {"PreferenceByteProc", {147}},
+        {"SetupOscSettingProc", {266}},
+        {"OperationLockProc", {328}},
+        {"OutPortTrimProc", {321}},
+        {"PhantomMasterProc", {332}},
+        {"MuteMasterProc", {27}},
+        // Console configuration.
+        {"SetupDIOCascadeProc", {197}},
+        {"SetupDIOCascadeIOProc", {198}},
+        {"SetupDIOCascadeParamLinkProc", {199, 200}},
+        {"SetupDIOParamProc", {192}},
+        {"SetupKA316Proc", {167}},
+        {"SetupKA316TypeProc", {168}},
+        {"ModelNameProc", {352}},
+        {"PluginProc", {119}},
+        {"PasteFilterInProc", {150, 152}},
+        {"PasteFilterOutProc", {151, 153}},
+        {"VSCOnProc", {271}},
+        {"VSCTableProc", {272}},
+    };
+    std::map<std::uint32_t, std::string> expected;
+    for (const Binding& b : bindings)
+        for (const std::uint32_t e : b.elements)
+            ASSERT_TRUE(expected.emplace(e, b.procedure).second) << "element " << e << " listed twice";
+    std::map<unsigned, std::string> names;
+    for (const ProcedureSheet::Named& n : ProcedureSheet::kRelated)
+        names.emplace(n.index, n.name);
+
     Memory m;
     ASSERT_TRUE(m.ok());
-    std::vector<std::uint32_t> bound = {1,   2,   111, 116, 225, 226, 227, 228, 267, 268, 270, 279, 287,
-                                        289, 290, 291, 302, 312, 319, 325, 326, 327, 350, 366, 368};
-    for (std::uint32_t e = 28; e <= 108; ++e) // the pairs and every input and output channel element
-        if (e != 72 && e != 105)
-            bound.push_back(e);
-    for (std::uint32_t e = 206; e <= 214; ++e) // the cue elements
-        bound.push_back(e);
-    for (const std::uint32_t e : bound) {
+    for (std::uint32_t e = 0; e < m.mixer().GetElementCount(); ++e) {
         const unsigned index = ElementRow::relatedProc(m.e(e)->GetDescriptor());
-        ASSERT_GT(index, 0u) << "element " << e;
-        EXPECT_NE(gRelatedProcTable[index], nullptr) << "element " << e << " names procedure " << index;
+        const auto bound = names.find(index);
+        const std::string procedure = index == 0 ? "none" : bound == names.end() ? "an unnamed index" : bound->second;
+        const auto want = expected.find(e);
+        EXPECT_EQ(procedure, want == expected.end() ? "none" : want->second) << "element " << e;
+        if (index != 0)
+            EXPECT_NE(gRelatedProcTable[index], nullptr) << "element " << e;
     }
-    // The pans to a matrix pair follow no matrix number.
-    EXPECT_EQ(ElementRow::relatedProc(m.e(72)->GetDescriptor()), 0u);
-    EXPECT_EQ(ElementRow::relatedProc(m.e(105)->GetDescriptor()), 0u);
 }
 
 TEST(RelatedTable, SourceNumberConverters)

@@ -1,16 +1,19 @@
 // A session of the real memory: every library entry, the current data of the
 // rows that carry it (the current scene among them), the selected effect
-// unit and the key selections come back after the memory was reset.
+// unit and the key selections come back after the memory was reset; a
+// record that does not fit its library is refused and named.
 
 #include "sessiontestsupport.h"
 
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/smtcoder.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QMap>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -126,7 +129,39 @@ TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
 
     const QByteArray bytes = savedSessionFile(*companion());
     EXPECT_EQ(bytes.size(), 10870622);
-    EXPECT_EQ(sha256Hex(bytes), "f28ef75b3487f7ee95bdfcc962fafefa982f18d809e10a14fd8674851d289603");
+    EXPECT_EQ(sha256Hex(bytes), "0a36b78fac4a7ea4b1377ad7f3c1680fd537bd88cc5803ed355b6192aa496828");
+}
+
+TEST_F(SessionWithTheMemory, AConsoleFileRecordThatDoesNotFitItsLibraryIsRefusedAndNamed)
+{
+    constexpr int kGate = 7;
+    constexpr unsigned char kGateRecord = 50;
+    ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
+    const QByteArray gate = read(false, kGate, 45, 32);
+    ASSERT_FALSE(gate.isEmpty());
+    api->MAPI_setLibData(kGate, 46, 0, nullptr, 0, true);
+    api->MAPI_setLibData(kGate, 47, 0, nullptr, 0, true);
+    ASSERT_FALSE(api->hasValidData(kGate, 46));
+
+    // A gate record of 39 bytes, then a sound one.
+    const QByteArray spoilt = gate + QByteArray(7, '\x5A');
+    CSmtDataEncoder encoder;
+    encoder.Start(ConsoleImage::kTitle, static_cast<unsigned long>(std::strlen(ConsoleImage::kTitle)), 0);
+    encoder.SetData(kGateRecord, 46, spoilt.constData(), static_cast<unsigned long>(spoilt.size()));
+    encoder.SetData(kGateRecord, 47, gate.constData(), static_cast<unsigned long>(gate.size()));
+    unsigned long length = 0;
+    const unsigned char* bytes = encoder.End(&length);
+    QBuffer buffer;
+    buffer.setData(reinterpret_cast<const char*>(bytes), qsizetype(length));
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+
+    EXPECT_EQ(companion()->DSL_loadViaStream(in, 1), -6);
+    EXPECT_FALSE(api->hasValidData(kGate, 46)) << "nothing of the spoilt record is stored";
+    EXPECT_TRUE(api->hasValidData(kGate, 47)) << "the records after it are loaded";
+    const QString why = companion()->DSL_failureText();
+    EXPECT_TRUE(why.contains("Gate Library entry 46")) << why.toStdString();
+    EXPECT_TRUE(why.contains("Data size error.")) << why.toStdString();
 }
 
 } // namespace

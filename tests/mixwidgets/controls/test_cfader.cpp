@@ -1,6 +1,8 @@
 #include "mixwidgets/controls/cfader.h"
 #include "tests/mixwidgets/controls/controlstestapi.h"
 
+#include "guiserver/cmarshalldispatcher.h"
+
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -8,6 +10,10 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 // A plain, unbound slider.
@@ -26,11 +32,25 @@ void wheel(QWidget* w, int delta)
     QApplication::sendEvent(w, &event);
 }
 
+// A fader that notes the value each of its paints shows.
+class PaintProbeFader : public CFader {
+public:
+    using CFader::CFader;
+    QList<int> painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        CFader::paintEvent(event);
+        painted.append(value());
+    }
+};
+
 class FaderTest : public ::testing::Test {
 protected:
     ControlsTestAPI api;
     QWidget window;
-    CFader* fader = new CFader(&window, "f");
+    PaintProbeFader* fader = new PaintProbeFader(&window, "f");
 
     void bind(int stored)
     {
@@ -163,4 +183,34 @@ TEST_F(FaderTest, BlockedFaderSendsItsTextLater)
     EXPECT_TRUE(texts.isEmpty());
     EXPECT_TRUE(texts.wait(200));
     EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("T5:12"));
+}
+
+TEST_F(FaderTest, AFloodOfChangesFromTheMIDIThreadEndsPaintedOnTheLastValue)
+{
+    CMarshallDispatcher::ensureInstance();
+    bind(0);
+    QTest::qWait(20);
+    fader->painted.clear();
+    // Changes from another thread, faster than the GUI thread shows them:
+    // their refreshes are gathered, and the last one shows the last value.
+    constexpr int kChanges = 200;
+    constexpr int kLast = kChanges * 5;
+    std::atomic<bool> done {false};
+    std::thread midi([&] {
+        for (int i = 1; i <= kChanges; ++i) {
+            api.consoleChange(61, 0, 0, i * 5);
+            if (i % 20 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+    });
+    const bool settled = QTest::qWaitFor(
+        [&] { return done && fader->pendingRefreshCount() == 0 && !fader->painted.isEmpty() && fader->painted.last() == kLast; },
+        5000);
+    midi.join();
+    EXPECT_TRUE(settled);
+    EXPECT_EQ(fader->value(), kLast);
+    ASSERT_FALSE(fader->painted.isEmpty());
+    EXPECT_EQ(fader->painted.last(), kLast);
+    EXPECT_LT(fader->painted.size(), kChanges);
 }

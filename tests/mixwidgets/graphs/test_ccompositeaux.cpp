@@ -557,7 +557,7 @@ TEST_F(CompositeTest, RedrawsAndLayoutsAreCoalesced)
     auto* c = new CountingComposite(nullptr, "alone");
     c->setNumChildren(4);
     c->ensurePolished();
-    QTest::qWaitFor([&] { return c->pendingLayouts() == 0 && c->pendingUpdates() == 0; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->pendingLayouts() == 0 && c->pendingUpdates() == 0; }, 2000));
     c->renders = 0;
     for (int i = 0; i < 5; ++i)
         c->requestUpdate();

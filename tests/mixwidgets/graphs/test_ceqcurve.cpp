@@ -5,6 +5,7 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixwidgets/graphs/ceqcurve.h"
 #include "parambind/tparaminfo.h"
+#include "tests/mixwidgets/graphs/ratiopictures.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -372,6 +373,42 @@ TEST_F(EqCurveTest, BlendsTheResponseAreaIntoTheBackground)
               std::pair(0xFF00FF00u, 0xFF102030u));
     EXPECT_EQ(drawnWith(CEqCurve::createMask(QPixmap::fromImage(two), 5, 5)), std::pair(0xFF00FF00u, 0xFF102030u));
     EXPECT_EQ(drawnWith(CEqCurve::createMask(QPixmap::fromImage(two), 1, 0)), std::pair(0xFF000000u, 0xFF00FF00u));
+}
+
+TEST_F(EqCurveTest, AtTwiceTheRatioTheResponseKeepsItsColumnsAndStepsByDevicePixels)
+{
+    // A narrow bell of +12 dB on band 2, a broad cut of 9 dB on band 3 and
+    // a low shelf: steep and gentle slopes. The handles are left clear, so
+    // that only the response is compared.
+    api.store(kInputEQ, CEqCurve::kEQ1Type, kInputChannel, 1);
+    api.store(kInputEQ, CEqCurve::bandParameter(1, 3), kInputChannel, 60);
+    api.store(kInputEQ, CEqCurve::bandParameter(2, 1), kInputChannel, 0);
+    api.store(kInputEQ, CEqCurve::bandParameter(2, 3), kInputChannel, 120);
+    api.store(kInputEQ, CEqCurve::bandParameter(3, 1), kInputChannel, 35);
+    api.store(kInputEQ, CEqCurve::bandParameter(3, 3), kInputChannel, -90);
+    CEqCurve* curve = make();
+    const QColor canvas(10, 20, 30);
+    QPixmap background(191, 89);
+    background.fill(canvas);
+    curve->setPixmap(background);
+    QPixmap clear(7, 63);
+    clear.fill(Qt::transparent);
+    curve->setHandleImage(clear);
+    curve->setnHandleImages(9);
+    bind(kInputChannel);
+
+    for (double blend : {1.0, 0.6}) {
+        curve->setBlendFactor(blend);
+        auto draw = [curve](QPainter& painter) { curve->drawGraph(painter); };
+        const QImage once = RatioPictures::render(curve->size(), 1, draw);
+        const std::vector<std::int32_t> columns(curve->response(), curve->response() + curve->points());
+        const QImage twice = RatioPictures::render(curve->size(), 2, draw);
+        // The response is the same one value a logical column.
+        ASSERT_EQ(curve->points(), 190);
+        EXPECT_EQ(std::vector<std::int32_t>(curve->response(), curve->response() + curve->points()), columns);
+        RatioPictures::expectSharpAtTwice(QStringLiteral("eqcurve_blend%1").arg(blend * 10), once, twice,
+                                          [&](int, int, QRgb c) { return c != canvas.rgb(); }, 60);
+    }
 }
 
 TEST_F(EqCurveTest, OutOfRangeWidthsAndNoBindingDrawOnlyTheBackground)

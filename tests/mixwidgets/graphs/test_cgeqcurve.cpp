@@ -9,6 +9,7 @@
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "parambind/tparaminfo.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
+#include "tests/mixwidgets/graphs/ratiopictures.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -247,6 +248,29 @@ TEST_F(GeqCurveTest, BarsAreBlendedIntoTheCanvas)
     EXPECT_EQ(pixel(image, column, 0), blended(column, 0));
     EXPECT_EQ(pixel(image, column, 35), blended(column, 35));
     EXPECT_EQ(pixel(image, column, 36), canvasPixel(column, 36));
+}
+
+TEST_F(GeqCurveTest, AtTwiceTheRatioTheBarsKeepTheirPointsAndEndOnDeviceRows)
+{
+    const QColor canvas(12, 14, 16);
+    QPixmap plain(571, 81);
+    plain.fill(canvas);
+    CGEQCurve* graph = make(plain);
+    bind();
+    // A slope of boosts up to +11.5 dB, then a few cuts.
+    for (int band = 0; band < 31; ++band)
+        setGain(band, band < 24 ? 5 * band : -40 * (band - 23));
+    auto draw = [graph](QPainter& painter) {
+        graph->clearResponse();
+        graph->lcd_GEQGrfGainDataAdd(CGEQCurve::kBoostCutLimit, -CGEQCurve::kBoostCutLimit);
+        graph->lcd_GEQGraphDraw(0, painter);
+    };
+    const QImage once = RatioPictures::render(graph->size(), 1, draw);
+    const auto points = graph->response();
+    const QImage twice = RatioPictures::render(graph->size(), 2, draw);
+    EXPECT_EQ(graph->response(), points);
+    RatioPictures::expectSharpAtTwice(QStringLiteral("geqbars"), once, twice,
+                                      [&](int, int, QRgb c) { return c != canvas.rgb(); }, 60);
 }
 
 TEST_F(GeqCurveTest, ACanvasOfAnotherSizeShowsNoBars)

@@ -5,6 +5,7 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixwidgets/graphs/ccompcurve.h"
 #include "mixwidgets/graphs/cgatecurve.h"
+#include "tests/mixwidgets/graphs/ratiopictures.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -143,6 +144,41 @@ TEST_F(CurveWidgets, GateFollowsThresholdRangeAndTypeAndClampsForDrawing)
     picture = curve->background().toImage();
     EXPECT_EQ(picture.pixelColor(72, 17), CCompCurve::curveColour()); // the identity
     EXPECT_TRUE(api.writes.empty());
+}
+
+TEST_F(CurveWidgets, AtTwiceTheRatioTheCurvesStepByDevicePixels)
+{
+    // A compressor 4:1 above -20 dB with a soft knee and 3 dB of gain; an
+    // expander 2:1 with a hard knee; a gate and a ducker of -20 dB below and
+    // above -30 dB.
+    struct Case {
+        const char* name;
+        int element, type;
+        bool gate;
+    };
+    const Case cases[] = {
+        {"compressor", kComp, 0, false},
+        {"expander", kComp, 1, false},
+        {"gate", kGate, 0, true},
+        {"ducker", kGate, 1, true},
+    };
+    api.store(kComp, 8, kChannel, 3);
+    api.store(kComp, 7, kChannel, 30);
+    auto* comp = make<CCompCurve>("FEkInputComp/kCompThreshold", 90);
+    auto* gate = make<CGateCurve>("FEkInputGate/kGateThreshold", 90);
+    bind();
+    for (const Case& c : cases) {
+        api.consoleChange(c.element, c.gate ? 7 : 3, kChannel, c.type);
+        if (!c.gate)
+            api.consoleChange(kComp, 6, kChannel, c.type == 0 ? 9 : 5);
+        CFixedBackgroundGraph* curve = c.gate ? static_cast<CFixedBackgroundGraph*>(gate) : comp;
+        auto draw = [curve](QPainter& painter) { curve->repaintScreenPrimitive(painter); };
+        const QImage once = RatioPictures::render(curve->size(), 1, draw);
+        const QImage twice = RatioPictures::render(curve->size(), 2, draw);
+        const QRgb colour = CCompCurve::curveColour().rgb();
+        RatioPictures::expectSharpAtTwice(QString::fromLatin1(c.name), once, twice,
+                                          [colour](int, int, QRgb p) { return p == colour; }, 20);
+    }
 }
 
 TEST_F(CurveWidgets, ResetCopyAndPasteDoNothing)

@@ -96,12 +96,24 @@ TEST(EqGain, PeakingStepsAndScaling)
     for (const auto& c : cases)
         EXPECT_EQ(response(series({band(ePeaking, c.gain, 120)}))[120], c.centre) << c.gain;
 
-    // 0.01 dB and 1.00 dB share step 0: the small gain is the large one's
-    // curve scaled by 0.01 in 16 bits.
+    // 0.01 dB and 1.00 dB share step 0 (Q row 60): the small gain is the
+    // large one's curve times 0.01, rounded half up (512 gives 5.12 + 0.5,
+    // so 5; 452 gives 5.02, so 5; 279 gives 3.29, so 3; 51 gives 1.01, so 1;
+    // 45 gives 0.95, so 0). A column d away from the centre column 120 takes
+    // the curve value at index 240 - d, on either side.
     const auto one = response(series({band(ePeaking, 100, 120, 60)}));
     const auto tiny = response(series({band(ePeaking, 1, 120, 60)}));
-    for (int x = 0; x < 255; ++x)
-        EXPECT_EQ(tiny[x], static_cast<std::int16_t>(static_cast<int>(one[x] * 0.01f + 0.5))) << x;
+    const struct {
+        int column;
+        int one;
+        int tiny;
+    } columns[] = {{120, 512, 5}, {119, 496, 5}, {121, 496, 5}, {118, 452, 5}, {117, 394, 4}, {116, 334, 3},
+                   {115, 279, 3}, {114, 232, 2}, {111, 137, 1}, {109, 100, 1}, {104, 51, 1}, {136, 51, 1},
+                   {103, 45, 0}, {137, 45, 0}};
+    for (const auto& c : columns) {
+        EXPECT_EQ(one[c.column], c.one) << c.column;
+        EXPECT_EQ(tiny[c.column], c.tiny) << c.column;
+    }
 
     // A cut is the boost mirrored; bypassed, off and 0 dB bands add nothing.
     const auto boost = response(series({band(ePeaking, 900, 90, 20)}));

@@ -46,15 +46,24 @@ TEST(Filter2Peq, QIsNarrowedAboveTheRateCorner)
 TEST(Filter2Peq, ModesAndTheBoostCutPair)
 {
     FILTER2PEQ band;
+    // K = 10^(|gain| / 20) - 1: 10^0.15 - 1 = 0.41253754462275 for 3 dB
+    // either way, 0 for 0 dB. At 500 Hz, 48 kHz and Q 2 (below the Q
+    // correction's corner), w = tan(pi x 500 / 48000) = 0.03273661041297,
+    // b0 = (4w / 2) / (4 + 4w / 2 + 4w^2) = 0.01608773525063.
     const struct {
         double gain;
         int mode;
-    } modes[] = {{-3.0, FILTER2PEQ::eCut}, {3.0, FILTER2PEQ::eBoost}, {0.0, FILTER2PEQ::eFlat}};
+        double K;
+        double b0K;
+    } modes[] = {{-3.0, FILTER2PEQ::eCut, 0.41253754462275, 0.00663679479884},
+                 {3.0, FILTER2PEQ::eBoost, 0.41253754462275, 0.00663679479884},
+                 {0.0, FILTER2PEQ::eFlat, 0.0, 0.0}};
     for (const auto& m : modes) {
         band.setCoefBPF_C(500.0, 48000.0, 2.0, m.gain);
         EXPECT_EQ(band.mode(), m.mode) << m.gain;
-        EXPECT_DOUBLE_EQ(band.K(), std::pow(10.0, std::fabs(m.gain) / 20.0) - 1.0);
-        EXPECT_DOUBLE_EQ(band.b0K(), band.b0() * band.K());
+        EXPECT_NEAR(band.K(), m.K, 1e-13) << m.gain;
+        EXPECT_NEAR(band.b0(), 0.01608773525063, 1e-13) << m.gain;
+        EXPECT_NEAR(band.b0K(), m.b0K, 1e-13) << m.gain;
     }
     band.setCoefBPF_C(500.0, 48000.0, 2.0, 9.0);
     for (double f : {20.0, 200.0, 500.0, 3000.0, 23000.0}) {

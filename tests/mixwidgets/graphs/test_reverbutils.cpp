@@ -131,6 +131,12 @@ TEST(ReverbUtils, ActualReverbTimeInWholeMilliseconds)
     } cases[] = {
         {0, 30, 26, 2.9f},  {0, 29, 26, 2.799f}, {0, 31, 26, 3.002f}, {1, 20, 2, 0.518f},
         {1, 19, 2, 0.5f},   {2, 15, 25, 2.8f},   {3, 0, 26, 2.9f},    {-1, 31, 69, 30.0f},
+        // A tie that tells the precisions apart: 0.9 s (0.89999998 in single
+        // precision) x 0.965 is 0.86849998 in double, 0.8685 once rounded to
+        // single precision; its milliseconds in single precision are 868.5,
+        // which rounds up. A single-precision factor (0.86849993) would give
+        // 868 ms.
+        {0, 29, 6, 0.869f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(GetActualReverbTime(c.type, c.size, c.index), c.seconds)

@@ -79,8 +79,10 @@ TEST_F(RevShapeTest, DecayMovesTheAttackEndUpToTheLimit)
 {
     RevLine& hall = *shape.current;
     shape.SetDecay(63);
-    const float rt = 2900.0f;
-    EXPECT_NEAR(hall.decayStartMs, hall.attackRatio * std::pow(16.0f, 12.0f / 63.0f) * rt, 0.01f);
+    // Twelve decay steps above the reference move the attack end by
+    // 16^(12/63) = 1.695746: 185.918 ms x 1.695746 = 315.267 ms (at 2.9 s,
+    // r = 0.108713, below the 0.4 limit).
+    EXPECT_NEAR(hall.decayStartMs, 315.267f, 0.01f);
     // Both pieces of the time map meet at the template's attack end.
     for (int band = 0; band < 3; ++band)
         EXPECT_NEAR(hall.slope[band] * hall.decayStartMs + hall.offset[band], hall.attackMs, 1e-3f);

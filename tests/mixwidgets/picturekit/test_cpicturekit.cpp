@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(PictureKitTest, CatalogueHasNoProblems)
 {
     EXPECT_TRUE(CPictureKit::catalogueProblems().isEmpty())
         << CPictureKit::catalogueProblems().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(CPictureKit::names().size(), 687);
+    EXPECT_EQ(CPictureKit::names().size(), 688);
 }
 
 TEST_F(PictureKitTest, EveryPictureDrawsItsStripAtOneAndTwoTimes)
@@ -70,6 +71,36 @@ TEST_F(PictureKitTest, EveryPictureDrawsItsStripAtOneAndTwoTimes)
             if (ratio == 1 && !drawsNothingOnPurpose(name))
                 EXPECT_TRUE(hasVisiblePixel(pm.toImage()));
         }
+    }
+}
+
+TEST_F(PictureKitTest, TwiceTheRatioIsDrawnNotScaledUp)
+{
+    // The graph canvases: grid lines and captions on device pixels.
+    for (const char* n : {"rx8c_slch_bak_equalizer_canvas.png", "rx8c_slch_bak_compgraph_canvas.png",
+                          "rx8c_slch_bak_gategraph_canvas.png", "tarso_geq_greq_bak_graph.png",
+                          "rx8c_tsh7_VEQGraphbackground.png", "rx8c_stin_mstr_bak_mix_eq_gr.png"}) {
+        SCOPED_TRACE(n);
+        const QString name = QString::fromLatin1(n);
+        const QImage once = CPictureKit::picture(name, 1).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage twice = CPictureKit::picture(name, 2).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(twice.size(), once.size() * 2);
+        // Not the 100 % picture with every pixel doubled ...
+        EXPECT_NE(twice, once.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        // ... but brought down to 100 % (each four device pixels averaged) it
+        // is close to it: below two steps of 255 on average in each channel.
+        const QImage down = twice.scaled(once.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double difference = 0.0;
+        for (int y = 0; y < once.height(); ++y) {
+            for (int x = 0; x < once.width(); ++x) {
+                const QRgb a = once.pixel(x, y);
+                const QRgb b = down.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                    + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b));
+            }
+        }
+        difference /= 4.0 * once.width() * once.height();
+        EXPECT_LT(difference, 2.0);
     }
 }
 
@@ -212,4 +243,56 @@ TEST_F(PictureKitTest, EveryPictureOfTheCatalogueDraws)
 {
     for (const QString& n : CPictureKit::names())
         ASSERT_FALSE(CPictureKit::image(concrete(n), 1).isNull()) << n.toStdString();
+}
+
+// The send numbers of a send composite stand beside their bars and end with
+// them: none reaches below its bar, not even the last one, whose bar closes
+// the picture.
+TEST_F(PictureKitTest, SendNumbersEndWithTheirBars)
+{
+    const char* const composites[] = {"rx8c_stin_layr_bak_ch_mixst_all.png", "rx8c_mtxl_mstr_bak_matrix_mix_all.png",
+                                      "rx8c_mtxl_mstr_bak_matrix_stereo.png"};
+    const auto numbers = [](const QString& text) {
+        QList<int> list;
+        for (const QString& n : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            list.append(n.toInt());
+        return list;
+    };
+    for (const char* name : composites) {
+        const auto* entry = picturekit::CPictureCatalogue::builtIn().find(QLatin1String(name));
+        ASSERT_NE(entry, nullptr) << name;
+        const int header = entry->style.value(QStringLiteral("header")).toInt();
+        const int margin = entry->style.value(QStringLiteral("margin")).toInt();
+        const int pitch = entry->style.value(QStringLiteral("pitch")).toInt();
+        const int bar = entry->style.value(QStringLiteral("bar")).toInt();
+        const QList<int> bands = numbers(entry->style.value(QStringLiteral("bands")));
+        const QList<int> heads = numbers(entry->style.value(QStringLiteral("heads")));
+        ASSERT_EQ(bands.size(), heads.size()) << name;
+        for (int ratio : {1, 2}) {
+            const QImage picture = CPictureKit::picture(QLatin1String(name), ratio).toImage();
+            ASSERT_EQ(picture.height(), entry->height * ratio) << name;
+            int y = header;
+            int send = 1;
+            for (int b = 0; b < bands.size(); ++b) {
+                for (int k = 0; k < 4; ++k, ++send) {
+                    const int by = y + heads[b] + k * pitch;
+                    // The digits' lowest row, searched from the row above the
+                    // bar to two rows below it (the next number starts
+                    // lower).
+                    int lowest = -1;
+                    for (int row = (by - 1) * ratio; row < std::min((by + bar + 2) * ratio, picture.height()); ++row) {
+                        // Any trace of a digit counts, the softened edges
+                        // too: lighter than the ground beside the bar.
+                        const int ground = picture.pixelColor((margin - 1) * ratio, row).lightness();
+                        for (int x = ratio; x < (margin - 1) * ratio; ++x)
+                            if (picture.pixelColor(x, row).lightness() > ground + 8)
+                                lowest = row;
+                    }
+                    EXPECT_GE(lowest, 0) << name << " send " << send << " at " << ratio << "x";
+                    EXPECT_LT(lowest, (by + bar) * ratio) << name << " send " << send << " at " << ratio << "x";
+                }
+                y += bands[b];
+            }
+        }
+    }
 }

@@ -136,7 +136,7 @@ TEST(PictureCatalogue, BuiltInCatalogueIsCompleteAndSound)
 {
     const CPictureCatalogue& c = CPictureCatalogue::builtIn();
     EXPECT_TRUE(c.problems().isEmpty()) << c.problems().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(c.size(), 687);
+    EXPECT_EQ(c.size(), 688);
     for (const QString& name : c.names()) {
         const CatalogueEntry* e = c.find(name);
         ASSERT_NE(e, nullptr) << name.toStdString();

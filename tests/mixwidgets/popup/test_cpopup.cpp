@@ -3,6 +3,7 @@
 // confirmation hook, dynamic lists and the by-name interface.
 
 #include "tests/common/waituntil.h"
+#include "mixwidgets/controls/tcacheserver.h"
 #include "tests/mixwidgets/popup/popuptestapi.h"
 
 #include <QPainter>
@@ -434,4 +435,28 @@ TEST_F(PopupTest, WithAPictureStripTheFaceFollowsTheToggleState)
         EXPECT_EQ(shown(), after);
     }
     EXPECT_EQ(api.writeAttempts, 0) << "toggling writes nothing";
+}
+
+// The name given to a pop-up names the object (forms find their pop-ups by
+// it), but never makes two pop-ups share one prepared record.
+TEST(PopupName, NamesTheObjectWithoutSharingTheRecord)
+{
+    class CacheWindow : public QWidget, public TCacheServer {};
+    CacheWindow window;
+    QPixmap strip(20, 30);
+    strip.fill(Qt::darkGray);
+    auto* first = new CPopup(&window, "busPopup");
+    auto* second = new CPopup(&window, "busPopup");
+    auto* unnamed = new CPopup(&window);
+    for (CPopup* popup : {first, second, unnamed}) {
+        popup->setnSubImages(3);
+        popup->setCombinedImage(strip);
+        popup->ensurePolished();
+    }
+    EXPECT_EQ(first->objectName(), QStringLiteral("busPopup"));
+    EXPECT_EQ(window.findChildren<CPopup*>(QStringLiteral("busPopup")).size(), 2);
+    EXPECT_TRUE(unnamed->objectName().isEmpty());
+    EXPECT_NE(first->privateRecord(), second->privateRecord());
+    EXPECT_FALSE(first->recordShared() || second->recordShared());
+    EXPECT_EQ(window.recordCount(), 0);
 }

@@ -232,6 +232,28 @@ TEST_F(MemProxyOperations, FromAnotherThreadOneRefreshIsQueuedAndNothingElse)
     EXPECT_EQ(value.pendingRefreshCount(), 0);
 }
 
+TEST_F(MemProxyOperations, RefreshesLeftQueuedByAVanishedDispatcherRunWithTheNextOnes)
+{
+    CMarshallDispatcher::ensureInstance();
+    QCoreApplication::sendPostedEvents();
+    std::thread([&] { value.process(nullptr, 0, 0); }).join();
+    ASSERT_EQ(value.pendingRefreshCount(), 1);
+    // The dispatcher goes away with the refresh on its way, and comes back.
+    release_marshalling_object();
+    CMarshallDispatcher::ensureInstance();
+
+    TestControl other;
+    other.setMemAPI(&api);
+    other.setMemAPIaddress(61, 0, 3);
+    api.store(61, 0, 3, 700);
+    std::thread([&] { other.process(nullptr, 0, 0); }).join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(other.shows, 1);
+    EXPECT_EQ(other.shown, 700);
+    EXPECT_EQ(value.shown, 700);
+    EXPECT_EQ(value.pendingRefreshCount(), 0);
+}
+
 TEST(MemProxyConnection, ShowsConnectedWidgetsAndHidesUnconnectableOnes)
 {
     struct Case {

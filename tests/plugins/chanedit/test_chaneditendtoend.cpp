@@ -26,6 +26,8 @@
 #include <QDataStream>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QApplication>
 
 #include "host/pairingdialog.h"
 #include "mixwidgets/controls/cdial.h"
@@ -469,6 +471,107 @@ TEST_F(ChaneditEndToEnd, ThePairingDialogRefusesWhatItCannotAddress)
         EXPECT_TRUE(TestWait::waitUntil([&] { return dialog.isNull(); }));
     }
     EXPECT_EQ(host.memory(kMatrixPair, 0, 4), host.console->consoleValue(kMatrixPair, 0, 4));
+}
+
+// Preference 7 carries an input channel's recall safe over to the external
+// head amp patched to it, when the user switches the channel's recall safe.
+// A refresh of the switch is not such a toggle: selecting another channel,
+// or a console change of the shown channel's recall safe, writes nothing.
+TEST_F(ChaneditEndToEnd, LookingAtChannelsWritesNoHeadAmpRecallSafe)
+{
+    constexpr short kKA316Host = 143;
+    constexpr short kPreferenceByte = 147;
+    constexpr short kRecallSafeCarriesHeadAmp = 7;
+    constexpr short kPatchInInput = 125;
+    constexpr short kSetupRecallSafeHA = 250;
+    constexpr short kSetupRecallSafeIn = 251;
+    // On a hosting console, own inputs 1 and 2 are ports 0 and 1 of unit 9.
+    constexpr short kPortOfInput1 = 9 * 8;
+    constexpr short kPortOfInput2 = 9 * 8 + 1;
+    const auto onConsole = [&](short element, short parameter, short channel, int value) {
+        return host.console->changeOnConsole(element, parameter, channel, value)
+            && TestWait::waitUntil([&] { return host.memory(element, parameter, channel) == value; });
+    };
+    ASSERT_TRUE(onConsole(kKA316Host, 0, 0, 1));
+    ASSERT_TRUE(onConsole(kPreferenceByte, 0, kRecallSafeCarriesHeadAmp, 1));
+    ASSERT_TRUE(onConsole(kPatchInInput, 0, 0, 1));
+    ASSERT_TRUE(onConsole(kPatchInInput, 0, 1, 2));
+    ASSERT_TRUE(onConsole(kSetupRecallSafeIn, 0, 0, 1));
+    ASSERT_TRUE(onConsole(kSetupRecallSafeIn, 0, 1, 0));
+    ASSERT_TRUE(onConsole(kSetupRecallSafeHA, 0, kPortOfInput1, 1));
+    ASSERT_TRUE(onConsole(kSetupRecallSafeHA, 0, kPortOfInput2, 1));
+    ASSERT_TRUE(onConsole(kBackupKeySelect, kKeySelectSelCh, 0, 0));
+
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* recallSafe = child<COnOffButton>(window, "delayRecall");
+    ASSERT_TRUE(TestWait::waitUntil([&] { return recallSafe->isChecked(); }));
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    QTest::qWait(200);
+    host.console->clearReceived();
+
+    // Input 2, whose recall safe is off, selected on the console; then its
+    // recall safe switched on, on the console.
+    ASSERT_TRUE(onConsole(kBackupKeySelect, kKeySelectSelCh, 0, 1));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->property("channel").toInt() == 1 && !recallSafe->isChecked(); }));
+    ASSERT_TRUE(onConsole(kSetupRecallSafeHA, 0, kPortOfInput2, 0));
+    ASSERT_TRUE(onConsole(kSetupRecallSafeIn, 0, 1, 1));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return recallSafe->isChecked(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(host.memory(kSetupRecallSafeHA, 0, kPortOfInput1), 1);
+    EXPECT_EQ(host.memory(kSetupRecallSafeHA, 0, kPortOfInput2), 0);
+    // The window asks for what it shows (its meter), but changes nothing.
+    QStringList changes;
+    for (const QByteArray& message : host.console->received())
+        if (message.size() > 2 && (quint8(message.at(2)) & 0xF0) == 0x10)
+            changes << QString::fromLatin1(message.toHex(' '));
+    EXPECT_TRUE(changes.isEmpty()) << changes.join(QLatin1Char('\n')).toStdString();
+
+    // The user's own switch still carries the head amp along: off, then on.
+    for (bool on : {false, true}) {
+        ASSERT_TRUE(TestWait::waitUntil([&] { return !recallSafe->isClicked(); }));
+        QTest::mouseClick(recallSafe, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(host.memory(kSetupRecallSafeIn, 0, 1), on ? 1 : 0);
+    }
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return host.console->consoleValue(kSetupRecallSafeHA, 0, kPortOfInput2) == 1; }));
+}
+
+// A turn of the wheel on an EQ gain dial is one step of Edit > Undo, which
+// puts the gain back on the console.
+TEST_F(ChaneditEndToEnd, EditUndoTakesBackATurnOfTheWheel)
+{
+    constexpr short kEQBand1Gain = 10; // kEQ1G
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* gain = child<CDial>(window, "eqG_1");
+    ASSERT_TRUE(gain->isConnected());
+    ASSERT_EQ(gain->element, kInputEQ);
+    ASSERT_EQ(gain->parameter, kEQBand1Gain);
+    QAction* undo = host.session()->mainWindow()->undoAction();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    const int before = host.memory(kInputEQ, kEQBand1Gain, 0);
+
+    const QPointF centre(gain->width() / 2.0, gain->height() / 2.0);
+    for (int step = 0; step < 3; ++step) {
+        QWheelEvent event(centre, gain->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(gain, &event);
+    }
+    const int turned = host.memory(kInputEQ, kEQBand1Gain, 0);
+    EXPECT_GT(turned, before);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kInputEQ, kEQBand1Gain, 0) == turned; }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return undo->isEnabled(); })) << "the wheel left nothing to undo";
+
+    undo->trigger();
+    EXPECT_EQ(host.memory(kInputEQ, kEQBand1Gain, 0), before);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kInputEQ, kEQBand1Gain, 0) == before; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return gain->value() == before; }));
+    // The three steps were one.
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !undo->isEnabled(); }));
 }
 
 } // namespace

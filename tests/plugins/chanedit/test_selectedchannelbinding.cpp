@@ -21,8 +21,13 @@ enum Element : short {
     kInputFader = 39,
     kInputEQLink = 46,
     kInputEQ = 48,
+    kMixFader = 62,
+    kMatrixFader = 81,
     kMatrixEQ = 86,
+    kStereoFader = 95,
+    kBackupKeySelect = 287,
 };
+constexpr short kKeySelectSelCh = 15;
 // Parameters of the EQ elements.
 enum EqParameter : short { kEQType = 1, kEQOn = 2, kEQ2G = 14 };
 
@@ -164,6 +169,36 @@ TEST_F(SelectedChannelBinding, LinkChangesAreNotKeptForUndo)
     EXPECT_EQ(memory(kInputEQ, kEQOn, 0), eqOn);
     EXPECT_EQ(memory(kInputEQLink, 0, 0), 5);
     EXPECT_EQ(window->eqOn->isChecked(), eqOn != 0);
+}
+
+// A channel whose fader is at the bottom shows "-\u221EdB" under the fader
+// from the moment the window shows it, whatever kind of channel it is.
+class SelectedChannelLevelText : public PatchTest::SessionTest {};
+
+TEST_F(SelectedChannelLevelText, ShowsMinusInfinityForAChannelOfEveryKindAtTheBottom)
+{
+    const QString minusInfinity = QStringLiteral("-") + QChar(0x221E) + QStringLiteral("dB");
+    const struct {
+        int channel;
+        short fader;
+        short faderChannel;
+    } cases[] = {
+        {5, kInputFader, 5},   {49, kInputFader, 49}, {58, kInputFader, 58},
+        {66, kMixFader, 2},    {90, kMatrixFader, 2}, {97, kStereoFader, 1},
+    };
+    for (const auto& c : cases) {
+        write(c.fader, 0, c.faderChannel, 0);
+        write(kBackupKeySelect, kKeySelectSelCh, 0, c.channel);
+        auto window = std::make_unique<selectedChannelIEditorExtensions>(false, nullptr);
+        ASSERT_EQ(window->EX_postInitialize(&api()), kOk);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(TestWait::waitUntil([&] {
+            return window->channel() == c.channel && window->pendingChannelChanges == 0;
+        })) << c.channel;
+        EXPECT_EQ(window->stereoFader->value(), 0) << c.channel;
+        EXPECT_EQ(window->faderFaderDisplay->text(), minusInfinity) << c.channel;
+    }
 }
 
 } // namespace

@@ -68,7 +68,7 @@ QStringList creationOrder()
                           "gateLibraryButton", "eqLibraryButton", "directOutPointPopup", "directOutPortText",
                           "directOutPointText", "monoOnGroup", "monoOn", "inputPanModePopup", "directText",
                           "panModeText", "eqQ_1Display", "eqQ_2Display", "eqQ_3Display", "eqQ_4Display",
-                          "faderFaderDisplay"};
+                          "faderFaderDisplay", "gateFilterQText"};
     return order;
 }
 
@@ -88,9 +88,9 @@ protected:
 TEST_F(SelectedChannelForm, BuildsTheChildrenInTheirOrder)
 {
     const QStringList expected = creationOrder();
-    ASSERT_EQ(expected.size(), 239);
+    ASSERT_EQ(expected.size(), 240);
     const QSet<QString> names(expected.begin(), expected.end());
-    ASSERT_EQ(names.size(), 239);
+    ASSERT_EQ(names.size(), 240);
     // New widgets join the end of the focus chain, so the chain holds the
     // children in the order they were made.
     QStringList made;
@@ -106,7 +106,7 @@ TEST_F(SelectedChannelForm, BuildsTheChildrenInTheirOrder)
 TEST_F(SelectedChannelForm, HasTheClassesOfTheForm)
 {
     const std::map<QString, int> expected {
-        {"COnOffButton", 96}, {"CLabelDisplay", 34}, {"QFrame", 34}, {"CDial", 31},   {"CPopup", 14},
+        {"COnOffButton", 96}, {"CLabelDisplay", 34}, {"QFrame", 35}, {"CDial", 31},   {"CPopup", 14},
         {"StateDisplayWidget", 10}, {"QLabel", 5}, {"CMeter", 4}, {"C48V", 3},      {"C48VDial", 2},
         {"CFader", 1},       {"CEqCurve", 1},      {"CCompCurve", 1}, {"CGateCurve", 1}, {"CTextSlider", 1},
         {"CNameEditor", 1}};
@@ -139,6 +139,7 @@ TEST_F(SelectedChannelForm, PlacesTheChildrenInTheirParents)
         {"CompCurve", "compBG", {14, 7, 90, 90}},
         {"compOutputMeter", "compBG", {128, 14, 3, 82}},
         {"gateFIlterQ", "gateGroup", {254, 167, 23, 21}},
+        {"gateFilterQText", "gateGroup", {259, 145, 13, 9}},
         {"elink_3", "eqLinkGroup", {24, 0, 11, 16}},
         {"elink_1Out", "eqLinkGroupOut", {0, 0, 11, 16}},
         {"link_8Out", "compLinkGroupOut", {84, 0, 11, 16}},

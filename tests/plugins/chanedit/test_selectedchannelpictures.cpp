@@ -30,7 +30,7 @@ QStringList pluginPictures()
 TEST(SelectedChannelPictures, EveryPictureOfThePluginIsDrawnAtItsSizeAndGrid)
 {
     const QStringList names = pluginPictures();
-    EXPECT_EQ(names.size(), 158);
+    EXPECT_EQ(names.size(), 159);
     for (const QString& name : names) {
         const PictureInfo info = CPictureKit::info(name);
         ASSERT_TRUE(info.isValid()) << name.toStdString();

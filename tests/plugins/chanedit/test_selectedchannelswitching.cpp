@@ -98,8 +98,13 @@ TEST_F(SelectedChannelSwitching, ARebuildPostedForAWindowDeletedMeanwhileDoesNot
 
 TEST_F(SelectedChannelSwitching, EachKindShowsItsOwnControls)
 {
+    // Only input channels have a direct out; an output channel shows none
+    // of it, not even an empty port box.
+    const char* const directOut[] = {"faderDirect", "faderDirectPopup", "directOutPointPopup"};
     ASSERT_NO_FATAL_FAILURE(show(5));
     for (const char* name : {"gateGroup", "HAGroup", "csInPatchPopup", "matrixLabel", "hpfGroup"})
+        EXPECT_TRUE(shown(name)) << name;
+    for (const char* name : directOut)
         EXPECT_TRUE(shown(name)) << name;
     EXPECT_TRUE(shown(window->lowerSendGroup));
     EXPECT_TRUE(shown(window->upperSendGroup));
@@ -137,6 +142,12 @@ TEST_F(SelectedChannelSwitching, EachKindShowsItsOwnControls)
     EXPECT_FALSE(shown("compGroup"));
     EXPECT_FALSE(shown("gateGroup"));
     EXPECT_EQ(window->insertPosPopup->labels(), QStringLiteral("PRE EQ;POST EQ;PRE DELAY;POST FADER"));
+
+    for (int output : {70, 90, 97}) {
+        ASSERT_NO_FATAL_FAILURE(show(output));
+        for (const char* name : directOut)
+            EXPECT_FALSE(shown(name)) << output << " " << name;
+    }
 }
 
 TEST_F(SelectedChannelSwitching, BalanceAndMonoFollowThePairOfTheChannel)

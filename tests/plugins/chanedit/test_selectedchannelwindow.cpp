@@ -370,12 +370,13 @@ TEST(SelectedChannelSections, FollowTheirSwitches)
 {
     selectedChannel window;
 
-    // "HPF", "LPF", "BPF": only the band pass shows its Q.
+    // "HPF", "LPF", "BPF": only the band pass shows its Q, with its caption.
     for (int type : {2, 0, 1, 2}) {
         window.gateFilterTypePopup->setSelection(type);
         window.filterModeChanged(window.gateFilterTypePopup->currentSelection());
         EXPECT_EQ(window.gateFIlterQ->isHidden(), type != 2) << type;
         EXPECT_EQ(window.gateFilterQDisplay->isHidden(), type != 2) << type;
+        EXPECT_EQ(window.gateFilterQText->isHidden(), type != 2) << type;
     }
 
     // A shelf band has neither Q nor a frequency to type.

@@ -76,7 +76,7 @@ TEST_F(DcaMasterWindowTest, StripEightAddressesDcaSevenAndItsLampFollowsItsRecal
     // number.
     QString bottom;
     api().MAPI_getDisplayStringForValue(7, 3, &bottom, nullptr, 0, 0, 0, 0);
-    EXPECT_FALSE(bottom.isEmpty());
+    EXPECT_EQ(bottom, QStringLiteral("-") + QChar(0x221E) + QStringLiteral("dB"));
     EXPECT_EQ(strip(8)->lblFader->text(), bottom);
     CMasterDCA* eighth = strip(8);
     EXPECT_EQ(eighth->onofMute->element, kDCAMute);

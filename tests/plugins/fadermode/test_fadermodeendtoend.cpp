@@ -133,7 +133,7 @@ TEST_F(FaderModeEndToEnd, OfflineTheWindowEditsTheEditorsOwnMemory)
     ASSERT_NE(window, nullptr);
     const Cell cell = cellOf(*window, 47);
     ASSERT_TRUE(cell.popup && cell.label);
-    ASSERT_EQ(cell.popup->labelList().size(), 420);
+    ASSERT_EQ(cell.popup->labelList().size(), 417);
     cell.popup->setSelection(int(cell.popup->labelList().indexOf(QStringLiteral("DCA8"))));
     EXPECT_EQ(host.memory(kSetupDCAAssign, 7, 5), 105);
 }

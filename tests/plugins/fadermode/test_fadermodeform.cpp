@@ -170,29 +170,51 @@ TEST_F(FaderModeFormTest, CellMenusOfferOwnMonitorAndCueButNoneOfTheMachines)
     CPopup* popup = cell(10);
     popup->dynamicPopup();
     ASSERT_NE(popup->PopupItem(), nullptr);
-    EXPECT_EQ(popup->PopupItem()->cellCount(), 420);
+    EXPECT_EQ(popup->PopupItem()->cellCount(), 417);
     popup->cancel();
 
     const QStringList& labels = popup->labelList();
-    ASSERT_EQ(labels.size(), 420);
+    ASSERT_EQ(labels.size(), 417);
     EXPECT_EQ(labels.mid(0, 2), (QStringList {"STAY", "----"}));
-    EXPECT_EQ(labels.mid(106, 2), (QStringList {"MONITOR", "CUE"}));
-    for (const char* gone : {"#1 MONITOR", "#1 CUE", "#2 MONITOR", "#2 CUE", "#3 MONITOR", "#3 CUE"})
+    EXPECT_EQ(labels.mid(104, 4), (QStringList {"DCA7", "DCA8", "MONITOR", "CUE"}));
+    for (const char* gone : {"#1 DCA8", "#1 MONITOR", "#1 CUE", "#2 DCA8", "#2 MONITOR", "#2 CUE", "#3 DCA8",
+                             "#3 MONITOR", "#3 CUE"})
         EXPECT_FALSE(labels.contains(QLatin1String(gone))) << gone;
+    EXPECT_TRUE(labels.contains(QLatin1String("#3 DCA7")));
     const std::vector<quint16>& groups = popup->getGroupOverride();
     EXPECT_EQ(groups.size(), 21u);
-    EXPECT_EQ(std::accumulate(groups.begin(), groups.end(), 0), 420);
+    EXPECT_EQ(std::accumulate(groups.begin(), groups.end(), 0), 417);
     EXPECT_EQ(groups.front(), 2);
     EXPECT_EQ(groups.at(5), 10);
-    // The entries after a removed pair keep their values.
+    EXPECT_EQ(groups.at(10), 7);
+    // The entries after a removed range keep their values.
     ASSERT_NE(popup->valueList(), nullptr);
-    EXPECT_EQ(popup->calculateValueFromIndex(212), 214);
-    EXPECT_EQ(labels.at(212), QStringLiteral("#2 CH 1"));
-    EXPECT_EQ(popup->calculateValueFromIndex(419), 423);
+    EXPECT_EQ(popup->calculateValueFromIndex(211), 214);
+    EXPECT_EQ(labels.at(211), QStringLiteral("#2 CH 1"));
+    EXPECT_EQ(popup->calculateValueFromIndex(416), 422);
 
     // Choosing "#2 CH 1" writes its own value.
-    popup->setSelection(212);
+    popup->setSelection(211);
     EXPECT_EQ(cellValue(10), 214);
+}
+
+// Every entry of a cell's menu is a value the memory takes for the cell.
+TEST_F(FaderModeFormTest, EveryEntryACellOffersIsOneTheMemoryTakes)
+{
+    bind();
+    CPopup* popup = cell(9);
+    popup->dynamicPopup();
+    popup->cancel();
+    const int count = int(popup->labelList().size());
+    ASSERT_EQ(count, 417);
+    const short fader = short(kDCAAssign1 + 9 % kFaders);
+    for (int position = 0; position < count; ++position) {
+        const int v = popup->calculateValueFromIndex(position);
+        EXPECT_EQ(api().MAPI_setIndParam(kSetupDCAAssign, fader, 1, v, api().MAPI_dirtyAllFlags(nullptr),
+                                         IMemAPI::ePostToConsole),
+                  kOk)
+            << popup->labelList().at(position).toStdString() << " (" << v << ")";
+    }
 }
 
 TEST_F(FaderModeFormTest, APairModeChangeRebuildsEveryCellListKeepingItsEntry)
@@ -204,7 +226,7 @@ TEST_F(FaderModeFormTest, APairModeChangeRebuildsEveryCellListKeepingItsEntry)
     write(kSetupPairMode, 0, 0, 1);
     EXPECT_EQ(window->shapings, 48);
     for (int i = 0; i < 48; ++i) {
-        EXPECT_EQ(cell(i)->labelList().size(), 420) << i;
+        EXPECT_EQ(cell(i)->labelList().size(), 417) << i;
         EXPECT_EQ(cell(i)->getGroupOverride().size(), 21u) << i;
         EXPECT_EQ(cell(i)->currentRawSelection(), 2 + 4 * i) << i;
         EXPECT_EQ(cellValue(i), 2 + 4 * i) << i;

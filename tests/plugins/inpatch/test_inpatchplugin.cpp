@@ -164,4 +164,14 @@ TEST(InPatchPictures, TheHeadersFitTheGrids)
     EXPECT_EQ(misplacedColumnLabels(QStringLiteral("rx8c2_iiptch_r_upperframe.png"), 166), QStringList());
 }
 
+// The insert-out grid runs as the output patch grid does, sources down the
+// rows and destinations across: its corner reads the same.
+TEST(InPatchPictures, TheCornerReadsLikeTheOutputPatchCorner)
+{
+    const QImage insertOut = CPictureKit::picture(QStringLiteral("rx8c_ptch_bak_direct_corner.png")).toImage();
+    const QImage output = CPictureKit::picture(QStringLiteral("rx8c_ptch_bak_output_corner.png")).toImage();
+    ASSERT_FALSE(insertOut.isNull());
+    EXPECT_EQ(insertOut, output);
+}
+
 } // namespace

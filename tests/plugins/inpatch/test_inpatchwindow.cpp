@@ -409,4 +409,37 @@ TEST_F(InPatchWindowTest, AnotherMemoryAPITakesThePlaceOfTheFirst)
     delete window->parentWidget();
 }
 
+// At the window's start size each grid's header shows the caption of the
+// block its columns begin with, not bare numbers.
+TEST_F(InPatchWindowTest, AtTheStartSizeEachHeaderShowsItsFirstBlocksCaption)
+{
+    const QImage picture = window->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    for (QScrollArea* view : {outView, inView}) {
+        // The header group carries the header picture, as wide as the grid
+        // plus its lines, right above the view.
+        QWidget* header = nullptr;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            if (w->height() == 48 && w->width() > 1000
+                && w->mapTo(window, QPoint()).x() <= view->viewport()->mapTo(window, QPoint()).x() + 1
+                && w->mapTo(window, QPoint(w->width(), 0)).x() >= view->viewport()->mapTo(window, QPoint()).x()
+                && qAbs(w->parentWidget()->mapTo(window, QPoint()).x() - view->mapTo(window, QPoint()).x()) < 2)
+                header = w;
+        ASSERT_NE(header, nullptr);
+        const QRect shown = QRect(view->viewport()->mapTo(window, QPoint()), view->viewport()->size());
+        const int top = header->mapTo(window, QPoint()).y();
+        // The caption's rows lie above the block's bracket; any of their
+        // pixels much lighter than the darkest is caption text.
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = int((top + 1) * ratio); y < int((top + 8) * ratio); ++y)
+            for (int x = int(shown.left() * ratio); x < int(shown.right() * ratio); ++x) {
+                const int l = picture.pixelColor(x, y).lightness();
+                darkest = std::min(darkest, l);
+                lightest = std::max(lightest, l);
+            }
+        EXPECT_GT(lightest - darkest, 60) << (view == inView ? "insert-in" : "insert-out");
+    }
+}
+
 } // namespace

@@ -5,9 +5,11 @@
 
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/chotspotlabel.h"
+#include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/cauxchild.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
+#include "mixwidgets/meters/cmeter.h"
 #include "plugins/matrix/matrixieditorextensions.h"
 #include "tests/plugins/common/plugintestsession.h"
 
@@ -149,6 +151,19 @@ TEST_F(MatrixWindowTest, TheLayerMenuOffersTheElevenCollapsibleLayers)
     EXPECT_TRUE(strip(1)->Stereo->isVisibleTo(strip(1)));
 }
 
+// The level meter draws the unlit part of its bar dark, as the bar
+// picture's own ground.
+TEST_F(MatrixWindowTest, TheLevelMetersUnlitPartIsDark)
+{
+    window->show();
+    CMeter* meter = strip(2)->matrixMeter;
+    meter->setValue(0);
+    QImage face(meter->size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(Qt::white);
+    meter->render(&face);
+    EXPECT_LT(face.pixelColor(face.width() / 2, 1).lightness(), 40);
+}
+
 TEST_F(MatrixWindowTest, StripFiveAddressesMatrixFour)
 {
     // Until the binding gives the fader its parameter's range it holds the
@@ -159,7 +174,10 @@ TEST_F(MatrixWindowTest, StripFiveAddressesMatrixFour)
     EXPECT_EQ(strip(5)->fader->numDefaultKind(), 2);
 
     write(kMatrixFader, 0, 4, 700);
+    write(kMatrixFader, 0, 6, 0);
     bind();
+    // A matrix at the bottom of its fader reads minus infinity.
+    EXPECT_EQ(strip(7)->faderDisplay->text(), QStringLiteral("-") + QChar(0x221E) + QStringLiteral("dB"));
     MatrixChannelStrip* fifth = strip(5);
     EXPECT_EQ(fifth->chIndex_Display->text(), QStringLiteral("MTRX5"));
     EXPECT_EQ(fifth->fader->element, kMatrixFader);

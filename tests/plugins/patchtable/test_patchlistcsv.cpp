@@ -5,6 +5,7 @@
 // written or read.
 
 #include "tests/plugins/patchtable/patchlisttestsupport.h"
+#include "tests/common/workerscan.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <unistd.h>
 
@@ -230,16 +233,20 @@ TEST_F(PatchListCSV, AFolderWithOnlyMixNamesChangesOnlyTheMixNamesSilently)
     EXPECT_TRUE(TestWait::waitUntil([&] { return name->text() == QStringLiteral("Kick"); }));
 }
 
-// Files as other programs write them: LF line ends, a byte-order mark, a
-// text longer than its kind's size cut after its last whole line.
+// Files as other programs write them: LF line ends, a byte-order mark,
+// names longer than four characters; a file longer than the text the editor
+// writes of its kind is read whole.
 TEST_F(PatchListCSV, ImportTakesOtherLineEndsAndLongFiles)
 {
     QByteArray lf = "IN,NAME\n";
     QByteArray crlf = "\xEF\xBB\xBFIN,NAME\r\n";
+    QByteArray six = "IN,NAME\r\n";
     for (int channel = 1; channel <= 48; ++channel) {
         lf += QStringLiteral("_%1,n%2\n").arg(channel, 2, 10, QLatin1Char('0')).arg(channel, 3, 10, QLatin1Char('0')).toLatin1();
         crlf += QStringLiteral("_%1,m%2\r\n").arg(channel, 2, 10, QLatin1Char('0')).arg(channel, 3, 10, QLatin1Char('0')).toLatin1();
+        six += QStringLiteral("_%1,s%2xx\r\n").arg(channel, 2, 10, QLatin1Char('0')).arg(channel, 3, 10, QLatin1Char('0')).toLatin1();
     }
+    ASSERT_EQ(six.size(), 585);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -249,6 +256,9 @@ TEST_F(PatchListCSV, ImportTakesOtherLineEndsAndLongFiles)
         // 3 + 489 bytes with the mark; blank lines after the last name
         // make it longer than the kind's size.
         {"mark and trailing blank lines", crlf + QByteArray(40, ' ') + "\r\n", 'm'},
+        // Six characters a name, of which four are kept: 585 bytes, and the
+        // names of inputs 41 to 48 lie past the 489 bytes of the kind.
+        {"six-character names", six, 's'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,6 +273,61 @@ TEST_F(PatchListCSV, ImportTakesOtherLineEndsAndLongFiles)
             EXPECT_EQ(inputName(channel), packed(expected.constData())) << channel;
         }
     }
+}
+
+// An input patch file with a line the console's memory turns away part-way
+// (a graphic EQ return on input 29) is named as not imported, and indeed
+// nothing of it is imported: input 1, patched before that line, keeps its
+// source in the editor and on the console. A long-field file is read whole.
+TEST_F(PatchListCSV, AnInputPatchFileIsImportedWholeOrNotAtAll)
+{
+    constexpr short kPatchInInput = 125, kPatchInD2trSrc = 131;
+    QTemporaryDir exported;
+    DialogScript script;
+    ASSERT_NO_FATAL_FAILURE(exportTo(exported.path(), script));
+    const QList<QByteArray> lines = bytesOf(exported.filePath(QStringLiteral("InPatch.csv"))).split('\n');
+    ASSERT_EQ(lines.size(), 236); // the header, 234 lines, nothing after the last line end
+    // The file's lines with some changed (by label) and every source field
+    // lengthened by the given number of characters.
+    const auto file = [&](const std::map<QByteArray, QByteArray>& changed, int longer) {
+        QByteArray out;
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            QByteArray line = lines[i].chopped(1);
+            const auto c = changed.find(line.left(4));
+            if (i > 0 && c != changed.end())
+                line = line.left(5) + c->second;
+            if (i > 0)
+                line += QByteArray(longer, '.');
+            out += line + "\r\n";
+        }
+        return out;
+    };
+    const int input1 = host.memory(kPatchInInput, 0, 0);
+    ASSERT_NE(input1, 5);
+
+    QTemporaryDir refused;
+    writeBytes(refused.filePath(QStringLiteral("InPatch.csv")), file({{"CH 1", "AD 5"}, {"CH29", "GEQ4"}}, 0));
+    script.chooseFolder(refused.path());
+    script.acknowledge();
+    ASSERT_NO_FATAL_FAILURE(click("importButton", script));
+    ASSERT_EQ(script.shown.size(), 3);
+    EXPECT_TRUE(script.shown[2].text.contains(QStringLiteral("InPatch.csv"))) << script.shown[2].text.toStdString();
+    EXPECT_EQ(host.memory(kPatchInInput, 0, 0), input1);
+    ASSERT_TRUE(TestWait::waitForWorkerScan(host.api->MAPI_memApiTaskObject(nullptr)));
+    EXPECT_EQ(host.console->consoleValue(kPatchInInput, 0, 0), input1);
+
+    // Every source field 31 characters long: longer than the 2,591 bytes of
+    // the kind, the last line (the third two-track input) included.
+    QTemporaryDir longFields;
+    const QByteArray wide = file({{"CH 1", "AD 5"}, {"2D3R", "DI 1"}}, 27);
+    ASSERT_GT(wide.size(), 2591);
+    writeBytes(longFields.filePath(QStringLiteral("InPatch.csv")), wide);
+    ASSERT_NO_FATAL_FAILURE(importFrom(longFields.path(), script));
+    EXPECT_EQ(script.shown.size(), 4) << "no message";
+    EXPECT_EQ(host.memory(kPatchInInput, 0, 0), 5);
+    EXPECT_EQ(host.memory(kPatchInD2trSrc, 0, 5), 37);
+    EXPECT_TRUE(consoleHolds(kPatchInInput, 0, 0, 5));
+    EXPECT_TRUE(consoleHolds(kPatchInD2trSrc, 0, 5, 37));
 }
 
 // One message after the import names every present file that could not be

@@ -106,7 +106,7 @@ TEST_F(PatchListPluginTest, InputRowsBindTheirPatchAndWaitForThePairMode)
     for (const auto& r : rows) {
         QFrame* cell = inputCell(*window, r.row);
         ASSERT_NE(cell, nullptr);
-        auto* popup = cell->findChild<CPopup*>();
+        auto* popup = cell->findChild<CPopup*>(QStringLiteral("busPopup"));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->namedAddress(), QLatin1String(r.address));
         EXPECT_EQ(popup->tableId(), 15);
@@ -137,6 +137,7 @@ TEST_F(PatchListPluginTest, OutputRowsAreLabelledAndColouredByBus)
     for (const auto& r : rows) {
         QFrame* cell = outputCell(*window, r.row);
         ASSERT_NE(cell, nullptr) << r.row;
+        EXPECT_NE(cell->findChild<CPopup*>(QStringLiteral("busPopupOut")), nullptr) << r.row;
         auto* label = cell->findChild<CLabelDisplay*>(QStringLiteral("chDisplayOut"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), QLatin1String(r.label)) << r.row;

@@ -15,6 +15,7 @@
 
 namespace {
 
+constexpr short kSceneRecallSafeMaster = 5;
 constexpr short kSetupRecallSafeMix = 252;
 constexpr short kRecallSafeMode = 1;
 
@@ -35,6 +36,12 @@ TEST(SafetyFromMenu, OfflineTheWindowOpensFromAllEditorsAndEdits)
     QWidget* window = PluginTest::visibleWidget(QStringLiteral("RecallSafe"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    // A fresh session starts in the selection mode SAFE, where "paste" works.
+    EXPECT_EQ(api->MAPI_getIndParam(kSceneRecallSafeMaster, kRecallSafeMode, 0, false, nullptr), 0);
+    auto* paste = window->findChild<COnOffButton*>(QStringLiteral("paste"));
+    ASSERT_NE(paste, nullptr);
+    EXPECT_TRUE(paste->isEnabled());
 
     // Mix 2's EQ: the whole channel gives way to the group.
     auto* grid = window->findChild<CGrid*>(QStringLiteral("output_safe_cGrid"));

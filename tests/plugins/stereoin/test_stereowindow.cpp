@@ -7,9 +7,11 @@
 #include "mixwidgets/controls/cdial.h"
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/chotspotlabel.h"
+#include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/graphs/cauxchild.h"
 #include "mixwidgets/graphs/ccompositeaux.h"
+#include "mixwidgets/meters/cmeter.h"
 #include "mixwidgets/popup/cpopup.h"
 #include "parambind/csimplenotifier.h"
 #include "plugins/common/formbuilder.h"
@@ -19,6 +21,7 @@
 #include "tests/plugins/common/plugintestsession.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QMenu>
 
@@ -32,6 +35,8 @@ using namespace PluginTest;
 constexpr short kInputPan = 38;
 constexpr short kPanMode = 0;
 constexpr short kStereoIn1Left = 48;
+constexpr short kInputFader = 39;
+constexpr short kPatchInInput = 125;
 
 class StereoWindowTest : public ::testing::Test {
 protected:
@@ -233,6 +238,56 @@ TEST_F(StereoWindowTest, StripThreeAddressesTheThirdStereoInput)
     EXPECT_EQ(strip(4)->onofPhaseR->channel, 55);
 }
 
+// A stereo input whose fader is at the bottom reads "-\u221EdB" under its
+// fader once bound, whether the window was shown before or after.
+TEST_F(StereoWindowTest, TheLevelFieldOfAStereoInputAtMinusInfinity)
+{
+    const QString minusInfinity = QStringLiteral("-") + QChar(0x221E) + QStringLiteral("dB");
+    for (int s = 0; s < 4; ++s)
+        write(kInputFader, 0, short(kStereoIn1Left + 2 * s), 0);
+    window->show();
+    bind();
+    for (int s = 1; s <= 4; ++s) {
+        EXPECT_EQ(strip(s)->fadFader->value(), 0) << s;
+        EXPECT_EQ(strip(s)->labVol->text(), minusInfinity) << s;
+    }
+}
+
+// Every level the fader can stand at reads whole in the field under it: the
+// widest text of the fader's whole range fits the field's width.
+TEST_F(StereoWindowTest, TheLevelFieldHoldsEveryLevelTextWhole)
+{
+    window->show();
+    bind();
+    CStin1_4* first = strip(1);
+    const QFontMetrics metrics(first->labVol->font());
+    QString widest;
+    for (int value = first->fadFader->minimum(); value <= first->fadFader->maximum(); ++value) {
+        first->fadFader->setValue(value);
+        const QString text = first->labVol->text();
+        if (metrics.horizontalAdvance(text) > metrics.horizontalAdvance(widest))
+            widest = text;
+    }
+    ASSERT_FALSE(widest.isEmpty());
+    for (int s = 1; s <= 4; ++s)
+        EXPECT_LE(QFontMetrics(strip(s)->labVol->font()).horizontalAdvance(widest), strip(s)->labVol->width())
+            << s << " " << widest.toStdString();
+}
+
+// The level meters draw the unlit part of their bar dark, as the bar
+// pictures' own ground.
+TEST_F(StereoWindowTest, TheLevelMetersUnlitPartIsDark)
+{
+    window->show();
+    for (CMeter* meter : {strip(1)->metL, strip(4)->metR}) {
+        meter->setValue(0);
+        QImage face(meter->size(), QImage::Format_ARGB32_Premultiplied);
+        face.fill(Qt::white);
+        meter->render(&face);
+        EXPECT_LT(face.pixelColor(face.width() / 2, 1).lightness(), 40);
+    }
+}
+
 TEST_F(StereoWindowTest, GainBackgroundFollowsWhichGainDialsAreEnabled)
 {
     CStin1_4* first = strip(1);
@@ -257,6 +312,35 @@ TEST_F(StereoWindowTest, GainBackgroundFollowsWhichGainDialsAreEnabled)
     first->changeEnabledStatus4gain(false);
     EXPECT_EQ(first->section("HA_Gain")->palette().brush(QPalette::Window).texture().toImage(),
               NS_Form::picture("rx8c_stin_layr_bak_fxrtn_hagain_r.png").toImage());
+}
+
+// A stereo input whose left channel has no head amp patched: the left gain
+// dial, its value field and the section's ground all say so once the window
+// is bound, as they do when the patch changes later.
+TEST_F(StereoWindowTest, AnUnpatchedInputDisablesItsGainFieldAndGround)
+{
+    write(kPatchInInput, 0, kStereoIn1Left, 0);
+    window->show();
+    bind();
+    CStin1_4* first = strip(1);
+    ASSERT_FALSE(first->dialHAGainL->isEnabled());
+    const auto consistent = [](CStin1_4* s) {
+        EXPECT_EQ(s->labHaGainL->isEnabled(), s->dialHAGainL->isEnabled());
+        EXPECT_EQ(s->labHaGainR->isEnabled(), s->dialHaGainR->isEnabled());
+        EXPECT_EQ(s->haGainBackground(), (s->dialHaGainR->isEnabled() ? 2 : 0) + (s->dialHAGainL->isEnabled() ? 1 : 0));
+    };
+    for (int s = 1; s <= 4; ++s)
+        consistent(strip(s));
+    EXPECT_FALSE(first->labHaGainL->isEnabled());
+
+    // Patching it later enables them again, and unpatching disables them.
+    write(kPatchInInput, 0, kStereoIn1Left, 1);
+    QCoreApplication::processEvents();
+    consistent(first);
+    write(kPatchInInput, 0, kStereoIn1Left, 0);
+    QCoreApplication::processEvents();
+    consistent(first);
+    EXPECT_FALSE(first->labHaGainL->isEnabled());
 }
 
 TEST_F(StereoWindowTest, PanModeThreeSwitchesBothPanKnobsAndTheSourcesLoseTheEntriesAStereoInputCannotTake)

@@ -1,7 +1,11 @@
 // Fuzz target for the outside input of the collections: packed blocks for
 // the factory-image decoder, and images set into a collection (check, import,
 // take-over and delivery). The first byte chooses: even a packed block, odd
-// an image for collection (byte / 2) mod 20.
+// an image for collection (low seven bits / 2) mod 20; an image whose first
+// byte has its top bit set gets its checksum worked out afresh, so that
+// changed images reach the range check and the delivery.
+#include "tests/common/sealimage.h"
+
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/collectionbase.h"
 #include "mixcore/memory/collections/lh5decomp.h"
@@ -55,9 +59,12 @@ struct BuiltMemory {
 void setImage(std::uint8_t selector, const std::uint8_t* data, std::size_t size)
 {
     static BuiltMemory built;
-    CCollectionBase* collection = built.memory.GetCollections()[(selector / 2) % built.memory.GetCollectionCount()];
+    CCollectionBase* collection =
+        built.memory.GetCollections()[((selector & 0x7F) / 2) % built.memory.GetCollectionCount()];
     // The image in a buffer of exactly its size, so that any over-read shows.
     std::vector<std::uint8_t> image(data, data + size);
+    if (selector & 0x80)
+        sealImage(image);
     const std::vector<std::uint8_t> given = image;
     const auto n = static_cast<std::uint32_t>(size);
     const std::int32_t valid = collection->CheckSetDataValidity(image.data(), n);

@@ -1,6 +1,7 @@
 // Fuzz target for console files: the whole-image check and the decoder's
-// walk of any image. An image the check passes must be walked to its end,
-// every record inside the image, and written again byte for byte.
+// walk of any image. An image the check refuses must say why; one it passes
+// must be walked to its end, every record inside the image, and written
+// again byte for byte.
 #include "mixcore/library/smtcoder.h"
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,7 +25,9 @@ void check(bool ok, const char* what)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const bool sound = SmtCheckImage(data, static_cast<unsigned long>(size), nullptr);
+    std::string why;
+    const bool sound = SmtCheckImage(data, static_cast<unsigned long>(size), &why);
+    check(sound == why.empty(), "a refused image says why, a sound one says nothing");
 
     char title[kSmtTitleSize];
     CSmtDataDecoder decoder;

@@ -1,7 +1,11 @@
 // Fuzz target for the records that reach the libraries from outside (console
-// files, entry images, transfers): the first byte chooses the library
-// (byte mod 12) and the rest is set into one of its entries (checked,
-// converted when older) and read back through the record accessors.
+// files, entry images, transfers): the first byte chooses the library (its
+// low seven bits mod 12) and the rest is set into one of its entries
+// (checked, converted when older) and read back through the record
+// accessors. With the first byte's top bit set the record's checksum is
+// worked out afresh first, so that changed records reach the converters.
+#include "tests/common/sealimage.h"
+
 #include "mixcore/library/librarybase.h"
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/memoryglobal.h"
@@ -41,9 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     static BuiltMemory built;
-    CLibraryBase* library = built.memory.GetLibrary(data[0] % 12);
+    CLibraryBase* library = built.memory.GetLibrary((data[0] & 0x7F) % 12);
     // The record in a buffer of exactly its size, so that any over-read shows.
     std::vector<std::uint8_t> record(data + 1, data + size);
+    if (data[0] & 0x80)
+        sealImage(record);
     const std::vector<std::uint8_t> given = record;
     const auto n = static_cast<std::uint32_t>(record.size());
     const std::uint16_t entry = static_cast<std::uint16_t>(library->GetReadOnlyMax() + 1);

@@ -35,12 +35,19 @@ struct BuiltMemory {
     }
 };
 
-std::string written(CElement** elements, std::uint16_t kind)
+// The size query for the largest kind: a buffer of that size takes the text
+// of every kind.
+unsigned long largestSize(CElement** elements)
+{
+    unsigned long largest = 0;
+    check(mem_GetCSVFileSize(elements, kNameCSVKinds, &largest) == 0, "largest size");
+    return largest;
+}
+
+std::string written(CElement** elements, std::uint16_t kind, unsigned long largest)
 {
     unsigned long size = 0;
-    check(mem_GetCSVFileSize(elements, kind, &size) == 0, "size query");
-    unsigned long largest = 0;
-    check(mem_GetCSVFileSize(elements, kNameCSVKinds, &largest) == 0 && largest >= size, "largest size");
+    check(mem_GetCSVFileSize(elements, kind, &size) == 0 && largest >= size, "size query");
     std::string text(largest, '\0');
     unsigned long length = largest;
     check(mem_WriteNameCSV(elements, kind, text.data(), &length) == 0, "write");
@@ -63,14 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(mem_ReadNameCSV(elements, kind, text, size - 1) == -1, "unknown kind refused");
         return 0;
     }
-    const std::string before = written(elements, kind);
+    // No text is longer than its kind's fixed size, so the largest size
+    // does not change with what is read.
+    const unsigned long largest = largestSize(elements);
+    const std::string before = written(elements, kind, largest);
     std::string message;
     const std::int32_t result = mem_ReadNameCSV(elements, kind, text, size - 1, &message);
     check(result == 0 || result == -17, "answer is 0 or -17");
     check((result == 0) == message.empty(), "a refusal says why");
     const bool patch = kind == 4 || kind == 5; // the console may refuse a source after the text was checked
+    const std::string after = written(elements, kind, largest);
     if (result != 0 && !patch)
-        check(written(elements, kind) == before, "a refused text changes nothing");
-    written(elements, kind);
+        check(after == before, "a refused text changes nothing");
     return 0;
 }

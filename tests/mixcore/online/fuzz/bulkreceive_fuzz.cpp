@@ -1,9 +1,12 @@
 // Fuzz target for the reception of a library entry in bulk blocks. The first
 // input byte sets the reception up (bit 0: the console's codec is active, so
 // blocks are Fast Sync blocks; bits 1-2: the bulk letter; bits 3-4: the
-// entry index); the rest is a run of messages from the console, each ending
-// with F7, offered to the handler one by one as the memory API offers bulk
-// blocks (from the maker byte on; a leading F0 is not part of it).
+// entry index; bit 5: every bulk block gets its byte count and checksum
+// worked out afresh, so that changed blocks reach the collecting and Fast
+// Sync unpacking behind the checks); the rest is a run of messages from the
+// console, each ending with F7, offered to the handler one by one as the
+// memory API offers bulk blocks (from the maker byte on; a leading F0 is not
+// part of it).
 //
 // Whatever arrives: the entry is handed on at most once, never empty and
 // never larger than its blocks can carry; the blocks are taken in order,
@@ -11,6 +14,7 @@
 // of them, and nothing is taken once the reception has ended.
 #include "mixcore/link/bulkreceive.h"
 #include "mixcore/link/coding/bulkcoding.h"
+#include "mixcore/link/coding/nssyncutil.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "platform/synccompressor/zlibsynccompressor.h"
 
@@ -21,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,23 @@ void check(bool ok, const char* what)
     }
 }
 
+// A bulk block offered from the maker byte to F7 (7D 0n 2A, byte count (2),
+// the counted bytes from 0B on, checksum, F7) with the byte count and the
+// checksum that its bytes need.
+void seal(std::uint8_t* message, std::size_t length)
+{
+    constexpr std::size_t kCountAt = 3;
+    constexpr std::size_t kCountedAt = 5;
+    if (length < kCountedAt + 2 || (message[1] >> 4) != NS_SyncUtil::kClassBulkBlock)
+        return;
+    const std::size_t counted = length - kCountedAt - 2;
+    if (counted > std::size_t(NS_SyncUtil::kMaxPair))
+        return;
+    message[kCountAt] = std::uint8_t(counted >> 7);
+    message[kCountAt + 1] = std::uint8_t(counted & 0x7F);
+    message[length - 2] = NS_SyncUtil::calcChecksum(message + kCountedAt, int(counted));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -107,17 +129,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is seen through what it hands on, and every block is still read.
     handler.wait(nullptr, 0, 0);
 
+    // The messages in a buffer of exactly their size, so that any over-read shows.
+    std::vector<std::uint8_t> bytes(data, data + size);
     std::size_t begin = 1;
     for (std::size_t i = 1; i < size; ++i) {
-        if (data[i] != 0xF7)
+        if (bytes[i] != 0xF7)
             continue;
         std::size_t from = begin;
-        if (data[from] == 0xF0 && from < i)
+        if (bytes[from] == 0xF0 && from < i)
             ++from;
-        handler.match(data + from, static_cast<int>(i + 1 - from));
+        if (setup & 0x20)
+            seal(bytes.data() + from, i + 1 - from);
+        handler.match(bytes.data() + from, static_cast<int>(i + 1 - from));
         begin = i + 1;
     }
     if (begin < size) // a message cut short, without its F7
-        handler.match(data + begin, static_cast<int>(size - begin));
+        handler.match(bytes.data() + begin, static_cast<int>(size - begin));
     return 0;
 }
