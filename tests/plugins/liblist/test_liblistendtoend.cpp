@@ -79,6 +79,15 @@ protected:
         });
     }
 
+    // The window shows a scene list instead of the input EQ list; not filled.
+    CListWidge* showSceneList()
+    {
+        CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
+        delete window->layout()->replaceWidget(list, scenes);
+        delete list;
+        list = nullptr;
+        return scenes;
+    }
     // One entry of a scene's MIDI event in the console's scene library.
     int consoleMidi(int scene, int index) const
     {
@@ -231,10 +240,7 @@ TEST_F(LibListEndToEnd, APictureOfTheHarnessList)
 TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
 {
     // Every picture of the scene list's cells, in both looks.
-    CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
-    delete window->layout()->replaceWidget(list, scenes);
-    delete list;
-    list = nullptr;
+    CListWidge* scenes = showSceneList();
     ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
     const struct {
         int scene;
@@ -300,10 +306,7 @@ TEST_F(LibListEndToEnd, AnEventRowFollowsTheConsole)
 
 TEST_F(LibListEndToEnd, SceneEditsReachTheConsoleAndUndo)
 {
-    CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
-    delete window->layout()->replaceWidget(list, scenes);
-    delete list;
-    list = nullptr;
+    CListWidge* scenes = showSceneList();
     ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
     HarnessRow* scene = LibListHarness::rowOf(*scenes, 6);
     ASSERT_TRUE(scene->Store().isEmpty());
