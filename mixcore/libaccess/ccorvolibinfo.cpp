@@ -6,7 +6,6 @@
 
 #include <QVariant>
 
-#include <cstring>
 
 CCorvoLibInfo::CCorvoLibInfo(const CorvoIMemAPI* memApi, ILibAccessor* accessor, unsigned short number,
                              QRecursiveMutex* mutex)
@@ -159,7 +158,12 @@ void CCorvoLibInfo::refreshMIDI()
     bool transmit = false;
     Lock lock(m_mutex);
     if (m_accessor->GetMIDIMessage(number(), words, &transmit) == kOk) {
-        m_midiMessage = QByteArray(reinterpret_cast<const char*>(words), kMIDIMessageBytes);
+        // The event travels as 16-bit entries, high byte first.
+        m_midiMessage = QByteArray(kMIDIMessageBytes, '\0');
+        for (int i = 0; i < kMIDIMessageBytes / 2; ++i) {
+            m_midiMessage[2 * i] = char(words[i] >> 8);
+            m_midiMessage[2 * i + 1] = char(words[i] & 0xFF);
+        }
         m_transmit = transmit;
     }
 }
@@ -179,14 +183,19 @@ bool CCorvoLibInfo::lib_tx_on()
 void CCorvoLibInfo::set_lib_midi_msg(const QByteArray& message)
 {
     m_midiMessage = message;
-    // A short message is filled with zero bytes.
-    if (m_midiMessage.size() < 120)
-        m_midiMessage.append(QByteArray(120 - m_midiMessage.size(), '\0'));
+    // A short message is filled with zero bytes; bytes past the 20 entries
+    // are not kept.
+    if (m_midiMessage.size() < kMIDIMessageBytes)
+        m_midiMessage.append(QByteArray(kMIDIMessageBytes - m_midiMessage.size(), '\0'));
+    m_midiMessage.truncate(kMIDIMessageBytes);
     writeMIDI();
 }
 
 void CCorvoLibInfo::set_lib_tx_on(const bool on)
 {
+    // The switch is stored with the event: the stored event, not an older
+    // copy (or none), goes with it.
+    refreshMIDI();
     m_transmit = on;
     writeMIDI();
 }
@@ -196,7 +205,9 @@ void CCorvoLibInfo::writeMIDI()
     if (!m_accessor)
         return;
     unsigned short words[kMIDIMessageBytes / 2] = {};
-    std::memcpy(words, m_midiMessage.constData(), size_t(std::min<qsizetype>(kMIDIMessageBytes, m_midiMessage.size())));
+    const int entries = int(std::min<qsizetype>(kMIDIMessageBytes, m_midiMessage.size()) / 2);
+    for (int i = 0; i < entries; ++i)
+        words[i] = static_cast<unsigned short>((quint8(m_midiMessage[2 * i]) << 8) | quint8(m_midiMessage[2 * i + 1]));
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
     if (m_accessor->SetMIDIMessage(number(), words, m_transmit, ILibAccessor::kAllDirty) == kOk)
@@ -284,6 +295,8 @@ void CCorvoLibInfo::set_lib_remote(const int remote)
 {
     if (!m_accessor || remote < 0 || remote > 255)
         return;
+    // Remote and transport are stored together: the other one as stored.
+    refreshRemote();
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
     if (m_accessor->SetRemoteTransport(number(), static_cast<unsigned char>(remote),
@@ -295,6 +308,8 @@ void CCorvoLibInfo::set_lib_transport(const int transport)
 {
     if (!m_accessor || transport < 0 || transport > 255)
         return;
+    // Remote and transport are stored together: the other one as stored.
+    refreshRemote();
     addUndo(kUndoSnapshot);
     Lock lock(m_mutex);
     if (m_accessor->SetRemoteTransport(number(), static_cast<unsigned char>(m_remote),

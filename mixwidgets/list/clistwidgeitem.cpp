@@ -158,6 +158,13 @@ void CListWidgeItem::AddInsertPostGraphic(int column, QPainter* painter, int, in
     }
 }
 
+QString CListWidgeItem::displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QChar(0x20AC), QChar(0x0394));
+    return shown;
+}
+
 void CListWidgeItem::paintCell(QPainter* painter, const QPalette&, int column, int width, int)
 {
     if (!painter)
@@ -182,7 +189,7 @@ void CListWidgeItem::paintCell(QPainter* painter, const QPalette&, int column, i
             drawMySurround(0.0, *painter, left, 0, right, h);
         if (!dummy) {
             const bool centred = list->TitleCentred(column, i);
-            const int shift = centred ? 0 : 4;
+            const int shift = centred ? 0 : kTextIndent;
             const int alignment = centred ? int(Qt::AlignCenter) : int(Qt::AlignVCenter | Qt::AlignLeft);
             const int real = list->getRealColumn(column, i);
             if (isText(real, 0)) {
@@ -190,7 +197,7 @@ void CListWidgeItem::paintCell(QPainter* painter, const QPalette&, int column, i
                 if (!text.isEmpty()) {
                     painter->setPen(textPen);
                     painter->drawText(QRect(QPoint(left + shift, 0), QPoint(right + shift - 1, h - 1)), alignment,
-                                      text);
+                                      displayText(text));
                 }
             } else {
                 const QPixmap picture = getPixmap(real, selected);

@@ -125,6 +125,13 @@ public:
 
     CListWidge* list() const { return m_list; }
 
+    // How far in from its sub-column's left edge a left-aligned cell text
+    // is drawn.
+    static constexpr int kTextIndent = 4;
+    // A cell text as drawn: the interval mark U+20AC of the event list's
+    // trigger texts is drawn as U+0394.
+    static QString displayText(const QString& text);
+
     // Paints one cell; the painter's origin is the cell's top left.
     virtual void paintCell(QPainter* painter, const QPalette& palette, int column, int width, int alignment);
     void drawMyBackground(QPainter& painter, const QBrush& brush, const QRect& rect);

@@ -32,9 +32,17 @@ constexpr std::array<const char*, 4> kPluginBuffers = {
 } // namespace
 
 CBaseListItem::CBaseListItem(int number, CListWidge* list, IMemAPI* memApi)
-    : CListWidgeItem(number, list), m_memApi(memApi)
+    : CListWidgeItem(number, list), m_memApi(memApi), m_rowNumber(number)
 {
 }
+
+void CBaseListItem::updateDocumentStatus()
+{
+    if (m_document)
+        m_document->updateStatus();
+}
+
+void CBaseListItem::dataUpdate(int) {}
 
 CBaseListItem::~CBaseListItem()
 {

@@ -23,6 +23,14 @@
 class CBaseListItemElem;
 class QObject;
 
+// The status of a library file that the editor holds: a row of the file
+// calls it after it changed the file's data, which marks the file modified.
+class CLibFileStatus {
+public:
+    virtual ~CLibFileStatus() = default;
+    virtual void updateStatus() = 0;
+};
+
 class CBaseListItem : public CListWidgeItem {
 public:
     // The sides of a library.
@@ -46,6 +54,19 @@ public:
     void setKind(int kind) { m_kind = kind; }
     int kind() const { return m_kind; }
     int entryNumber() const { return m_entryNumber; }
+    // The number the row was constructed with (an event row's event).
+    int rowNumber() const { return m_rowNumber; }
+
+    // The library file the row belongs to (not owned), null for a row of
+    // the console's library.
+    void setDocument(CLibFileStatus* document) { m_document = document; }
+    CLibFileStatus* document() const { return m_document; }
+    // Marks the row's library file modified; nothing for a console row.
+    void updateDocumentStatus();
+
+    // A value that a column watches outside the entry object changed (the
+    // recalled scene of a time-code event, -1 for none); nothing here.
+    virtual void dataUpdate(int value);
     const IMemAPI::TLibData& libData() const { return m_libData; }
 
     // The entry object of the row's kind, number and side, looked up again;
@@ -129,6 +150,8 @@ private:
     bool lookUpLimits(int n) const;
 
     IMemAPI* m_memApi;
+    const int m_rowNumber;
+    CLibFileStatus* m_document = nullptr;
     mutable int m_entryNumber = -1;
     std::map<int, CBaseListItemElem*> m_columns;
     int m_side = kConsoleSide;

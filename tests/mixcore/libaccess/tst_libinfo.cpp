@@ -262,8 +262,8 @@ TEST_F(SceneEntry, CommentsAreThirtyTwoCharacters)
 TEST_F(SceneEntry, AMIDIMessageIsFortyBytesAndAShortOneIsFilledWithZeros)
 {
     QByteArray message;
-    for (int i = 0; i < 25; ++i) // 25 words: a byte value and a zero high byte each
-        message.append(char(0x90 + i % 16)).append('\0');
+    for (int i = 0; i < 25; ++i) // 25 entries, high byte first: a zero high byte and a byte value each
+        message.append('\0').append(char(0x90 + i % 16));
     ASSERT_EQ(message.size(), 50);
     scene->setProperty("lib_midi_msg", message);
     EXPECT_EQ(scene->property("lib_midi_msg").toByteArray(), message.left(40));
@@ -273,13 +273,55 @@ TEST_F(SceneEntry, AMIDIMessageIsFortyBytesAndAShortOneIsFilledWithZeros)
     EXPECT_EQ(words[0], 0x90);
     EXPECT_EQ(words[19], 0x90 + 19 % 16);
 
-    const QByteArray programChange = QByteArray::fromHex("c0000500"); // the words 0xC0 and 5
+    const QByteArray programChange = QByteArray::fromHex("00c00005"); // the entries 0xC0 and 5
     scene->setProperty("lib_midi_msg", programChange);
     EXPECT_EQ(scene->property("lib_midi_msg").toByteArray(), programChange + QByteArray(36, '\0'));
 
     scene->setProperty("lib_tx_on", true);
     EXPECT_TRUE(scene->property("lib_tx_on").toBool());
     EXPECT_EQ(scene->property("lib_midi_msg").toByteArray().left(4), programChange);
+
+    // Codes beyond a byte keep their high byte in front: the end entry 0x103.
+    scene->setProperty("lib_midi_msg", QByteArray::fromHex("00b00103"));
+    library(LibKind::kScene)->GetMIDIMessage(5, words, &transmit);
+    EXPECT_EQ(words[0], 0xB0);
+    EXPECT_EQ(words[1], 0x103);
+}
+
+TEST_F(SceneEntry, TheTransmitSwitchKeepsTheStoredEvent)
+{
+    // The event changes in the library after the object last read it.
+    scene->property("lib_midi_msg");
+    std::uint16_t words[20] = {0xB0, 0x07, 0x7F, 0x103};
+    library(LibKind::kScene)->SetMIDIMessage(5, words, false, 0x1FFF);
+    scene->setProperty("lib_tx_on", true);
+    std::uint16_t after[20] = {};
+    bool transmit = false;
+    library(LibKind::kScene)->GetMIDIMessage(5, after, &transmit);
+    EXPECT_TRUE(transmit);
+    EXPECT_EQ(after[1], 0x07);
+    EXPECT_EQ(after[3], 0x103);
+}
+
+TEST_F(SceneEntry, RemoteAndTransportEachKeepTheOther)
+{
+    const struct {
+        const char* property;
+        int value;
+        unsigned char remote;
+        unsigned char transport;
+    } cases[] = {{"lib_transport", 3, 1, 3}, {"lib_remote", 2, 2, 1}};
+    for (const auto& c : cases) {
+        // The library changes after the object last read it.
+        scene->property("lib_remote");
+        library(LibKind::kScene)->SetRemoteTransport(5, 1, 1, 0x1FFF);
+        scene->setProperty(c.property, c.value);
+        unsigned char remote = 0;
+        unsigned char transport = 0;
+        library(LibKind::kScene)->GetRemoteTransport(5, &remote, &transport);
+        EXPECT_EQ(remote, c.remote) << c.property;
+        EXPECT_EQ(transport, c.transport) << c.property;
+    }
 }
 
 TEST_F(SceneEntry, GPIOutputsAreBytesAndOtherValuesAreRefused)

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -74,6 +75,36 @@ public:
         if (!e)
             e = std::make_unique<FakeEntry>();
         return *e;
+    }
+
+    // The string tables of the scene list's pop-ups: 20 the MIDI event
+    // choices, 256 the input and output patch libraries, 258 the remote settings, 259 the transport commands.
+    HResult MAPI_stringList(int tableId, QStringList* list) const override
+    {
+        if (!list)
+            return kFailure;
+        list->clear();
+        switch (tableId) {
+        case 20:
+            for (int i = 0; i < 0x100; ++i)
+                *list << QStringLiteral("%1").arg(i, 2, 16, QLatin1Char('0')).toUpper();
+            *list << QStringLiteral("SW") << QStringLiteral("ENC/FAD") << QStringLiteral("NOP") << QStringLiteral("END");
+            return kOk;
+        case 256:
+            for (int i = 0; i < 100; ++i)
+                *list << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            return kOk;
+        case 258:
+            *list << QStringLiteral(" - ") << QStringLiteral("MMC") << QStringLiteral("RS422");
+            return kOk;
+        case 259:
+            *list << QStringLiteral("PLAY") << QStringLiteral("STOP");
+            for (int i = 1; i <= 20; ++i)
+                *list << QStringLiteral("PLAY(LOCATE%1)").arg(i, 2, 10, QLatin1Char(' '));
+            return kOk;
+        default:
+            return kFailure;
+        }
     }
 
     HResult MAPI_getLibInfo(int kind, short index, QObject** entry, TLibData* info, bool fileSide,

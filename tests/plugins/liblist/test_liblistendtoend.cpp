@@ -14,7 +14,9 @@
 #include "mixcore/link/coding/messageview.h"
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/list/clistwidge.h"
+#include "mixwidgets/popup/cpopup.h"
 
+#include <QFontMetrics>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -74,6 +76,26 @@ protected:
     {
         return host.console->consoleLibrary(kInputEQ, [number](CLibraryBase& l) {
             return std::int32_t(l.HasValidData(std::uint16_t(number), false));
+        });
+    }
+
+    // The window shows a scene list instead of the input EQ list; not filled.
+    CListWidge* showSceneList()
+    {
+        CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
+        delete window->layout()->replaceWidget(list, scenes);
+        delete list;
+        list = nullptr;
+        return scenes;
+    }
+    // One entry of a scene's MIDI event in the console's scene library.
+    int consoleMidi(int scene, int index) const
+    {
+        return host.console->consoleLibrary(0, [&](CLibraryBase& l) {
+            std::uint16_t words[20] = {};
+            bool transmit = false;
+            l.GetMIDIMessage(std::uint16_t(scene), words, &transmit);
+            return std::int32_t(words[index]);
         });
     }
 
@@ -218,10 +240,7 @@ TEST_F(LibListEndToEnd, APictureOfTheHarnessList)
 TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
 {
     // Every picture of the scene list's cells, in both looks.
-    CListWidge* scenes = LibListHarness::makeList(window.get(), 0);
-    delete window->layout()->replaceWidget(list, scenes);
-    delete list;
-    list = nullptr;
+    CListWidge* scenes = showSceneList();
     ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
     const struct {
         int scene;
@@ -231,7 +250,8 @@ TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
         {2, {{"lib_out_patch_on", true}, {"lib_ha_patch_on", true}, {"lib_tx_on", true}, {"lib_gpi_2", 3},
              {"lib_gpi_3", 4}, {"lib_midi_delay_enable", true}}},
         {3, {{"lib_protect", true}, {"lib_in_patch_on", true}, {"lib_gpi_11", 4}, {"lib_recallsafeonoff", true}}},
-        {4, {{"lib_tx_on", true}, {"lib_gpi_5", 1}}},
+        {4, {{"lib_tx_on", true}, {"lib_gpi_5", 1}, {"lib_midi_delay_enable", true}, {"lib_midi_delay", 25},
+             {"lib_midi_msg", QByteArray::fromHex("00B00007007F0103")}, {"lib_remote", 1}, {"lib_transport", 3}}},
     };
     for (const auto& c : cases) {
         HarnessRow* r = LibListHarness::rowOf(*scenes, c.scene);
@@ -241,13 +261,76 @@ TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
         for (const auto& [name, value] : c.properties)
             r->getLibInfo()->setProperty(name, value);
     }
+    // The patch links of scene 1 point at stored library entries.
+    HarnessRow* linked = LibListHarness::rowOf(*scenes, 1);
+    linked->getLibInfo()->setProperty("lib_in_patch_num", 0);
+    linked->getLibInfo()->setProperty("lib_comment", QStringLiteral("Opening"));
     HarnessRow* protectedScene = LibListHarness::rowOf(*scenes, 3);
     ASSERT_TRUE(protectedScene->isProtect());
+    // The input link column shown expanded, with the linked title.
+    scenes->setExpanded(4, 0, true);
     scenes->scrollToItem(LibListHarness::rowOf(*scenes, 0), QAbstractItemView::PositionAtTop);
     scenes->setRowSelected(protectedScene, true);
-    window->resize(720, 200);
+    window->resize(2300, 200);
     QCoreApplication::processEvents();
     PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
                                   QStringLiteral("liblist_scene_harness"));
     protectedScene->Protect();
+}
+
+TEST_F(LibListEndToEnd, AnEventRowFollowsTheConsole)
+{
+    constexpr int kSetupTCEvent = 245;
+    constexpr int kTCEventTime = 0;
+    auto events = std::make_unique<CListWidge>(nullptr, "cEventList");
+    events->setColTitles(LibListHarness::EventRow::kTitles);
+    events->setColSizes(LibListHarness::EventRow::kSizes);
+    auto* event = new LibListHarness::EventRow(3, events.get(), host.api);
+    event->Init(3);
+    events->insertItem(event);
+    event->setEventInUse(true);
+    events->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(events.get()));
+
+    const QString ten(10, QLatin1Char(' '));
+    ASSERT_TRUE(host.console->changeOnConsole(kSetupTCEvent, kTCEventTime, 3, 0x0A1B2C03));
+    // The cell follows within one refresh of the list.
+    EXPECT_TRUE(TestWait::waitUntil([&] { return event->getText(1, 0) == ten + QStringLiteral("10:27:44.03"); }));
+    ASSERT_TRUE(host.console->changeOnConsole(kSetupTCEvent, kTCEventTime, 3, int(0xC0000000u)));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return event->getText(1, 0) == ten + QStringLiteral("[MANUAL]"); }));
+    // Another event's change leaves the row alone.
+    ASSERT_TRUE(host.console->changeOnConsole(kSetupTCEvent, kTCEventTime, 4, 0x01000000));
+    QTest::qWait(200);
+    EXPECT_EQ(event->getText(1, 0), ten + QStringLiteral("[MANUAL]"));
+}
+
+TEST_F(LibListEndToEnd, SceneEditsReachTheConsoleAndUndo)
+{
+    CListWidge* scenes = showSceneList();
+    ASSERT_EQ(LibListHarness::fill(*scenes, host.api, 0), 501);
+    HarnessRow* scene = LibListHarness::rowOf(*scenes, 6);
+    ASSERT_TRUE(scene->Store().isEmpty());
+    QObject* entry = scene->getLibInfo();
+    entry->setProperty("lib_midi_msg", QByteArray::fromHex("00b00007007f0103"));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return consoleMidi(6, 1) == 0x07; }));
+    scene->goClearUndo();
+    window->resize(2300, 300);
+    scenes->scrollToItem(scene, QAbstractItemView::PositionAtTop);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene->getText(12, 0), QStringLiteral("B0 07 7F "));
+
+    // A byte chosen in the pop-up reaches the console; the entry's undo
+    // takes it back there too.
+    const QFontMetrics metrics(scenes->font());
+    const QRect cell = scenes->cellRect(scene, 9, 0);
+    const int x = CListWidgeItem::kTextIndent + metrics.horizontalAdvance(QStringLiteral("B0 ")) + 2;
+    ASSERT_TRUE(scene->doubleClicked(9, scenes->mapToGlobal(QPoint(cell.left() + x, cell.center().y()))));
+    scenes->popup()->setRawSelection(0x40);
+    scenes->popupDoneUpd(true);
+    EXPECT_EQ(scene->getText(12, 0), QStringLiteral("B0 40 7F "));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleMidi(6, 1) == 0x40; }));
+    ASSERT_TRUE(scene->hasUndo());
+    scene->Undo();
+    EXPECT_EQ(scene->getText(12, 0), QStringLiteral("B0 07 7F "));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return consoleMidi(6, 1) == 0x07; }));
 }
