@@ -285,6 +285,8 @@ signals:
     void contentsMoving(int x, int y);
 
 protected:
+    // The view's own selection hook stays reachable beside the signals of that name.
+    using QTreeWidget::selectionChanged;
     // Event handlers.
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
