@@ -1,6 +1,7 @@
 #include "platform/porttransport/tmiditransport.h"
 
 #include "platform/host/hostinterfaces.h"
+#include "platform/porttransport/sequencerquiet.h"
 
 #include <QList>
 #include <QRegularExpression>
@@ -35,6 +36,7 @@ class SequencerSource : public IPortSource {
 public:
     QStringList portNames(bool outputs) override
     {
+        SequencerQuiet quiet;
         try {
             return outputs ? sequencerNames<RtMidiOut>() : sequencerNames<RtMidiIn>();
         } catch (const RtMidiError&) {

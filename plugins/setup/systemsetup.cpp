@@ -51,10 +51,14 @@ QGroupBox* titledGroup(QWidget* parent, const char* name)
     return group;
 }
 
-QCheckBox* checkBox(QWidget* parent, const char* name)
+// A group's one check box; the group is only 50 high.
+QCheckBox* checkBoxIn(QGroupBox* group, const char* name)
 {
-    auto* box = new QCheckBox(parent);
+    auto* box = new QCheckBox(group);
     box->setObjectName(QLatin1String(name));
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(11, 4, 11, 4);
+    column->addWidget(box);
     return box;
 }
 
@@ -163,14 +167,12 @@ void SystemSetup::buildForm()
 
     buttonGroup5 = titledGroup(this, "buttonGroup5");
     buttonGroup5->setMinimumSize(160, 50);
-    sync_fast_mode = checkBox(buttonGroup5, "sync_fast_mode");
-    (new QVBoxLayout(buttonGroup5))->addWidget(sync_fast_mode);
+    sync_fast_mode = checkBoxIn(buttonGroup5, "sync_fast_mode");
     layout5->addWidget(buttonGroup5, 0, 0);
 
     ss_lv_group = titledGroup(this, "ss_lv_group");
     ss_lv_group->setMinimumSize(160, 50);
-    level_meter_mode = checkBox(ss_lv_group, "level_meter_mode");
-    (new QVBoxLayout(ss_lv_group))->addWidget(level_meter_mode);
+    level_meter_mode = checkBoxIn(ss_lv_group, "level_meter_mode");
     layout5->addWidget(ss_lv_group, 1, 0, 2, 1);
 
     groupBox2 = titledGroup(this, "groupBox2");
@@ -186,7 +188,7 @@ void SystemSetup::buildForm()
     buttonGroup11 = titledGroup(this, "buttonGroup11");
     buttonGroup11->setMaximumSize(178, 72);
     auto* slotGrid = new QGridLayout(buttonGroup11);
-    slotGrid->setContentsMargins(11, 6, 11, 6);
+    slotGrid->setContentsMargins(11, 4, 11, 4);
     for (int i = 0; i < int(item_plug_slot.size()); ++i) {
         item_plug_slot[std::size_t(i)] = new QCheckBox(buttonGroup11);
         item_plug_slot[std::size_t(i)]->setObjectName(QStringLiteral("item_plug_slot%1").arg(i + 1));
@@ -196,8 +198,7 @@ void SystemSetup::buildForm()
     layout5->addWidget(buttonGroup11, 0, 2, 2, 1);
 
     ss_wc_group = titledGroup(this, "ss_wc_group");
-    window_control_from_console = checkBox(ss_wc_group, "window_control_from_console");
-    (new QVBoxLayout(ss_wc_group))->addWidget(window_control_from_console);
+    window_control_from_console = checkBoxIn(ss_wc_group, "window_control_from_console");
     layout5->addWidget(ss_wc_group, 2, 2, 2, 1);
 
     layout5->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1, 5, 1);
