@@ -3,6 +3,7 @@
 #include "platform/porttransport/tmiditransport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 
 namespace SetupPortList {
 
@@ -44,7 +45,7 @@ QString directionTag(bool outputs)
 void fill(QComboBox& combo, const tagMPPORTLIST& ports, bool outputs, const QUuid& current, const QString& storedName)
 {
     combo.clear();
-    combo.addItem(QComboBox::tr("Not Assigned"));
+    combo.addItem(QCoreApplication::translate("SystemSetup", "Not Assigned"));
     combo.setItemData(0, kNotAssigned, kRoleIndex);
     combo.setCurrentIndex(0);
     bool matched = false;
@@ -68,7 +69,7 @@ void fill(QComboBox& combo, const tagMPPORTLIST& ports, bool outputs, const QUui
     }
     if (!matched && !current.isNull()) {
         const QString shown = storedName.isEmpty() ? current.toString(QUuid::WithBraces) : storedName;
-        combo.addItem(QComboBox::tr("N/A - ") + shown);
+        combo.addItem(QCoreApplication::translate("SystemSetup", "N/A - ") + shown);
         const int item = combo.count() - 1;
         combo.setItemData(item, kStored, kRoleIndex);
         combo.setCurrentIndex(item);
