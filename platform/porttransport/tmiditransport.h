@@ -43,7 +43,7 @@ inline constexpr int kMaxPortNameLength = 255;
 inline constexpr int kMaxPorts = 256;
 
 // Where the sequencer's ports come from: the machine's ALSA sequencer, or a
-// stand-in that a test installs.
+// source of ports that a test installs.
 class IPortSource {
 public:
     virtual ~IPortSource() = default;

@@ -87,6 +87,8 @@ void SystemSetupIEditorExtensions::performSetDefault()
             prefs->PQ_setValue(Pref::ConsoleFileFolder, folder);
             TMIDITransport::releasePorts(&lists);
             QSettings settings(DefaultPreferences::filePath(), QSettings::IniFormat);
+            // Written to a temporary file and renamed over the old one.
+            settings.setAtomicSyncRequired(true);
             const HResult saved = prefs->PQ_saveDefaults(settings);
             const HResult ended = prefs->PQ_batch(false);
             ok = saved == kOk && ended == kOk;
