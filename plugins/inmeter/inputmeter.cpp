@@ -4,6 +4,7 @@
 #include "mixwidgets/meters/cmeter.h"
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "mixwidgets/popup/cpopup.h"
+#include "plugins/common/consolefont.h"
 #include "plugins/common/formbuilder.h"
 #include "plugins/common/meterwindowparts.h"
 
@@ -131,9 +132,8 @@ inputMeter::inputMeter(QWidget* parent, const char* name, Qt::WindowFlags fl)
     NS_Form::setColours(popup_inpoint, kPopupText, kPopupBackground);
     NS_Form::setBackgroundPicture(popup_inpoint, NS_Form::picture("rx8c_metr_bak_inpop.png"));
     popup_inpoint->setButtonTextColor(kPopupText);
-    QFont popupFont = popup_inpoint->font();
-    popupFont.setPointSize(kPopupFontSize);
-    popup_inpoint->setFont(popupFont);
+    // Its own font at 8: the console's sizes are pixels.
+    popup_inpoint->setFont(NS_Form::consoleFont(popup_inpoint->font().family(), kPopupFontSize));
     popup_inpoint->setColumnsCount(1);
     popup_inpoint->setLabelSize(kPopupLabel);
     popup_inpoint->setTableId(-1);
