@@ -4,6 +4,7 @@
 #include "mixwidgets/controls/statedisplaywidget.h"
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapi.h"
+#include "platform/deskutil/cgridlayout.h"
 #include "plugins/common/consolefont.h"
 #include "plugins/common/formbuilder.h"
 
@@ -59,6 +60,18 @@ FormSkeleton formSkeleton(QWidget* form, const char* layoutName, const char* con
     parts.layout->addWidget(parts.container, 0, 0);
     parts.base = baseFrame(parts.container, baseName, pictureName);
     return parts;
+}
+
+void configureGrid(NS_Utilities::CGridLayout& grid, const QPoint& origin, int base, int count, int perRow, int colGap,
+                   int rowGap, int first)
+{
+    grid.origin = origin;
+    grid.firstCell = base;
+    grid.cellCount = count;
+    grid.columns = perRow;
+    grid.hGap = colGap;
+    grid.vGap = rowGap;
+    grid.firstNumber = first;
 }
 
 int channelStripX(int d)

@@ -16,6 +16,9 @@ class CSimpleNotifier;
 class IMemAPI;
 class QFrame;
 class QGridLayout;
+namespace NS_Utilities {
+class CGridLayout;
+}
 class QObject;
 class StateDisplayWidget;
 
@@ -46,6 +49,11 @@ struct FormSkeleton {
 };
 FormSkeleton formSkeleton(QWidget* form, const char* layoutName, const char* containerName, const char* baseName,
                           const char* pictureName);
+
+// Sets a grid builder's fields: the group at origin, count cells of base
+// numbered from first, perRow to a row with the gaps between them.
+void configureGrid(NS_Utilities::CGridLayout& grid, const QPoint& origin, int base, int count, int perRow = 1,
+                   int colGap = 0, int rowGap = 0, int first = 1);
 
 // The x of strip d (0-23) of a channel row within the grid group: 25 pixels
 // a strip, 8 more after every eighth.

@@ -42,13 +42,7 @@ meterLayout3::meterLayout3(QObject* parent, const QPoint& origin, int base, int 
                            int rowGap, int first)
     : CGridLayout(parent)
 {
-    this->origin = origin;
-    firstCell = base;
-    cellCount = count;
-    columns = perRow;
-    hGap = colGap;
-    vGap = rowGap;
-    firstNumber = first;
+    NSMeterWindow::configureGrid(*this, origin, base, count, perRow, colGap, rowGap, first);
 }
 
 int meterLayout3::stripX(int n)
@@ -82,11 +76,7 @@ QWidget* meterLayout3::createWidget(QWidget* parent, QPoint& point, int n, int)
 ingrStatLayout::ingrStatLayout(QObject* parent, const QPoint& origin, int base)
     : CGridLayout(parent)
 {
-    this->origin = origin;
-    firstCell = base;
-    cellCount = 1;
-    columns = 1;
-    firstNumber = 1;
+    NSMeterWindow::configureGrid(*this, origin, base, 1);
 }
 
 QWidget* ingrStatLayout::createWidget(QWidget* parent, QPoint& point, int n, int base)

@@ -47,13 +47,7 @@ meterLayout1::meterLayout1(QObject* parent, const QPoint& origin, int base, int 
                            int rowGap, int first)
     : CGridLayout(parent)
 {
-    this->origin = origin;
-    firstCell = base;
-    cellCount = count;
-    columns = perRow;
-    hGap = colGap;
-    vGap = rowGap;
-    firstNumber = first;
+    NSMeterWindow::configureGrid(*this, origin, base, count, perRow, colGap, rowGap, first);
 }
 
 int meterLayout1::stripX(int n)
@@ -95,11 +89,7 @@ QWidget* meterLayout1::createWidget(QWidget* parent, QPoint& point, int n, int)
 inStatLayout::inStatLayout(QObject* parent, const QPoint& origin, int base)
     : CGridLayout(parent)
 {
-    this->origin = origin;
-    firstCell = base;
-    cellCount = 1;
-    columns = 1;
-    firstNumber = 1;
+    NSMeterWindow::configureGrid(*this, origin, base, 1);
 }
 
 QWidget* inStatLayout::createWidget(QWidget* parent, QPoint& point, int, int base)

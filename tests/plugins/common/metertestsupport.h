@@ -28,45 +28,19 @@ enum Parameter : short {
     kMeterInGateGR = 14,
 };
 
-inline ConsoleSession& session()
-{
-    return PluginTest::programSession();
-}
-
 inline IMemAPI& api()
 {
-    return *session().api();
+    return *PluginTest::programSession().api();
 }
 
 inline int memory(short element, short parameter, short channel)
 {
-    return api().MAPI_getIndParam(element, parameter, channel, false, nullptr);
+    return PluginTest::sessionMemory(element, parameter, channel);
 }
 
-// An edit made in the editor, sent to the console.
-inline HResult write(short element, short parameter, short channel, int value)
-{
-    return api().MAPI_setIndParam(element, parameter, channel, value, api().MAPI_dirtyAllFlags(nullptr),
-                                  IMemAPI::ePostToConsole);
-}
-
-// A change made on the console, once the editor's memory holds it and the
-// GUI thread has delivered it.
-inline bool changeOnConsole(short element, short parameter, short channel, int value)
-{
-    if (!session().console().changeOnConsole(element, parameter, channel, value))
-        return false;
-    if (!TestWait::waitUntil([&] { return memory(element, parameter, channel) == value; }))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
-
-inline bool consoleHolds(short element, short parameter, short channel, int value)
-{
-    return TestWait::waitUntil(
-        [&] { return session().console().consoleValue(element, parameter, channel) == value; });
-}
+using PluginTest::sessionChangeOnConsole;
+using PluginTest::sessionConsoleHolds;
+using PluginTest::sessionWrite;
 
 // The fader value whose fader-level text is the text; -1 when none is.
 inline int faderValueOf(const QString& text)

@@ -128,12 +128,12 @@ TEST_F(GRMeterWindow, FaderLevelsShowUnderTheMeters)
 {
     const int value = faderValueOf(QStringLiteral("-10.05dB"));
     ASSERT_GE(value, 0);
-    ASSERT_EQ(write(kInputFader, 0, 55, value), kOk);
-    ASSERT_EQ(write(kInputFader, 0, 0, 0), kOk);
+    ASSERT_EQ(sessionWrite(kInputFader, 0, 55, value), kOk);
+    ASSERT_EQ(sessionWrite(kInputFader, 0, 0, 0), kOk);
     auto window = open();
     EXPECT_EQ(window->findChild<CLabelDisplay*>(QStringLiteral("ingr_level56"))->text(), QStringLiteral("-10.0"));
     EXPECT_EQ(window->findChild<CLabelDisplay*>(QStringLiteral("ingr_level1"))->text(), QStringLiteral("-\u221E"));
-    ASSERT_TRUE(changeOnConsole(kInputFader, 0, 0, faderValueOf(QStringLiteral("10.00dB"))));
+    ASSERT_TRUE(sessionChangeOnConsole(kInputFader, 0, 0, faderValueOf(QStringLiteral("10.00dB"))));
     EXPECT_TRUE(TestWait::waitUntil(
         [&] { return window->findChild<CLabelDisplay*>(QStringLiteral("ingr_level1"))->text() == QStringLiteral("10.0"); }));
 }

@@ -26,9 +26,9 @@ class InputMeterWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(write(kSetupMeterSetup, kMeterSetupInpPoint, 0, 2), kOk);
+        ASSERT_EQ(sessionWrite(kSetupMeterSetup, kMeterSetupInpPoint, 0, 2), kOk);
         for (short channel : {0, 24})
-            ASSERT_EQ(write(kInputPair, 0, channel, 0), kOk);
+            ASSERT_EQ(sessionWrite(kInputPair, 0, channel, 0), kOk);
     }
     void open()
     {
@@ -118,11 +118,11 @@ TEST_F(InputMeterWindow, ThePointFromEitherSideRebindsEveryStrip)
 
     PatchTest::choose(window->popup_inpoint, 4);
     EXPECT_EQ(memory(kSetupMeterSetup, kMeterSetupInpPoint, 0), 4);
-    EXPECT_TRUE(consoleHolds(kSetupMeterSetup, kMeterSetupInpPoint, 0, 4));
+    EXPECT_TRUE(sessionConsoleHolds(kSetupMeterSetup, kMeterSetupInpPoint, 0, 4));
     EXPECT_EQ(window->popup_inpoint->text(), QStringLiteral("POST ON"));
     expectStripsAt(4, "kMeterInPostOn");
 
-    ASSERT_TRUE(changeOnConsole(kSetupMeterSetup, kMeterSetupInpPoint, 0, 0));
+    ASSERT_TRUE(sessionChangeOnConsole(kSetupMeterSetup, kMeterSetupInpPoint, 0, 0));
     EXPECT_TRUE(TestWait::waitUntil([&] { return window->popup_inpoint->text() == QStringLiteral("PRE ATT"); }));
     expectStripsAt(0, "kMeterInPreAtt");
 
@@ -130,7 +130,7 @@ TEST_F(InputMeterWindow, ThePointFromEitherSideRebindsEveryStrip)
     const int hold = memory(kSetupMeterSetup, kMeterSetupPeakHold, 0);
     QTest::mouseClick(window->onoff_peakhold, Qt::LeftButton);
     EXPECT_EQ(memory(kSetupMeterSetup, kMeterSetupPeakHold, 0), hold ? 0 : 1);
-    EXPECT_TRUE(consoleHolds(kSetupMeterSetup, kMeterSetupPeakHold, 0, hold ? 0 : 1));
+    EXPECT_TRUE(sessionConsoleHolds(kSetupMeterSetup, kMeterSetupPeakHold, 0, hold ? 0 : 1));
 
     // Binding again to the same memory API changes nothing.
     EXPECT_EQ(window->EX_postInitialize(&api()), kOk);
@@ -150,7 +150,7 @@ TEST_F(InputMeterWindow, FaderLevelsShowInSmallFigures)
     for (const auto& c : cases) {
         const int value = faderValueOf(QString::fromUtf8(c.text));
         ASSERT_GE(value, 0) << c.text;
-        ASSERT_EQ(write(kInputFader, 0, c.channel, value), kOk);
+        ASSERT_EQ(sessionWrite(kInputFader, 0, c.channel, value), kOk);
     }
     ASSERT_NO_FATAL_FAILURE(open());
     for (const auto& c : cases) {
@@ -159,7 +159,7 @@ TEST_F(InputMeterWindow, FaderLevelsShowInSmallFigures)
         EXPECT_EQ(label->text(), QString::fromUtf8(c.shown)) << c.channel;
     }
     // A fader moved on the console.
-    ASSERT_TRUE(changeOnConsole(kInputFader, 0, 1, faderValueOf(QStringLiteral("0.00dB"))));
+    ASSERT_TRUE(sessionChangeOnConsole(kInputFader, 0, 1, faderValueOf(QStringLiteral("0.00dB"))));
     EXPECT_TRUE(TestWait::waitUntil(
         [&] { return window->m_strips.at(1)->findChild<CLabelDisplay*>()->text() == QStringLiteral("0.0"); }));
 }
@@ -172,10 +172,10 @@ TEST_F(InputMeterWindow, PairMarkersFollowTheFirstChannelOfEachPair)
     };
     EXPECT_EQ(firstMarker(0)->value(), 0);
     EXPECT_EQ(firstMarker(1)->value(), 0);
-    ASSERT_TRUE(changeOnConsole(kInputPair, 0, 0, 1));
+    ASSERT_TRUE(sessionChangeOnConsole(kInputPair, 0, 0, 1));
     EXPECT_TRUE(TestWait::waitUntil([&] { return firstMarker(0)->value() == 1; }));
     EXPECT_EQ(firstMarker(1)->value(), 0);
-    ASSERT_EQ(write(kInputPair, 0, 24, 1), kOk);
+    ASSERT_EQ(sessionWrite(kInputPair, 0, 24, 1), kOk);
     EXPECT_TRUE(TestWait::waitUntil([&] { return firstMarker(1)->value() == 1; }));
 }
 
