@@ -8,6 +8,7 @@
 
 #include "mixwidgets/meters/cmeter.h"
 #include "plugins/common/metercommon.h"
+#include "platform/deskutil/nsutilities.h"
 #include "plugins/common/meterwindowparts.h"
 
 #include <QFrame>
@@ -293,6 +294,31 @@ TEST(MeterWindowPlaces, ChannelStripsAndPairMarkers)
         const int right = NSMeterWindow::channelStripX(2 * k + 1);
         EXPECT_EQ(NSMeterWindow::pairMarkerX(k), left + 19) << k;
         EXPECT_EQ(NSMeterWindow::pairMarkerX(k) + NSMeterWindow::kPairMarker.width(), right + 2) << k;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MeterStripPictures, ComeFromTheSharedRegistryWithNoPlugInLoaded)
+{
+    const struct {
+        const char* name;
+        QSize size;
+    } pictures[] = {
+        {"rx8c_metr_lmt_levelmeter.png", {11, 121}}, {"rx8c_metr_bak_meter.png", {11, 121}},
+        {"rx8c_metr_lmt_sigmameter.png", {11, 3}},   {"rx8c_metr_bak_sigma.png", {11, 3}},
+        {"rx8c_metr_lmt_gr.png", {11, 111}},         {"rx8c_metr_lmt_comp_gr.png", {11, 111}},
+        {"rx8c_metr_bak_ch_pair1.png", {612, 14}},   {"rx8c_metr_bak_ch_pair2.png", {612, 14}},
+        {"rx8c_metr_bak_pairheart.png", {8, 14}},    {"rx8c_metr_bak_input.png", {702, 570}},
+        {"rx8c_metr_bak_ingr.png", {702, 570}},      {"rx8c_metr_bak_inpop.png", {71, 9}},
+        {"rx8c_metr_txt_comp_gate_gr.png", {94, 20}}, {"rx8c_metr_nsw_peakhold.png", {51, 33}},
+        {"rx8c_metr_nsw_gate.png", {51, 33}},        {"rx8c_metr_nsw_comp.png", {51, 33}},
+    };
+    for (const auto& p : pictures) {
+        const QPixmap pixmap = NS_Utilities::loadPixmap(QString::fromLatin1(p.name));
+        EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), p.size) << p.name;
     }
 }
 
