@@ -123,7 +123,7 @@ TEST(InputMeterOffline, TheWindowOpensFromAllEditorsAndItsMetersRest)
     ASSERT_EQ(meters.size(), 128);
     QTest::qWait(200);
     for (CMeter* meter : meters)
-        EXPECT_LE(meter->value(), 1);
+        EXPECT_EQ(meter->barClip(), QRect());
     keep(window, QStringLiteral("inmeter-offline"));
 }
 

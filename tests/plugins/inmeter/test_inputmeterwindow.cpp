@@ -122,6 +122,12 @@ TEST_F(InputMeterWindow, ThePointFromEitherSideRebindsEveryStrip)
     EXPECT_EQ(window->popup_inpoint->text(), QStringLiteral("POST ON"));
     expectStripsAt(4, "kMeterInPostOn");
 
+    // Undone, the point goes back to PRE FADER here and on the console.
+    ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->popup_inpoint->text() == QStringLiteral("PRE FADER"); }));
+    EXPECT_TRUE(sessionConsoleHolds(kSetupMeterSetup, kMeterSetupInpPoint, 0, 2));
+    expectStripsAt(2, "kMeterInPreFader");
+
     ASSERT_TRUE(sessionChangeOnConsole(kSetupMeterSetup, kMeterSetupInpPoint, 0, 0));
     EXPECT_TRUE(TestWait::waitUntil([&] { return window->popup_inpoint->text() == QStringLiteral("PRE ATT"); }));
     expectStripsAt(0, "kMeterInPreAtt");
