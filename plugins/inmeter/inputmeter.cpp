@@ -121,6 +121,10 @@ inputMeter::inputMeter(QWidget* parent, const char* name, Qt::WindowFlags fl)
     popup_inpoint->setGeometry(kPointPopup);
     NS_Form::setColours(popup_inpoint, kPopupText, kPopupBackground);
     NS_Form::setBackgroundPicture(popup_inpoint, NS_Form::picture("rx8c_metr_bak_inpop.png"));
+    // The pop-up paints with its button role: the picture goes there too.
+    QPalette popupColours = popup_inpoint->palette();
+    popupColours.setBrush(QPalette::Button, popupColours.brush(QPalette::Window));
+    popup_inpoint->setPalette(popupColours);
     popup_inpoint->setButtonTextColor(kPopupText);
     // Its own font at 8: the console's sizes are pixels.
     popup_inpoint->setFont(NS_Form::consoleFont(popup_inpoint->font().family(), kPopupFontSize));
