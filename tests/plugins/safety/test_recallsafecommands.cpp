@@ -44,37 +44,6 @@ public:
     }
 };
 
-// The scene-side elements and their setup-side counterparts, with their
-// channels and whether they carry a mode.
-struct Marks {
-    short scene;
-    short setup;
-    short channels;
-    bool mode;
-};
-constexpr Marks kMarks[] = {
-    {kSceneRecallSafeIn, kSetupRecallSafeIn, 64, true},
-    {kSceneRecallSafeMix, kSetupRecallSafeMix, 24, true},
-    {kSceneRecallSafeMatrix, kSetupRecallSafeMatrix, 8, true},
-    {kSceneRecallSafeStereo, kSetupRecallSafeStereo, 4, true},
-    {kSceneRecallSafeEffect, kSetupRecallSafeEffect, 8, false},
-    {kSceneRecallSafeGEQ, kSetupRecallSafeGEQ, 20, false},
-    {kSceneRecallSafeDCA, kSetupRecallSafeDCA, 8, false},
-    {kSceneRecallSafeMuteMaster, kSetupRecallSafeMuteMaster, 2, false},
-    {kSceneRecallSafeMIDIRemote, kSetupRecallSafeMIDIRemote, 8, false},
-};
-
-void clearSceneMarks()
-{
-    for (const Marks& m : kMarks) {
-        for (short c = 0; c < m.channels; ++c) {
-            writeIfDifferent(m.scene, kRecallSafeOn, c, 0);
-            if (m.mode)
-                writeIfDifferent(m.scene, kRecallSafeMode, c, 1);
-        }
-    }
-}
-
 class RecallSafeCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
