@@ -423,6 +423,24 @@ void CSafeGridForm::setOtherSafeAddresses()
     }
 }
 
+QGridLayout* CSafeGridForm::beginForm(const char* name, const char* defaultName, const char* layoutName,
+                                       const FormGeometry& geometry)
+{
+    setObjectName(QLatin1String(name ? name : defaultName));
+    return buildFrames(layoutName, geometry);
+}
+
+void CSafeGridForm::finishForm(const QList<SafeColumn>& columns, QSize windowSize)
+{
+    buildColumnButtons(columns);
+    languageChange();
+    resize(windowSize.expandedTo(minimumSizeHint()));
+    setFixedSize(size());
+    connectToCommands(this, m_setClearButtons);
+}
+
+void CSafeGridForm::languageChange() {}
+
 QGridLayout* CSafeGridForm::buildFrames(const char* layoutName, const FormGeometry& geometry)
 {
     NS_Form::setDotFont(this);
@@ -720,26 +738,28 @@ void CSafeGridForm::numActiveFxChanged(int)
     updateEffectButtonState();
 }
 
+void CSafeGridForm::bindUnitSwitch(IMemAPI& api, COnOffButton* button, int unit, bool shown, const char* element)
+{
+    if (!button)
+        return;
+    if (shown) {
+        button->setNamedAddress(QString::asprintf("%02x", unit) + QLatin1String(m_elementStem) + QLatin1String(element)
+                                + QStringLiteral("/kRecallSafeOn"));
+        api.MAPI_assignServer(button, unit);
+    } else {
+        button->setNamedAddress(QString());
+    }
+    button->setVisible(shown);
+}
+
 void CSafeGridForm::updateGeqButtonState()
 {
     IMemAPI* api = memapi();
     if (!api)
         return;
     const int active = NSSafeSwitchCommands::activeEffectUnits(api);
-    for (int unit = kFirstSharedGeqUnit; unit < NSSafeSwitchCommands::kGeqUnits; ++unit) {
-        COnOffButton* button = geqButton(unit);
-        if (!button)
-            continue;
-        const bool available = NSSafeSwitchCommands::geqUnitAvailable(unit, active);
-        if (available) {
-            button->setNamedAddress(QString::asprintf("%02x", unit) + QLatin1String(m_elementStem)
-                                    + QStringLiteral("GEQ/kRecallSafeOn"));
-            api->MAPI_assignServer(button, unit);
-        } else {
-            button->setNamedAddress(QString());
-        }
-        button->setVisible(available);
-    }
+    for (int unit = kFirstSharedGeqUnit; unit < NSSafeSwitchCommands::kGeqUnits; ++unit)
+        bindUnitSwitch(*api, geqButton(unit), unit, NSSafeSwitchCommands::geqUnitAvailable(unit, active), "GEQ");
 }
 
 void CSafeGridForm::updateEffectButtonState()
@@ -748,20 +768,8 @@ void CSafeGridForm::updateEffectButtonState()
     if (!api)
         return;
     const int active = NSSafeSwitchCommands::activeEffectUnits(api);
-    for (int unit = 0; unit < NSSafeSwitchCommands::kEffectUnits; ++unit) {
-        COnOffButton* button = effectButton(unit);
-        if (!button)
-            continue;
-        const bool used = NSSafeSwitchCommands::effectUnitActive(unit, active);
-        if (used) {
-            button->setNamedAddress(QString::asprintf("%02x", unit) + QLatin1String(m_elementStem)
-                                    + QStringLiteral("Effect/kRecallSafeOn"));
-            api->MAPI_assignServer(button, unit);
-        } else {
-            button->setNamedAddress(QString());
-        }
-        button->setVisible(used);
-    }
+    for (int unit = 0; unit < NSSafeSwitchCommands::kEffectUnits; ++unit)
+        bindUnitSwitch(*api, effectButton(unit), unit, NSSafeSwitchCommands::effectUnitActive(unit, active), "Effect");
 }
 
 COnOffButton* CSafeGridForm::geqButton(int i) const

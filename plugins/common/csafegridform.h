@@ -299,12 +299,25 @@ public:
     virtual void updateGeqButtonState();
     virtual void updateEffectButtonState();
 
+protected slots:
+    // Caption, button texts, named addresses and the grids' cell layout;
+    // the form's own.
+    virtual void languageChange();
+
 protected:
     // formClass: the class name by which the form finds itself in the
     // host's active editor window; elementStem: the elements it edits.
     CSafeGridForm(const char* formClass, const char* elementStem, QWidget* parent, Qt::WindowFlags fl);
     ~CSafeGridForm() override;
 
+    // The first and last steps of a form's constructor. beginForm: the
+    // object name (defaultName when none is given), then buildFrames.
+    // finishForm: the column buttons, languageChange() for every text and
+    // address, the window's fixed size (at least its minimum size hint) and
+    // the connections of the column buttons.
+    QGridLayout* beginForm(const char* name, const char* defaultName, const char* layoutName,
+                           const FormGeometry& geometry);
+    void finishForm(const QList<SafeColumn>& columns, QSize windowSize);
     // The window's font, its background colour and a 1 x 1 grid layout of
     // the name holding the fixed-size "background" frame with its picture,
     // the scroll frames, the grids, the label frames and the MIDI-remote and
@@ -372,6 +385,9 @@ protected:
 
 private:
     void makeOtherSafeButtons();
+    // Bound on the unit's channel of the element after the stem and shown,
+    // or without address and hidden.
+    void bindUnitSwitch(IMemAPI& api, COnOffButton* button, int unit, bool shown, const char* element);
     void moveHighlight(bool input, int row);
     void highlightCursorRow(bool input);
     void clearHighlight(bool input);

@@ -114,16 +114,9 @@ void module_init(IMemAPI* api)
 RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
     : CSafeGridForm("RecallSafe", "kSetupRecallSafe", parent, fl)
 {
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("RecallSafe"));
-    RecallSafeLayout = buildFrames("RecallSafeLayout", kGeometry);
+    RecallSafeLayout = beginForm(name, "RecallSafe", "RecallSafeLayout", kGeometry);
     buildTopButtons();
-    buildColumnButtons(columns());
-
-    languageChange();
-    resize(kWindowSize.expandedTo(minimumSizeHint()));
-    setFixedSize(size());
-
-    connectToCommands(this, m_setClearButtons);
+    finishForm(columns(), kWindowSize);
     connectToCommands(this, {paste});
     // Its slot is named for what it does.
     connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));

@@ -97,7 +97,7 @@ public slots:
 
 protected slots:
     // Caption, button texts, named addresses and the grids' cell layout.
-    virtual void languageChange();
+    void languageChange() override;
 
 protected:
     QColor labelTextColour(bool input, int row, bool selected) const override;

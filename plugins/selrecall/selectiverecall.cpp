@@ -71,16 +71,9 @@ QList<CSafeGridForm::SafeColumn> columns()
 SelectiveRecall::SelectiveRecall(QWidget* parent, const char* name, Qt::WindowFlags fl)
     : CSafeGridForm("SelectiveRecall", "kSceneRecallSafe", parent, fl)
 {
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("SelectiveRecall"));
-    SelectiveRecallLayout = buildFrames("SelectiveRecallLayout", kGeometry);
+    SelectiveRecallLayout = beginForm(name, "SelectiveRecall", "SelectiveRecallLayout", kGeometry);
     buildTopButtons();
-    buildColumnButtons(columns());
-
-    languageChange();
-    resize(kWindowSize.expandedTo(minimumSizeHint()));
-    setFixedSize(size());
-
-    connectToCommands(this, m_setClearButtons);
+    finishForm(columns(), kWindowSize);
 }
 
 SelectiveRecall::~SelectiveRecall() = default;

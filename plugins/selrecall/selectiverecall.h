@@ -67,7 +67,7 @@ public slots:
 
 protected slots:
     // Caption, button texts, named addresses and the grids' cell layout.
-    virtual void languageChange();
+    void languageChange() override;
 
 private:
     void buildTopButtons();

@@ -6,7 +6,7 @@
 // of the units the active effect units take, and that looking writes
 // nothing.
 
-#include "tests/plugins/safety/safetytestsupport.h"
+#include "tests/plugins/safety/safegridtest.h"
 
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -21,7 +21,6 @@
 
 #include <QLabel>
 #include <QMap>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -57,71 +56,17 @@ bool showsBall(const CGrid& grid, const char* picture)
     return !ball.isNull() && ball.size() == expected.size() && ball.pixelColor(middle) == expected.pixelColor(middle);
 }
 
-class SelectiveRecallFormTest : public ::testing::Test {
+class SelectiveRecallFormTest : public SafeGridWindowTest<SelectiveRecallIEditorExtensions, SelectiveRecallAddOn> {
 protected:
-    void SetUp() override
+    void resetMemory() override { resetSceneMarks(); }
+    void afterTest() override
     {
-        ASSERT_NE(session().api(), nullptr);
-        resetSceneMarks();
-        addOn = new SelectiveRecallAddOn;
-        ASSERT_EQ(addOn->GP_initialize(&api(), &services), kOk);
-        window = std::make_unique<SelectiveRecallIEditorExtensions>(addOn);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        addOn->Release();
         NS_Utilities::setQuestionFunction({});
         resetSceneMarks();
     }
-    void bind(IMemAPI& memory) { ASSERT_EQ(window->EX_postInitialize(&memory), kOk); }
-    void bindAndShow()
-    {
-        bind(api());
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    template <class T>
-    T* child(QWidget* parent, const QString& name)
-    {
-        T* found = parent->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    COnOffButton* inputSwitch(int row)
-    {
-        return child<COnOffButton>(window->input_labels_frame, QStringLiteral("chsafe_onoff_%1").arg(row + 1));
-    }
-    COnOffButton* outputSwitch(int row)
-    {
-        return child<COnOffButton>(window->output_labels_frame, QStringLiteral("chsafe_onoff_%1").arg(row + 1));
-    }
-    void click(const char* name)
-    {
-        auto* button = window->findChild<COnOffButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        // A button still showing its last click ignores a new press.
-        ASSERT_TRUE(TestWait::waitUntil([&] { return !button->isClicked(); })) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    bool undoOnce() { return api().MAPI_performUndoRedo(true) == kOk; }
-    int notifierCount() { return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size()); }
-    // The messages the console received, counted up to one write that is
-    // sure to reach it after everything sent before it (a setup switch this
-    // window does not show).
-    int sentUpToMarker(int v)
-    {
-        write(kSetupRecallSafeDCA, kRecallSafeOn, 7, v);
-        EXPECT_TRUE(consoleHolds(kSetupRecallSafeDCA, kRecallSafeOn, 7, v));
-        return session().console().receivedCount();
-    }
-
-    // Declared before the window, which they outlive.
-    NullClientServices services;
-    SelectiveRecallAddOn* addOn = nullptr;
-    std::unique_ptr<SelectiveRecallIEditorExtensions> window;
+    void bindAndShow() { SafeGridWindowTest::bindAndShow(api()); }
+    using SafeGridWindowTest::inputSwitch;
+    COnOffButton* inputSwitch(int row) { return inputSwitch("chsafe_onoff_", row); }
 };
 
 TEST_F(SelectiveRecallFormTest, RowWidgetsAndGridAddressesComeWithTheBinding)
@@ -336,56 +281,24 @@ TEST_F(SelectiveRecallFormTest, EachGridColumnSetsTheFieldItStandsUnderAsOneUndo
 {
     bindAndShow();
     // The button, the mode bit of its column, the rows it leaves alone.
-    const struct {
-        const char* button;
-        bool input;
-        int bit;
-        int firstSkipped;
-        int lastSkipped;
-    } columns[] = {
-        {"input_set_all_on", true, 0x02, -1, -1},    // ATT
-        {"input_set_all_eq", true, 0x08, 56, 63},    // GATE
-        {"input_set_all_gate", true, 0x10, 56, 63},  // COMP
-        {"input_set_all_comp", true, 0x40, 56, 63},  // DELAY
+    const GridColumn columns[] = {
+        {"input_set_all_on", true, 0x02, -1, -1},     // ATT
+        {"input_set_all_eq", true, 0x08, 56, 63},     // GATE
+        {"input_set_all_gate", true, 0x10, 56, 63},   // COMP
+        {"input_set_all_comp", true, 0x40, 56, 63},   // DELAY
         {"input_set_all_fader", true, 0x200, -1, -1}, // ON
-        {"output_set_all_on", false, 0x02, -1, -1},  // EQ
+        {"output_set_all_on", false, 0x02, -1, -1},   // EQ
         {"output_set_all_fader", false, 0x80, -1, -1}, // ON
         {"output_set_all_tomatrix", false, 0x20, 24, 31},
         {"output_set_all_chtomix", false, 0x40, 24, 35},
     };
-    const auto modeAddress = [](bool input, int row) {
-        if (input)
-            return std::pair<short, short>(kSceneRecallSafeIn, short(row));
-        if (row < 24)
-            return std::pair<short, short>(kSceneRecallSafeMix, short(row));
-        if (row < 32)
-            return std::pair<short, short>(kSceneRecallSafeMatrix, short(row - 24));
-        return std::pair<short, short>(kSceneRecallSafeStereo, short(row - 32));
-    };
-    for (const auto& c : columns) {
-        SCOPED_TRACE(c.button);
-        const int rows = c.input ? 64 : 36;
-        for (int row = 0; row < rows; ++row) {
-            const auto [element, channel] = modeAddress(c.input, row);
-            writeIfDifferent(element, kRecallSafeMode, channel, 0);
-        }
-        api().MAPI_flushUndoBuffers();
-        click(c.button);
-        for (int row = 0; row < rows; ++row) {
-            const auto [element, channel] = modeAddress(c.input, row);
-            const bool skipped = row >= c.firstSkipped && row <= c.lastSkipped;
-            EXPECT_EQ(value(element, kRecallSafeMode, channel), skipped ? 0 : c.bit) << row;
-        }
-        const auto [lastElement, lastChannel] = modeAddress(c.input, 0);
-        EXPECT_TRUE(consoleHolds(lastElement, kRecallSafeMode, lastChannel, c.bit));
-        ASSERT_TRUE(undoOnce());
-        for (int row = 0; row < rows; ++row) {
-            const auto [element, channel] = modeAddress(c.input, row);
-            EXPECT_EQ(value(element, kRecallSafeMode, channel), 0) << row;
-        }
-        EXPECT_FALSE(undoOnce());
+    for (const GridColumn& c : columns) {
+        expectColumnSetAsOneUndoStep(kSceneModes, c, [&] {
+            const auto [element, channel] = modeAddress(kSceneModes, c.input, 0);
+            EXPECT_TRUE(consoleHolds(element, kRecallSafeMode, channel, c.bit));
+        });
         // Its clear button clears the same field.
-        const auto [element, channel] = modeAddress(c.input, 0);
+        const auto [element, channel] = modeAddress(kSceneModes, c.input, 0);
         write(element, kRecallSafeMode, channel, c.bit | 0x04);
         QByteArray clear(c.button);
         clear.replace("_set_", "_clr_");
@@ -502,9 +415,6 @@ TEST_F(SelectiveRecallFormTest, BindingAgainToAnotherMemoryApiMakesNoSecondSetOf
     // The pair mode, 64 input and 36 output repaint notifiers, the mode.
     const int notifiers = notifierCount();
     EXPECT_EQ(notifiers, 102);
-    const auto inputLabelCount = [&] {
-        return int(window->input_labels_frame->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^input_ch_"))).size());
-    };
     EXPECT_EQ(inputLabelCount(), 64);
     const auto switchCount = [&] { return int(window->findChildren<COnOffButton*>(QStringLiteral("chsafe_onoff_1")).size()); };
     EXPECT_EQ(switchCount(), 2);

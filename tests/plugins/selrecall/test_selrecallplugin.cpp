@@ -4,7 +4,7 @@
 // test console, beside an open recall-safe window, with pictures of the
 // window kept beside the test build.
 
-#include "tests/plugins/safety/safetytestsupport.h"
+#include "tests/plugins/safety/safegridendtoend.h"
 
 #include "mixcore/link/coding/functioncoding.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -122,25 +122,13 @@ TEST(SelRecallEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndFollowsIt
     QWidget* recallSafe = nullptr;
     ASSERT_EQ(host.services.CS_startWidget(&kRecallSafeEditor, 1, &recallSafe, 0, 1), kOk);
     ASSERT_NE(recallSafe, nullptr);
-    QWidget* window = nullptr;
-    ASSERT_EQ(host.services.CS_startWidget(&kSelectiveRecallEditor, 1, &window, 0, 1), kOk);
+    QWidget* window = openThroughHost(host, kSelectiveRecallEditor, "SelectiveRecall");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->objectName(), QStringLiteral("SelectiveRecall"));
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
-    EXPECT_TRUE(host.logged.isEmpty()) << host.logged.join('\n').toStdString();
 
     // A click reaches the memory and the console.
+    expectFirstInputSwitchReachesTheConsole(*window, kSceneRecallSafeIn);
     auto* labels = window->findChild<QWidget*>(QStringLiteral("input_labels_frame"));
     ASSERT_NE(labels, nullptr);
-    auto* first = labels->findChild<COnOffButton*>(QStringLiteral("chsafe_onoff_1"));
-    ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(first->isVisible());
-    const int received = session().console().receivedCount();
-    QTest::mouseClick(first, Qt::LeftButton);
-    EXPECT_EQ(value(kSceneRecallSafeIn, kRecallSafeOn, 0), 1);
-    EXPECT_TRUE(consoleHolds(kSceneRecallSafeIn, kRecallSafeOn, 0, 1));
-    EXPECT_GT(session().console().receivedCount(), received);
 
     // The console's selection mode RECALL turns both grids blue.
     auto* input = window->findChild<CGrid*>(QStringLiteral("input_safe_cGrid"));
@@ -190,12 +178,7 @@ TEST(SelRecallEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndFollowsIt
     EXPECT_EQ(value(kSceneRecallSafeIn, kRecallSafeMode, 10), 0x10);
 
     // A lived-in state for the pictures.
-    const struct {
-        short element;
-        short parameter;
-        short channel;
-        int v;
-    } settings[] = {
+    writeAll({
         {kSceneRecallSafeIn, kRecallSafeOn, 1, 1},       {kSceneRecallSafeIn, kRecallSafeMode, 1, 0x06},
         {kSceneRecallSafeIn, kRecallSafeMode, 4, 0x280}, {kSceneRecallSafeIn, kRecallSafeMode, 6, 0x18},
         {kSceneRecallSafeMix, kRecallSafeOn, 0, 1},      {kSceneRecallSafeMix, kRecallSafeMode, 2, 0x30},
@@ -203,24 +186,10 @@ TEST(SelRecallEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndFollowsIt
         {kSceneRecallSafeGEQ, kRecallSafeOn, 4, 1},      {kSceneRecallSafeEffect, kRecallSafeOn, 2, 1},
         {kSceneRecallSafeMIDIRemote, kRecallSafeOn, 1, 1}, {kSceneRecallSafeMIDIRemote, kRecallSafeOn, 6, 1},
         {kSceneRecallSafeMaster, kRecallSafeOn, 0, 1},
-    };
-    for (const auto& s : settings)
-        write(s.element, s.parameter, s.channel, s.v);
+    });
     QTest::mouseMove(input, PluginTest::cellCentre(*input, 2, 4));
     ASSERT_TRUE(TestWait::waitUntil([&] { return input->valueAt(4, 7) == 1; }));
-    if (QWidget* frame = window->parentWidget())
-        frame->resize(frame->size() + QSize(802, 557) - window->size());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), QSize(802, 557));
-
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int scale : {1, 2}) {
-        QPixmap picture(window->size() * scale);
-        picture.setDevicePixelRatio(scale);
-        window->render(&picture);
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/selectiverecall@%1.png").arg(scale)));
-    }
+    keepPictures(*window, QSize(802, 557), QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("selectiverecall"));
     host.plugins.shutdown();
     writeIfDifferent(kSceneRecallSafeMaster, kRecallSafeOn, 0, 0);
     resetSceneMarks();
