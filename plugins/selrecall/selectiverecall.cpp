@@ -120,9 +120,8 @@ void SelectiveRecall::makeRowWidgets()
             child->show();
 }
 
-void SelectiveRecall::makeNotifiers(IMemAPI& api)
+void SelectiveRecall::makeModeNotifier(IMemAPI& api)
 {
-    makeGridNotifiers(api);
     // Reports the current mode at once: the grids show balls from now on.
     m_modeNotifier = notify(api, QStringLiteral("00kSceneRecallSafeMaster/kRecallSafeMode"), 0,
                             SLOT(slotRecallSafeModeChange(int)));
@@ -144,14 +143,17 @@ void SelectiveRecall::postInitialize(int)
             makePairModeNotifier(*api);
         makeInputLabels(kInputChannels);
         if (api)
-            makeNotifiers(*api);
+            makeGridNotifiers(*api);
         // Each button owns its question.
         for (COnOffButton* button : {selection_mode_safe, selection_mode_recall})
             button->setOnOffConfirm(new ChangeSelectionModeConfirm(this));
+        if (api)
+            makeModeNotifier(*api);
     } else if (api && !hasNotifiers()) {
         // Made before without a memory API.
         makePairModeNotifier(*api);
-        makeNotifiers(*api);
+        makeGridNotifiers(*api);
+        makeModeNotifier(*api);
     } else if (api) {
         // Bound again, to another memory API: the widgets and notifiers of
         // the first binding serve on. A notifier reports only a value that

@@ -72,7 +72,7 @@ protected slots:
 private:
     void buildTopButtons();
     void makeRowWidgets();
-    void makeNotifiers(IMemAPI& api);
+    void makeModeNotifier(IMemAPI& api);
 
     bool m_rowsMade = false;
     QPointer<CSimpleNotifier> m_modeNotifier;

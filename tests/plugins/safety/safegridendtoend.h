@@ -7,14 +7,53 @@
 #include "tests/plugins/safety/safetytestsupport.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
+#include "tests/parambind/fakehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 
 #include <QDir>
 #include <QPixmap>
+#include <QPointer>
 
 #include <initializer_list>
 
 namespace SafetyTest {
+
+// Editor 1 of a safe-grid plug-in, made by the add-on after GP_initialize
+// with client services: a top-level window of the object name, caption and
+// size, deleted when it closes, modeless and keeping no state; the add-on
+// answers GP_extension with the error word 0 for every widget. Closing it
+// deletes it.
+inline void expectModelessSafeGridWindow(IGenericEditorPluginInterface* addOn, const char* name, const char* caption,
+                                         QSize size)
+{
+    NullClientServices services;
+    ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
+    long error = -1;
+    QPointer<QWidget> window = addOn->GP_create(1, &error);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(window->objectName(), QLatin1String(name));
+    EXPECT_EQ(window->windowTitle(), QLatin1String(caption));
+    EXPECT_EQ(window->size(), size);
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+
+    QWidget unrelated;
+    for (QWidget* widget : {static_cast<QWidget*>(nullptr), &unrelated}) {
+        error = -1;
+        EXPECT_EQ(addOn->GP_extension(widget, &error), nullptr);
+        EXPECT_EQ(error, kOk);
+    }
+    error = -1;
+    PluginTest::expectModelessWindow(addOn->GP_extension(window, &error), addOn, kOk);
+    EXPECT_EQ(error, kOk);
+    EXPECT_FALSE(window->isVisible());
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    delete window.data();
+}
 
 // The visible window of the editor (of the object name), opened as a menu
 // of the host opens it; null on failure.

@@ -158,6 +158,44 @@ protected:
         EXPECT_FALSE(undoOnce());
     }
 
+    // The effect switches and the upper GEQ switches, when asked, follow the
+    // number of active effect units: bound on the window's elements (the
+    // stem) and shown, or without address and hidden; the lower GEQ
+    // switches are never taken.
+    void expectUnitSwitchesFollowTheActiveEffectUnits(const char* stem)
+    {
+        const struct {
+            int active;
+            int geqShown; // "geq_13" onwards
+            int effShown;
+        } cases[] = {{3, 5, 3}, {8, 0, 8}, {0, 8, 0}, {5, 3, 5}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.active);
+            write(kNumActiveFx, 0, 0, c.active);
+            window->numActiveFxChanged(0);
+            for (int k = 0; k < 8; ++k) {
+                COnOffButton* geq = window->geqButton(12 + k);
+                ASSERT_NE(geq, nullptr);
+                EXPECT_EQ(geq->objectName(), QStringLiteral("geq_%1").arg(13 + k));
+                const bool shown = k < c.geqShown;
+                EXPECT_EQ(!geq->isHidden(), shown) << k;
+                EXPECT_EQ(geq->namedAddress(), shown ? QString::asprintf("%02x%sGEQ/kRecallSafeOn", 12 + k, stem) : QString())
+                    << k;
+                COnOffButton* effect = window->effectButton(k);
+                ASSERT_NE(effect, nullptr);
+                const bool used = k < c.effShown;
+                EXPECT_EQ(!effect->isHidden(), used) << k;
+                EXPECT_EQ(effect->namedAddress(), used ? QString::asprintf("%02x%sEffect/kRecallSafeOn", k, stem) : QString())
+                    << k;
+            }
+            EXPECT_FALSE(window->geqButton(11)->isHidden());
+        }
+        for (int i : {20, -1})
+            EXPECT_EQ(window->geqButton(i), nullptr) << i;
+        for (int i : {8, -1})
+            EXPECT_EQ(window->effectButton(i), nullptr) << i;
+    }
+
     // Declared before the window, which they outlive.
     Services services;
     AddOn* addOn = nullptr;

@@ -250,32 +250,7 @@ TEST_F(RecallSafeCommandsTest, PasteCopiesTheScenesMarksAfterTheQuestionAsOneUnd
 
 TEST_F(RecallSafeCommandsTest, EffectAndUpperGeqSwitchesFollowTheActiveEffectUnits)
 {
-    const struct {
-        int active;
-        int geqShown; // "geq_13" onwards
-        int effShown;
-    } cases[] = {{3, 5, 3}, {8, 0, 8}, {0, 8, 0}, {5, 3, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.active);
-        write(kNumActiveFx, 0, 0, c.active);
-        window->numActiveFxChanged(0);
-        for (int k = 0; k < 8; ++k) {
-            COnOffButton* geq = window->geqButton(12 + k);
-            ASSERT_NE(geq, nullptr);
-            EXPECT_EQ(geq->objectName(), QStringLiteral("geq_%1").arg(13 + k));
-            const bool shown = k < c.geqShown;
-            EXPECT_EQ(!geq->isHidden(), shown) << k;
-            EXPECT_EQ(geq->namedAddress(),
-                      shown ? QString::asprintf("%02xkSetupRecallSafeGEQ/kRecallSafeOn", 12 + k) : QString())
-                << k;
-            COnOffButton* effect = window->effectButton(k);
-            ASSERT_NE(effect, nullptr);
-            EXPECT_EQ(!effect->isHidden(), k < c.effShown) << k;
-            EXPECT_EQ(effect->namedAddress().isEmpty(), k >= c.effShown) << k;
-        }
-        // The lower GEQ switches are never taken.
-        EXPECT_FALSE(window->geqButton(11)->isHidden());
-    }
+    expectUnitSwitchesFollowTheActiveEffectUnits("kSetupRecallSafe");
     // A bound switch writes its unit.
     write(kNumActiveFx, 0, 0, 3);
     window->numActiveFxChanged(0);
@@ -283,11 +258,6 @@ TEST_F(RecallSafeCommandsTest, EffectAndUpperGeqSwitchesFollowTheActiveEffectUni
     EXPECT_EQ(value(kSetupRecallSafeGEQ, kRecallSafeOn, 16), 1);
     QTest::mouseClick(window->effectButton(2), Qt::LeftButton);
     EXPECT_EQ(value(kSetupRecallSafeEffect, kRecallSafeOn, 2), 1);
-
-    for (int i : {20, -1})
-        EXPECT_EQ(window->geqButton(i), nullptr) << i;
-    for (int i : {8, -1})
-        EXPECT_EQ(window->effectButton(i), nullptr) << i;
 }
 
 } // namespace

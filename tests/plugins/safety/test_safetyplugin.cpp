@@ -74,43 +74,7 @@ TEST_F(SafetyPluginTest, DescribesTwoEditorsWithoutMenuPaths)
 
 TEST_F(SafetyPluginTest, EditorOneIsAModelessWindowThatKeepsNoState)
 {
-    NullClientServices services;
-    ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
-    long error = -1;
-    window = addOn->GP_create(1, &error);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(window->objectName(), QStringLiteral("RecallSafe"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Recall Safe Editor"));
-    EXPECT_EQ(window->parentWidget(), nullptr);
-    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
-
-    error = -1;
-    IEditorExtensions* extensions = addOn->GP_extension(window, &error);
-    ASSERT_NE(extensions, nullptr);
-    EXPECT_EQ(error, kOk);
-    QWidget unrelated;
-    for (QWidget* widget : {static_cast<QWidget*>(nullptr), &unrelated}) {
-        error = -1;
-        EXPECT_EQ(addOn->GP_extension(widget, &error), nullptr);
-        EXPECT_EQ(error, kOk);
-    }
-
-    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
-    EXPECT_FALSE(window->isVisible());
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->EX_module(&owner), kOk);
-    EXPECT_EQ(owner, addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
-    QVariant state(42);
-    EXPECT_EQ(extensions->ppd_save(&state), kOk);
-    EXPECT_EQ(extensions->ppd_load(&state), kOk);
-    EXPECT_EQ(state, QVariant(42));
-
-    // Closing deletes the window.
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    expectModelessSafeGridWindow(addOn, "RecallSafe", "Recall Safe Editor", QSize(802, 558));
 }
 
 TEST_F(SafetyPluginTest, EditorTwoIsAModalDialogThatRunsInExecute)

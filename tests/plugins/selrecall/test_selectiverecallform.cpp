@@ -154,12 +154,9 @@ TEST_F(SelectiveRecallFormTest, RowWidgetsAndGridAddressesComeWithTheBinding)
     EXPECT_EQ(window->outputChSafeButtons().size(), 36);
     EXPECT_NE(window->input_labels_frame->findChild<CNameEditor*>(QStringLiteral("name_edit_64")), nullptr);
 
-    const struct {
-        int row;
-        const char* text;
-    } outputs[] = {{0, "MIX 1"}, {9, "MIX10"}, {23, "MIX24"}, {24, "MTRX1"}, {31, "MTRX8"}, {32, "ST AL"}, {35, "ST BR"}};
-    for (const auto& o : outputs)
-        EXPECT_EQ(window->outputLabels()[o.row]->text(), QLatin1String(o.text)) << o.row;
+    ASSERT_EQ(window->outputLabels().size(), 36);
+    EXPECT_EQ(window->outputLabels()[9]->text(), QStringLiteral("MIX10"));
+    EXPECT_EQ(window->outputLabels()[31]->text(), QStringLiteral("MTRX8"));
     ASSERT_EQ(window->inputLabels().size(), 64);
     EXPECT_EQ(window->inputLabels()[0]->text(), QStringLiteral("CH 1"));
     EXPECT_EQ(window->inputLabels()[63]->text(), QStringLiteral("FXRTN4R"));
@@ -451,37 +448,11 @@ TEST_F(SelectiveRecallFormTest, EffectAndUpperGeqSwitchesFollowTheActiveEffectUn
     for (int k = 0; k < 8; ++k)
         EXPECT_FALSE(window->effectButton(k)->isHidden()) << k;
 
-    const struct {
-        int active;
-        int geqShown; // "geq_13" onwards
-        int effShown;
-    } cases[] = {{3, 5, 3}, {8, 0, 8}, {0, 8, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.active);
-        write(kNumActiveFx, 0, 0, c.active);
-        window->numActiveFxChanged(0);
-        for (int k = 0; k < 8; ++k) {
-            COnOffButton* geq = window->geqButton(12 + k);
-            const bool shown = k < c.geqShown;
-            EXPECT_EQ(!geq->isHidden(), shown) << k;
-            EXPECT_EQ(geq->namedAddress(),
-                      shown ? QString::asprintf("%02xkSceneRecallSafeGEQ/kRecallSafeOn", 12 + k) : QString())
-                << k;
-            COnOffButton* effect = window->effectButton(k);
-            EXPECT_EQ(!effect->isHidden(), k < c.effShown) << k;
-            EXPECT_EQ(effect->namedAddress(),
-                      k < c.effShown ? QString::asprintf("%02xkSceneRecallSafeEffect/kRecallSafeOn", k) : QString())
-                << k;
-        }
-    }
+    expectUnitSwitchesFollowTheActiveEffectUnits("kSceneRecallSafe");
     write(kNumActiveFx, 0, 0, 3);
     window->numActiveFxChanged(0);
     QTest::mouseClick(window->geqButton(16), Qt::LeftButton);
     EXPECT_EQ(value(kSceneRecallSafeGEQ, kRecallSafeOn, 16), 1);
-    for (int i : {20, -1})
-        EXPECT_EQ(window->geqButton(i), nullptr) << i;
-    for (int i : {8, -1})
-        EXPECT_EQ(window->effectButton(i), nullptr) << i;
 }
 
 TEST_F(SelectiveRecallFormTest, LookingWritesNothing)

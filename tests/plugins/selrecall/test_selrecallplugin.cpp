@@ -52,32 +52,7 @@ TEST_F(SelRecallPluginTest, DescribesOneEditorWithoutMenuPath)
 
 TEST_F(SelRecallPluginTest, TheEditorIsAModelessWindowThatKeepsNoState)
 {
-    NullClientServices services;
-    ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
-    long error = -1;
-    window = addOn->GP_create(1, &error);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(window->objectName(), QStringLiteral("SelectiveRecall"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Selective Recall Safe Editor"));
-    EXPECT_EQ(window->size(), QSize(802, 557));
-    EXPECT_EQ(window->parentWidget(), nullptr);
-    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
-
-    QWidget unrelated;
-    for (QWidget* widget : {static_cast<QWidget*>(nullptr), &unrelated}) {
-        error = -1;
-        EXPECT_EQ(addOn->GP_extension(widget, &error), nullptr);
-        EXPECT_EQ(error, kOk);
-    }
-    error = -1;
-    PluginTest::expectModelessWindow(addOn->GP_extension(window, &error), addOn, kOk);
-    EXPECT_EQ(error, kOk);
-    EXPECT_FALSE(window->isVisible());
-
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    expectModelessSafeGridWindow(addOn, "SelectiveRecall", "Selective Recall Safe Editor", QSize(802, 557));
 }
 
 // A library function as the console sends it when it was worked there.
