@@ -438,6 +438,24 @@ TEST_F(SelectiveRecallFormTest, BindingAgainToAnotherMemoryApiMakesNoSecondSetOf
     window.reset();
 }
 
+TEST_F(SelectiveRecallFormTest, RowsMadeBeforeAMemoryApiAreBoundWhenOneComes)
+{
+    // Without a memory API: the rows, unnamed input labels, no notifiers.
+    window->postInitialize(-1);
+    ASSERT_EQ(window->inputLabels().size(), 64);
+    EXPECT_TRUE(window->inputLabels()[0]->text().isEmpty());
+    EXPECT_EQ(notifierCount(), 0);
+    EXPECT_TRUE(window->input_safe_cGrid->ballImg().isNull());
+
+    bind(api());
+    EXPECT_EQ(notifierCount(), 102);
+    EXPECT_EQ(inputLabelCount(), 64);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return window->inputLabels()[0]->text() == QLatin1String("CH 1"); }));
+    EXPECT_TRUE(showsBall(*window->input_safe_cGrid, "tarso_recl_bal_green.png"));
+    QTest::mouseClick(inputSwitch(4), Qt::LeftButton);
+    EXPECT_EQ(value(kSceneRecallSafeIn, kRecallSafeOn, 4), 1);
+}
+
 TEST_F(SelectiveRecallFormTest, EffectAndUpperGeqSwitchesFollowTheActiveEffectUnitsWhenAsked)
 {
     bind(api());
