@@ -173,7 +173,7 @@ HResult HostClientServices::CS_activeWidget(QWidget** window)
 
 HResult HostClientServices::CS_preparePorts()
 {
-    return kOk;
+    return m_preparePorts ? m_preparePorts() : kFailure;
 }
 
 HResult HostClientServices::CS_showHelp(const QString&)
