@@ -216,7 +216,7 @@ TEST_F(Tsh7FormTest, TheTypeSwitchFlipsTheAlgorithmAndBothSwitchesFollow)
     EXPECT_TRUE(PluginTest::consoleHolds(kEffect, param(27), kUnit, 0));
 }
 
-TEST_F(Tsh7FormTest, ValueTextsAreDotMatrixAndTheMetersUseTheirTable)
+TEST_F(Tsh7FormTest, ValueTextsAreDotMatrixAndTheMetersMoveThroughTheirPictures)
 {
     for (CLabelDisplay* label : window->findChildren<CLabelDisplay*>()) {
         if (label->objectName() == QLatin1String("closeBarLabel"))
@@ -225,13 +225,23 @@ TEST_F(Tsh7FormTest, ValueTextsAreDotMatrixAndTheMetersUseTheirTable)
         EXPECT_FALSE(label->text().isEmpty()) << label->objectName().toStdString();
     }
     EXPECT_EQ(window->findChildren<CLabelDisplay*>().size(), 19);
+    // Levels move the meters through their twelve pictures, from the first
+    // at silence to the last at full level.
     for (const char* name : {"LevelMeterL", "LevelMeterR"}) {
         auto* meter = find<CPixmapMeter>(window, name);
         ASSERT_NE(meter, nullptr);
         EXPECT_EQ(meter->meterTableId(), 1130);
-        int last = -1;
-        const QList<quint16> table = meter->tableInUse(&last);
-        EXPECT_GE(last, 1) << name << ": the meter moves through its pictures";
+        int previous = -1;
+        for (quint8 high : {0x00, 0x20, 0x40, 0x60, 0x7F}) {
+            const quint8 level[] = {high, 0x7F};
+            meter->process(level, 0, 0);
+            EXPECT_GE(meter->currentSubImage(), previous) << name << " " << int(high);
+            previous = meter->currentSubImage();
+        }
+        EXPECT_EQ(previous, 11) << name;
+        const quint8 silence[] = {0, 0};
+        meter->process(silence, 0, 0);
+        EXPECT_EQ(meter->currentSubImage(), 0) << name;
     }
 }
 
