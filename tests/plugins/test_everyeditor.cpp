@@ -74,6 +74,8 @@ protected:
         ASSERT_TRUE(waitUntil([api] { return api->MAPI_online() == 3u; })) << "the test console never answered";
         if (!s_named)
             ASSERT_NO_FATAL_FAILURE(nameOnTheConsole());
+        if (!s_effects)
+            ASSERT_NO_FATAL_FAILURE(runAddOnEffectsOnTheConsole());
         MainWindow* main = s_session->mainWindow();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -112,6 +114,31 @@ protected:
         s_named = true;
     }
 
+    // The add-on effect TONESHAPER7 enabled on the console and running in
+    // every effect unit: its editors (one per unit) stay open only while
+    // their unit runs it.
+    static void runAddOnEffectsOnTheConsole()
+    {
+        constexpr short kEffect = 118;
+        constexpr short kEffectUtility = 7;
+        constexpr short kEffectType = 10;
+        constexpr short kEffectAddOnEnable = 278;
+        constexpr int kToneshaperRow = 56;
+        TestConsole* console = s_session->testConsole();
+        IMemAPI* api = s_session->memApiHost()->memApi();
+        ASSERT_NE(console, nullptr);
+        const auto change = [&](short element, short parameter, short channel, int value) {
+            ASSERT_TRUE(console->changeOnConsole(element, parameter, channel, value));
+            ASSERT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(element, parameter, channel, false, nullptr) == value; }));
+        };
+        change(kEffectAddOnEnable, 0, kToneshaperRow, 1);
+        for (short unit = 0; unit < 8; ++unit) {
+            change(kEffect, kEffectUtility, unit, 1);
+            change(kEffect, kEffectType, unit, kToneshaperRow);
+        }
+        s_effects = true;
+    }
+
     // Before a picture: the console has answered what the window asked for,
     // and the window shows it (every name field its name). Answers how many
     // name fields there are.
@@ -147,12 +174,14 @@ protected:
     static QByteArray s_oldConfig;
     static HostSession* s_session;
     static bool s_named;
+    static bool s_effects;
 };
 
 QTemporaryDir* EveryEditorTest::s_config = nullptr;
 QByteArray EveryEditorTest::s_oldConfig;
 HostSession* EveryEditorTest::s_session = nullptr;
 bool EveryEditorTest::s_named = false;
+bool EveryEditorTest::s_effects = false;
 
 // A picture of a window that drew something: more than one colour.
 bool drewSomething(const QImage& picture)

@@ -148,9 +148,13 @@ TEST(ToneshaperEndToEnd, OpenedThroughTheHostTheWindowEditsItsUnitAndClosesWhenT
         }
     }
 
-    // The console gives unit 2 another effect: the window goes.
+    // The console gives unit 2 another effect: the window goes, and with it
+    // its frame in the workspace.
+    QPointer<QWidget> frame = window->parentWidget();
+    ASSERT_FALSE(frame.isNull());
     ASSERT_TRUE(console.changeOnConsole(kEffect, kEffectType, 2, kOtherRow));
     EXPECT_TRUE(TestWait::waitUntil([&] { return window.isNull(); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return frame.isNull() || !frame->isVisible(); }));
     host.plugins.shutdown();
 }
 
