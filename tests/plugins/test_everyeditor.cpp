@@ -16,6 +16,7 @@
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/ctextslider.h"
 #include "parambind/imemapi.h"
+#include "parambind/imemapixtnd.h"
 #include "parambind/tnameobserver.h"
 #include "testconsole/testconsole.h"
 #include "tests/common/waituntil.h"
@@ -74,8 +75,6 @@ protected:
         ASSERT_TRUE(waitUntil([api] { return api->MAPI_online() == 3u; })) << "the test console never answered";
         if (!s_named)
             ASSERT_NO_FATAL_FAILURE(nameOnTheConsole());
-        if (!s_effects)
-            ASSERT_NO_FATAL_FAILURE(runAddOnEffectsOnTheConsole());
         MainWindow* main = s_session->mainWindow();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -114,29 +113,33 @@ protected:
         s_named = true;
     }
 
-    // The add-on effect TONESHAPER7 enabled on the console and running in
-    // every effect unit: its editors (one per unit) stay open only while
-    // their unit runs it.
-    static void runAddOnEffectsOnTheConsole()
+    // An add-on effect editor (titled with its effect's name) stays open
+    // only while its unit (the editor number - 1) runs its effect: the
+    // console enables the effect and runs it there, working.
+    static void runItsEffectOnTheConsole(const EditorInfo& editor)
     {
         constexpr short kEffect = 118;
         constexpr short kEffectUtility = 7;
         constexpr short kEffectType = 10;
         constexpr short kEffectAddOnEnable = 278;
-        constexpr int kToneshaperRow = 56;
-        TestConsole* console = s_session->testConsole();
         IMemAPI* api = s_session->memApiHost()->memApi();
+        IMemAPIxtnd* effects = api->MAPI_xtndInterface(nullptr);
+        ASSERT_NE(effects, nullptr);
+        const int row = effects->MAPI_fxTypeName2Index(editor.title.toLatin1().constData(), nullptr, nullptr);
+        if (row < 0 || editor.number < 1 || editor.number > 8)
+            return;
+        TestConsole* console = s_session->testConsole();
         ASSERT_NE(console, nullptr);
         const auto change = [&](short element, short parameter, short channel, int value) {
+            if (api->MAPI_getIndParam(element, parameter, channel, false, nullptr) == value)
+                return;
             ASSERT_TRUE(console->changeOnConsole(element, parameter, channel, value));
             ASSERT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(element, parameter, channel, false, nullptr) == value; }));
         };
-        change(kEffectAddOnEnable, 0, kToneshaperRow, 1);
-        for (short unit = 0; unit < 8; ++unit) {
-            change(kEffect, kEffectUtility, unit, 1);
-            change(kEffect, kEffectType, unit, kToneshaperRow);
-        }
-        s_effects = true;
+        const short unit = short(editor.number - 1);
+        change(kEffectAddOnEnable, 0, short(row), 1);
+        change(kEffect, kEffectUtility, unit, 1);
+        change(kEffect, kEffectType, unit, row);
     }
 
     // Before a picture: the console has answered what the window asked for,
@@ -174,14 +177,12 @@ protected:
     static QByteArray s_oldConfig;
     static HostSession* s_session;
     static bool s_named;
-    static bool s_effects;
 };
 
 QTemporaryDir* EveryEditorTest::s_config = nullptr;
 QByteArray EveryEditorTest::s_oldConfig;
 HostSession* EveryEditorTest::s_session = nullptr;
 bool EveryEditorTest::s_named = false;
-bool EveryEditorTest::s_effects = false;
 
 // A picture of a window that drew something: more than one colour.
 bool drewSomething(const QImage& picture)
@@ -251,6 +252,7 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         const QString picture = pictureName(editor);
         QFile::remove(picture);
 
+        ASSERT_NO_FATAL_FAILURE(runItsEffectOnTheConsole(editor));
         ModalWatch modal(picture);
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
@@ -312,6 +314,7 @@ TEST_F(EveryEditorTest, EachWindowOpensAtItsOwnSizeInTheWorkspace)
         if (!inWorkspace || !sized)
             continue;
 
+        ASSERT_NO_FATAL_FAILURE(runItsEffectOnTheConsole(editor));
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
         QPointer<QWidget> window(opened);
@@ -361,6 +364,7 @@ TEST_F(EveryEditorTest, AWheelStepGivesTheEditorWindowTheKeyboardFocus)
     int windows = 0;
     for (const EditorInfo& editor : plugins()->editors()) {
         SCOPED_TRACE(QStringLiteral("%1 editor %2").arg(editor.plugin).arg(editor.number).toStdString());
+        ASSERT_NO_FATAL_FAILURE(runItsEffectOnTheConsole(editor));
         ModalWatch modal(pictureName(editor));
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
