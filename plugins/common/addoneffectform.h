@@ -9,10 +9,32 @@
 // init() there; the window template overrides memapi() and effectChanged().
 
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
+class CPixmapMeter;
 class CSimpleNotifier;
 class IMemAPI;
+
+namespace NS_AddOnEffect {
+
+// One image meter of an effect form: object name, place, image strip and
+// named address (marked for translation with the form's class name).
+struct MeterRow {
+    const char* name;
+    QRect geometry;
+    const char* picture;
+    const char* address;
+};
+
+// A meter of the row with its strip of `images` pictures, fixed to its place;
+// the console model's table tableId moves it through them (the form's own
+// bound list stays empty). Its address is set with setMeterAddress.
+CPixmapMeter* makeMeter(QWidget* parent, const MeterRow& row, int images, int tableId);
+// The row's address (already translated) and an empty bound list.
+void setMeterAddress(QWidget* parent, const MeterRow& row, const QString& address);
+
+} // namespace NS_AddOnEffect
 
 class AddOnEffectForm : public QWidget {
     Q_OBJECT

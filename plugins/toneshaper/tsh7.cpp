@@ -137,12 +137,7 @@ const char* const kFlatUndoControls[] = {
     "volumeDialL",  "volumeDialR",  "typeToggle",   "VEQGraphBG",
 };
 
-struct MeterRow {
-    const char* name;
-    QRect geometry;
-    const char* picture;
-    const char* address;
-};
+using NS_AddOnEffect::MeterRow;
 const MeterRow kMeters[] = {
     {"LevelMeterL", {87, 88, 11, 75}, "rx8c_tsh7_VEQLevelMeter_L.png",
      QT_TRANSLATE_NOOP("TSH7", "FEkMeterEffectRaw/kMeterVU1")},
@@ -250,17 +245,8 @@ void TSH7::buildGraphSection()
     VEQGraphBG->setAutoFillBackground(false);
     VEQGraphBG->setPixmap(NS_Form::picture("rx8c_tsh7_VEQGraphbackground.png"));
 
-    for (const MeterRow& row : kMeters) {
-        auto* meter = NS_Form::namedChild<CPixmapMeter>(backGround, row.name);
-        meter->setGeometry(row.geometry);
-        meter->setFixedSize(row.geometry.size());
-        meter->setCombinedImage(NS_Form::picture(row.picture));
-        meter->setnSubImages(kMeterImages);
-        meter->setSubDirection(CPixmapMeter::ColImages);
-        // The console model's table moves the meters through their twelve
-        // pictures; the form's own bound list stays empty.
-        meter->setMeterTableId(kLevelMeterTable);
-    }
+    for (const MeterRow& row : kMeters)
+        NS_AddOnEffect::makeMeter(backGround, row, kMeterImages, kLevelMeterTable);
     LevelMeterL = child<CPixmapMeter>(backGround, "LevelMeterL");
     LevelMeterR = child<CPixmapMeter>(backGround, "LevelMeterR");
 
@@ -282,11 +268,8 @@ void TSH7::languageChange()
         button->setText(QString());
         button->setNamedAddress(row.address ? tr(row.address) : QString());
     }
-    for (const MeterRow& row : kMeters) {
-        CPixmapMeter* meter = child<CPixmapMeter>(backGround, row.name);
-        meter->setBoundList(QString());
-        meter->setNamedAddress(tr(row.address));
-    }
+    for (const MeterRow& row : kMeters)
+        NS_AddOnEffect::setMeterAddress(backGround, row, tr(row.address));
     VEQGraphBG->setNamedAddress(tr("FEkEffect"));
 }
 

@@ -39,12 +39,7 @@ constexpr int kDialImages = 51;
 const QColor kLabelText(255, 255, 255);
 const QColor kLabelBackground(44, 43, 40);
 
-struct MeterRow {
-    const char* name;
-    QRect geometry;
-    const char* picture;
-    const char* address;
-};
+using NS_AddOnEffect::MeterRow;
 const MeterRow kMeters[] = {
     {"vcadGRMeter", {391, 16, 117, 7}, "rxc_vcad_vcadMeter_GR.png",
      QT_TRANSLATE_NOOP("VCADS", "FEkMeterEffectRaw/kMeterGR1")},
@@ -87,15 +82,8 @@ VCADS::VCADS(QWidget* parent, const char* name, Qt::WindowFlags flags)
                 row.wholeText ? SLOT(setText(const QString&)) : SLOT(setTextNoUnit(const QString&)));
     }
 
-    for (const MeterRow& row : kMeters) {
-        auto* meter = NS_Form::namedChild<CPixmapMeter>(this, row.name);
-        meter->setGeometry(row.geometry);
-        meter->setCombinedImage(NS_Form::picture(row.picture));
-        meter->setnSubImages(kMeterImages);
-        // The console model's table moves the meters through their twenty
-        // pictures; the form's own bound list stays empty.
-        meter->setMeterTableId(kMeterTable);
-    }
+    for (const MeterRow& row : kMeters)
+        NS_AddOnEffect::makeMeter(this, row, kMeterImages, kMeterTable);
 
     COnOffButton* knee =
         NS_Form::pictureButton(this, "vcad_swKneeButton", "rxc_vcad_VCA77SWKneeOn.png", 2, kKneeButton);
@@ -123,11 +111,8 @@ void VCADS::languageChange()
     setWindowTitle(tr("Dyn31s"));
     for (const DialRow& row : kDials)
         findChild<CDial*>(QString::fromLatin1(row.name))->setNamedAddress(tr(row.address));
-    for (const MeterRow& row : kMeters) {
-        auto* meter = findChild<CPixmapMeter*>(QString::fromLatin1(row.name));
-        meter->setBoundList(QString());
-        meter->setNamedAddress(tr(row.address));
-    }
+    for (const MeterRow& row : kMeters)
+        NS_AddOnEffect::setMeterAddress(this, row, tr(row.address));
     stateDisplayWidget->setNamedAddress(tr(kKneeAddress));
 }
 
