@@ -3,6 +3,7 @@
 #include "host/clientservices.h"
 #include "host/consolerecall.h"
 #include "host/editormenus.h"
+#include "host/effectuniteditor.h"
 #include "host/editorpluginhost.h"
 #include "host/hostmidiproxy.h"
 #include "host/mainwindow.h"
@@ -209,6 +210,17 @@ void HostSession::loadEditorPlugins()
     m_menus = std::make_unique<EditorMenus>(
         m_window.get(), [plugins](const QUuid& editor, int subId) { plugins->openEditor(editor, subId); });
     m_menus->build(m_plugins->editors());
+    IMemAPI* api = m_memApi->memApi();
+    m_effectUnits = std::make_unique<EffectUnitMenu>(
+        m_window.get(),
+        [plugins, api](int unit) {
+            const NS_EffectUnitEditor::Target target =
+                api ? NS_EffectUnitEditor::editorOfUnit(*api, unit) : NS_EffectUnitEditor::Target {};
+            return !target.editor.isNull() && plugins->hasEditor(target.editor);
+        },
+        [plugins](int unit) {
+            plugins->openEditor(NS_EffectUnitEditor::kEditorGuid, NS_EffectUnitEditor::subIdOfUnit(unit));
+        });
     buildConsoleMenu();
 }
 
@@ -286,6 +298,7 @@ void HostSession::shutdown()
     // The session entries use the memory API's document.
     if (m_window)
         delete m_window->findChild<SessionMenu*>();
+    m_effectUnits.reset();
     m_menus.reset();
     m_consoleMenu.reset();
     if (m_services) {

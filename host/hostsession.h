@@ -14,6 +14,7 @@
 
 class ConsoleRecall;
 class EditorMenus;
+class EffectUnitMenu;
 class EditorPluginHost;
 class HostClientServices;
 class HostMidiProxy;
@@ -93,6 +94,7 @@ private:
     std::unique_ptr<MemApiHost> m_memApi;
     std::unique_ptr<EditorPluginHost> m_plugins;
     std::unique_ptr<EditorMenus> m_menus;
+    std::unique_ptr<EffectUnitMenu> m_effectUnits;
     std::unique_ptr<TestConsoleMenu> m_consoleMenu;
     std::unique_ptr<ConsoleRecall> m_recall;
     QTimer m_serviceTimer;
