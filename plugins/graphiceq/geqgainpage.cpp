@@ -177,10 +177,15 @@ void GEQ::undoGEQFlat()
 void GEQ::doEQFlatDialog()
 {
     const QPointer<GEQ> form(this);
+    const QPointer<COnOffButton> button(eqflat);
     const bool yes = NS_Utilities::askQuestionClosedBy(parentWidget(), tr("Confirmation"), tr("Reset GEQ Gains?"),
                                                        this, SIGNAL(unitChanged()));
     if (!form)
         return;
+    // The question ran inside the button's click: the click is over with
+    // it, so that the button takes its next press.
+    if (button)
+        button->setClicked(false);
     if (yes) {
         undoGEQFlat();
         if (flatNotifier)
