@@ -16,6 +16,7 @@
 #include "parambind/tparamclipboard.h"
 #include "parambind/tundostep.h"
 #include "plugins/common/formbuilder.h"
+#include "plugins/common/stripform.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -92,6 +93,8 @@ void GEQ::initGainPage()
     const QPixmap thumb = NS_Form::picture("tarso_geq_greq_skb.png");
     for (int i = 0; i < kBands; ++i) {
         auto* fader = new CFader(fader_scale_bgnd);
+        // The first gain shown reaches the field, 0 dB too.
+        NS_StripForm::setUnboundRange(fader);
         fader->setGeometry(25 + 19 * i, 22, 16, 79);
         fader->setMinimumSize(16, 79);
         fader->setMaximumSize(16, 79);
