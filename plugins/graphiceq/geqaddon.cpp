@@ -2,6 +2,7 @@
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "plugins/graphiceq/geqieditorextensions.h"
+#include "plugins/graphiceq/linkingieditorextensions.h"
 
 #include <array>
 
@@ -67,6 +68,8 @@ HResult GEQAddOn::GP_selectSubId(QWidget* window, int subId)
 
 QWidget* GEQAddOn::createWindow(int editor)
 {
+    if (editor == kLinkingEditor)
+        return new LinkingIEditorExtensions;
     if (editor < 1 || editor > 22)
         return nullptr;
     auto* window = new GEQIEditorExtensions(editor != kActiveUnitEditor, this);

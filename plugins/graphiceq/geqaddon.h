@@ -33,7 +33,8 @@ public:
 
 protected:
     // Editors 1 to 22: a new graphic-EQ window (locked except editor 21)
-    // whose link button opens the linking dialog.
+    // whose link button opens the linking dialog; editor 23: a new linking
+    // dialog.
     QWidget* createWindow(int editor) override;
 
 private:

@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include "mixwidgets/controls/cfader.h"
+
 #include <functional>
 #include <memory>
 

@@ -21,8 +21,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -31,6 +34,9 @@ constexpr short kGEQ = 115;
 constexpr short kGEQGain1 = 4;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectGEQ = 36;
+constexpr short kGEQLink = 0;
+constexpr short kSceneOutputLink = 26;
+constexpr short kLinkEnableGEQ = 2;
 
 template <class Widget>
 Widget* child(QWidget* window, const char* name)
@@ -56,20 +62,10 @@ protected:
     }
     void TearDown() override { host.stop(); }
 
-    QAction* menuEntry(const QStringList& path)
+    // An entry of the Windows menu.
+    QAction* windowsEntry(const QStringList& path)
     {
-        QList<QAction*> actions = host.session()->mainWindow()->menuBar()->actions();
-        QAction* found = nullptr;
-        for (const QString& level : path) {
-            found = nullptr;
-            for (QAction* a : actions)
-                if (a->text().remove(QLatin1Char('&')) == level)
-                    found = a;
-            if (!found)
-                return nullptr;
-            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
-        }
-        return found;
+        return PluginTest::menuEntry(host.session()->mainWindow()->windowsMenu(), path);
     }
     QWidget* openWindow(const QString& title)
     {
@@ -84,10 +80,10 @@ protected:
 
 TEST_F(GEQEndToEnd, TheViewsSitInTheWindowsMenus)
 {
-    QAction* active = menuEntry({QStringLiteral("Windows"), QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
+    QAction* active = windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
-    EXPECT_NE(menuEntry({QStringLiteral("Windows"), QStringLiteral("GEQ Editor"), QStringLiteral("Additional View")}),
+    EXPECT_NE(windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Additional View")}),
               nullptr);
     QStringList titles;
     PluginTest::allEditorsEntry(*host.session()->mainWindow(), QString(), &titles);
@@ -101,7 +97,7 @@ TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
 {
     ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, 0));
     ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectGEQ, 0) == 0; }));
-    QAction* active = menuEntry({QStringLiteral("Windows"), QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
+    QAction* active = windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
     ASSERT_NE(active, nullptr);
     ASSERT_TRUE(host.console->waitUntilDelivered(2000));
     const int receivedBefore = host.console->receivedCount();
@@ -149,6 +145,53 @@ TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
     EXPECT_TRUE(TestWait::waitUntil([&] { return faders[30]->value() == (30 % 7 - 3) * 25; }));
     QTest::qWait(200);
     PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-window"));
+}
+
+TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
+{
+    // The scene lets the first link group repeat edits.
+    ASSERT_EQ(host.api->MAPI_setIndParam(kSceneOutputLink, kLinkEnableGEQ, 0, 1,
+                                         host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
+              kOk);
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, 0));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectGEQ, 0) == 0; }));
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kGEQEditor, 21, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 0; }));
+    auto* link = child<COnOffButton>(window, "link_button");
+    ASSERT_FALSE(link->isChecked());
+
+    // The dialog opens through the host; its picture is kept, and the first
+    // unit's settings go to the second.
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->windowTitle() != QLatin1String("GEQ LINKING"))
+            return;
+        poll.stop();
+        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("left2right_button"));
+        shown = button->text();
+        PluginTest::saveWindowPicture(*dialog, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-linking"));
+        button->click();
+    });
+    poll.start(10);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shown, QStringLiteral("GEQ1 -> GEQ2"));
+    EXPECT_EQ(host.memory(kGEQ, kGEQLink, 0), 1);
+    EXPECT_EQ(host.memory(kGEQ, kGEQLink, 1), 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kGEQ, kGEQLink, 1) == 1; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return link->isChecked(); }));
+
+    // A gain moved on GEQ 1 is repeated on GEQ 2.
+    QList<CFader*> faders = child<QWidget>(window, "fader_scale_bgnd")->findChildren<CFader*>();
+    ASSERT_EQ(faders.size(), 31);
+    faders[3]->setFocus();
+    QTest::keyClick(faders[3], host.memory(kGEQ, kGEQGain1 + 3, 0) >= 100 ? Qt::Key_Down : Qt::Key_Up);
+    const int moved = host.memory(kGEQ, kGEQGain1 + 3, 0);
+    EXPECT_EQ(host.memory(kGEQ, kGEQGain1 + 3, 1), moved);
 }
 
 TEST_F(GEQEndToEnd, ALockedViewComesBackOnItsUnitFromASession)

@@ -141,6 +141,31 @@ TEST_F(GEQPluginTest, TheActiveUnitViewIsTheOnlyOneNotLocked)
     EXPECT_EQ(error, kFailure);
 }
 
+TEST_F(GEQPluginTest, EditorTwentyThreeIsTheLinkingDialog)
+{
+    long error = -1;
+    QPointer<QWidget> dialog = addOn->GP_create(23, &error);
+    ASSERT_NE(dialog, nullptr);
+    more.append(dialog);
+    EXPECT_EQ(error, kOk);
+    EXPECT_EQ(dialog->objectName(), QStringLiteral("Linking"));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("GEQ LINKING"));
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->property("address").toString(), QStringLiteral("FEkGEQ/kGEQLink"));
+    IEditorExtensions* ext = addOn->GP_extension(dialog, nullptr);
+    ASSERT_NE(ext, nullptr);
+    QVariant state;
+    EXPECT_EQ(ext->ppd_save(&state), kFailure);
+    EXPECT_EQ(ext->ppd_load(&state), kFailure);
+    IGenericEditorPluginInterface* owner = addOn;
+    EXPECT_EQ(ext->EX_module(&owner), kFailure);
+    EXPECT_EQ(owner, nullptr);
+    // Without a memory API it shows nothing and goes.
+    EXPECT_EQ(ext->EX_execute(), kOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+}
+
 TEST_F(GEQPluginTest, SubIdentifiersSelectUnits)
 {
     QWidget* locked = create(3);
