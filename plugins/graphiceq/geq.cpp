@@ -6,6 +6,7 @@
 
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/graphs/ceqcurve.h"
 #include "mixwidgets/graphs/cgeqcurve.h"
 #include "mixwidgets/popup/cpopup.h"
 #include "parambind/csimplenotifier.h"
@@ -53,6 +54,8 @@ const char* const kInsertNameAddress =
 constexpr int kWithWindow = -1;
 constexpr int kAtOnce = 0;
 
+constexpr int kDotFontPixels = 8;
+
 QColor insertColour(int v)
 {
     if (v <= kLastInputInsert)
@@ -68,10 +71,13 @@ GEQ::GEQ(QWidget* parent, const char* name, Qt::WindowFlags fl)
     setObjectName(QString::fromLatin1(name ? name : "GEQ"));
     setMinimumSize(701, 389);
     setMaximumSize(701, 389);
-    NS_Form::setDotFont(this);
+    // The console's small dot font, at the size its value fields were drawn
+    // for.
+    setFont(NS_Form::consoleFont(QStringLiteral("Tolvane Dot Font 1"), kDotFontPixels));
 
     buildTopRow();
     buildGainPage();
+    buildPeqPage();
     languageChange();
     resize(QSize(701, 389).expandedTo(minimumSizeHint()));
 
@@ -196,6 +202,7 @@ void GEQ::init()
     unitSelector = nullptr;
     setFixedSize(size());
     initGainPage();
+    initPeqPage();
 }
 
 COnOffButton* GEQ::moduleButton(int unitIndex) const
@@ -348,8 +355,7 @@ void GEQ::peqSelectedChanged(int value)
 
 void GEQ::placeNotAvailable(bool peqPage)
 {
-    // The PEQ page's graph is its own area until the page has one.
-    QWidget* graph = peqPage ? page_peq : static_cast<QWidget*>(the_curve);
+    QWidget* graph = peqPage ? static_cast<QWidget*>(the_eqCurve) : static_cast<QWidget*>(the_curve);
     if (labelNotAvailable->parentWidget() != graph)
         labelNotAvailable->setParent(graph);
     labelNotAvailable->move((graph->width() - labelNotAvailable->width()) / 2,
@@ -357,10 +363,6 @@ void GEQ::placeNotAvailable(bool peqPage)
     labelNotAvailable->setVisible(!isAvailable());
 }
 
-void GEQ::eq1TypeChanged(int) {}
-void GEQ::eq4TypeChanged(int) {}
-void GEQ::eq5TypeChanged(int) {}
-void GEQ::eq8TypeChanged(int) {}
 
 // ---------------------------------------------------------------- insert
 

@@ -16,6 +16,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class CDial;
+class CEqCurve;
 class CFader;
 class CGEQCurve;
 class CLabelDisplay;
@@ -93,6 +95,30 @@ public:
     CFader* gainFader[kBands] = {};
     CLabelDisplay* gainField[kBands] = {};
 
+    // PEQ page; arrays by band (index 0 is band 1).
+    static constexpr int kPeqBands = 8;
+    StateDisplayWidget* top_left_scale_peq;
+    StateDisplayWidget* top_right_scale_peq;
+    QFrame* peqFrame;
+    CLabelDisplay* labelQ[kPeqBands];
+    CLabelDisplay* labelF[kPeqBands];
+    CLabelDisplay* labelG[kPeqBands];
+    CDial* dialQ[kPeqBands];
+    CDial* dialF[kPeqBands];
+    CDial* dialG[kPeqBands];
+    COnOffButton* eqHPF;
+    COnOffButton* eqShelfLow;
+    COnOffButton* eqLPF;
+    COnOffButton* eqShelfHigh;
+    COnOffButton* eqHPF_2;
+    COnOffButton* eqShelfLow_2;
+    COnOffButton* eqLPF_2;
+    COnOffButton* eqShelfHigh_2;
+    COnOffButton* eqType2;
+    COnOffButton* peqflat;
+    COnOffButton* eqType1;
+    CEqCurve* the_eqCurve;
+
     // Members of the binding; null until bound.
     CValueRangeProxy* unitSelector = nullptr;
     CSimpleNotifier* insertInNotifier = nullptr;
@@ -125,12 +151,11 @@ public slots:
     virtual void numActiveFxChanged(int);
     // Raises the PEQ page for 1, else the GEQ page.
     virtual void peqSelectedChanged(int value);
-    // The band types of bands 1, 4, 5 and 8: the PEQ page's controls of
-    // those bands follow them; nothing on the GEQ page does.
-    virtual void eq1TypeChanged(int);
-    virtual void eq4TypeChanged(int);
-    virtual void eq5TypeChanged(int);
-    virtual void eq8TypeChanged(int);
+    // The band types of bands 1, 4, 5 and 8 (0 peaking, 1 shelf, 2 filter).
+    virtual void eq1TypeChanged(int type);
+    virtual void eq4TypeChanged(int type);
+    virtual void eq5TypeChanged(int type);
+    virtual void eq8TypeChanged(int type);
     // The insert pop-up's choice: writes the side the insert point lies on.
     virtual void setInsertSelectionByUI(int v);
     // A change of either insert side: the output side wins when the two
@@ -139,6 +164,9 @@ public slots:
     virtual void doSetInsertSelection();
     // The reset question of the GEQ page.
     virtual void doEQFlatDialog();
+    // The reset question of the PEQ page: Yes records the unit's 42 PEQ
+    // parameters as one undo step and writes kEQFlat.
+    virtual void doPEQFlatDialog();
     // Sets the unit selector, once it exists.
     virtual void selectUnit(int unit);
     // Re-binds the form to the selected unit.
@@ -159,6 +187,9 @@ public slots:
     virtual void handle_pair_mode_change(int mode);
     virtual void createLibHelper();
     virtual void languageChange();
+    // A shelf or filter disables the band's Q controls; a filter turns the
+    // gain dial into the band's filter switch.
+    virtual void eqTypeChanged(int type, int band, CDial* q, CLabelDisplay* qField, CDial* gain);
 
 signals:
     // kKeySelectGEQ changed in the memory.
@@ -173,8 +204,10 @@ protected:
 private:
     void buildTopRow();
     void buildGainPage();
+    void buildPeqPage();
     void init();
     void initGainPage();
+    void initPeqPage();
     // The unit's kPeqSelected; 0 without a memory API or unit.
     int peqSelected() const;
     // The insert pop-up's text colour for an insert point.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -35,6 +36,8 @@ constexpr short kGEQGain1 = 4;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectGEQ = 36;
 constexpr short kGEQLink = 0;
+constexpr short kGeqPeq = 114;
+constexpr short kPEQ = 116;
 constexpr short kSceneOutputLink = 26;
 constexpr short kLinkEnableGEQ = 2;
 
@@ -145,6 +148,15 @@ TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
     EXPECT_TRUE(TestWait::waitUntil([&] { return faders[30]->value() == (30 % 7 - 3) * 25; }));
     QTest::qWait(200);
     PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-window"));
+
+    // The console turns the unit into a PEQ: the window shows its PEQ page.
+    ASSERT_TRUE(host.console->changeOnConsole(kGeqPeq, 0, 2, 1));
+    auto* pages = child<QStackedWidget>(window, "pages");
+    EXPECT_TRUE(TestWait::waitUntil([&] { return pages->currentWidget() == child<QWidget>(window, "page_peq"); }));
+    for (const auto& [parameter, value] : {std::pair<short, int> {10, 120}, {14, -90}, {18, 40}, {30, -150}})
+        ASSERT_TRUE(host.console->changeOnConsole(kPEQ, parameter, 2, value));
+    QTest::qWait(300);
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-peq"));
 }
 
 TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
