@@ -1,9 +1,8 @@
 #pragma once
 // The graphic-EQ window bound to the real memory API with the test console
 // behind it (through a memory API that records the undo steps handed to
-// it), shown, with its first unit change done; and a question function
-// that answers as a script says, optionally doing something while the
-// question is open.
+// it), shown, with its first unit change done; questions are answered by
+// the patch tests' scripted question function.
 
 #include "mixwidgets/controls/questionbox.h"
 #include "plugins/graphiceq/geqieditorextensions.h"
@@ -17,7 +16,6 @@
 
 #include "mixwidgets/controls/cfader.h"
 
-#include <functional>
 #include <memory>
 
 namespace GEQTest {
@@ -62,35 +60,7 @@ public:
     }
 };
 
-// Installed for a test's life: records "title|text" of each question, runs
-// the action while it is open and answers from the script (No when it runs
-// out).
-class Questions {
-public:
-    Questions()
-    {
-        m_previous = NS_Utilities::setQuestionFunction([this](QWidget*, const QString& title, const QString& text) {
-            asked << title + QLatin1Char('|') + text;
-            if (whileOpen)
-                whileOpen();
-            if (answers.empty())
-                return false;
-            const bool answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
-    }
-    ~Questions() { NS_Utilities::setQuestionFunction(std::move(m_previous)); }
-    Questions(const Questions&) = delete;
-    Questions& operator=(const Questions&) = delete;
-
-    QStringList asked;
-    std::deque<bool> answers;
-    std::function<void()> whileOpen;
-
-private:
-    NS_Utilities::QuestionFunction m_previous;
-};
+using Questions = PatchTest::ScriptedQuestions;
 
 class GEQWindowTest : public PatchTest::SessionTest {
 protected:
