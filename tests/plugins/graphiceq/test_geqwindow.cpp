@@ -10,6 +10,7 @@
 #include "mixwidgets/graphs/cgeqcurve.h"
 #include "mixwidgets/popup/cpopup.h"
 #include "platform/host/hostinterfaces.h"
+#include "plugins/graphiceq/geqconfirmations.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -306,6 +307,34 @@ TEST_F(GEQWindowTest, APageQuestionOpenWhileTheUnitChangesWritesNothing)
     EXPECT_EQ(memory(kGeqPeq, 0, 3), 0);
     EXPECT_EQ(memory(kGeqPeq, 0, 7), 0);
     EXPECT_FALSE(window->peq->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+using namespace GEQTest;
+
+// The insert question's text, built from names that hold "%" numbers.
+class MessageOnly : public GEQPatchIConfirmUserAction {
+public:
+    using GEQPatchIConfirmUserAction::GEQPatchIConfirmUserAction;
+    using GEQPatchIConfirmUserAction::TNames;
+    using GEQPatchIConfirmUserAction::TPartner;
+    QString text(const TNames& names, const TPartner& partner) const { return message(names, partner, 5); }
+};
+
+TEST_F(GEQWindowTest, NamesInTheInsertQuestionStayText)
+{
+    MessageOnly confirmation(window, nullptr, &api());
+    const MessageOnly::TNames names {QStringLiteral("GEQ1"), QStringLiteral("%2 A"), QStringLiteral("CH%1")};
+    EXPECT_EQ(confirmation.text(names, {}), QStringLiteral("Change Patch?\n[GEQ1] : %2 A -> CH%1"));
+    EXPECT_EQ(confirmation.text(names, {4, QStringLiteral("%3%4")}),
+              QStringLiteral("Change Patch?\n[GEQ1] : %2 A -> CH%1\n\n%3%4 Already Patched to CH%1IN "));
+    // "IN " goes before the fifth character of the insert point's name.
+    const MessageOnly::TNames longer {QStringLiteral("GEQ2"), QStringLiteral("NONE"), QStringLiteral("MIX 10")};
+    EXPECT_EQ(confirmation.text(longer, {7, QStringLiteral("AD 3")}),
+              QStringLiteral("Change Patch?\n[GEQ2] : NONE -> MIX 10\n\nAD 3 Already Patched to MIX IN 10"));
 }
 
 } // namespace
