@@ -28,10 +28,7 @@ std::uint8_t* allocateZeroed(CMixerMemory* mixer, std::uint32_t bytes, unsigned 
     if (bytes == 0)
         return nullptr;
     const std::uint32_t words = (bytes + 3) / 4;
-    auto* memory = static_cast<std::uint8_t*>(mixer->AllocateMemory(words, 4, MemoryLayout::kindOf(area)));
-    if (memory)
-        zeroedbytes::clear(memory, std::size_t(words) * 4);
-    return memory;
+    return static_cast<std::uint8_t*>(mixer->AllocateZeroedMemory(words, 4, MemoryLayout::kindOf(area)));
 }
 
 } // namespace
