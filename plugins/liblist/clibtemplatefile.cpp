@@ -122,9 +122,10 @@ HResult CLibTemplateFile::inFolder(Command command)
 {
     IPrefsQuery* prefs = m_memApi ? m_memApi->MAPI_prefs() : nullptr;
     if (prefs) {
-        const QString folder = prefs->PQ_value(Pref::ConsoleFileFolder).toString();
-        if (!folder.isEmpty())
-            DSL_setWorkingDirectry(folder);
+        // A folder is a text; a store without it answers something else.
+        const QVariant folder = prefs->PQ_value(Pref::ConsoleFileFolder);
+        if (folder.typeId() == QMetaType::QString && !folder.toString().isEmpty())
+            DSL_setWorkingDirectry(folder.toString());
     }
     m_failureShown = false;
     const HResult result = command();
