@@ -5,6 +5,7 @@
 // library files and closing the file.
 
 #include "tests/plugins/liblist/liblisttestsupport.h"
+#include "tests/plugins/liblist/testlibfile.h"
 
 #include "mixcore/library/smtcoder.h"
 #include "mixwidgets/list/clistwidge.h"
@@ -29,27 +30,7 @@ constexpr int kScene = 0;
 constexpr int kInputEQ = 5;
 constexpr int kGate = 7;
 
-// A document whose file dialog and discard question the test answers.
-class TestFile : public CLibTemplateFile {
-public:
-    using Answer = TDocuSaveLoad::DiscardAnswer;
-    QString nextPath;          // what the file dialog answers (empty: cancel)
-    QStringList foldersSeen;   // the working folder at each dialog
-    Answer discard = Answer::Discard;
-    int discardAsked = 0;
-
-protected:
-    QString DSL_chooseFile(QWidget*, int, bool) override
-    {
-        foldersSeen << DSL_getWorkingDirectry();
-        return nextPath;
-    }
-    Answer DSL_askDiscard(QWidget*, int) override
-    {
-        ++discardAsked;
-        return discard;
-    }
-};
+using TestFile = TestLibFile;
 
 QByteArray contents(const QString& path)
 {
