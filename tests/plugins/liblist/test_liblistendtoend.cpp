@@ -16,12 +16,14 @@
 #include "mixcore/link/coding/functioncoding.h"
 #include "mixcore/link/coding/messageview.h"
 #include "mixwidgets/controls/cnameeditor.h"
+#include "mixwidgets/list/ccorvostyle.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/popup/cpopup.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -284,6 +286,32 @@ TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
     PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
                                   QStringLiteral("liblist_scene_harness"));
     protectedScene->Protect();
+}
+
+TEST_F(LibListEndToEnd, APictureOfTheSceneHeaderWithWholeTitles)
+{
+    // Every title line of the scene list's header is drawn whole in its
+    // room (the 55-pixel protect column's "PROTECT" too), at the pixel
+    // ratio the test runs at.
+    CListWidge* scenes = showSceneList();
+    window->resize(440, 60); // the picture: the first columns
+    QCoreApplication::processEvents();
+    const CCorvoStyle* style = scenes->corvoStyle();
+    ASSERT_NE(style, nullptr);
+    QStringList texts;
+    for (int c = 0; c < scenes->header()->count(); ++c)
+        for (const CCorvoStyle::LabelLine& line : style->labelLines(scenes->header(), c)) {
+            texts << line.text;
+            EXPECT_LE(QFontMetrics(line.font).horizontalAdvance(line.text), line.rect.width())
+                << line.text.toStdString() << " in column " << c;
+            if (line.text == QStringLiteral("PROTECT")) {
+                EXPECT_EQ(line.rect.width(), 55 - 2 * CCorvoStyle::kLabelIndent);
+            }
+        }
+    EXPECT_TRUE(texts.contains(QStringLiteral("PROTECT")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("RECALL")));
+    PluginTest::saveWindowPicture(*scenes->header(), QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                  QStringLiteral("liblist_scene_header"));
 }
 
 TEST_F(LibListEndToEnd, AnEventRowFollowsTheConsole)
