@@ -95,14 +95,9 @@ void CLibTemplateFile::getValues(int kind)
         const int lowest = scratch.getMinNo(0);
         // Read-only entries never appear in a file.
         const int first = readOnly > 0 ? lowest + readOnly : lowest + 1;
-        for (int n = highest; n >= first && highest > 0; --n) {
-            auto* row = new CLibTemplateListItem(n, m_list, m_memApi, !m_list->bDoCentreSel());
-            row->setSide(CBaseListItem::kFileSide);
-            row->setKind(kind);
-            row->Init(n);
-            row->setDocument(this);
-            m_list->insertItem(row);
-        }
+        // Each row is given this document before anything can change it.
+        for (int n = highest; n >= first && highest > 0; --n)
+            CLibTemplateListItem::create(n, *m_list, m_memApi, CBaseListItem::kFileSide, kind)->setDocument(this);
     }
     if (IMemAPIxtnd* xtnd = extended(m_memApi)) {
         const QString name = xtnd->MAPI_libFileName(kind, nullptr);

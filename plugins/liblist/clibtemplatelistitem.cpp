@@ -84,6 +84,16 @@ CLibTemplateListItem::CLibTemplateListItem(int number, CListWidge* list, IMemAPI
 
 CLibTemplateListItem::~CLibTemplateListItem() = default;
 
+CLibTemplateListItem* CLibTemplateListItem::create(int number, CListWidge& list, IMemAPI* memApi, int side, int kind)
+{
+    auto* row = new CLibTemplateListItem(number, &list, memApi, !list.bDoCentreSel());
+    row->setSide(side);
+    row->setKind(kind);
+    row->Init(number);
+    list.insertItem(row);
+    return row;
+}
+
 void CLibTemplateListItem::Init(int number)
 {
     if (!getLibInfo(number))

@@ -26,6 +26,11 @@ public:
     CLibTemplateListItem(int number, CListWidge* list, IMemAPI* memApi, bool dragEnabled = false);
     ~CLibTemplateListItem() override;
 
+    // A row of a list filler: made on the list (dragged unless the list
+    // centres its selection), given its side and kind, its columns built
+    // and put in front of the rows already there.
+    static CLibTemplateListItem* create(int number, CListWidge& list, IMemAPI* memApi, int side, int kind);
+
     // Builds the column elements of the row's kind; none without an entry
     // object for the number. The output-channel library's entry 0 is never
     // dragged.

@@ -17,11 +17,7 @@ int CLibTemplateMemApi::getValues(int kind)
     int rows = 0;
     // Each new row goes in front: counting down shows them in order.
     for (int n = highest; n >= lowest && highest > 0; --n) {
-        auto* row = new CLibTemplateListItem(n, list, memApi, !list->bDoCentreSel());
-        row->setSide(CBaseListItem::kConsoleSide);
-        row->setKind(kind);
-        row->Init(n);
-        list->insertItem(row);
+        CLibTemplateListItem::create(n, *list, memApi, CBaseListItem::kConsoleSide, kind);
         ++rows;
     }
     return rows;
