@@ -16,7 +16,7 @@ public:
     // file but not carried by session files.
     static constexpr int kInputPortUuid = 8;
     static constexpr int kOutputPortUuid = 9;
-    static constexpr int kConsoleFileFolder = Pref::ConsoleFileFolder;
+    static constexpr int kConsoleFileFolder = 1025;
     static bool isMachineLocal(int id);
     // Switches, answered as booleans: the patch-change confirmations (5 and
     // 13). Stored as 0 or 1; unset reads false.

@@ -56,7 +56,6 @@ inline constexpr int FastSyncA = 14;
 inline constexpr int FastSyncB = 15;
 inline constexpr int SyncSlot1 = 18; // 18 to 21: plug-in slots 1 to 4
 inline constexpr int LevelMeter = 22;
-inline constexpr int ConsoleFileFolder = 1025; // the folder of the library files (text)
 } // namespace Pref
 
 // Windows and other services of the host.

@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kSceneKind = 0;
 constexpr int kKinds = 12;
+// The host's preference that keeps the folder of library files (a text).
+constexpr int kConsoleFileFolder = 1025;
 
 // The kind names of the document kind texts, by library kind.
 constexpr std::array<const char*, kKinds> kKindNames = {
@@ -118,7 +120,7 @@ HResult CLibTemplateFile::inFolder(Command command)
     IPrefsQuery* prefs = m_memApi ? m_memApi->MAPI_prefs() : nullptr;
     if (prefs) {
         // A folder is a text; a store without it answers something else.
-        const QVariant folder = prefs->PQ_value(Pref::ConsoleFileFolder);
+        const QVariant folder = prefs->PQ_value(kConsoleFileFolder);
         if (folder.typeId() == QMetaType::QString && !folder.toString().isEmpty())
             DSL_setWorkingDirectry(folder.toString());
     }
@@ -126,7 +128,7 @@ HResult CLibTemplateFile::inFolder(Command command)
     const HResult result = command();
     // Written back also after a failure or a cancel.
     if (prefs)
-        prefs->PQ_setValue(Pref::ConsoleFileFolder, DSL_getWorkingDirectry());
+        prefs->PQ_setValue(kConsoleFileFolder, DSL_getWorkingDirectry());
     afterCommand();
     return result;
 }

@@ -29,6 +29,8 @@ namespace {
 constexpr int kScene = 0;
 constexpr int kInputEQ = 5;
 constexpr int kGate = 7;
+// The host's preference of the library files' folder.
+constexpr int kConsoleFileFolder = 1025;
 
 using TestFile = TestLibFile;
 
@@ -367,9 +369,9 @@ TEST_F(LibFile, NameFolderAndClose)
     const int first = rows().first()->getItemNo();
     // The folder of library files is written back also after a cancel.
     EXPECT_FALSE(saveAs(QString()));
-    EXPECT_EQ(session.prefs().values.value(Pref::ConsoleFileFolder).toString(), file->DSL_getWorkingDirectry());
+    EXPECT_EQ(session.prefs().values.value(kConsoleFileFolder).toString(), file->DSL_getWorkingDirectry());
     // It is the dialog's folder.
-    session.prefs().values[Pref::ConsoleFileFolder] = dir.path();
+    session.prefs().values[kConsoleFileFolder] = dir.path();
     ASSERT_TRUE(saveAs(path("c.RQ8")));
     EXPECT_EQ(file->foldersSeen.last(), dir.path());
     EXPECT_EQ(label->text(), QStringLiteral("c.RQ8"));
