@@ -345,6 +345,8 @@ HResult CLibTemplateFile::DSL_saveViaStream(QDataStream& stream, int)
     };
     bool written = true;
     for (const CBaseListItem* row : rows) {
+        if (row->getItemNo() < 0)
+            continue; // a row without an entry has no number to file it under
         QByteArray data;
         if (row->getBuffer(data))
             written = add(category, row, data) && written;
@@ -354,7 +356,7 @@ HResult CLibTemplateFile::DSL_saveViaStream(QDataStream& stream, int)
     for (int slot = 0; scene && slot < kPluginSlots; ++slot)
         for (const CBaseListItem* row : rows) {
             QByteArray data;
-            if (row->getBufferPlugin(slot, data))
+            if (row->getItemNo() >= 0 && row->getBufferPlugin(slot, data))
                 written = add(pluginCategory(slot), row, data) && written;
         }
     unsigned long length = 0;
