@@ -104,6 +104,7 @@ const QMap<QString, DrawRoutine>& routines()
         {QStringLiteral("note"), drawNote},
         {QStringLiteral("warning"), drawWarning},
         {QStringLiteral("about"), drawAbout},
+        {QStringLiteral("meterpanel"), drawMeterPanel},
     };
     return table;
 }

@@ -80,5 +80,6 @@ void drawListCell(QPainter&, const PictureJob&);
 void drawNote(QPainter&, const PictureJob&);
 void drawWarning(QPainter&, const PictureJob&);
 void drawAbout(QPainter&, const PictureJob&);
+void drawMeterPanel(QPainter&, const PictureJob&);
 
 } // namespace picturekit

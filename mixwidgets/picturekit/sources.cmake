@@ -16,6 +16,7 @@ target_sources(mixwidgets PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/drawmeter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawfader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawpanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/drawmeterpanel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawgraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/drawmisc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picturekit.qrc)

@@ -4,6 +4,8 @@
 // each test deletes its windows itself, so no value outlives it), and the
 // built module of a plug-in loaded as the host loads it.
 
+#include "tests/common/waituntil.h"
+
 #include "parambind/imemapi.h"
 #include "platform/host/editorplugin.h"
 #include "tools/gallery/consolesession.h"
@@ -43,6 +45,38 @@ inline ConsoleSession& programSession()
         EXPECT_TRUE(ok) << g_programSession->errorString().toStdString();
     }
     return *g_programSession;
+}
+
+// The program session's memory: a value, an edit made in the editor (sent to
+// the console), a change made on the console (true once the editor's memory
+// holds it and the GUI thread has delivered it), and whether the console
+// holds a value (the edit went out over the link).
+inline int sessionMemory(short element, short parameter, short channel)
+{
+    return programSession().api()->MAPI_getIndParam(element, parameter, channel, false, nullptr);
+}
+
+inline HResult sessionWrite(short element, short parameter, short channel, int value)
+{
+    IMemAPI& api = *programSession().api();
+    return api.MAPI_setIndParam(element, parameter, channel, value, api.MAPI_dirtyAllFlags(nullptr),
+                                IMemAPI::ePostToConsole);
+}
+
+inline bool sessionChangeOnConsole(short element, short parameter, short channel, int value)
+{
+    if (!programSession().console().changeOnConsole(element, parameter, channel, value))
+        return false;
+    if (!TestWait::waitUntil([&] { return sessionMemory(element, parameter, channel) == value; }))
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
+inline bool sessionConsoleHolds(short element, short parameter, short channel, int value)
+{
+    return TestWait::waitUntil(
+        [&] { return programSession().console().consoleValue(element, parameter, channel) == value; });
 }
 
 // The factory of the module at the path. The module stays loaded for the
