@@ -369,8 +369,10 @@ TEST_F(EveryEditorTest, AWheelStepGivesTheEditorWindowTheKeyboardFocus)
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
         if (modal.count() > 0) {
-            // A dialog that ran modally took the activation with it.
+            // A dialog that ran modally took the activation with it, and a
+            // hidden dialog keeps it on the offscreen platform: hand it back.
             s_session->mainWindow()->activateWindow();
+            QApplication::setActiveWindow(s_session->mainWindow());
             continue;
         }
         QPointer<QWidget> window(opened);
