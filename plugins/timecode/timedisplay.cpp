@@ -34,6 +34,9 @@ TimeDisplay::TimeDisplay(QWidget* parent, const char* name, Qt::WindowFlags fl)
 
     languageChange();
     resize(kInitialSize.expandedTo(minimumSizeHint()));
+    // The fixed layout gives the form the display's size hint now, so that
+    // the window has its own size before it is first shown.
+    TimeDisplayLayout->activate();
     init();
 }
 

@@ -1,7 +1,7 @@
 // The time-code counter plug-in as the host loads it: the built module's
 // editor description and window, its binding, and the whole road in the
-// running host: Windows > Timecode Counter opens it, and the test console's
-// time code shows in it; looking sends nothing. The window is kept as a
+// running host: Windows > Timecode Counter opens it, the test console's
+// time code shows in it, looking sends nothing. The window is kept as a
 // picture (at scale 1 and, in a second run, at scale 2).
 
 #include "tests/plugins/common/forwardingmemapi.h"
