@@ -173,7 +173,7 @@ HResult HostClientServices::CS_activeWidget(QWidget** window)
 
 HResult HostClientServices::CS_preparePorts()
 {
-    return kOk;
+    return m_preparePorts ? m_preparePorts() : kFailure;
 }
 
 HResult HostClientServices::CS_showHelp(const QString&)
@@ -230,6 +230,10 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
         QMdiSubWindow* frame = m_window->workspace()->addSubWindow(window);
         if (frame && sized)
             frame->resize(own.grownBy(frame->contentsMargins()));
+        // A window that deletes itself (an effect editor whose unit stopped
+        // running its effect) takes its frame with it.
+        if (frame)
+            QObject::connect(window, &QObject::destroyed, frame, &QWidget::close);
     }
     if (show) {
         QWidget* frame = frameOf(window);

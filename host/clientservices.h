@@ -28,6 +28,8 @@ public:
     using EditorExecutor = std::function<HResult(QWidget* window)>;
     // The IEditorExtensions part of an editor window, or null.
     using EditorExtensionsFinder = std::function<IEditorExtensions*(QWidget* window)>;
+    // Readies the MIDI proxy before stored ports are handed to it.
+    using PortPreparer = std::function<HResult()>;
 
     // Properties that mark a window with its editor and sub-identifier.
     static constexpr const char* kEditorProperty = "rx8cEditorId";
@@ -43,11 +45,13 @@ public:
     void setEditorOpener(EditorOpener opener) { m_opener = std::move(opener); }
     void setEditorExecutor(EditorExecutor executor) { m_executor = std::move(executor); }
     void setEditorExtensionsFinder(EditorExtensionsFinder finder) { m_extensions = std::move(finder); }
+    void setPortPreparer(PortPreparer preparer) { m_preparePorts = std::move(preparer); }
 
     // IClientServices. Window operations answer 0x80000008 off the GUI thread;
     // the link state and status may be set from any thread.
     HResult CS_mainWindow(QWidget** holder) override;
     HResult CS_activeWidget(QWidget** window) override;
+    // The port preparer's answer; 0x80000008 without one (no MIDI proxy).
     HResult CS_preparePorts() override;
     HResult CS_showHelp(const QString& key) override;
     HResult CS_findWidget(const QUuid* editor, int subId, QWidget** window) override;
@@ -83,6 +87,7 @@ private:
     EditorOpener m_opener;
     EditorExecutor m_executor;
     EditorExtensionsFinder m_extensions;
+    PortPreparer m_preparePorts;
     QList<QPointer<QWidget>> m_windows;
     SyncContext* m_syncContext = nullptr;
 };

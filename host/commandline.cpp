@@ -15,12 +15,14 @@ struct Options {
     QCommandLineOption listPorts {QStringLiteral("list-ports"), QStringLiteral("List the MIDI ports and quit.")};
     QCommandLineOption console {QStringLiteral("console"),
                                 QStringLiteral("Connect to a console: \"test\" for the built-in test console, "
-                                               "else the name of a MIDI port pair."),
+                                               "else the name of a MIDI port pair. The ports are kept as "
+                                               "System Setup keeps them."),
                                 QStringLiteral("port")};
     QCommandLineOption midiSpeed {QStringLiteral("midi-speed"),
                                   QStringLiteral("With --console test: the test console's link carries no more than "
                                                  "a MIDI cable does (31,250 bit/s) in each direction.")};
-    QCommandLineOption offline {QStringLiteral("offline"), QStringLiteral("Start without a console (the default).")};
+    QCommandLineOption offline {QStringLiteral("offline"), QStringLiteral("Start without a console. Without this or --console the "
+                                                                    "editor opens the ports chosen in System Setup.")};
     QCommandLineOption quitAfter {QStringLiteral("quit-after"), QStringLiteral("Quit after this many milliseconds."),
                                   QStringLiteral("ms")};
     QCommandLineOption requireMemApi {QStringLiteral("require-memapi"),
@@ -99,6 +101,8 @@ HostOptions parse(const QStringList& arguments)
         options.mode = HostOptions::Mode::ListPorts;
         return options;
     }
+    if (parser.isSet(o.offline))
+        options.console = HostOptions::Console::Offline;
     if (parser.isSet(o.console)) {
         if (parser.isSet(o.offline))
             return fail(QStringLiteral("--console and --offline exclude each other"));

@@ -18,8 +18,10 @@ struct HostOptions {
     // (-platform, -style ...): parse again once the toolkit has taken its own.
     bool parseAgainAfterToolkit = false;
 
-    enum class Console { Offline, Test, Port };
-    Console console = Console::Offline;
+    // Stored: the ports kept in the preferences (System Setup); Offline: no
+    // console this run; Test and Port choose ports and keep them.
+    enum class Console { Stored, Offline, Test, Port };
+    Console console = Console::Stored;
     QString portName; // for Console::Port
     // With Console::Test: the test console's link runs at MIDI speed.
     bool midiSpeed = false;

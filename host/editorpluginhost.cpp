@@ -1,6 +1,7 @@
 #include "host/editorpluginhost.h"
 
 #include "host/clientservices.h"
+#include "host/effectuniteditor.h"
 #include "host/pairingdialog.h"
 #include "guiserver/cappserver.h"
 #include "guiserver/cmarshalldispatcher.h"
@@ -240,6 +241,16 @@ HResult EditorPluginHost::createWindow(const QUuid& editor, int subId, QWidget**
         request->EX_postInitialize(m_api);
         *window = request;
         return kOk;
+    }
+    // The effect-unit editor is the editor of the effect the unit runs.
+    if (editor == NS_EffectUnitEditor::kEditorGuid) {
+        const int unit = NS_EffectUnitEditor::unitOfSubId(subId);
+        if (unit < 0 || !m_api)
+            return kInvalidArg;
+        const NS_EffectUnitEditor::Target target = NS_EffectUnitEditor::editorOfUnit(*m_api, unit);
+        if (target.editor.isNull() || target.editor == editor || !pluginFor(target.editor))
+            return kFailure;
+        return createWindow(target.editor, target.subId, window);
     }
     Plugin* plugin = pluginFor(editor);
     if (!plugin)

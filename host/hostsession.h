@@ -14,15 +14,15 @@
 
 class ConsoleRecall;
 class EditorMenus;
+class EffectUnitMenu;
 class EditorPluginHost;
 class HostClientServices;
+class HostMidiProxy;
 class MainWindow;
 class MemApiHost;
 class PreferenceStore;
-class RtMidiProxy;
 class TestConsole;
 class TestConsoleMenu;
-class TMIDIProxyInOut;
 
 class HostSession : public QObject {
     Q_OBJECT
@@ -45,7 +45,12 @@ public:
     bool hasMemApi() const;
     // The hold on the memory API; null before start and after shutdown.
     MemApiHost* memApiHost() const { return m_memApi.get(); }
-    TestConsole* testConsole() const { return m_testConsole.get(); }
+    // The built-in test console once its ports have been chosen (with
+    // --console test or in System Setup); null before.
+    TestConsole* testConsole() const;
+    // The MIDI proxy, present from start to shutdown.
+    HostMidiProxy* midiProxy() const { return m_proxy.get(); }
+    PreferenceStore* preferences() const { return m_prefs.get(); }
     // The editor plug-ins; null before start and after shutdown.
     EditorPluginHost* editorPlugins() const { return m_plugins.get(); }
     // The services the host gives its plug-ins (they open each other's
@@ -64,7 +69,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the ports of the command line, or the stored ones.
     void connectConsole();
+    // Opens a port pair for good: on success the ports are stored as System
+    // Setup stores them.
+    void useConsolePorts(const QUuid& input, const QUuid& output, const QString& inputName,
+                         const QString& outputName);
+    // The Test Console menu, once the test console and the plug-ins are there.
+    void buildConsoleMenu();
+    void refreshLinkState();
     // Loads the editor plug-ins from the plug-in folder and builds their menus.
     void loadEditorPlugins();
     void serviceTick();
@@ -77,12 +90,11 @@ private:
     std::unique_ptr<PreferenceStore> m_prefs;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<HostClientServices> m_services;
-    TestConsoleControl::Owner m_testConsole;
-    std::unique_ptr<RtMidiProxy> m_rtMidi;
-    TMIDIProxyInOut* m_proxy = nullptr;
+    std::unique_ptr<HostMidiProxy> m_proxy;
     std::unique_ptr<MemApiHost> m_memApi;
     std::unique_ptr<EditorPluginHost> m_plugins;
     std::unique_ptr<EditorMenus> m_menus;
+    std::unique_ptr<EffectUnitMenu> m_effectUnits;
     std::unique_ptr<TestConsoleMenu> m_consoleMenu;
     std::unique_ptr<ConsoleRecall> m_recall;
     QTimer m_serviceTimer;

@@ -1,28 +1,17 @@
 #include "host/portid.h"
 
-#include <QRegularExpression>
-
-namespace {
-// A fixed name space for the name-based identifiers of MIDI ports.
-const QUuid kPortNamespace {0x5C2D7E41, 0x8A0B, 0x4F6E, 0x9D, 0x31, 0x2B, 0x7A, 0x55, 0x0E, 0xC4, 0x19};
-} // namespace
+#include "platform/porttransport/tmiditransport.h"
 
 namespace PortId {
 
 QString stableName(const QString& portName)
 {
-    static const QRegularExpression address(QStringLiteral("\\s+\\d+:\\d+$"));
-    QString name = portName.trimmed();
-    name.remove(address);
-    return name;
+    return TMIDITransport::stableName(portName);
 }
 
 QUuid uuidForName(const QString& portName)
 {
-    const QString name = stableName(portName);
-    if (name.isEmpty())
-        return {};
-    return QUuid::createUuidV5(kPortNamespace, name);
+    return TMIDITransport::portUuid(portName);
 }
 
 int findPort(const QStringList& names, const QString& wanted)

@@ -1,7 +1,7 @@
 #pragma once
-// How the host names and identifies MIDI ports. A port's identifier is
-// derived from its name without the sequencer's client:port address, which
-// changes from session to session, so a stored port is found again.
+// How the host names and identifies MIDI ports: the port transport's one
+// identity (TMIDITransport::portUuid), derived from the name without the
+// sequencer's client:port address, so a stored port is found again.
 
 #include <QString>
 #include <QStringList>

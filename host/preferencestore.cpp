@@ -35,9 +35,54 @@ bool PreferenceStore::isMachineLocal(int id)
            || id == Pref::OutputPortName || id == kConsoleFileFolder;
 }
 
-PreferenceStore::PreferenceStore(const QString& filePath)
+PreferenceStore::PreferenceStore(const QString& filePath, const QString& defaultsPath)
     : m_path(filePath)
+    , m_defaultsPath(defaultsPath)
 {
+}
+
+void PreferenceStore::setHostOffer(int id, const QVariant& value)
+{
+    QMutexLocker guard(&m_lock);
+    const QVariant stored = PreferenceIniFile::normalise(value);
+    if (stored.isValid())
+        m_offers.insert(id, stored);
+    else
+        m_offers.remove(id);
+}
+
+PreferenceIniFile::Values PreferenceStore::readDefaults(const QString& path)
+{
+    PreferenceIniFile::Values values;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > PreferenceIniFile::kMaxFileSize)
+        return values;
+    QSettings settings(path, QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return values;
+    const auto identifier = [](const QString& key, int* id) {
+        bool ok = false;
+        *id = key.toInt(&ok);
+        return ok && *id >= 0 && *id <= PreferenceIniFile::kMaxId;
+    };
+    int id = 0;
+    settings.beginGroup(QStringLiteral("numbers"));
+    for (const QString& key : settings.childKeys()) {
+        const QVariant value = settings.value(key);
+        bool ok = false;
+        const qlonglong number = value.typeId() == QMetaType::QString ? value.toString().toLongLong(&ok) : 0;
+        if (identifier(key, &id) && ok)
+            values.insert(id, PreferenceIniFile::normalise(number));
+    }
+    settings.endGroup();
+    settings.beginGroup(QStringLiteral("texts"));
+    for (const QString& key : settings.childKeys()) {
+        const QVariant value = settings.value(key);
+        if (identifier(key, &id) && value.typeId() == QMetaType::QString && value.toString().size() <= kMaxSectionText)
+            values.insert(id, value.toString());
+    }
+    settings.endGroup();
+    return values;
 }
 
 QString PreferenceStore::defaultFilePath()
@@ -49,8 +94,9 @@ bool PreferenceStore::load(QString* error)
 {
     QFile file(m_path);
     if (!file.exists()) {
+        const PreferenceIniFile::Values defaults = readDefaults(m_defaultsPath);
         QMutexLocker guard(&m_lock);
-        m_values.clear();
+        m_values = defaults;
         m_dirty = false;
         return true;
     }
@@ -123,7 +169,7 @@ bool PreferenceStore::isBoolean(int id)
 QVariant PreferenceStore::PQ_value(int id) const
 {
     QMutexLocker guard(&m_lock);
-    const QVariant value = m_values.value(id);
+    const QVariant value = m_offers.contains(id) ? m_offers.value(id) : m_values.value(id);
     if (isBoolean(id))
         return QVariant(value.toBool());
     return value;
@@ -287,11 +333,15 @@ HResult PreferenceStore::PQ_saveDefaults(QSettings& settings)
         QMutexLocker guard(&m_lock);
         values = m_values;
     }
-    settings.beginGroup(QStringLiteral("preferences"));
-    settings.remove(QString());
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        settings.setValue(QString::number(it.key()), it.value());
-    settings.endGroup();
+    // Numbers and texts apart, so that each comes back with its own type.
+    settings.remove(QStringLiteral("numbers"));
+    settings.remove(QStringLiteral("texts"));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const bool text = it.value().typeId() == QMetaType::QString;
+        settings.setValue(QStringLiteral("%1/%2").arg(text ? QLatin1String("texts") : QLatin1String("numbers"))
+                              .arg(it.key()),
+                          text ? it.value() : QVariant(it.value().toString()));
+    }
     settings.sync();
     return settings.status() == QSettings::NoError ? kOk : kFailure;
 }

@@ -22,20 +22,28 @@ public:
     // 13). Stored as 0 or 1; unset reads false.
     static bool isBoolean(int id);
 
-    // The file that the store reads and writes; nothing is read yet.
-    explicit PreferenceStore(const QString& filePath = defaultFilePath());
+    // The file that the store reads and writes; nothing is read yet. When
+    // defaultsPath is given, a missing file makes the store start from the
+    // user's default preferences saved there (PQ_saveDefaults).
+    explicit PreferenceStore(const QString& filePath = defaultFilePath(), const QString& defaultsPath = {});
 
     // $XDG_CONFIG_HOME/rx8c-editor/preferences.ini (the program's
     // configuration folder).
     static QString defaultFilePath();
     QString filePath() const { return m_path; }
 
-    // Reads the file. A missing file gives an empty store. False, with the
+    // Reads the file. A missing file gives the saved defaults, or an empty
+    // store without them; unusable defaults are left out. False, with the
     // reason, when the file cannot be read or is too large; the values then
     // stay as they were.
     bool load(QString* error = nullptr);
     // Writes the file through a temporary file and a rename.
     bool save(QString* error = nullptr);
+
+    // A value that the host offers of itself (Fast Sync's compressor):
+    // answered by PQ_value in place of a stored one, never written to the
+    // file, a session or the defaults.
+    void setHostOffer(int id, const QVariant& value);
 
     // IPrefsQuery
     // A switch (isBoolean) gives a boolean. Any other unset identifier gives
@@ -58,18 +66,26 @@ public:
     // is used; a bad or truncated section changes nothing and answers
     // 0x80000008. A good one replaces every preference that sessions carry.
     HResult PQ_load(QDataStream& stream, int flag) override;
+    // Writes every stored value into the settings' groups "numbers" and
+    // "texts" (identifier = value), replacing what they held, and syncs
+    // them; 0 when the settings were written.
     HResult PQ_saveDefaults(QSettings& settings) override;
     bool checkSessionSection(QDataStream& stream, int flag) override;
 
 private:
     // Reads a section into values; false for a bad or truncated one.
     static bool readSection(QDataStream& stream, PreferenceIniFile::Values* values);
+    // The values saved by PQ_saveDefaults at path; empty when there are none
+    // or the file is not a settings file of a sensible size.
+    static PreferenceIniFile::Values readDefaults(const QString& path);
     // Writes the file; called without m_lock.
     HResult persist();
 
     mutable QMutex m_lock; // values and batch state
     QMutex m_fileLock;     // one writer of the file at a time
     QString m_path;
+    QString m_defaultsPath;
+    PreferenceIniFile::Values m_offers;
     PreferenceIniFile::Values m_values;
     bool m_batch = false;
     bool m_dirty = false;

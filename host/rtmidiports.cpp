@@ -1,45 +1,10 @@
 #include "host/rtmidiports.h"
 
-#include <RtMidi.h>
-#include <alsa/asoundlib.h>
+#include "platform/porttransport/sequencerquiet.h"
 
-#include <iostream>
-#include <mutex>
-#include <sstream>
+#include <RtMidi.h>
 
 namespace {
-
-// ALSA prints its own complaints to stderr; this program reports failures
-// itself, in one line.
-void quietAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void silenceAlsa()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { snd_lib_error_set_handler(quietAlsaError); });
-}
-
-// RtMidi writes each error to std::cerr before it throws. While one of these
-// is alive, that text goes to a buffer instead.
-// Captures are serialised, so that two threads never swap the buffer crosswise.
-std::mutex& captureLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-class CerrCapture {
-public:
-    CerrCapture() : m_guard(captureLock()), m_old(std::cerr.rdbuf(m_buffer.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(m_old); }
-    CerrCapture(const CerrCapture&) = delete;
-    CerrCapture& operator=(const CerrCapture&) = delete;
-
-private:
-    std::lock_guard<std::mutex> m_guard;
-    std::ostringstream m_buffer;
-    std::streambuf* m_old;
-};
 
 QString reason(const RtMidiError& e)
 {
@@ -52,8 +17,7 @@ QString reason(const RtMidiError& e)
 template <typename T>
 std::unique_ptr<T> create(QString* error)
 {
-    silenceAlsa();
-    CerrCapture capture;
+    SequencerQuiet quiet;
     try {
         return std::make_unique<T>(RtMidi::LINUX_ALSA, RtMidiPorts::clientName().toStdString());
     } catch (const RtMidiError& e) {
@@ -70,7 +34,7 @@ template <typename T>
 QStringList portNames(T& port)
 {
     QStringList names;
-    CerrCapture capture;
+    SequencerQuiet quiet;
     try {
         const unsigned int count = port.getPortCount();
         for (unsigned int i = 0; i < count; ++i)

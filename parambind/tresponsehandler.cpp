@@ -102,9 +102,12 @@ long TResponseHandler::wait(const void* message, int length, int limitMs)
     if (length >= 1)
         result = message ? m_api->MAPI_writeMIDI(message, length) : kInvalidArg;
     if (result == 0) {
-        QDeadlineTimer deadline(limitMs > 0 ? limitMs : 0);
+        const std::chrono::milliseconds limit(limitMs > 0 ? limitMs : 0);
+        m_limitFrom = std::chrono::steady_clock::now();
         while (!m_answered) {
-            if (!m_wake.wait(&m_replyLock, deadline))
+            // A step taken meanwhile (continueWith) moved the limit on.
+            if (!m_wake.wait(&m_replyLock, QDeadlineTimer(m_limitFrom + limit))
+                && std::chrono::steady_clock::now() >= m_limitFrom + limit)
                 break;
         }
         if (!m_answered)
@@ -116,6 +119,24 @@ long TResponseHandler::wait(const void* message, int length, int limitMs)
         result = m_result;
     finish();
     return result;
+}
+
+bool TResponseHandler::continueWith(const std::function<std::optional<long>()>& step)
+{
+    {
+        QMutexLocker<QMutex> locker(&m_replyLock);
+        if (m_finished || m_answered)
+            return false;
+        const std::optional<long> end = step();
+        if (!end) {
+            m_limitFrom = std::chrono::steady_clock::now();
+            return true;
+        }
+        m_result = *end;
+        m_answered = true;
+    }
+    m_wake.wakeAll();
+    return true;
 }
 
 void TResponseHandler::match(const unsigned char*, int) {}

@@ -28,7 +28,9 @@
 #include <QObject>
 #include <QWaitCondition>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 class IMemAPI;
 
@@ -50,7 +52,7 @@ public:
     TResponseHandler& operator=(const TResponseHandler&) = delete;
 
     // Sends the message (when length >= 1) and waits up to limitMs for the
-    // reply. Gives the reply's code when it is not 0; else 0 after a
+    // reply (for each step's reply, see continueWith). Gives the reply's code when it is not 0; else 0 after a
     // successful send and a reply; kNoReply when no reply came in time, when
     // the send failed, when the handler got no turn, or on a second call.
     // Unregisters the handler before it returns.
@@ -77,6 +79,15 @@ public:
 protected:
     IMemAPI& memApi() const { return *m_api; }
 
+    // An exchange of several steps, each a request and its reply, under one
+    // handler: the thread that delivers a reply runs the next step at once
+    // (typically the next request's send) instead of waking the waiter for
+    // it. step runs under the reply lock, only while the wait is still open;
+    // it answers nothing to go on, and the wait's time limit starts afresh
+    // for the new step, or a code that ends the wait as msgReceived does.
+    // False when the wait had already ended (step did not run).
+    bool continueWith(const std::function<std::optional<long>()>& step);
+
 private:
     void finish();
 
@@ -85,6 +96,8 @@ private:
     QWaitCondition m_wake;
     QMutex m_replyLock;
     bool m_answered = false; // under m_replyLock
+    // Under m_replyLock: when the wait's time limit started (the last step's).
+    std::chrono::steady_clock::time_point m_limitFrom;
     bool m_armed = false;    // registered, reply lock held by the constructing thread
     bool m_finished = false; // the wait has run (or the handler never got its turn)
     void* m_exchange = nullptr;

@@ -10,7 +10,7 @@ TestConsoleMemory::TestConsoleMemory()
     : m_blocks(allocateMemoryBlocks())
     , m_memory(std::make_unique<CMixerMemory>())
 {
-    if (!m_blocks || m_memory->Initialize(builtinTableGlobal(), m_blocks->global(), 1, nullptr, 0) != 0) {
+    if (!m_blocks || m_memory->Initialize(builtinTableGlobal(), *m_blocks, 1, nullptr, 0) != 0) {
         m_memory.reset();
         return;
     }

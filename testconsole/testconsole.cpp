@@ -111,6 +111,7 @@ bool TestConsole::MP_send(int length, const void* bytes)
             m_queueChanged.notify_all();
             return true;
         }
+        m_lastFromEditor = Clock::now();
     }
     receiveFromEditor(message);
     return true;
@@ -272,6 +273,12 @@ bool TestConsole::waitUntilDelivered(int timeoutMs) const
                                    [&] { return m_queue.empty() && m_inbound.empty() && !m_delivering; });
 }
 
+std::chrono::steady_clock::time_point TestConsole::lastArrivalFromEditor() const
+{
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    return m_lastFromEditor;
+}
+
 int TestConsole::deliveredCount() const
 {
     std::lock_guard<std::mutex> guard(m_queueLock);
@@ -386,8 +393,10 @@ void TestConsole::deliveryLoop()
         const OnTheWire item = std::move(line.front());
         line.pop_front();
         m_delivering = true;
-        if (fromEditor)
+        if (fromEditor) {
             m_handledArrival = item.arrives;
+            m_lastFromEditor = item.arrives;
+        }
         lock.unlock();
         if (fromEditor)
             receiveFromEditor(item.message);

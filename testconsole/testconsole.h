@@ -117,6 +117,10 @@ public:
     bool waitUntilDelivered(int timeoutMs) const;
     // Messages handed to a sink so far (signs of life not counted).
     int deliveredCount() const;
+    // When the last message from the editor so far had arrived whole (its
+    // last byte off the wire at MIDI speed, the send at full speed); the
+    // clock's epoch before the first.
+    std::chrono::steady_clock::time_point lastArrivalFromEditor() const;
 
     // The console's device number (0 to 7; others are ignored). Messages for
     // another device number are not handled.
@@ -243,6 +247,7 @@ private:
     LinkSpeed m_speed = LinkSpeed::Full;
     Clock::time_point m_toEditorFree;
     Clock::time_point m_fromEditorFree;
+    Clock::time_point m_lastFromEditor;
     // The arrival of the editor's message the delivery thread handles.
     std::optional<Clock::time_point> m_handledArrival;
     bool m_delivering = false;

@@ -8,6 +8,16 @@ void TestConsoleControl::Deleter::operator()(TestConsole* console) const
     delete console;
 }
 
+QString TestConsoleControl::portName()
+{
+    return TestConsole::portName();
+}
+
+QUuid TestConsoleControl::portUuid()
+{
+    return TestConsole::portUuid();
+}
+
 TestConsoleControl::Owner TestConsoleControl::create(bool midiSpeed)
 {
     Owner console(new TestConsole);

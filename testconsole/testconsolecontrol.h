@@ -6,6 +6,8 @@
 // test console itself is built on.
 
 #include <QByteArray>
+#include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -19,6 +21,11 @@ struct Deleter {
     void operator()(TestConsole* console) const;
 };
 using Owner = std::unique_ptr<TestConsole, Deleter>;
+
+// The port pair the test console appears as: one name and one identifier
+// for its input and its output.
+QString portName();
+QUuid portUuid();
 
 // A new test console, at full speed or at MIDI speed.
 Owner create(bool midiSpeed);

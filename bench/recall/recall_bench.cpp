@@ -7,8 +7,10 @@
 // the current data of every library, kEntries stored entries of each (a
 // scene takes several blocks) and kEntries slot-card blocks of each slot.
 //
-// Figures: the wall time; the editor's own CPU time (the process's CPU time
-// without what the test console spends handling the editor's messages); the
+// Figures: the wall time, from the start until the recall has returned and
+// the console has taken the editor's last byte off the wire; the editor's
+// own CPU time (the process's CPU time without what the test console spends
+// handling the editor's messages); the
 // bytes each way and their wire time at MIDI speed (the sum of both
 // directions: the console answers a message only once it has arrived); the
 // pauses the pacing of the editor's sends demands (30 ms after every 49 sends
@@ -173,6 +175,7 @@ public:
 
 struct Figures {
     double wall = 0;
+    double tail = 0; // from the recall's return to the last byte's arrival
     double editorCpu = 0;
     qint64 bytesOut = 0;
     qint64 bytesIn = 0;
@@ -262,8 +265,15 @@ struct Rig {
         });
         loop.exec();
         thread.join();
-        f.wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        // The recall is over when the console has everything: the messages
+        // the editor sends without awaiting an answer (the epilogue of a
+        // send) may still be on the wire when the recall returns.
+        const auto returned = SteadyClock::now();
         f.editorCpu = (processCpuSeconds() - cpu0) - (console.consoleCpu() - consoleCpu0);
+        console.waitUntilDelivered(60000);
+        const auto end = std::max(returned, console.lastArrivalFromEditor());
+        f.wall = std::chrono::duration<double>(end - start).count();
+        f.tail = std::chrono::duration<double>(end - returned).count();
         f.bytesOut = console.bytesFromEditor() - out0;
         f.bytesIn = console.bytesToEditor() - in0;
         f.lifeBytesIn = lifeBytes.load() - life0;
@@ -292,6 +302,7 @@ void report(benchmark::State& state, const char* prefix, const Figures& f, bool 
 {
     const std::string p(prefix);
     state.counters[p + "wall_s"] = f.wall;
+    state.counters[p + "tail_s"] = f.tail;
     state.counters[p + "editor_cpu_s"] = f.editorCpu;
     state.counters[p + "bytes_out"] = double(f.bytesOut);
     state.counters[p + "bytes_in"] = double(f.bytesIn);

@@ -297,6 +297,7 @@ std::int32_t CLibraryBase::SetTitleWithNum(std::uint16_t index, const char* titl
 
 std::int32_t CLibraryBase::SetUndoTitle(const char* title, std::uint32_t flags)
 {
+    m_entriesZero = false;
     return SetTitleCore(0, title, m_entryArea, flags);
 }
 

@@ -436,6 +436,13 @@ std::int32_t CLibraryBase::ClearAll()
 
 std::int32_t CLibraryBase::FillZero(std::uint16_t raw)
 {
+    // Entries untouched since their allocation are zero already: the answer
+    // WritableSlot would give, without taking (and handing out) an address.
+    if (m_entriesZero) {
+        if (PastHighest(raw))
+            return MemResult::kOutOfRange;
+        return IsPreset(raw) || !m_entryArea ? MemResult::kNotAvailable : MemResult::kOk;
+    }
     std::uint8_t* slot = nullptr;
     const std::int32_t found = WritableSlot(raw, slot, MemResult::kNotAvailable);
     if (slot)

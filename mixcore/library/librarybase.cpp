@@ -28,10 +28,7 @@ std::uint8_t* allocateZeroed(CMixerMemory* mixer, std::uint32_t bytes, unsigned 
     if (bytes == 0)
         return nullptr;
     const std::uint32_t words = (bytes + 3) / 4;
-    auto* memory = static_cast<std::uint8_t*>(mixer->AllocateMemory(words, 4, MemoryLayout::kindOf(area)));
-    if (memory)
-        zeroedbytes::clear(memory, std::size_t(words) * 4);
-    return memory;
+    return static_cast<std::uint8_t*>(mixer->AllocateZeroedMemory(words, 4, MemoryLayout::kindOf(area)));
 }
 
 } // namespace
@@ -93,6 +90,9 @@ void CLibraryBase::AllocateMemory()
         const CLibraryBase* own = primary ? primary->GetLibrary(m_index) : nullptr;
         if (own) {
             m_entryArea = own->m_entryArea;
+            // Written through this library from now on, unseen by the owner's flag.
+            own->m_entriesZero = false;
+            m_entriesZero = false;
             m_storeUndo = own->m_storeUndo;
             m_recallUndo = own->m_recallUndo;
             m_clearUndo = own->m_clearUndo;
@@ -115,6 +115,7 @@ void CLibraryBase::AllocateMemory()
         const std::uint32_t blocks = GetLibNumMax() - GetReadOnlyMax() + 1;
         m_entryArea = allocateZeroed(m_mixer, blocks * m_entrySize,
                                      (features & LibFeature::kSceneStyle) ? kSceneEntryArea : kEntryArea);
+        m_entriesZero = m_entryArea != nullptr;
     }
     if (features & LibFeature::kStoreUndo) {
         m_storeUndo = std::make_shared<UndoRecord>();
@@ -246,6 +247,7 @@ std::int32_t CLibraryBase::GetIndLibAddress(std::uint16_t raw, std::uint8_t*& ad
     if (IsPreset(raw)) {
         address = const_cast<std::uint8_t*>(GetDefaultRecord(raw & 0x0FFFu));
     } else if (m_entryArea) {
+        m_entriesZero = false;
         address = m_entryArea + std::size_t(MemblockIndex(raw)) * m_entrySize;
     }
     return address ? MemResult::kOk : MemResult::kNotAvailable;

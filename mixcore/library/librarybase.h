@@ -23,6 +23,7 @@
 #include "mixcore/memory/callbackparams.h"
 #include "mixcore/memory/collectionbase.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -424,4 +425,8 @@ protected:
     std::uint16_t* m_trackingRef = nullptr;
     // A secondary memory's library that uses its primary's buffers.
     bool m_borrowed = false;
+    // Every stored entry is still zero as allocated: no entry's address has
+    // been handed out since (the entries are reached only through
+    // GetIndLibAddress), so clearing them needs not read them.
+    mutable std::atomic<bool> m_entriesZero {false};
 };

@@ -18,7 +18,8 @@ CPlugin::CPlugin(CMixerMemory* mixer)
     : m_mixer(mixer)
     , m_store(zeroedbytes::allocate(kTotalBytes))
 {
-    InitWorkBuf();
+    // Fresh from the allocator, the store is zero already.
+    WriteDefaultBlocks();
 }
 
 CPlugin::~CPlugin() = default;
@@ -39,6 +40,11 @@ void CPlugin::DefaultBlock(std::uint8_t* block)
 void CPlugin::InitWorkBuf()
 {
     zeroedbytes::clear(m_store.get(), kStoreBytes);
+    WriteDefaultBlocks();
+}
+
+void CPlugin::WriteDefaultBlocks()
+{
     for (unsigned slot = 0; slot < kSlots; ++slot)
         DefaultBlock(Block(slot, 0));
 }

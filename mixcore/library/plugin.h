@@ -48,6 +48,9 @@ public:
     static void DefaultBlock(std::uint8_t* block);
 
 private:
+    // The default block of every slot into scene 0, on a zeroed store.
+    void WriteDefaultBlocks();
+
     std::uint16_t StorageIndex(std::uint16_t scene) const;
     std::uint8_t* Block(unsigned slot, std::uint16_t storage) const;
     std::uint8_t* EditBuffer(unsigned slot) const;

@@ -14,9 +14,6 @@ target_sources(mixcore_memory PRIVATE
   ${_dir}/libchannels.cpp
   ${_dir}/libchannels.h
   ${_dir}/libids.h
-  ${_dir}/libkinds.cpp
-  ${_dir}/libkinds.h
-  ${_dir}/libkinds.inc
   ${_dir}/libraryentrydata.cpp
   ${_dir}/libraryentrydata.h
   ${_dir}/libstatus.h
@@ -35,10 +32,8 @@ target_sources(mixcore_memory PRIVATE
   ${_dir}/library_undo.cpp
   ${_dir}/plugin.cpp
   ${_dir}/plugin.h
-  ${_dir}/smtbytes.h
-  ${_dir}/smtcoder.cpp
-  ${_dir}/smtcoder.h
-  ${_dir}/smtfile.cpp
-  ${_dir}/smtfile.h
 )
+# The console-file coder and the library-kind table stand alone: the
+# library-list plug-in links them too.
+target_link_libraries(mixcore_memory PUBLIC mixcore_filecoder)
 unset(_dir)

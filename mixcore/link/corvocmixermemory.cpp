@@ -20,7 +20,7 @@ std::int32_t CorvoCMixerMemory::Initialize(const TableGlobal& tables, CorvoCMixe
 {
     memory.m_effects = nullptr;
     memory.m_blocks = allocateMemoryBlocks();
-    const std::int32_t built = memory.CMixerMemory::Initialize(tables, memory.m_blocks->global(), 1, nullptr, 0);
+    const std::int32_t built = memory.CMixerMemory::Initialize(tables, *memory.m_blocks, 1, nullptr, 0);
     if (built != 0)
         return built;
     memory.PowerOnReset(true);

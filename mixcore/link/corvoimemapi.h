@@ -277,6 +277,11 @@ public:
         std::function<void(unsigned long milliseconds)> pause;
     };
     void setSendPacing(SendPacing pacing);
+    // MAPI_writeMIDI for a thread that must not sleep (the one delivering
+    // the console's messages): when the pacing wants its pause before this
+    // message, nothing is sent and paused is set; the pacing's count stays
+    // as it was, so a MAPI_writeMIDI of the same message pauses and sends.
+    HResult writeMIDIUnlessPaused(const void* bytes, int length, bool& paused) const;
 
     // Function messages, reply waits, the element-change callback and the
     // online state (function*.cpp, elementcallback.cpp, onlinestate.cpp).
@@ -636,6 +641,7 @@ private:
     // The clock reading of the last send; below 0 before the first.
     mutable qint64 m_lastSendMs = -1;
     mutable int m_quickSends = 0;
+    HResult writePaced(const void* bytes, int length, bool mayPause, bool* paused) const;
     QMap<long, QByteArray>* m_errorTexts = nullptr;
     int m_updateDepth = 0;
     WarningStatus* m_warnings = nullptr;

@@ -1,6 +1,7 @@
 #include "mixcore/link/functionreplies.h"
 
 #include "mixcore/link/coding/consolecoding.h"
+#include "mixcore/link/corvoimemapi.h"
 
 using namespace NS_SyncUtil;
 
@@ -34,6 +35,49 @@ void TParmResponseHandler::match(short element, short parameter, short channel)
 {
     if (element == m_element && parameter == m_parameter && channel == m_channel)
         msgReceived(0);
+}
+
+TParmQueryChain::TParmQueryChain(CorvoIMemAPI& api, const std::vector<Query>& queries, std::size_t first,
+                                 Hooks hooks)
+    : TResponseHandler(api)
+    , m_link(api)
+    , m_queries(queries)
+    , m_current(first)
+    , m_hooks(std::move(hooks))
+{
+}
+
+long TParmQueryChain::run(int limitMs)
+{
+    if (m_current >= m_queries.size())
+        return 0;
+    const Query& query = m_queries[m_current];
+    if (m_hooks.sent)
+        m_hooks.sent(m_current);
+    return wait(query.request.constData(), int(query.request.size()), limitMs);
+}
+
+void TParmQueryChain::match(short element, short parameter, short channel)
+{
+    if (m_current >= m_queries.size())
+        return;
+    const Query& awaited = m_queries[m_current];
+    if (element != awaited.element || parameter != awaited.parameter || channel != awaited.channel)
+        return;
+    continueWith([this]() -> std::optional<long> {
+        ++m_current;
+        if (m_current >= m_queries.size() || (m_hooks.stop && m_hooks.stop()))
+            return 0;
+        const Query& query = m_queries[m_current];
+        bool paused = false;
+        if (m_link.writeMIDIUnlessPaused(query.request.constData(), int(query.request.size()), paused) != kOk)
+            return kNoReply;
+        if (paused)
+            return 0; // the waiting thread goes on from here
+        if (m_hooks.sent)
+            m_hooks.sent(m_current);
+        return std::nullopt;
+    });
 }
 
 TLibReplyHandler::TLibReplyHandler(IMemAPI& api, const QByteArray& replyName, const QByteArray& kindName,

@@ -8,7 +8,12 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+class CorvoIMemAPI;
 
 // A parameter change of one address (the total recall's parameter queries).
 class TParmResponseHandler : public TResponseHandler {
@@ -22,6 +27,52 @@ private:
     short m_element;
     short m_parameter;
     short m_channel;
+};
+
+// Parameter requests sent one after the other, each once the reply of the
+// one before has arrived, under one handler: the thread that delivers a
+// reply sends the next request at once, so a run of requests costs the
+// waiting thread no wake per reply. When the send pacing wants its pause
+// before a request, the run ends there; the waiting thread goes on with a
+// new chain from that request, and its send takes the pause.
+class TParmQueryChain : public TResponseHandler {
+    Q_OBJECT
+public:
+    struct Query {
+        short element = 0;
+        short parameter = 0;
+        short channel = 0;
+        QByteArray request; // the whole message
+    };
+    struct Hooks {
+        // Whether the run is to end before the next request (any thread).
+        std::function<bool()> stop;
+        // A request has been sent (its index; on the thread that sent it).
+        std::function<void(std::size_t)> sent;
+    };
+
+    // queries must outlive the chain; the run starts at first.
+    TParmQueryChain(CorvoIMemAPI& api, const std::vector<Query>& queries, std::size_t first, Hooks hooks);
+
+    // Sends the first request and waits; each reply sends the next request.
+    // 0 when the run ended after a reply (the last query's, or before a
+    // pause or a stop); kNoReply when a reply did not come within limitMs
+    // of its request, or a send failed; the abort code when the wait was
+    // aborted.
+    long run(int limitMs);
+    // The first query whose reply has not arrived: where a following run starts.
+    std::size_t next() const { return m_current; }
+
+    void match(short element, short parameter, short channel) override;
+    using TResponseHandler::match;
+
+private:
+    CorvoIMemAPI& m_link;
+    const std::vector<Query>& m_queries;
+    // The query whose reply is awaited; changed only under the API lock,
+    // by the thread that offers the replies.
+    std::size_t m_current;
+    Hooks m_hooks;
 };
 
 // Base of the replies that carry a kind name and an entry number.

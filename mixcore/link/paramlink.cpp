@@ -68,6 +68,17 @@ HResult sendEncoded(const CorvoIMemAPI& api, std::int32_t encoded, const QByteAr
 
 HResult CorvoIMemAPI::MAPI_writeMIDI(const void* bytes, int length) const
 {
+    return writePaced(bytes, length, true, nullptr);
+}
+
+HResult CorvoIMemAPI::writeMIDIUnlessPaused(const void* bytes, int length, bool& paused) const
+{
+    paused = false;
+    return writePaced(bytes, length, false, &paused);
+}
+
+HResult CorvoIMemAPI::writePaced(const void* bytes, int length, bool mayPause, bool* paused) const
+{
     if (!bytes || length < 1)
         return kFailure;
     TMIDIProxyInOut* proxy = MAPI_ioProxy(0);
@@ -86,14 +97,21 @@ HResult CorvoIMemAPI::MAPI_writeMIDI(const void* bytes, int length) const
     };
     if (m_lastSendMs < 0) {
         m_quickSends = 0;
-    } else if (now() - m_lastSendMs < kQuickSendMs && ++m_quickSends > kQuickSendsBeforePause) {
+    } else if (now() - m_lastSendMs < kQuickSendMs) {
         // A slower send leaves the count as it is: the pause comes with the
         // 49th quick send since the last pause.
-        m_quickSends = 0;
-        if (m_pacing.pause)
-            m_pacing.pause(kPauseMs);
-        else
-            NS_Utilities::milisecondDelay(kPauseMs);
+        if (m_quickSends + 1 <= kQuickSendsBeforePause) {
+            ++m_quickSends;
+        } else if (!mayPause) {
+            *paused = true;
+            return kOk;
+        } else {
+            m_quickSends = 0;
+            if (m_pacing.pause)
+                m_pacing.pause(kPauseMs);
+            else
+                NS_Utilities::milisecondDelay(kPauseMs);
+        }
     }
     m_lastSendMs = now();
     return proxy->MP_send(length, bytes) ? kOk : kFailure;

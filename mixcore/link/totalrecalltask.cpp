@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QMutexLocker>
 
+#include <vector>
+
 using namespace NS_SyncUtil;
 
 namespace {
@@ -307,18 +309,33 @@ int TTotalRecallTask::forEachAddress(const TPrePostParams* list, bool countOnly,
 int TTotalRecallTask::query_params(int timeoutMs, const QString& format, const TPrePostParams* list, bool countOnly)
 {
     setError(0);
-    return forEachAddress(list, countOnly, [&](short e, short p, short c) {
-        if (stopped())
-            return false;
+    if (countOnly)
+        return count_jobs(list, false);
+    if (stopped())
+        return 0;
+    std::vector<TParmQueryChain::Query> queries;
+    const int jobs = forEachAddress(list, false, [&](short e, short p, short c) {
         QByteArray request;
-        if (encodeParamRequest(request, m_device, e, p, c) != kLinkOk || request.isEmpty())
-            return true; // no message for this element
-        const QString text = format.arg(e).arg(p).arg(c + 1);
-        bumpProgress(1, &text, true);
-        TParmResponseHandler handler(*m_api, e, p, c);
-        setError(handler.wait(request.constData(), int(request.size()), timeoutMs));
-        return true;
+        if (encodeParamRequest(request, m_device, e, p, c) == kLinkOk && !request.isEmpty())
+            queries.push_back({e, p, c, request});
+        return true; // an element without a message is left out
     });
+    // Each reply sends the next request from the thread that delivers it;
+    // a run ends where the pacing pauses, and the next one starts there.
+    TParmQueryChain::Hooks hooks;
+    hooks.stop = [this] { return stopped(); };
+    hooks.sent = [&](std::size_t i) {
+        const TParmQueryChain::Query& q = queries[i];
+        const QString text = format.arg(q.element).arg(q.parameter).arg(q.channel + 1);
+        bumpProgress(1, &text, true);
+    };
+    std::size_t next = 0;
+    while (next < queries.size() && !stopped()) {
+        TParmQueryChain chain(*m_api, queries, next, hooks);
+        setError(chain.run(timeoutMs));
+        next = chain.next();
+    }
+    return jobs;
 }
 
 int TTotalRecallTask::send_params(const QString& format, const TPrePostParams* list, bool countOnly)

@@ -1,6 +1,7 @@
 #include "mixcore/memory/memoryglobal.h"
 
 #include <array>
+#include <utility>
 
 namespace MemoryLayout {
 namespace {
@@ -86,8 +87,20 @@ MemoryBlocks::MemoryBlocks()
         m_blocks[b] = zeroedbytes::allocate(MemoryLayout::blockSize(b));
 }
 
+std::uint8_t* MemoryBlocks::block(unsigned b) const
+{
+    m_handedOut = true;
+    return m_blocks[b].get();
+}
+
+bool MemoryBlocks::takeFresh()
+{
+    return !std::exchange(m_handedOut, true);
+}
+
 MemoryGlobal MemoryBlocks::global() const
 {
+    m_handedOut = true;
     MemoryGlobal g{};
     for (unsigned b = 0; b < MemoryLayout::kBlockCount; ++b)
         g.block[b] = m_blocks[b].get();

@@ -59,12 +59,19 @@ public:
     MemoryBlocks(const MemoryBlocks&) = delete;
     MemoryBlocks& operator=(const MemoryBlocks&) = delete;
 
+    // The blocks' addresses; from then on the blocks count as written.
     MemoryGlobal global() const;
-    std::uint8_t* block(unsigned b) const { return m_blocks[b].get(); }
+    std::uint8_t* block(unsigned b) const;
     std::size_t size(unsigned b) const { return MemoryLayout::blockSize(b); }
+
+    // True once: when no address of the blocks has been handed out yet, so
+    // that every byte still reads as the allocator's zero. The blocks count
+    // as written afterwards.
+    bool takeFresh();
 
 private:
     zeroedbytes::Buffer m_blocks[MemoryLayout::kBlockCount];
+    mutable bool m_handedOut = false;
 };
 
 std::unique_ptr<MemoryBlocks> allocateMemoryBlocks();

@@ -51,6 +51,20 @@ void* CMixerMemory::AllocateMemory(std::uint32_t count, std::uint16_t size, std:
     return m_heapFallbacks.back().get();
 }
 
+void* CMixerMemory::AllocateZeroedMemory(std::uint32_t count, std::uint16_t size, std::uint32_t kind)
+{
+    const unsigned area = kind >> 27;
+    const bool fresh = area < MemoryLayout::kAreaCount && m_areaFresh[area];
+    const std::size_t fallbacks = m_heapFallbacks.size();
+    // This allocator's own rules: what it hands out is known, whatever a
+    // derived memory does with its allocations.
+    void* memory = CMixerMemory::AllocateMemory(count, size, kind);
+    // A heap fallback is value-initialised, so zero already.
+    if (memory && !fresh && m_heapFallbacks.size() == fallbacks)
+        zeroedbytes::clear(memory, std::size_t(count) * size);
+    return memory;
+}
+
 std::int32_t CMixerMemory::DeallocateMemory(void*)
 {
     return 0;
@@ -71,6 +85,8 @@ void* CMixerMemory::GetMemoryAddress(std::uint32_t kind) const
     const unsigned area = kind >> 27;
     if (area >= MemoryLayout::kAreaCount)
         return nullptr;
+    // Whoever has the address may write anywhere in the area.
+    m_areaFresh[area] = false;
     return m_areas[area].data;
 }
 

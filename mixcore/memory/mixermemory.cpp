@@ -16,8 +16,11 @@
 #include "mixcore/memory/memprocs.h"
 #include "mixcore/memory/stackedcallback.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -93,6 +96,17 @@ std::int32_t CMixerMemory::Initialize(const TableGlobal& tables, const MemoryGlo
     return InitializeCommon(tables, machines, hook, mode);
 }
 
+std::int32_t CMixerMemory::Initialize(const TableGlobal& tables, MemoryBlocks& blocks, unsigned char machines,
+                                      Hook hook, std::uint32_t mode)
+{
+    const bool fresh = blocks.takeFresh();
+    const MemoryGlobal global = blocks.global();
+    m_nextBlocksFresh = fresh;
+    const std::int32_t result = Initialize(tables, global, machines, hook, mode);
+    m_nextBlocksFresh = false;
+    return result;
+}
+
 std::int32_t CMixerMemory::Initialize(const TableGlobal& tables, const MemoryGlobalExtra& blocks,
                                       unsigned char machines, Hook hook, std::uint32_t mode)
 {
@@ -140,6 +154,9 @@ std::int32_t CMixerMemory::InitializeCommon(const TableGlobal& tables, unsigned 
     m_recallPlayBufOnly = 0;
     m_flipBalanceCh = 0;
 
+    // Fresh only for the first build on the blocks: a second one hands out
+    // the same bytes again.
+    std::fill(std::begin(m_areaFresh), std::end(m_areaFresh), std::exchange(m_nextBlocksFresh, false));
     AllocateMemoryInit();
 
     m_machineCount = machines ? machines : 1;
@@ -163,6 +180,9 @@ std::int32_t CMixerMemory::InitializeCommon(const TableGlobal& tables, unsigned 
 
     FindKeySelectPreview();
 
+    // These areas are written through their addresses, not only through allocations.
+    for (unsigned area : {0u, 11u, 12u})
+        m_areaFresh[area] = false;
     m_sceneBase = m_areas[0].data;
     m_previewBase = m_areas[11].data;
     for (MachineRecord& machine : m_machines) {

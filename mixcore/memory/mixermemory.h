@@ -67,11 +67,21 @@ public:
                                     Hook hook, std::uint32_t mode);
     virtual std::int32_t Initialize(const TableGlobal& tables, const MemoryGlobalExtra& blocks, unsigned char machines,
                                     Hook hook, std::uint32_t mode);
+    // The same on blocks that say themselves whether they are still fresh
+    // from the allocator: the zero-filled allocations in fresh blocks then
+    // need no clearing.
+    std::int32_t Initialize(const TableGlobal& tables, MemoryBlocks& blocks, unsigned char machines, Hook hook,
+                            std::uint32_t mode);
     // Brings the memory to the console's power-on state; full also clears the libraries.
     virtual void PowerOnReset(bool full);
 
     // Allocation in the areas (kind bits 31-27 name the area).
     virtual void* AllocateMemory(std::uint32_t count, std::uint16_t size, std::uint32_t kind);
+    // The same, with every byte zero. Memory handed out for the first time
+    // from blocks that were fresh when the memory was built (and from an
+    // area whose address went nowhere else) is zero already; any other is
+    // cleared.
+    void* AllocateZeroedMemory(std::uint32_t count, std::uint16_t size, std::uint32_t kind);
     // Gives nothing back: area memory and heap fallbacks live as long as the memory.
     virtual std::int32_t DeallocateMemory(void* memory);
     // Bytes handed out in the area; for kind 1 the total of overflow bytes.
@@ -230,6 +240,12 @@ private:
     Hook m_hook = nullptr;
     std::uint32_t m_layoutMode = 0;
     AreaRecord m_areas[MemoryLayout::kAreaCount] = {};
+    // Whether the blocks of the next InitializeCommon are fresh from the allocator.
+    bool m_nextBlocksFresh = false;
+    // Per area: everything past the bytes handed out is still the
+    // allocator's zero (the blocks came fresh, and the area's address has
+    // been handed out only through the allocator).
+    mutable bool m_areaFresh[MemoryLayout::kAreaCount] = {};
     std::vector<std::unique_ptr<std::uint8_t[]>> m_heapFallbacks;
 
     std::uint8_t m_machineCount = 0;

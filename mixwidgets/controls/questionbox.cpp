@@ -1,6 +1,7 @@
 #include "mixwidgets/controls/questionbox.h"
 
 #include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 
 namespace NS_Utilities {
@@ -24,6 +25,23 @@ Answers answersOf(QuestionButtons buttons)
         return {QMessageBox::Ok, QMessageBox::Cancel};
     return {QMessageBox::Yes, QMessageBox::No};
 }
+
+// Closes one open question when its closer's signal comes.
+class QuestionCloser : public QObject {
+    Q_OBJECT
+
+public:
+    bool closed = false;
+    QPointer<QMessageBox> box;
+
+public slots:
+    void close()
+    {
+        closed = true;
+        if (box)
+            box->reject();
+    }
+};
 
 } // namespace
 
@@ -51,6 +69,24 @@ bool askQuestion(QWidget* parent, const QString& title, const QString& text, Que
     return function ? function(parent, title, text) : standardQuestion(parent, title, text, buttons);
 }
 
+bool askQuestionClosedBy(QWidget* parent, const QString& title, const QString& text, QObject* closer,
+                         const char* closeSignal, QuestionButtons buttons)
+{
+    QuestionCloser watch;
+    if (closer && closeSignal)
+        QObject::connect(closer, closeSignal, &watch, SLOT(close()));
+    bool goAhead = false;
+    if (const QuestionFunction function = installedQuestion()) {
+        goAhead = function(parent, title, text);
+    } else {
+        watch.box = createQuestionBox(parent, title, text, buttons);
+        const int answer = watch.box->exec();
+        delete watch.box.data();
+        goAhead = answer == answersOf(buttons).goAhead;
+    }
+    return goAhead && !watch.closed;
+}
+
 QuestionFunction setQuestionFunction(QuestionFunction function)
 {
     QuestionFunction previous = std::move(installedQuestion());
@@ -59,3 +95,5 @@ QuestionFunction setQuestionFunction(QuestionFunction function)
 }
 
 } // namespace NS_Utilities
+
+#include "questionbox.moc"

@@ -14,6 +14,7 @@
 #include <functional>
 
 class QMessageBox;
+class QObject;
 class QWidget;
 
 namespace NS_Utilities {
@@ -37,6 +38,13 @@ bool standardQuestion(QWidget* parent, const QString& title, const QString& text
 // buttons unless another is installed). GUI thread only.
 bool askQuestion(QWidget* parent, const QString& title, const QString& text,
                  QuestionButtons buttons = QuestionButtons::YesNo);
+
+// As askQuestion, but the question is closed as held back when closer emits
+// closeSignal (in the toolkit's SIGNAL() form) while it is open: the box is
+// rejected, and the answer of an installed question function no longer
+// counts. A null closer or signal closes nothing.
+bool askQuestionClosedBy(QWidget* parent, const QString& title, const QString& text, QObject* closer,
+                         const char* closeSignal, QuestionButtons buttons = QuestionButtons::YesNo);
 
 // Installs the question function that askQuestion uses; an empty function
 // brings back standardQuestion. Answers the function installed before.

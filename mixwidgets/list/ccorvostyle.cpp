@@ -3,6 +3,7 @@
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/list/listcolumnlayout.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyleFactory>
@@ -30,6 +31,60 @@ int CCorvoStyle::sectionContaining(const QHeaderView* header, const QRect& rect)
             return i;
     }
     return -1;
+}
+
+QList<CCorvoStyle::LabelLine> CCorvoStyle::labelLines(const QHeaderView* header, int c) const
+{
+    QList<LabelLine> lines;
+    if (!header || !m_list || c < 0 || c >= header->count())
+        return lines;
+    // The whole section: the base style's label room leaves out margins
+    // that the narrow columns cannot spare.
+    const QRect section(header->sectionViewportPosition(c), 0, header->sectionSize(c), header->height());
+    const auto add = [&](const QString& text, const QRect& room, int alignment) {
+        if (text.isEmpty())
+            return;
+        const QRect rect = room.adjusted(kLabelIndent, 0, -kLabelIndent, 0);
+        lines.append({text, rect, alignment, fittingFont(header->font(), text, rect.width())});
+    };
+    const QString upper = m_list->getColumnText(c, 0, false);
+    add(upper, section, Qt::AlignTop | (m_list->TitleCentred(c, c + 1) ? Qt::AlignHCenter : Qt::AlignLeft));
+    // A sub-column's lower line runs on over the sub-columns after it that
+    // have none of their own.
+    const QStringList subs = NSListLayout::entries(m_list->getSubWidths(static_cast<unsigned>(c)), QLatin1Char(':'));
+    QStringList texts;
+    QList<int> lefts;
+    int x = section.left();
+    for (int j = 0; j < subs.size(); ++j) {
+        texts << m_list->getColumnText(c, j, true);
+        lefts << x;
+        x += NSListLayout::subColumnWidth(subs[j], m_list->getExpanded(c, j));
+    }
+    for (int j = 0; j < subs.size(); ++j) {
+        int end = j + 1;
+        while (end < subs.size() && texts[end].isEmpty())
+            ++end;
+        const int right = subs.size() == 1 || end == subs.size() ? section.right() + 1 : lefts[end];
+        add(texts[j], QRect(lefts[j], section.top(), right - lefts[j], section.height()), Qt::AlignBottom | Qt::AlignLeft);
+    }
+    return lines;
+}
+
+QFont CCorvoStyle::fittingFont(const QFont& font, const QString& text, int width)
+{
+    constexpr qreal kLeast = 5.0;
+    constexpr qreal kStep = 0.5;
+    QFont fitted = font;
+    const bool pixels = font.pixelSize() > 0;
+    qreal size = pixels ? font.pixelSize() : font.pointSizeF();
+    while (QFontMetrics(fitted).horizontalAdvance(text) > width && size - kStep >= kLeast) {
+        size -= kStep;
+        if (pixels)
+            fitted.setPixelSize(qRound(size));
+        else
+            fitted.setPointSizeF(size);
+    }
+    return fitted;
 }
 
 void CCorvoStyle::drawCorvoGradient(QPainter* painter, int x, int y, int w, int h, bool, bool, bool) const
@@ -73,26 +128,14 @@ void CCorvoStyle::drawControl(ControlElement element, const QStyleOption* option
     case CE_HeaderLabel: {
         if (!header || !m_list)
             return;
-        const QRect r = option->rect;
-        const int c = sectionContaining(header, r);
+        const int c = sectionContaining(header, option->rect);
         if (c < 0)
             return;
         painter->save();
         painter->setPen(m_text);
-        const QString upper = m_list->getColumnText(c, 0, false);
-        if (!upper.isEmpty()) {
-            const int align = Qt::AlignTop | (m_list->TitleCentred(c, c + 1) ? Qt::AlignHCenter : Qt::AlignLeft);
-            painter->drawText(r, align, upper);
-        }
-        const QStringList subs = NSListLayout::entries(m_list->getSubWidths(static_cast<unsigned>(c)), QLatin1Char(':'));
-        int x = r.left();
-        for (int j = 0; j < subs.size(); ++j) {
-            const QString lower = m_list->getColumnText(c, j, true);
-            if (!lower.isEmpty()) {
-                const QRect where = subs.size() == 1 ? r : QRect(x, r.top(), r.width(), r.height());
-                painter->drawText(where, Qt::AlignBottom | Qt::AlignLeft, lower);
-            }
-            x += NSListLayout::subColumnWidth(subs[j], false);
+        for (const LabelLine& line : labelLines(header, c)) {
+            painter->setFont(line.font);
+            painter->drawText(line.rect, line.alignment, line.text);
         }
         painter->restore();
         return;

@@ -6,8 +6,12 @@
 // element is drawn by the base style.
 
 #include <QColor>
+#include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRect>
+#include <QString>
 
 class CListWidge;
 class QHeaderView;
@@ -36,6 +40,22 @@ public:
 
     // The header section whose rectangle holds the rectangle; -1 for none.
     static int sectionContaining(const QHeaderView* header, const QRect& rect);
+
+    // One line of a section's label as it is drawn: the text, the room it
+    // has (the section or its sub-column, a small indent in from each edge,
+    // in header coordinates), its alignment and the font it is drawn in:
+    // the header's font, made smaller where the whole text would not fit.
+    struct LabelLine {
+        QString text;
+        QRect rect;
+        int alignment = 0;
+        QFont font;
+    };
+    QList<LabelLine> labelLines(const QHeaderView* header, int section) const;
+    // The font, made smaller step by step until the text is no wider than
+    // the width (down to a least size).
+    static QFont fittingFont(const QFont& font, const QString& text, int width);
+    static constexpr int kLabelIndent = 2;
 
 private:
     QPointer<CListWidge> m_list;

@@ -5,6 +5,7 @@
 #include "mixwidgets/list/clistwidgedelegate.h"
 #include "mixwidgets/list/listcolumnlayout.h"
 #include "mixwidgets/list/listwidgeviewporteventfilter.h"
+#include "mixwidgets/popup/cpopup.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -76,6 +77,11 @@ CListWidge::CListWidge(QWidget* parent, const char* name)
 
 CListWidge::~CListWidge()
 {
+    // An edit still open when the list goes ends without reaching it.
+    if (m_nameEditor)
+        m_nameEditor->disconnect(this);
+    if (m_popup)
+        m_popup->disconnect(this);
     m_marks[0] = m_marks[1] = nullptr;
     // The rows go while the list is whole (they tell it they go).
     clear();

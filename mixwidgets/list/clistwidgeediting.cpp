@@ -11,6 +11,7 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QList>
 #include <QStringList>
 
 // ---------------------------------------------------------------- names
@@ -150,10 +151,18 @@ void CListWidge::doPopup(CListWidgeItem* row, int column, int currentValue, QRec
     m_popup->setGroupOverride(groupText.isEmpty() ? QString::number(strings.size()) : groupText);
 
     m_popup->setGeometry(QRect(rectangle.left(), rectangle.top() + 10, 0, 0));
-    m_popup->setSelectText(currentValue, true);
+    // The choices are this table's, loaded now and trimmed by the hook, before
+    // the current value is looked up among them: a value is marked where it
+    // stands after the trimming, and a value that is not among the choices
+    // marks none.
     m_popup->setTableId(tableId);
+    m_popup->createDynamicStringList();
     if (hook)
         hook->prepare(m_popup);
+    const QList<int>* values = m_popup->valueList();
+    const bool offered = values ? values->contains(currentValue)
+                                : currentValue >= 0 && currentValue < m_popup->labelList().size();
+    m_popup->setSelectText(offered ? currentValue : -1, true);
     m_popup->show();
     m_popup->setFocus(Qt::OtherFocusReason);
     m_popup->setLabelSize(labelSize);

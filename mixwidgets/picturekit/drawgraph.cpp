@@ -254,10 +254,13 @@ void drawCanvas(QPainter& p, const PictureJob& job)
             geqGrid(p, job, cell);
         } else if (grid == QLatin1String("reverb")) {
             reverbBox(p, job);
+        } else if (grid == QLatin1String("veq")) {
+            // The vintage-EQ graph draws its own grid and scales over the
+            // plain canvas: they follow its zoom.
         } else if (grid == QLatin1String("surround")) {
             surroundPad(p, job, cell, row);
         } else {
-            eqGrid(p, job, r.adjusted(1, 1, -1, -1), small, grid == QLatin1String("veq") ? 18 : 15, !small);
+            eqGrid(p, job, r.adjusted(1, 1, -1, -1), small, 15, !small);
         }
         bevelRect(p, r, Qt::transparent, job.theme(QStringLiteral("edge")), job.theme(QStringLiteral("light")));
     });

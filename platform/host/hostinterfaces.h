@@ -5,6 +5,7 @@
 
 #include "platform/host/com.h"
 
+#include <QList>
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -25,6 +26,22 @@ public:
     virtual QString MP_portName(int direction) const = 0;
     // True when the bytes were accepted for sending.
     virtual bool MP_send(int length, const void* bytes) = 0;
+};
+
+// The port accessor of a MIDI proxy: what the port listing asks of the
+// proxy, reached by a cross cast from it. The ports a proxy offers of its
+// own (the built-in test console) come with fixed identifiers; the ports of
+// the machine's sequencer are listed by the port transport itself.
+class IMIDIPortAccessor {
+public:
+    struct OwnPort {
+        QUuid uuid;
+        QString name;
+    };
+    virtual ~IMIDIPortAccessor() = default;
+    // The proxy's own ports of one direction (false inputs, true outputs),
+    // listed after the sequencer's.
+    virtual QList<OwnPort> MPA_ownPorts(bool outputs) const = 0;
 };
 
 // Preferences by integer identifier. An unset identifier reads as 0.
@@ -48,14 +65,22 @@ public:
 namespace Pref {
 inline constexpr int DeviceNumber = 0;
 inline constexpr int ConfirmPatchChange = 5;
+inline constexpr int InputPort = 8;  // the port's identifier as text in braces
+inline constexpr int OutputPort = 9;
 inline constexpr int ObeyWindowControl = 10;
 inline constexpr int InputPortName = 11;
 inline constexpr int OutputPortName = 12;
 inline constexpr int ConfirmPatchTakeover = 13;
+// Fast Sync is used when both are set: 14 is the user's choice (System
+// Setup), 15 the host's offer, set by a host that has the compressor.
 inline constexpr int FastSyncA = 14;
 inline constexpr int FastSyncB = 15;
 inline constexpr int SyncSlot1 = 18; // 18 to 21: plug-in slots 1 to 4
 inline constexpr int LevelMeter = 22;
+inline constexpr int SystemColorRed = 23; // 23 to 25: red, green, blue
+inline constexpr int SystemColorGreen = 24;
+inline constexpr int SystemColorBlue = 25;
+inline constexpr int ConsoleFileFolder = 1025;
 } // namespace Pref
 
 // Windows and other services of the host.

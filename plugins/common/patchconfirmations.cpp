@@ -112,7 +112,15 @@ int CPatchConfirmation::CUA_accept(QWidget*, int current, int requested)
         return kOk;
     const QString text = message(names, fed, requested);
     auto* parentWidget = qobject_cast<QWidget*>(parent());
-    return NS_Utilities::askQuestion(parentWidget, tr("Confirmation"), text) ? kOk : kFailure;
+    const bool yes = NS_Utilities::askQuestionClosedBy(parentWidget, tr("Confirmation"), text, m_closer.data(),
+                                                       m_closer ? m_closeSignal.constData() : nullptr);
+    return yes ? kOk : kFailure;
+}
+
+void CPatchConfirmation::closeOn(QObject* closer, const char* signal)
+{
+    m_closer = closer;
+    m_closeSignal = signal ? QByteArray(signal) : QByteArray();
 }
 
 QString CPatchConfirmation::tableText(int ch, int table, int value) const

@@ -21,6 +21,7 @@
 #include "parambind/imemapi.h"
 #include "plugins/common/csearchablepopup.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -66,6 +67,10 @@ public:
 
     IMemAPI* memAPI() const { return m_api; }
 
+    // An open question is closed (as No) when closer emits the signal (in
+    // the toolkit's SIGNAL() form).
+    void closeOn(QObject* closer, const char* signal);
+
 protected:
     // The source already patched to a requested port, with its name.
     struct TPartner {
@@ -100,6 +105,8 @@ protected:
 
 private:
     IMemAPI* m_api;
+    QPointer<QObject> m_closer;
+    QByteArray m_closeSignal;
 };
 
 // A patch between a channel and a port, whose channel is taken from the

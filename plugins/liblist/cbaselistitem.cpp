@@ -119,13 +119,13 @@ int CBaseListItem::getMaxReadOnly(int n)
     return lookUpLimits(n) ? m_libData.readOnlyMax : 0;
 }
 
-QVariant CBaseListItem::read(const char* name) const
+QVariant CBaseListItem::entryProperty(const char* name) const
 {
     QObject* entry = getLibInfo();
     return entry ? entry->property(name) : QVariant();
 }
 
-void CBaseListItem::write(const char* name, const QVariant& value) const
+void CBaseListItem::setEntryProperty(const char* name, const QVariant& value) const
 {
     if (QObject* entry = getLibInfo())
         entry->setProperty(name, value);
@@ -134,7 +134,7 @@ void CBaseListItem::write(const char* name, const QVariant& value) const
 bool CBaseListItem::readBytes(const char* name, QByteArray& data) const
 {
     // An entry without such data gives an empty array.
-    const QByteArray bytes = read(name).toByteArray();
+    const QByteArray bytes = entryProperty(name).toByteArray();
     if (bytes.isEmpty())
         return false;
     data = bytes;
@@ -143,7 +143,7 @@ bool CBaseListItem::readBytes(const char* name, QByteArray& data) const
 
 bool CBaseListItem::readFlag(const char* name) const
 {
-    const QVariant v = read(name);
+    const QVariant v = entryProperty(name);
     return v.isValid() && v.toBool();
 }
 
@@ -224,7 +224,7 @@ bool CBaseListItem::getBuffer(QByteArray& data) const
 
 void CBaseListItem::setBuffer(const QByteArray& data)
 {
-    write("lib_buffer", data);
+    setEntryProperty("lib_buffer", data);
 }
 
 bool CBaseListItem::getBufferAll(QByteArray& data) const
@@ -234,7 +234,7 @@ bool CBaseListItem::getBufferAll(QByteArray& data) const
 
 void CBaseListItem::setBufferAll(const QByteArray& data)
 {
-    write("lib_buffer_all", data);
+    setEntryProperty("lib_buffer_all", data);
 }
 
 bool CBaseListItem::getBufferPlugin(int slot, QByteArray& data) const
@@ -247,7 +247,7 @@ bool CBaseListItem::getBufferPlugin(int slot, QByteArray& data) const
 void CBaseListItem::setBufferPlugin(int slot, const QByteArray& data)
 {
     if (slot >= 0 && slot < int(kPluginBuffers.size()))
-        write(kPluginBuffers[std::size_t(slot)], data);
+        setEntryProperty(kPluginBuffers[std::size_t(slot)], data);
 }
 
 bool CBaseListItem::isValid() const
@@ -283,25 +283,25 @@ QString CBaseListItem::Recall()
 
 QString CBaseListItem::Clear()
 {
-    write("lib_clear", 1);
+    setEntryProperty("lib_clear", 1);
     return QString();
 }
 
 void CBaseListItem::Undo()
 {
-    write("lib_undo", 1);
+    setEntryProperty("lib_undo", 1);
 }
 
 QString CBaseListItem::Protect()
 {
     if (getLibInfo())
-        write("lib_protect", readFlag("lib_protect") ? 0 : 1);
+        setEntryProperty("lib_protect", readFlag("lib_protect") ? 0 : 1);
     return QString();
 }
 
 void CBaseListItem::goClearUndo()
 {
-    write("lib_clear_undo", 1);
+    setEntryProperty("lib_clear_undo", 1);
 }
 
 bool CBaseListItem::isReadOnly() const

@@ -140,8 +140,8 @@ public:
 private:
     // A property of the entry object by name; an invalid variant without
     // entry object or property.
-    QVariant read(const char* name) const;
-    void write(const char* name, const QVariant& value) const;
+    QVariant entryProperty(const char* name) const;
+    void setEntryProperty(const char* name, const QVariant& value) const;
     bool readBytes(const char* name, QByteArray& data) const;
     bool readFlag(const char* name) const;
     // Writes 1 to an action property and answers "lib_recallstoreerr".

@@ -22,7 +22,6 @@ constexpr int kPortTable = 25;
 // The table of a source row's name: row + 64 is MIX1 .. ST BR.
 constexpr int kChannelNameTable = 23;
 constexpr int kFirstOutputChannel = 64;
-constexpr int kEffectSourceRows = 24;
 
 // The destination blocks of the columns, and which ports they are.
 constexpr NSPatchCommon::TDestinationBlock kDestinations[] = {

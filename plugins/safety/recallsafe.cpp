@@ -11,7 +11,6 @@
 #include "platform/host/editorplugin.h"
 #include "platform/host/hostinterfaces.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMetaObject>
@@ -29,7 +28,6 @@ IMemAPI::TSymbolQuery s_recallSafeSymbols[] = {
     {"kSetupRecallSafeHA/kRecallSafeOn", -1, -1},
     {nullptr, -1, -1},
 };
-constexpr int kPairModeSymbol = 1;
 constexpr int kHeadAmpSymbol = 2;
 bool s_symbolsResolved = false;
 
@@ -37,28 +35,22 @@ bool s_symbolsResolved = false;
 constexpr short kSetupKA316 = 167;
 
 constexpr QSize kWindowSize(802, 558);
-constexpr QSize kBackgroundSize(800, 555);
 
-// Fixed frames (x, y, width, height; on "background" unless named).
-constexpr QRect kInputFrame(11, 147, 297, 370);
-constexpr QRect kInputContent(0, 0, 286, 2849);
-constexpr QRect kInputGrid(132, 1, 148, 2848);
-constexpr QRect kInputLabelsFrame(0, 0, 132, 2861);
-constexpr QRect kOutputFrame(337, 147, 268, 370);
-constexpr QRect kOutputContent(0, 0, 256, 557);
-constexpr QRect kOutputGrid(111, 1, 140, 554);
-constexpr int kOutputGridMinimumHeight = 367;
-constexpr QRect kOutputLabelsFrame(0, 0, 111, 570);
-constexpr QSize kOutputLabelsMinimum(73, 367);
-constexpr QRect kMidiRemoteAndPluginFrame(662, 373, 82, 83);
-constexpr int kCursorThickness = 4;
-constexpr int kInputColumns = 9;
-constexpr int kOutputColumns = 8;
+// The frames and grids of this window: 184 input rows.
+const CSafeGridForm::FormGeometry kGeometry {
+    .backgroundPicture = "tarso_recl_bak.png",
+    .inputRows = RecallSafe::kInputRows,
+    .inputContent = {0, 0, 286, 2849},
+    .inputGrid = {132, 1, 148, 2848},
+    .inputLabelsFrame = {0, 0, 132, 2861},
+    .inputLabelsLineWidth = 1,
+    .outputFrame = {337, 147, 268, 370},
+    .ballPicture = "tarso_recl_bal_g.png",
+};
 
 // Row switches: x of the head-amplifier and channel switches.
 constexpr int kHeadAmpSwitchX = 89;
 constexpr int kInputChannelSwitchX = 110;
-constexpr int kOutputChannelSwitchX = 89;
 // The channel head-amplifier switches of the mono channels; the stereo
 // inputs and effect returns follow.
 constexpr int kMonoChannels = 48;
@@ -80,55 +72,22 @@ const TopButton kTopButtons[] = {
 constexpr int kTopButtonY = 19;
 constexpr QSize kTopButtonSize(63, 16);
 
-// Set-all buttons under the columns. A button's click goes to the slot of
-// its name with "_clicked()" appended.
-const CSafeGridForm::SetClearColumn kSetClearColumns[] = {
-    {"input_set_all_ha_safe_onoff", 100, 20, "tarso_recl_tsw_all_safe.png"},
-    {"input_set_all_ch_safe_onoff", 121, 20, "tarso_recl_tsw_all_safe.png"},
-    {"input_set_all_all", 143, 28, "tarso_recl_tsw_all_all.png"},
-    {"input_set_all_att", 173, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_eq", 188, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_gate", 203, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_comp", 218, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_delay", 233, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_fader", 248, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_on", 263, 13, "tarso_recl_tsw_all_s.png"},
-    {"input_set_all_mixsend", 278, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_ch_safe_onoff", 426, 20, "tarso_recl_tsw_all_safe.png"},
-    {"output_set_all_all", 447, 28, "tarso_recl_tsw_all_all.png"},
-    {"output_set_all_eq", 477, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_comp", 492, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_delay", 507, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_fader", 522, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_on", 537, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_tomatrix", 552, 13, "tarso_recl_tsw_all_s.png"},
-    {"output_set_all_chtomix", 574, 13, "tarso_recl_tsw_all_s.png"},
-    {"other_set_all", 754, 35, "tarso_recl_tsw_all_othersafe.png"},
-};
-constexpr int kSetY = 519;
-constexpr int kClearY = 534;
-
-QFrame* plainFrame(QWidget* parent, const char* name, const QRect& geometry)
+// The set-all buttons under the columns, each named for the column it
+// stands under. A button's click goes to the slot of its name with
+// "_clicked()" appended.
+QList<CSafeGridForm::SafeColumn> columns()
 {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setLineWidth(0);
-    return frame;
-}
-
-CGrid* safeGrid(QWidget* parent, const char* name, const QRect& geometry, int rows, int columns)
-{
-    auto* grid = new CGrid(parent, name);
-    grid->setGeometry(geometry);
-    grid->setHorCount(rows);
-    grid->setVerCount(columns);
-    grid->setCursorThickness(kCursorThickness);
-    grid->setFocusPolicy(Qt::ClickFocus);
-    grid->setBallImg(picture("tarso_recl_bal_g.png"));
-    return grid;
+    using Target = CSafeGridForm::ColumnTarget;
+    static const char* const inputFields[] = {"input_set_all_all",  "input_set_all_att",   "input_set_all_eq",
+                                              "input_set_all_gate", "input_set_all_comp",  "input_set_all_delay",
+                                              "input_set_all_fader", "input_set_all_on",   "input_set_all_mixsend"};
+    static const char* const outputFields[] = {"output_set_all_all",   "output_set_all_eq",       "output_set_all_comp",
+                                               "output_set_all_delay", "output_set_all_fader",    "output_set_all_on",
+                                               "output_set_all_tomatrix", "output_set_all_chtomix"};
+    return CSafeGridForm::safeColumns(
+        {{{"input_set_all_ha_safe_onoff", 100, 20, "tarso_recl_tsw_all_safe.png"}, Target::HeadAmpPortSwitches},
+         {{"input_set_all_ch_safe_onoff", 121, 20, "tarso_recl_tsw_all_safe.png"}, Target::InputChannelSwitches}},
+        inputFields, outputFields, 447);
 }
 
 // A button that acts on each click and holds no value: a plain push button
@@ -138,9 +97,6 @@ void makeCommandButton(COnOffButton* button)
     button->setCheckable(false);
     button->setUndoEnable(false);
 }
-
-// The upper GEQ units, those an active effect unit may take.
-constexpr int kFirstSharedGeqUnit = 12;
 
 } // namespace
 
@@ -156,30 +112,11 @@ void module_init(IMemAPI* api)
 }
 
 RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
-    : CSafeGridForm("RecallSafe", parent, fl)
+    : CSafeGridForm("RecallSafe", "kSetupRecallSafe", parent, fl)
 {
-    setObjectName(name ? QString::fromLatin1(name) : QStringLiteral("RecallSafe"));
-    setDotFont(this);
-    setBackgroundColour(this, s_colBGNormal);
-
-    RecallSafeLayout = new QGridLayout(this);
-    RecallSafeLayout->setObjectName(QStringLiteral("RecallSafeLayout"));
-    RecallSafeLayout->setContentsMargins(0, 0, 0, 0);
-    RecallSafeLayout->setSpacing(0);
-
-    // The frame's size is fixed: 800 x 555, the size of its picture.
-    background = pictureFrame(this, "background", "tarso_recl_bak.png", kBackgroundSize);
-    background->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    RecallSafeLayout->addWidget(background, 0, 0, Qt::AlignLeft | Qt::AlignTop);
-
-    buildFixedWidgets();
-    buildCommandButtons();
-
-    languageChange();
-    resize(kWindowSize.expandedTo(minimumSizeHint()));
-    setFixedSize(size());
-
-    connectToCommands(this, m_setClearButtons);
+    RecallSafeLayout = beginForm(name, "RecallSafe", "RecallSafeLayout", kGeometry);
+    buildTopButtons();
+    finishForm(columns(), kWindowSize);
     connectToCommands(this, {paste});
     // Its slot is named for what it does.
     connect(outputIsolateSetup, SIGNAL(clicked()), this, SLOT(output_isolation_setup_clicked()));
@@ -188,28 +125,8 @@ RecallSafe::RecallSafe(QWidget* parent, const char* name, Qt::WindowFlags fl)
 
 RecallSafe::~RecallSafe() = default;
 
-void RecallSafe::buildFixedWidgets()
+void RecallSafe::buildTopButtons()
 {
-    input_frame = plainFrame(background, "input_frame", kInputFrame);
-    input_frame_2 = plainFrame(input_frame, "input_frame_2", kInputContent);
-    setBackgroundPicture(input_frame_2, picture("tarso_recl_bgcolour.png"));
-    input_safe_cGrid = safeGrid(input_frame_2, "input_safe_cGrid", kInputGrid, kInputRows, kInputColumns);
-    input_labels_frame = plainFrame(input_frame_2, "input_labels_frame", kInputLabelsFrame);
-    input_labels_frame->setLineWidth(1);
-    setBackgroundPicture(input_labels_frame, picture("tarso_recl_bak_in_strip.png"));
-
-    output_frame = plainFrame(background, "output_frame", kOutputFrame);
-    output_frame_2 = plainFrame(output_frame, "output_frame_2", kOutputContent);
-    setBackgroundPicture(output_frame_2, picture("tarso_recl_bgcolour.png"));
-    output_safe_cGrid = safeGrid(output_frame_2, "output_safe_cGrid", kOutputGrid, kOutputRows, kOutputColumns);
-    output_safe_cGrid->setMinimumHeight(kOutputGridMinimumHeight);
-    output_labels_frame = plainFrame(output_frame_2, "output_labels_frame", kOutputLabelsFrame);
-    output_labels_frame->setMinimumSize(kOutputLabelsMinimum);
-    setBackgroundPicture(output_labels_frame, picture("tarso_recl_bak_out_strip.png"));
-
-    midiremote_and_plugin_frame = plainFrame(background, "midiremote_and_plugin_frame", kMidiRemoteAndPluginFrame);
-    setBackgroundPicture(midiremote_and_plugin_frame, picture("tarso_recl_bak_midiremote_and_plugin.png"));
-
     for (const TopButton& top : kTopButtons) {
         COnOffButton* button =
             pictureButton(background, top.name, top.picture, 3, QRect(QPoint(top.x, kTopButtonY), kTopButtonSize));
@@ -226,13 +143,6 @@ void RecallSafe::buildFixedWidgets()
     // The paste strip's last row is its disabled look.
     paste->setProperty("nSubImages", 4);
     paste->setHasDisableImage(true);
-
-    makeOtherSafeButtons(background, midiremote_and_plugin_frame);
-}
-
-void RecallSafe::buildCommandButtons()
-{
-    m_setClearButtons = makeSetClearButtons(background, kSetClearColumns, int(std::size(kSetClearColumns)), kSetY, kClearY);
 }
 
 void RecallSafe::languageChange()
@@ -244,38 +154,20 @@ void RecallSafe::languageChange()
     safeKeyModeHaCh->setNamedAddress(tr("07kSetupPreferenceByte/kPreference"));
     safeKeyModeCh->setNamedAddress(tr("07kSetupPreferenceByte/kPreference"));
     outputIsolateOnOff->setNamedAddress(tr("00kSetupOutputIsolate/kOutputIsolate"));
-    setOtherSafeAddresses("kSetupRecallSafe");
-
-    input_safe_cGrid->setCellWidths(QLatin1String(kCellWidths));
-    input_safe_cGrid->setGridWidths(QLatin1String(kInputGridWidths));
-    input_safe_cGrid->setGridHeights(gridHeights(kInputRows));
+    setOtherSafeAddresses();
     // GATE, COMP and DELAY of the effect returns; every cell of the ports.
-    input_safe_cGrid->setDisabledRects(QStringLiteral("(3, 56, 3, 8);(0, 64, 9, 120)"));
-    output_safe_cGrid->setCellWidths(QLatin1String(kCellWidths));
-    output_safe_cGrid->setGridWidths(QLatin1String(kOutputGridWidths));
-    output_safe_cGrid->setGridHeights(gridHeights(kOutputRows));
-    output_safe_cGrid->setDisabledRects(QLatin1String(kOutputDisabledCells));
+    layOutGrids(QStringLiteral("(3, 56, 3, 8);(0, 64, 9, 120)"));
 }
 
 void RecallSafe::init()
 {
     m_inputCursorRow = 0;
     m_outputCursorRow = 0;
-    m_inputScrollView = makeScrollView(input_frame, input_frame_2);
-    m_outputScrollView = makeScrollView(output_frame, output_frame_2);
-
-    input_safe_cGrid->setNamedAddress(QStringLiteral("FEkSetupRecallSafeIn/kRecallSafeMode"));
-    input_safe_cGrid->setOrientation(CGrid::ChannelsDown);
-    input_safe_cGrid->setBitOrder(inputBitOrder());
-    output_safe_cGrid->setNamedAddress(QStringLiteral(
-        "FEkSetupRecallSafeMix/kRecallSafeMode;08FEkSetupRecallSafeMatrix/kRecallSafeMode;"
-        "04FEkSetupRecallSafeStereo/kRecallSafeMode"));
-    output_safe_cGrid->setOrientation(CGrid::ChannelsDown);
-    output_safe_cGrid->setBitOrder(outputBitOrder());
-
+    makeScrollViews();
+    addressGrids();
     m_onButtonImage = picture("tarso_recl_tsw_on.png");
     makeRowWidgets();
-    watchGrids(input_safe_cGrid, output_safe_cGrid);
+    watchGrids();
     // The button owns its question.
     paste->setOnOffConfirm(new PasteConfirm(this));
 }
@@ -293,35 +185,9 @@ void RecallSafe::makeRowWidgets()
         (row < kMonoChannels ? m_haSafeButtonsCh : row < kFirstPortRow ? m_haSafeButtonsStFx : m_haSafeButtonsPort)
             .append(button);
     }
-    for (int row = 0; row < kInputChannels; ++row) {
-        m_inputChSafeButtons.append(makeRowSwitch(input_labels_frame, "chsafe_onoff_", row, kInputChannelSwitchX,
-                                                  m_onButtonImage,
-                                                  QString::asprintf("%02X", row)
-                                                      + QStringLiteral("kSetupRecallSafeIn/kRecallSafeOn")));
-    }
-    for (int row = 0; row < kInputChannels; ++row) {
-        makeNameEditor(input_labels_frame, row, s_colNameEdit,
-                       QString::asprintf("%02X", row) + QStringLiteral("kNameInputChannel/kNameShort"));
-    }
-
-    m_outputLabels.clear();
-    for (int row = 0; row < kOutputRows; ++row) {
-        m_outputChSafeButtons.append(makeRowSwitch(output_labels_frame, "chsafe_onoff_", row, kOutputChannelSwitchX,
-                                                   m_onButtonImage, getOutputNamedAddressForIndex(row)));
-    }
-    for (int row = 0; row < kOutputRows; ++row)
-        m_outputLabels.append(
-            makeRowLabel(output_labels_frame, "output_ch_", row, getOutputChannelNumberString(row), s_colOutputCh));
-    for (int row = 0; row < kOutputRows; ++row)
-        makeNameEditor(output_labels_frame, row, s_colOutputNameEdit, getOutputShortnameNamedAddressForIndex(row));
-}
-
-void RecallSafe::makeInputLabels()
-{
-    m_inputLabels.clear();
-    for (int row = 0; row < kInputRows; ++row)
-        m_inputLabels.append(makeRowLabel(input_labels_frame, "input_ch_", row, getInputChannelNumberString(row),
-                                          labelTextColour(true, row, false)));
+    makeInputChannelSwitches(kInputChannelSwitchX, s_szButton, m_onButtonImage);
+    makeInputNameEditors();
+    makeOutputRows(m_onButtonImage);
 }
 
 RecallSafeAddOn* RecallSafe::owner() const
@@ -329,19 +195,8 @@ RecallSafeAddOn* RecallSafe::owner() const
     return nullptr;
 }
 
-IClientServices* RecallSafe::clientServices() const
-{
-    RecallSafeAddOn* addOn = owner();
-    return addOn ? addOn->clientServices() : nullptr;
-}
-
 // ---------------------------------------------------------------------------
 // Rows
-
-QString RecallSafe::getOutputNamedAddressForIndex(int row)
-{
-    return outputSafeAddress(row, "kSetupRecallSafe", "kRecallSafeOn");
-}
 
 int RecallSafe::headAmpChannelOfRow(int row)
 {
@@ -358,24 +213,13 @@ int RecallSafe::headAmpChannelOfRow(int row)
 
 QString RecallSafe::getInputChannelNumberString(int row) const
 {
-    if (row >= 0 && row < kInputChannels)
-        return getChannelLabel(memapi(), row, getVerticalPairMode());
     if (row >= kFirstPortRow && row < 112)
         return QString::asprintf("AD%2d", row - 63);
     if (row >= 112 && row < 120)
         return QString::asprintf("AD%d%c", (row - 112) / 2 + 1, row % 2 == 0 ? 'L' : 'R');
     if (row >= 120 && row < kInputRows)
         return QString::asprintf("ExtHA%d-%d", (row - 120) / 8 + 1, row % 8 + 1);
-    return QString();
-}
-
-bool RecallSafe::getVerticalPairMode() const
-{
-    IMemAPI* api = memapi();
-    const IMemAPI::TSymbolQuery& pairMode = s_recallSafeSymbols[kPairModeSymbol];
-    if (!api || pairMode.element <= 0)
-        return false;
-    return api->MAPI_getIndParam(pairMode.element, pairMode.parameter, 0, false, nullptr) == 1;
+    return CSafeGridForm::getInputChannelNumberString(row);
 }
 
 QColor RecallSafe::labelTextColour(bool input, int row, bool selected) const
@@ -388,13 +232,6 @@ QColor RecallSafe::labelTextColour(bool input, int row, bool selected) const
 // ---------------------------------------------------------------------------
 // Binding
 
-CSimpleNotifier* RecallSafe::notify(IMemAPI& api, const QString& address, int index, const char* slot)
-{
-    CSimpleNotifier* notifier = CSimpleNotifier::Create(api, this, address, index, slot);
-    m_notifiers.append({notifier, index});
-    return notifier;
-}
-
 void RecallSafe::makeNotifiers(IMemAPI& api)
 {
     // Every notifier is bound as it is made and reports its value at once:
@@ -405,16 +242,11 @@ void RecallSafe::makeNotifiers(IMemAPI& api)
     for (int port = 0; port < ports; ++port)
         notify(api, QString::asprintf("%02XkSetupKA316/kKA316Port", port), port, SLOT(slotInputPatchChange()));
     notify(api, QStringLiteral("00kKA316Host/kKA316HostID"), ports, SLOT(slotInputPatchChange()));
-    notify(api, QStringLiteral("00kSetupPairMode/kPairMode"), 0, SLOT(slotPairModeChange()));
+    makePairModeNotifier(api);
 
-    makeInputLabels();
+    makeInputLabels(kInputRows);
 
-    for (int channel = 0; channel < kInputChannels; ++channel)
-        notify(api, QString::asprintf("%02XkSetupRecallSafeIn/kRecallSafeMode", channel), channel,
-               SLOT(updateInputGrid(int)));
-    for (int row = 0; row < kOutputRows; ++row)
-        notify(api, outputSafeAddress(row, "kSetupRecallSafe", "kRecallSafeMode"),
-               NSRecallSafeCommon::outputChIndex(row), SLOT(updateOutputGrid(int)));
+    makeGridNotifiers(api);
     m_selectionModeNotifier = notify(api, QStringLiteral("00kSceneRecallSafeMaster/kRecallSafeMode"), 0,
                                      SLOT(selectiveRecallSafeModeChanged(int)));
 }
@@ -423,16 +255,14 @@ void RecallSafe::postInitialize(int)
 {
     if (IMemAPI* api = memapi()) {
         module_init(api);
-        if (m_notifiers.isEmpty()) {
+        if (!hasNotifiers()) {
             makeNotifiers(*api);
         } else {
             // Bound again, to another memory API: the notifiers and labels of
             // the first binding serve on. A notifier reports only a value
             // that differs from the last one, so what follows them is brought
             // up to date here.
-            for (const auto& [notifier, index] : std::as_const(m_notifiers))
-                if (notifier)
-                    api->MAPI_assignServer(notifier, index);
+            rebindNotifiers(*api);
             slotInputPatchChange();
             slotPairModeChange();
             if (m_selectionModeNotifier)
@@ -501,24 +331,6 @@ void RecallSafe::updateSingleButtonAvailability(COnOffButton* button, short chan
     button->show();
 }
 
-void RecallSafe::slotPairModeChange()
-{
-    for (int row = 0; row < m_inputLabels.size(); ++row)
-        m_inputLabels[row]->setText(getInputChannelNumberString(row));
-}
-
-void RecallSafe::updateInputGrid(int)
-{
-    input_safe_cGrid->clearBG();
-    input_safe_cGrid->update();
-}
-
-void RecallSafe::updateOutputGrid(int)
-{
-    output_safe_cGrid->clearBG();
-    output_safe_cGrid->update();
-}
-
 void RecallSafe::selectiveRecallSafeModeChanged(int mode)
 {
     paste->setEnabled(mode == 0);
@@ -527,66 +339,15 @@ void RecallSafe::selectiveRecallSafeModeChanged(int mode)
 // ---------------------------------------------------------------------------
 // Commands
 
-void RecallSafe::setAllOnOff(const QList<COnOffButton*>& buttons, bool on)
+QList<COnOffButton*> RecallSafe::columnSwitches(ColumnTarget target) const
 {
-    NSSafeSwitchCommands::setAllOnOff(memapi(), buttons, on);
+    if (target == ColumnTarget::HeadAmpPortSwitches)
+        return m_haSafeButtonsPort;
+    return CSafeGridForm::columnSwitches(target);
 }
 
-// The grid's own command: one undo step, then the field's bit in every row
-// outside the disabled cells.
-void RecallSafe::setInputField(int field, bool on)
-{
-    input_safe_cGrid->setAllChannelsForField(field, on);
-}
-
-void RecallSafe::setOutputField(int field, bool on)
-{
-    output_safe_cGrid->setAllChannelsForField(field, on);
-}
-
-void RecallSafe::other_set_all_clicked() { setAllOnOff(m_otherSafeButtons, true); }
-void RecallSafe::other_clr_all_clicked() { setAllOnOff(m_otherSafeButtons, false); }
-// The port rows only: a channel row's switch shows the port that feeds it.
-void RecallSafe::input_set_all_ha_safe_onoff_clicked() { setAllOnOff(m_haSafeButtonsPort, true); }
-void RecallSafe::input_clr_all_ha_safe_onoff_clicked() { setAllOnOff(m_haSafeButtonsPort, false); }
-void RecallSafe::input_set_all_ch_safe_onoff_clicked() { setAllOnOff(m_inputChSafeButtons, true); }
-void RecallSafe::input_clr_all_ch_safe_onoff_clicked() { setAllOnOff(m_inputChSafeButtons, false); }
-void RecallSafe::input_set_all_all_clicked() { setInputField(0, true); }
-void RecallSafe::input_clr_all_all_clicked() { setInputField(0, false); }
-void RecallSafe::input_set_all_att_clicked() { setInputField(1, true); }
-void RecallSafe::input_clr_all_att_clicked() { setInputField(1, false); }
-void RecallSafe::input_set_all_eq_clicked() { setInputField(2, true); }
-void RecallSafe::input_clr_all_eq_clicked() { setInputField(2, false); }
-void RecallSafe::input_set_all_gate_clicked() { setInputField(3, true); }
-void RecallSafe::input_clr_all_gate_clicked() { setInputField(3, false); }
-void RecallSafe::input_set_all_comp_clicked() { setInputField(4, true); }
-void RecallSafe::input_clr_all_comp_clicked() { setInputField(4, false); }
-void RecallSafe::input_set_all_delay_clicked() { setInputField(5, true); }
-void RecallSafe::input_clr_all_delay_clicked() { setInputField(5, false); }
-void RecallSafe::input_set_all_fader_clicked() { setInputField(6, true); }
-void RecallSafe::input_clr_all_fader_clicked() { setInputField(6, false); }
-void RecallSafe::input_set_all_on_clicked() { setInputField(7, true); }
-void RecallSafe::input_clr_all_on_clicked() { setInputField(7, false); }
-void RecallSafe::input_set_all_mixsend_clicked() { setInputField(8, true); }
-void RecallSafe::input_clr_all_mixsend_clicked() { setInputField(8, false); }
-void RecallSafe::output_set_all_ch_safe_onoff_clicked() { setAllOnOff(m_outputChSafeButtons, true); }
-void RecallSafe::output_clr_all_ch_safe_onoff_clicked() { setAllOnOff(m_outputChSafeButtons, false); }
-void RecallSafe::output_set_all_all_clicked() { setOutputField(0, true); }
-void RecallSafe::output_clr_all_all_clicked() { setOutputField(0, false); }
-void RecallSafe::output_set_all_eq_clicked() { setOutputField(1, true); }
-void RecallSafe::output_clr_all_eq_clicked() { setOutputField(1, false); }
-void RecallSafe::output_set_all_comp_clicked() { setOutputField(2, true); }
-void RecallSafe::output_clr_all_comp_clicked() { setOutputField(2, false); }
-void RecallSafe::output_set_all_delay_clicked() { setOutputField(3, true); }
-void RecallSafe::output_clr_all_delay_clicked() { setOutputField(3, false); }
-void RecallSafe::output_set_all_fader_clicked() { setOutputField(4, true); }
-void RecallSafe::output_clr_all_fader_clicked() { setOutputField(4, false); }
-void RecallSafe::output_set_all_on_clicked() { setOutputField(5, true); }
-void RecallSafe::output_clr_all_on_clicked() { setOutputField(5, false); }
-void RecallSafe::output_set_all_tomatrix_clicked() { setOutputField(6, true); }
-void RecallSafe::output_clr_all_tomatrix_clicked() { setOutputField(6, false); }
-void RecallSafe::output_set_all_chtomix_clicked() { setOutputField(7, true); }
-void RecallSafe::output_clr_all_chtomix_clicked() { setOutputField(7, false); }
+void RecallSafe::input_set_all_ha_safe_onoff_clicked() { runColumnCommand("input_set_all_ha_safe_onoff", true); }
+void RecallSafe::input_clr_all_ha_safe_onoff_clicked() { runColumnCommand("input_set_all_ha_safe_onoff", false); }
 
 void RecallSafe::paste_clicked()
 {
@@ -595,8 +356,7 @@ void RecallSafe::paste_clicked()
 
 void RecallSafe::output_isolation_setup_clicked()
 {
-    RecallSafeAddOn* addOn = owner();
-    IClientServices* services = addOn ? addOn->clientServices() : nullptr;
+    IClientServices* services = clientServices();
     if (!services)
         return;
     const QUuid editor = RecallSafeAddOn::guid.toUuid();
@@ -605,66 +365,4 @@ void RecallSafe::output_isolation_setup_clicked()
         return;
     if (auto* extensions = dynamic_cast<IEditorExtensions*>(window))
         extensions->EX_execute();
-}
-
-void RecallSafe::numActiveFxChanged(int)
-{
-    updateGeqButtonState();
-    updateEffectButtonState();
-}
-
-void RecallSafe::updateGeqButtonState()
-{
-    IMemAPI* api = memapi();
-    const int active = NSSafeSwitchCommands::activeEffectUnits(api);
-    if (!api)
-        return;
-    for (int unit = kFirstSharedGeqUnit; unit < NSSafeSwitchCommands::kGeqUnits; ++unit) {
-        COnOffButton* button = geqButton(unit);
-        if (!button)
-            continue;
-        const bool available = NSSafeSwitchCommands::geqUnitAvailable(unit, active);
-        if (available) {
-            button->setNamedAddress(QString::asprintf("%02xkSetupRecallSafeGEQ/kRecallSafeOn", unit));
-            api->MAPI_assignServer(button, unit);
-        } else {
-            button->setNamedAddress(QString());
-        }
-        button->setVisible(available);
-    }
-}
-
-void RecallSafe::updateEffectButtonState()
-{
-    IMemAPI* api = memapi();
-    const int active = NSSafeSwitchCommands::activeEffectUnits(api);
-    if (!api)
-        return;
-    for (int unit = 0; unit < NSSafeSwitchCommands::kEffectUnits; ++unit) {
-        COnOffButton* button = effectButton(unit);
-        if (!button)
-            continue;
-        const bool used = NSSafeSwitchCommands::effectUnitActive(unit, active);
-        if (used) {
-            button->setNamedAddress(QString::asprintf("%02xkSetupRecallSafeEffect/kRecallSafeOn", unit));
-            api->MAPI_assignServer(button, unit);
-        } else {
-            button->setNamedAddress(QString());
-        }
-        button->setVisible(used);
-    }
-}
-
-COnOffButton* RecallSafe::geqButton(int i) const
-{
-    if (unsigned(i) >= unsigned(NSSafeSwitchCommands::kGeqUnits))
-        return nullptr;
-    return background->findChild<COnOffButton*>(QStringLiteral("geq_%1").arg(i + 1), Qt::FindDirectChildrenOnly);
-}
-
-COnOffButton* RecallSafe::effectButton(int i) const
-{
-    if (unsigned(i) >= unsigned(NSSafeSwitchCommands::kEffectUnits))
-        return nullptr;
-    return background->findChild<COnOffButton*>(QStringLiteral("eff_%1").arg(i + 1), Qt::FindDirectChildrenOnly);
 }

@@ -32,10 +32,8 @@
 #include <QPixmap>
 #include <QPointer>
 
-class CGrid;
 class COnOffButton;
 class CSimpleNotifier;
-class QFrame;
 class QGridLayout;
 class RecallSafeAddOn;
 
@@ -47,11 +45,9 @@ public:
     static const QColor s_colHa;    // port label text
     static const QColor s_colHaSel; // the same at the cursor row
 
-    // Rows of the input side.
-    static constexpr int kInputChannels = 64;
+    // Rows of the input side: the channels, then the head-amplifier ports.
     static constexpr int kFirstPortRow = 64;
     static constexpr int kInputRows = 184;
-    static constexpr int kOutputRows = 36;
 
     // A null name gives the object name "RecallSafe".
     explicit RecallSafe(QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags fl = {});
@@ -59,16 +55,10 @@ public:
 
     // The add-on that made the window; none in the form itself.
     virtual RecallSafeAddOn* owner() const;
-    IClientServices* clientServices() const override;
 
-    // True when the memory API reads 1 from the pair mode; false without one.
-    bool getVerticalPairMode() const;
     // The label of an input row: the channel's name (rows 0 to 63), "AD 1" to
     // "AD48", "AD1L" to "AD4R", "ExtHA1-1" to "ExtHA8-8"; empty otherwise.
-    QString getInputChannelNumberString(int row) const;
-    // The channel switch of an output row: "%02X" and
-    // "kSetupRecallSafeMix/kRecallSafeOn" (Matrix, Stereo).
-    static QString getOutputNamedAddressForIndex(int row);
+    QString getInputChannelNumberString(int row) const override;
     // The head-amplifier channel of a port row (rows 64 to 119: channels 72
     // to 127; rows 120 to 183: channels 0 to 63); -1 for any other row.
     static int headAmpChannelOfRow(int row);
@@ -76,26 +66,8 @@ public:
     const QList<COnOffButton*>& haSafeButtonsCh() const { return m_haSafeButtonsCh; }
     const QList<COnOffButton*>& haSafeButtonsStFx() const { return m_haSafeButtonsStFx; }
     const QList<COnOffButton*>& haSafeButtonsPort() const { return m_haSafeButtonsPort; }
-    const QList<COnOffButton*>& inputChSafeButtons() const { return m_inputChSafeButtons; }
-    const QList<COnOffButton*>& outputChSafeButtons() const { return m_outputChSafeButtons; }
-    // The set-all and clear-all buttons, set before clear, in column order.
-    const QList<COnOffButton*>& setClearButtons() const { return m_setClearButtons; }
-    // The switch "geq_" i + 1 (i 0 to 19) or "eff_" i + 1 (i 0 to 7); null
-    // for any other i.
-    virtual COnOffButton* geqButton(int i) const;
-    virtual COnOffButton* effectButton(int i) const;
 
     QGridLayout* RecallSafeLayout;
-    QFrame* background;
-    QFrame* input_frame;
-    QFrame* input_frame_2;
-    CGrid* input_safe_cGrid;
-    QFrame* input_labels_frame;
-    QFrame* output_frame;
-    QFrame* output_frame_2;
-    CGrid* output_safe_cGrid;
-    QFrame* output_labels_frame;
-    QFrame* midiremote_and_plugin_frame;
     COnOffButton* safeKeyModeHaCh;
     COnOffButton* safeKeyModeCh;
     COnOffButton* outputIsolateOnOff;
@@ -109,82 +81,27 @@ public slots:
     virtual void postInitialize(int);
     // The head-amplifier switches of the channel rows follow the patches.
     virtual void slotInputPatchChange();
-    // The input labels follow the pair mode.
-    virtual void slotPairModeChange();
-    // Repaint requests of the grids (the value is not used).
-    virtual void updateInputGrid(int);
-    virtual void updateOutputGrid(int);
     // "paste" is enabled while the selective-recall selection mode is 0
     // (SAFE).
     virtual void selectiveRecallSafeModeChanged(int mode);
-
-    // The set-all and clear-all commands under the columns. Each is one
-    // undo step: the switch columns switch every switch of their list, the
-    // grid columns set or clear their bit in every row outside the disabled
-    // cells.
-    virtual void other_set_all_clicked();
-    virtual void other_clr_all_clicked();
+    // The head-amplifier column: the switches of the port rows only (a
+    // channel row's switch shows the port that feeds it); one undo step.
     virtual void input_set_all_ha_safe_onoff_clicked();
     virtual void input_clr_all_ha_safe_onoff_clicked();
-    virtual void input_set_all_ch_safe_onoff_clicked();
-    virtual void input_clr_all_ch_safe_onoff_clicked();
-    virtual void input_set_all_all_clicked();
-    virtual void input_clr_all_all_clicked();
-    virtual void input_set_all_att_clicked();
-    virtual void input_clr_all_att_clicked();
-    virtual void input_set_all_eq_clicked();
-    virtual void input_clr_all_eq_clicked();
-    virtual void input_set_all_gate_clicked();
-    virtual void input_clr_all_gate_clicked();
-    virtual void input_set_all_comp_clicked();
-    virtual void input_clr_all_comp_clicked();
-    virtual void input_set_all_delay_clicked();
-    virtual void input_clr_all_delay_clicked();
-    virtual void input_set_all_fader_clicked();
-    virtual void input_clr_all_fader_clicked();
-    virtual void input_set_all_on_clicked();
-    virtual void input_clr_all_on_clicked();
-    virtual void input_set_all_mixsend_clicked();
-    virtual void input_clr_all_mixsend_clicked();
-    virtual void output_set_all_ch_safe_onoff_clicked();
-    virtual void output_clr_all_ch_safe_onoff_clicked();
-    virtual void output_set_all_all_clicked();
-    virtual void output_clr_all_all_clicked();
-    virtual void output_set_all_eq_clicked();
-    virtual void output_clr_all_eq_clicked();
-    virtual void output_set_all_comp_clicked();
-    virtual void output_clr_all_comp_clicked();
-    virtual void output_set_all_delay_clicked();
-    virtual void output_clr_all_delay_clicked();
-    virtual void output_set_all_fader_clicked();
-    virtual void output_clr_all_fader_clicked();
-    virtual void output_set_all_on_clicked();
-    virtual void output_clr_all_on_clicked();
-    virtual void output_set_all_tomatrix_clicked();
-    virtual void output_clr_all_tomatrix_clicked();
-    virtual void output_set_all_chtomix_clicked();
-    virtual void output_clr_all_chtomix_clicked();
     // Copies the current scene's selective-recall marks into the recall-safe
     // settings (after the question of the button), as one undo step.
     virtual void paste_clicked();
     // Opens the output isolation dialog through the host and waits until it
     // is closed.
     virtual void output_isolation_setup_clicked();
-    // The effect switches and the upper GEQ switches follow the number of
-    // active effect units. Nothing connects it: the switches stay as
-    // languageChange set them.
-    virtual void numActiveFxChanged(int);
-    // Bind and show, or unbind and hide, "geq_13" to "geq_20" and "eff_1"
-    // to "eff_8" by the units the active effect units take.
-    virtual void updateGeqButtonState();
-    virtual void updateEffectButtonState();
 
 protected slots:
     // Caption, button texts, named addresses and the grids' cell layout.
-    virtual void languageChange();
+    void languageChange() override;
 
 protected:
     QColor labelTextColour(bool input, int row, bool selected) const override;
+    QList<COnOffButton*> columnSwitches(ColumnTarget target) const override;
 
     // Binds the head-amplifier switches of the channel rows to the port
     // behind each channel's patch; hides those without one.
@@ -192,26 +109,15 @@ protected:
     void updateSingleButtonAvailability(COnOffButton* button, short channel, int);
 
 private:
-    void setInputField(int field, bool on);
-    void setOutputField(int field, bool on);
-    void setAllOnOff(const QList<COnOffButton*>& buttons, bool on);
-    void buildFixedWidgets();
-    void buildCommandButtons();
+    void buildTopButtons();
     void init();
     void makeRowWidgets();
-    void makeInputLabels();
     void makeNotifiers(IMemAPI& api);
-    CSimpleNotifier* notify(IMemAPI& api, const QString& address, int index, const char* slot);
 
     QPixmap m_onButtonImage;
     QList<COnOffButton*> m_haSafeButtonsCh;
     QList<COnOffButton*> m_haSafeButtonsStFx;
     QList<COnOffButton*> m_haSafeButtonsPort;
-    QList<COnOffButton*> m_inputChSafeButtons;
-    QList<COnOffButton*> m_outputChSafeButtons;
-    QList<COnOffButton*> m_setClearButtons;
-    // The notifiers of the first binding and the index each is bound with.
-    QList<QPair<QPointer<CSimpleNotifier>, int>> m_notifiers;
     QPointer<CSimpleNotifier> m_selectionModeNotifier;
     // Kept while updateButtonAvailability runs.
     IMemAPI* m_availabilityApi = nullptr;

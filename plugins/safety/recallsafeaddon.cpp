@@ -18,20 +18,8 @@ const EditorDescription kEditors[] = {
 const Vx_GUID RecallSafeAddOn::guid {0x6DB05177, 0x93B1, 0x4D19, 0xB4, 0xB0, 0x8D, 0x8B, 0x12, 0x60, 0xAC, 0x5E};
 
 RecallSafeAddOn::RecallSafeAddOn()
-    : CEditorAddOn("RecallSafeAddOn", guid, kEditors)
+    : CSafeGridAddOn("RecallSafeAddOn", guid, kEditors)
 {
-}
-
-HResult RecallSafeAddOn::GP_initialize(IMemAPI*, IClientServices* services)
-{
-    m_services = services;
-    return kOk;
-}
-
-IEditorExtensions* RecallSafeAddOn::GP_extension(QWidget* window, long* error)
-{
-    setResult(error, kOk);
-    return dynamic_cast<IEditorExtensions*>(window);
 }
 
 QWidget* RecallSafeAddOn::createWindow(int editor)

@@ -1,24 +1,46 @@
 #pragma once
 // The barrier for "nothing more will happen": waits until the memory API's
-// worker has run a whole scan that began after this call. Everything marked
-// dirty before the call has then been refreshed and sent to the console, so
-// a test may check that something was not sent without waiting for a time.
+// worker has run a whole scan that took its requests after this call.
+// Everything marked dirty before the call has then been refreshed and sent to
+// the console, so a test may check that something was not sent without
+// waiting for a time.
 
 #include "parambind/memapitask.h"
 #include "tests/common/waituntil.h"
 
 namespace TestWait {
 
+// Alerts the worker and answers the condition that holds once a scan has
+// served the alert. A scan is counted before it takes the requests that woke
+// it, so the alert may be taken by the scan that was just beginning when the
+// count was read: the condition then holds once nothing is pending and every
+// scan counted by then has ended. Task: MemAPITask, or anything with its
+// counters, request flags and alert.
+template <class Task>
+auto workerScanServed(const Task& task)
+{
+    const int begun = task.scanCount();
+    task.alert(true);
+    return [&task, begun] {
+        if (task.finishedScanCount() > begun)
+            return true;
+        if (task.wakeRequest() || task.forceWakeRequest())
+            return false;
+        // Read in this order: the scan that took the alert was counted
+        // before the requests went, and the finished count only grows.
+        const int scans = task.scanCount();
+        return task.finishedScanCount() >= scans;
+    };
+}
+
 // runEvents false: the GUI thread's events wait (refreshes the scan posts
 // stay queued).
-inline bool waitForWorkerScan(const MemAPITask* task, bool runEvents = true)
+inline bool waitForWorkerScan(const MemAPITask* task, bool runEvents = true, int timeoutMs = kDeadlineMs)
 {
     if (!task)
         return false;
-    const int begun = task->scanCount();
-    task->alert(true);
-    const auto scanned = [task, begun] { return task->finishedScanCount() > begun; };
-    return runEvents ? waitUntil(scanned) : waitWithoutEvents(scanned);
+    const auto served = workerScanServed(*task);
+    return runEvents ? waitUntil(served, timeoutMs) : waitWithoutEvents(served, timeoutMs);
 }
 
 } // namespace TestWait

@@ -226,8 +226,8 @@ TEST_F(MarshallEvent, DispatcherIgnoresEveryOtherEvent)
     QObject target;
     // A user event of another type, and a plain event that borrows a
     // marshalled call's type without being one.
-    QEvent otherType(QEvent::Type(QEvent::User + 5));
-    QEvent impostor(QEvent::Type(TMarshallEvent::kTypeCallInt));
+    QEvent otherType(static_cast<QEvent::Type>(QEvent::User + 5));
+    QEvent impostor(static_cast<QEvent::Type>(TMarshallEvent::kTypeCallInt));
     TMarshallEvent real(&target, &recordInt, 9);
 
     EXPECT_TRUE(QCoreApplication::sendEvent(CAppServer::s_marshallDispatcher, &otherType));

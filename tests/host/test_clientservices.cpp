@@ -124,6 +124,18 @@ TEST_F(HostClientServicesTest, StartingWithoutAnOpenerFails)
     EXPECT_EQ(services->CS_activeWidget(&w), kFailure);
 }
 
+TEST_F(HostClientServicesTest, PreparingPortsAsksTheHostsProxy)
+{
+    EXPECT_EQ(services->CS_preparePorts(), kFailure) << "no proxy to prepare";
+    int prepared = 0;
+    services->setPortPreparer([&prepared] {
+        ++prepared;
+        return kOk;
+    });
+    EXPECT_EQ(services->CS_preparePorts(), kOk);
+    EXPECT_EQ(prepared, 1);
+}
+
 TEST_F(HostClientServicesTest, EditorWindowsOpenOnceAndClose)
 {
     useLabelOpener();

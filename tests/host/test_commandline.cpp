@@ -42,7 +42,8 @@ TEST(HostCommandLine, Modes)
 
 TEST(HostCommandLine, ConsoleChoice)
 {
-    EXPECT_EQ(parse({}).console, HostOptions::Console::Offline);
+    EXPECT_EQ(parse({}).console, HostOptions::Console::Stored);
+    EXPECT_EQ(parse({QStringLiteral("--offline")}).console, HostOptions::Console::Offline);
     const HostOptions test = parse({"--console", "test", "--quit-after", "500", "--require-memapi"});
     EXPECT_EQ(test.console, HostOptions::Console::Test);
     EXPECT_EQ(test.quitAfterMs, 500);

@@ -248,21 +248,71 @@ TEST_F(HostPreferenceStore, ABadSessionSectionChangesNothing)
     EXPECT_EQ(fileBytes(), before);
 }
 
-TEST_F(HostPreferenceStore, SaveDefaultsWritesEveryValue)
+TEST_F(HostPreferenceStore, SavedDefaultsComeBackWithTheirTypesWhenThereIsNoFile)
 {
-    PreferenceStore store(path());
-    store.PQ_setValue(0, 3);
-    store.PQ_setValue(1025, QStringLiteral("/x"));
-    const QString iniPath = m_dir.filePath(QStringLiteral("defaults.ini"));
+    const QString defaultsPath = m_dir.filePath(QStringLiteral("defaults/rx8c2.conf"));
     {
-        QSettings settings(iniPath, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("preferences/99"), 1); // stale: removed
+        PreferenceStore store(path());
+        store.PQ_setValue(0, 3);
+        store.PQ_setValue(8, QStringLiteral("{4e1c9a70-3b55-4c8e-a2d1-7f0b6c3e9d24}"));
+        store.PQ_setValue(11, QStringLiteral("12"));
+        store.PQ_setValue(1025, QStringLiteral("/x, y"));
+        store.setHostOffer(15, 1); // the host's own: never saved
+        QSettings settings(defaultsPath, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("numbers/99"), QStringLiteral("1")); // stale: removed
         EXPECT_EQ(store.PQ_saveDefaults(settings), kOk);
     }
-    QSettings settings(iniPath, QSettings::IniFormat);
-    EXPECT_EQ(settings.value(QStringLiteral("preferences/0")).toInt(), 3);
-    EXPECT_EQ(settings.value(QStringLiteral("preferences/1025")).toString(), QStringLiteral("/x"));
-    EXPECT_FALSE(settings.contains(QStringLiteral("preferences/99")));
+    QSettings saved(defaultsPath, QSettings::IniFormat);
+    EXPECT_EQ(saved.value(QStringLiteral("numbers/0")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(saved.value(QStringLiteral("texts/1025")).toString(), QStringLiteral("/x, y"));
+    EXPECT_FALSE(saved.contains(QStringLiteral("numbers/99")));
+    EXPECT_FALSE(saved.contains(QStringLiteral("numbers/15")));
+
+    // A store whose file exists ignores the defaults; one without starts
+    // from them, each value with its type, and writes nothing yet.
+    PreferenceStore other(m_dir.filePath(QStringLiteral("other.ini")), defaultsPath);
+    ASSERT_TRUE(other.load());
+    EXPECT_EQ(other.PQ_value(0), QVariant(3));
+    EXPECT_EQ(other.PQ_value(11), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(other.PQ_value(1025), QVariant(QStringLiteral("/x, y")));
+    EXPECT_EQ(other.PQ_portUuid(0), QUuid(QStringLiteral("{4e1c9a70-3b55-4c8e-a2d1-7f0b6c3e9d24}")));
+    EXPECT_FALSE(other.PQ_value(15).isValid());
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("other.ini"))));
+}
+
+TEST_F(HostPreferenceStore, UnusableDefaultsAreLeftOut)
+{
+    const QString defaultsPath = m_dir.filePath(QStringLiteral("rx8c2.conf"));
+    QFile file(defaultsPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[numbers]\n0=5\n1=abc\n70000=1\n-1=2\nx=3\n2=\"4\"\n"
+               "[texts]\n11=a,b\n12=Port\n");
+    file.close();
+    PreferenceStore store(path(), defaultsPath);
+    ASSERT_TRUE(store.load());
+    EXPECT_EQ(store.PQ_value(0), QVariant(5));
+    EXPECT_EQ(store.PQ_value(2), QVariant(4));
+    EXPECT_FALSE(store.PQ_value(1).isValid());
+    EXPECT_FALSE(store.PQ_value(11).isValid()); // a list, not a text
+    EXPECT_EQ(store.PQ_value(12), QVariant(QStringLiteral("Port")));
+
+    // A defaults file too large to be one is not read.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[numbers]\n0=6\n");
+    file.write(QByteArray(PreferenceIniFile::kMaxFileSize, '#'));
+    file.close();
+    PreferenceStore large(path(), defaultsPath);
+    ASSERT_TRUE(large.load());
+    EXPECT_FALSE(large.PQ_value(0).isValid());
+}
+
+TEST_F(HostPreferenceStore, AHostOfferIsAnsweredButNeverStored)
+{
+    PreferenceStore store(path());
+    store.PQ_setValue(15, 0);
+    store.setHostOffer(15, 1);
+    EXPECT_EQ(store.PQ_value(15), QVariant(1));
+    EXPECT_FALSE(fileBytes().contains("15=1"));
 }
 
 TEST_F(HostPreferenceStore, AFileThatCannotBeWrittenKeepsTheValueAndSaysSo)

@@ -16,6 +16,7 @@
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/ctextslider.h"
 #include "parambind/imemapi.h"
+#include "parambind/imemapixtnd.h"
 #include "parambind/tnameobserver.h"
 #include "testconsole/testconsole.h"
 #include "tests/common/waituntil.h"
@@ -110,6 +111,35 @@ protected:
             }
         }
         s_named = true;
+    }
+
+    // An add-on effect editor (titled with its effect's name) stays open
+    // only while its unit (the editor number - 1) runs its effect: the
+    // console enables the effect and runs it there, working.
+    static void runItsEffectOnTheConsole(const EditorInfo& editor)
+    {
+        constexpr short kEffect = 118;
+        constexpr short kEffectUtility = 7;
+        constexpr short kEffectType = 10;
+        constexpr short kEffectAddOnEnable = 278;
+        IMemAPI* api = s_session->memApiHost()->memApi();
+        IMemAPIxtnd* effects = api->MAPI_xtndInterface(nullptr);
+        ASSERT_NE(effects, nullptr);
+        const int row = effects->MAPI_fxTypeName2Index(editor.title.toLatin1().constData(), nullptr, nullptr);
+        if (row < 0 || editor.number < 1 || editor.number > 8)
+            return;
+        TestConsole* console = s_session->testConsole();
+        ASSERT_NE(console, nullptr);
+        const auto change = [&](short element, short parameter, short channel, int value) {
+            if (api->MAPI_getIndParam(element, parameter, channel, false, nullptr) == value)
+                return;
+            ASSERT_TRUE(console->changeOnConsole(element, parameter, channel, value));
+            ASSERT_TRUE(waitUntil([&] { return api->MAPI_getIndParam(element, parameter, channel, false, nullptr) == value; }));
+        };
+        const short unit = short(editor.number - 1);
+        change(kEffectAddOnEnable, 0, short(row), 1);
+        change(kEffect, kEffectUtility, unit, 1);
+        change(kEffect, kEffectType, unit, row);
     }
 
     // Before a picture: the console has answered what the window asked for,
@@ -222,6 +252,7 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         const QString picture = pictureName(editor);
         QFile::remove(picture);
 
+        ASSERT_NO_FATAL_FAILURE(runItsEffectOnTheConsole(editor));
         ModalWatch modal(picture);
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
@@ -283,6 +314,7 @@ TEST_F(EveryEditorTest, EachWindowOpensAtItsOwnSizeInTheWorkspace)
         if (!inWorkspace || !sized)
             continue;
 
+        ASSERT_NO_FATAL_FAILURE(runItsEffectOnTheConsole(editor));
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);
         QPointer<QWidget> window(opened);
@@ -332,6 +364,7 @@ TEST_F(EveryEditorTest, AWheelStepGivesTheEditorWindowTheKeyboardFocus)
     int windows = 0;
     for (const EditorInfo& editor : plugins()->editors()) {
         SCOPED_TRACE(QStringLiteral("%1 editor %2").arg(editor.plugin).arg(editor.number).toStdString());
+        ASSERT_NO_FATAL_FAILURE(runItsEffectOnTheConsole(editor));
         ModalWatch modal(pictureName(editor));
         QWidget* opened = nullptr;
         ASSERT_EQ(plugins()->openEditor(editor.editor, editor.number, &opened), kOk);

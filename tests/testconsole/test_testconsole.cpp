@@ -250,6 +250,10 @@ TEST(TestConsoleMidiSpeed, MessagesFromTheEditorTakeTheirWireTimeBothWays)
         // The reply starts when the request has arrived.
         EXPECT_GE(editor.arrivedAt[i] - start, requestTime * (i + 1) + replyTime) << "reply " << i;
     }
+    // The last request was whole when its last byte came off the wire, not
+    // when it was handed over, and the console handled it after that.
+    EXPECT_GE(console.lastArrivalFromEditor() - start, requestTime * kCount);
+    EXPECT_LE(console.lastArrivalFromEditor(), console.handledAt.back());
     EXPECT_EQ(console.received().size(), kCount);
     EXPECT_EQ(console.bytesFromEditor(), kCount * request.size());
     EXPECT_EQ(console.bytesToEditor(), kCount * kReply.size());

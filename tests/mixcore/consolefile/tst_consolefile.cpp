@@ -1,11 +1,12 @@
-// Console files on disk: saves replace the old file whole, failures say why
-// and leave it as it was, reads refuse a broken image before handing it out.
+// Console files read from a device: a good image is handed out whole, and a
+// broken, empty, unreadable or too large one is refused with a reason and
+// leaves nothing behind.
 #include "mixcore/library/consolefile.h"
 #include "mixcore/library/smtcoder.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -25,82 +26,51 @@ QByteArray encode(int records)
     return QByteArray(reinterpret_cast<const char*>(image), static_cast<qsizetype>(length));
 }
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-bool save(const QString& path, const QByteArray& image, QString* error)
-{
-    return saveConsoleFile(path, reinterpret_cast<const unsigned char*>(image.constData()),
-                           static_cast<unsigned long>(image.size()), error);
-}
+constexpr qint64 kAnySize = 1 << 20;
 
 } // namespace
 
-TEST(ConsoleFile, SaveReplacesTheOldFileWholeAndReadsBack)
+TEST(ConsoleFile, ReadsAWholeImageFromTheStartOfAFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("show.RQ8"));
-    QString error;
-    ASSERT_TRUE(save(path, encode(20), &error)) << error.toStdString();
-    const QByteArray small = encode(2);
-    ASSERT_TRUE(save(path, small, &error));
-    EXPECT_EQ(contents(path), small) << "nothing of the longer file is left";
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.RQ8")}) << "no temporary file";
-
+    QFile file(dir.filePath(QStringLiteral("show.RQ8")));
+    const QByteArray image = encode(20);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(image), image.size()); // the position is at the end
     QByteArray read;
-    ASSERT_TRUE(readConsoleFile(path, &read, &error)) << error.toStdString();
-    EXPECT_EQ(read, small);
-}
-
-TEST(ConsoleFile, FailedSaveReportsAndKeepsTheOldFile)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("show.RQ8"));
-    const QByteArray old = encode(3);
-    ASSERT_TRUE(write(path, old));
     QString error;
-    EXPECT_FALSE(save(path, QByteArray(), &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(contents(path), old);
-
-    error.clear();
-    EXPECT_FALSE(save(dir.filePath(QStringLiteral("missing/show.RQ8")), old, &error));
-    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(readConsoleImage(file, kAnySize, &read, &error)) << error.toStdString();
+    EXPECT_EQ(read, image);
+    EXPECT_TRUE(file.atEnd());
 }
 
-TEST(ConsoleFile, ReadRefusesBrokenOrMissingFiles)
+TEST(ConsoleFile, ReadRefusesBrokenEmptyOrTooLargeImages)
 {
-    QTemporaryDir dir;
     const QByteArray whole = encode(4);
     struct Case {
         const char* what;
         QByteArray bytes;
+        qint64 largest;
     };
     const Case cases[] = {
-        {"empty", QByteArray()},
-        {"truncated", whole.left(whole.size() - 1)},
-        {"not a console file", QByteArray("Version;3.0\n")},
+        {"empty", QByteArray(), kAnySize},
+        {"truncated", whole.left(whole.size() - 1), kAnySize},
+        {"not a console file", QByteArray("Version;3.0\n"), kAnySize},
+        {"larger than the largest size", whole, whole.size() - 1},
     };
     for (const Case& c : cases) {
-        const QString path = dir.filePath(QString::fromLatin1(c.what));
-        ASSERT_TRUE(write(path, c.bytes));
+        QByteArray bytes = c.bytes;
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
         QByteArray read("left over");
         QString error;
-        EXPECT_FALSE(readConsoleFile(path, &read, &error)) << c.what;
+        EXPECT_FALSE(readConsoleImage(device, c.largest, &read, &error)) << c.what;
         EXPECT_TRUE(read.isEmpty()) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }
+    QBuffer closed;
     QByteArray read;
     QString error;
-    EXPECT_FALSE(readConsoleFile(dir.filePath(QStringLiteral("absent.RQ8")), &read, &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("absent.RQ8")));
+    EXPECT_FALSE(readConsoleImage(closed, kAnySize, &read, &error)) << "a device not open for reading";
+    EXPECT_FALSE(error.isEmpty());
 }

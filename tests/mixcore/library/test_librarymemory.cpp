@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 using namespace libtest;
 
@@ -226,6 +228,44 @@ TEST(LibraryMemory, AnnouncementsCarryTheOperationsFlagsAndStopWhileSwitchedOff)
     EXPECT_TRUE(announced(LibCallback::kStored).empty());
     EXPECT_EQ(m.status(LibKind::kInPatch, LibStatus::kLibLast), 5) << "the status is written all the same";
     m.scenes()->SetCallbackEnable(true);
+}
+
+// Clearing every entry skips the reading only while no entry has been
+// written since the library was built: an entry written in any way is
+// cleared again.
+TEST(LibraryMemory, ClearAllEmptiesEveryEntryWrittenSinceTheBuild)
+{
+    constexpr std::uint16_t kNumber = 9;
+    const unsigned kind = LibKind::kInputChannel;
+    struct Case {
+        const char* name;
+        std::function<void(Memory&)> write;
+    };
+    const Case cases[] = {
+        {"a stored entry", [&](Memory& m) { ASSERT_EQ(m.library(kind)->Store(0, 3, kNumber, kAll, false, false), 0); }},
+        {"an entry written through its address",
+         [&](Memory& m) { std::memset(m.library(kind)->GetAddress(kNumber), 0x5A, m.library(kind)->GetDataSize()); }},
+        {"an entry written through a secondary memory's shared library",
+         [&](Memory& m) {
+             auto blocks = allocateMemoryBlocks();
+             CMixerMemory secondary;
+             secondary.SetPrimaryInstance(m.memory.get());
+             ASSERT_EQ(secondary.Initialize(builtinTableGlobal(), *blocks, 1, nullptr, 0), 0);
+             CLibraryBase* shared = secondary.GetLibrary(kind);
+             std::memset(shared->GetAddress(kNumber), 0x5A, shared->GetDataSize());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Memory m;
+        c.write(m);
+        CLibraryBase* library = m.library(kind);
+        ASSERT_EQ(library->ClearAll(), 0);
+        const std::uint8_t* bytes = library->GetAddress(kNumber);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_TRUE(std::all_of(bytes, bytes + library->GetDataSize(), [](std::uint8_t b) { return b == 0; }));
+        EXPECT_EQ(library->HasValidData(kNumber, false), 0u);
+    }
 }
 
 TEST(LibraryMemory, ASecondaryMemorySharesTheChannelLibrariesOfItsPrimary)

@@ -41,6 +41,20 @@ TEST(SlotCards, ANewStoreHoldsTheDefaultBlockInScene0Only)
     EXPECT_EQ(read(cards, 0, 500), filled(0));
 }
 
+TEST(SlotCards, InitWorkBufTakesAWrittenStoreBackToTheNewState)
+{
+    Memory m;
+    CPlugin cards(m.memory.get());
+    const Block fresh = read(cards, 1, 0);
+    const Block data = filled(0x33);
+    for (std::uint16_t scene : {1, 250, 500})
+        ASSERT_EQ(cards.SetData(1, scene, data.data(), data.size(), true), 0);
+    cards.InitWorkBuf();
+    EXPECT_EQ(read(cards, 1, 0), fresh);
+    for (std::uint16_t scene : {1, 250, 500})
+        EXPECT_EQ(read(cards, 1, scene), filled(0)) << scene;
+}
+
 TEST(SlotCards, WritesAreCheckedForScene0RangeSizeAndProtection)
 {
     Memory m;

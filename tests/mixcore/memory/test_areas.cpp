@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 using namespace testtables;
 
@@ -131,6 +133,82 @@ TEST_F(MemAreas, RebuildingStartsTheAreasAfresh)
     EXPECT_EQ(built.memory->GetMemorySize(MemoryLayout::kindOf(7)), 0u);
     EXPECT_EQ(built.memory->GetMemorySize(1), 0u);
     EXPECT_EQ(counterWord(7), 0u);
+}
+
+// A zeroed allocation reads zero wherever its bytes come from. Only the
+// first build on fresh blocks may leave them as the allocator gave them; a
+// second build, blocks written before the build and areas whose address
+// went out are cleared.
+TEST(MemZeroedAllocation, ReadsZeroWhateverTheBlocksHeldBefore)
+{
+    constexpr std::uint32_t kBytes = 600;
+    constexpr unsigned kArea = 7;
+    const std::uint32_t kind = MemoryLayout::kindOf(kArea);
+    struct Rig {
+        TableBuilder builder;
+        std::unique_ptr<MemoryBlocks> blocks = allocateMemoryBlocks();
+        CMixerMemory memory;
+        std::uint8_t* reused = nullptr; // the bytes the zeroed allocation must hand out again
+        std::int32_t buildFresh() { return memory.Initialize(builder.tables(), *blocks, 1, nullptr, 0); }
+        // Bytes handed out and written, before the memory hands them out again.
+        void writeAnAllocation(std::uint32_t kind)
+        {
+            reused = static_cast<std::uint8_t*>(memory.AllocateMemory(kBytes, 1, kind));
+            std::memset(reused, 0xA5, kBytes);
+        }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> prepare; // leaves the memory built
+        unsigned area = kArea;
+    };
+    const Case cases[] = {
+        {"fresh blocks", [](Rig& r) { ASSERT_EQ(r.buildFresh(), 0); }},
+        {"a second build on the same blocks",
+         [&](Rig& r) {
+             ASSERT_EQ(r.buildFresh(), 0);
+             r.writeAnAllocation(kind);
+             ASSERT_EQ(r.buildFresh(), 0);
+         }},
+        {"a rebuild of the same memory",
+         [&](Rig& r) {
+             ASSERT_EQ(r.buildFresh(), 0);
+             r.writeAnAllocation(kind);
+             ASSERT_EQ(r.memory.InitializeCommon(r.builder.tables(), 1, nullptr, 0), 0);
+         }},
+        {"blocks written before the build",
+         [](Rig& r) {
+             std::memset(r.blocks->block(0), 0xA5, r.blocks->size(0));
+             ASSERT_EQ(r.buildFresh(), 0);
+         }},
+        {"blocks handed over by address",
+         [](Rig& r) {
+             const MemoryGlobal global = r.blocks->global();
+             std::memset(global.block[0], 0xA5, r.blocks->size(0));
+             ASSERT_EQ(r.memory.Initialize(r.builder.tables(), global, 1, nullptr, 0), 0);
+         }},
+        {"an area whose address went out",
+         [](Rig& r) {
+             ASSERT_EQ(r.buildFresh(), 0);
+             std::memset(r.memory.GetMemoryAddress(MemoryLayout::kindOf(kArea)), 0xA5, kBytes);
+         }},
+        {"the scene area, written through its base",
+         [](Rig& r) {
+             ASSERT_EQ(r.buildFresh(), 0);
+             std::memset(r.memory.GetSceneBase(), 0xA5, kBytes);
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        c.prepare(rig);
+        auto* bytes = static_cast<std::uint8_t*>(rig.memory.AllocateZeroedMemory(kBytes, 1, MemoryLayout::kindOf(c.area)));
+        ASSERT_NE(bytes, nullptr);
+        if (rig.reused)
+            EXPECT_EQ(bytes, rig.reused);
+        EXPECT_TRUE(std::all_of(bytes, bytes + kBytes, [](std::uint8_t b) { return b == 0; }));
+    }
 }
 
 } // namespace

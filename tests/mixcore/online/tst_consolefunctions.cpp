@@ -465,8 +465,6 @@ TEST_F(TestConsoleFunctions, AnInputPatchStoredOnTheConsoleIsStoredInTheEditorAn
     }));
 }
 
-} // namespace
-
 // The console's slot-card data lives with its scenes: the usage of
 // "PLUGIN__" is the scenes', one slot's entry clears alone, and a cleared
 // scene takes the data of every slot with it.
@@ -493,3 +491,5 @@ TEST_F(TestConsoleFunctions, TheConsolesSlotCardDataFollowsItsScenes)
     for (int slot : {0, 1, 2})
         EXPECT_EQ(console.consoleLibraryData(kPlugin, slot * 512 + 9), empty) << slot;
 }
+
+} // namespace

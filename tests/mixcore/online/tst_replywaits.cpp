@@ -6,12 +6,17 @@
 
 #include "mixcore/link/functionreplies.h"
 #include "mixcore/link/functionsend.h"
+#include "mixcore/link/coding/paramcoding.h"
 
 #include <QElapsedTimer>
 #include <QRecursiveMutex>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
+#include <numeric>
+#include <thread>
+#include <vector>
 
 using namespace ConsoleFunctions;
 
@@ -175,6 +180,124 @@ TEST_F(ReplyWait, AStoreUnderANestedApiLockWaitsWithoutTheLock)
     ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs / 2));
     EXPECT_TRUE(waitUntil([&] { return replies.load() == 1; }));
     EXPECT_EQ(console.sentStartingWith(storePrefix), QList<QByteArray> {kStoreScene7});
+}
+
+// A chain of parameter queries: every reply sends the next request at once
+// from the thread that delivered the reply, in the list's order, each only
+// after the reply before it. A missing reply, a stop and a due pause of the
+// send pacing end the run where they happen.
+class QueryChain : public OnlineTest {
+protected:
+    void SetUp() override
+    {
+        OnlineTest::SetUp();
+        // Every send is quick: the pacing's pauses fall where its count says.
+        api->setSendPacing({[] { return qint64(1000); },
+                            [this](unsigned long) { pauses.push_back(int(console.sent().size())); }});
+        for (short p = 0; p < api->MAPI_getNumParams(kElement, nullptr) && int(queries.size()) < kQueries; ++p) {
+            for (short c = 0; c < api->MAPI_getNumChannels(kElement, nullptr) && int(queries.size()) < kQueries; ++c) {
+                TParmQueryChain::Query q {kElement, p, c, {}};
+                if (NS_SyncUtil::encodeParamRequest(q.request, 0, kElement, p, c) == NS_SyncUtil::kLinkOk
+                    && !q.request.isEmpty())
+                    queries.push_back(q);
+            }
+        }
+        ASSERT_EQ(int(queries.size()), kQueries);
+    }
+
+    // The console answers every request but the one left unanswered, noting
+    // the thread each request was sent on.
+    void answerAllBut(int unanswered)
+    {
+        console.setScript([this, unanswered](const QByteArray& m) {
+            std::lock_guard<std::mutex> guard(threadsLock);
+            const auto found = std::find_if(queries.begin(), queries.end(),
+                                            [&](const TParmQueryChain::Query& q) { return q.request == m; });
+            senders.push_back(std::this_thread::get_id());
+            if (found == queries.end() || found - queries.begin() == unanswered)
+                return QList<QByteArray> {};
+            QByteArray reply;
+            NS_SyncUtil::encodeParamChange(reply, 0, found->element, found->parameter, found->channel, 0);
+            return QList<QByteArray> {reply};
+        });
+    }
+    QList<QByteArray> requests(int from, int to) const
+    {
+        QList<QByteArray> out;
+        for (int i = from; i < to; ++i)
+            out.append(queries[std::size_t(i)].request);
+        return out;
+    }
+
+    static constexpr short kElement = 39;
+    static constexpr int kQueries = 60; // more than the pacing lets go without a pause
+    std::vector<TParmQueryChain::Query> queries;
+    std::vector<int> pauses; // the number of requests sent before each pause
+    std::mutex threadsLock;
+    std::vector<std::thread::id> senders;
+    std::vector<std::size_t> reported;
+};
+
+TEST_F(QueryChain, RepliesSendTheNextRequestsAndAPauseHandsTheRunBackToTheWaiter)
+{
+    answerAllBut(-1);
+    TParmQueryChain::Hooks hooks;
+    hooks.sent = [this](std::size_t i) { reported.push_back(i); };
+    std::size_t next = 0;
+    int runs = 0;
+    while (next < queries.size() && runs < kQueries) {
+        TParmQueryChain chain(*api, queries, next, hooks);
+        ASSERT_EQ(chain.run(TestWait::kDeadlineMs), 0);
+        ASSERT_GT(chain.next(), next);
+        next = chain.next();
+        ++runs;
+    }
+    EXPECT_EQ(next, queries.size());
+    EXPECT_EQ(console.sent(), requests(0, kQueries));
+    std::vector<std::size_t> all(queries.size());
+    std::iota(all.begin(), all.end(), std::size_t(0));
+    EXPECT_EQ(reported, all);
+
+    // One pause, taken by the waiting thread that started the second run:
+    // the thread that delivers replies never sleeps.
+    ASSERT_EQ(runs, 2);
+    ASSERT_EQ(pauses.size(), 1u);
+    const int second = pauses[0];
+    ASSERT_GT(second, 1);
+    const std::thread::id waiter = std::this_thread::get_id();
+    std::lock_guard<std::mutex> guard(threadsLock);
+    ASSERT_EQ(senders.size(), queries.size());
+    for (int i = 0; i < kQueries; ++i)
+        EXPECT_EQ(senders[std::size_t(i)] == waiter, i == 0 || i == second) << "request " << i;
+}
+
+TEST_F(QueryChain, AMissingReplyOrAStopEndsTheRunWhereItHappens)
+{
+    struct Case {
+        const char* what;
+        int unanswered; // -1: every request is answered
+        int stopAt;     // the reply at which the stop asks to end; 0: never
+        long result;
+        int next;
+        int sent;
+    };
+    const Case cases[] = {
+        {"the fourth reply is missing", 3, 0, TResponseHandler::kNoReply, 3, 4},
+        {"a stop at the second reply", -1, 2, 0, 2, 2},
+        {"a stop at the first reply", -1, 1, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        console.clearSent();
+        answerAllBut(c.unanswered);
+        std::atomic<int> replies {0};
+        TParmQueryChain::Hooks hooks;
+        hooks.stop = [&] { return c.stopAt > 0 && ++replies >= c.stopAt; };
+        TParmQueryChain chain(*api, queries, 0, hooks);
+        EXPECT_EQ(chain.run(kShortReplyMs), c.result);
+        EXPECT_EQ(chain.next(), std::size_t(c.next));
+        EXPECT_EQ(console.sent(), requests(0, c.sent));
+    }
 }
 
 } // namespace

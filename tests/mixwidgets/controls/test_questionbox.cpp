@@ -89,3 +89,55 @@ TEST(QuestionBox, AnInstalledFunctionAnswersForEveryKindOfBox)
 }
 
 } // namespace
+
+// A question closed by a signal while it is open holds back: the box is
+// rejected, and an installed function's Yes no longer counts.
+class Closer : public QObject {
+    Q_OBJECT
+
+public:
+    void fire() { emit closeNow(); }
+
+signals:
+    void closeNow();
+};
+
+TEST(QuestionBox, ASignalWhileTheQuestionIsOpenClosesItAsHeldBack)
+{
+    Closer closer;
+    // The modal box, closed by the signal before anyone answers.
+    QTimer poll;
+    bool sawBox = false;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            return;
+        poll.stop();
+        sawBox = true;
+        closer.fire();
+    });
+    poll.start(10);
+    EXPECT_FALSE(NS_Utilities::askQuestionClosedBy(nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"),
+                                                   &closer, SIGNAL(closeNow())));
+    EXPECT_TRUE(sawBox);
+
+    // An installed function answering Yes: it counts unless the signal came.
+    bool fireWhileOpen = true;
+    NS_Utilities::QuestionFunction previous =
+        NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString&) {
+            if (fireWhileOpen)
+                closer.fire();
+            return true;
+        });
+    EXPECT_FALSE(NS_Utilities::askQuestionClosedBy(nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"),
+                                                   &closer, SIGNAL(closeNow())));
+    fireWhileOpen = false;
+    EXPECT_TRUE(NS_Utilities::askQuestionClosedBy(nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"),
+                                                  &closer, SIGNAL(closeNow())));
+    // A signal after the question is over changes nothing later on.
+    closer.fire();
+    EXPECT_TRUE(NS_Utilities::askQuestionClosedBy(nullptr, QStringLiteral("Confirmation"), QStringLiteral("Go?"),
+                                                  nullptr, nullptr));
+    NS_Utilities::setQuestionFunction(std::move(previous));
+}
+
+#include "test_questionbox.moc"

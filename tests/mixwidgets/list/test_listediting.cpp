@@ -5,6 +5,7 @@
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/popup/cpopup.h"
+#include "mixwidgets/popup/cpopupitem.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -175,6 +176,67 @@ TEST(ListEditing, ChoiceFromAStringTable)
     EXPECT_EQ(popup->getGroupOverride(), (std::vector<quint16>{2, 1}));
     e.list->popupDoneUpd(false);
     EXPECT_TRUE(e.f.library.log.isEmpty());
+}
+
+// What the pop-up marks as current when it opens: the current value's choice,
+// on the first opening too and after another table was open, counted after
+// the preparation removed choices; nothing for a value that is not among the
+// choices.
+TEST(ListEditing, ChoiceMarksTheCurrentValue)
+{
+    struct RemoveOneAndTwo : CListWidge::PreparePopup {
+        void prepare(CPopup* popup) override { popup->removeMenuRange(1, 2); }
+    };
+    struct Case {
+        const char* name;
+        int table;
+        bool removing;
+        int value;
+        int position; // -1: nothing marked
+        int raw;      // checked when a position is marked
+    };
+    const Case cases[] = {
+        {"plain table", 77, false, 2, 2, 2},
+        {"first choice", 77, false, 0, 0, 0},
+        {"after removed choices", 78, true, 3, 1, 3},
+        {"removed value", 78, true, 1, -1, 0},
+        {"beyond the table (a console-only code)", 77, false, 0x100, -1, 0},
+        {"beyond the choices left", 78, true, 5, -1, 0},
+        {"negative", 77, false, -1, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditList e;
+        e.f.api.tables.insert(78, {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                                   QStringLiteral("4")});
+        ASSERT_TRUE(e.showActive());
+        CListWidgeItem* row = e.list->rowOfNumber(5);
+        QRect cell = e.list->cellRect(row, 1, 0);
+        RemoveOneAndTwo removing;
+        const auto open = [&](int table, bool remove, int value) {
+            e.list->doPopup(row, 1, value, cell, table, &e.f.api, 9, QSize(30, 12), QString(),
+                            remove ? &removing : nullptr);
+        };
+        const auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            CPopup* popup = e.list->popup();
+            ASSERT_NE(popup, nullptr);
+            ASSERT_NE(popup->PopupItem(), nullptr);
+            EXPECT_EQ(popup->currentSelection(), c.position);
+            EXPECT_EQ(popup->PopupItem()->selectedItem(), c.position);
+            if (c.position >= 0)
+                EXPECT_EQ(popup->currentRawSelection(), c.raw);
+        };
+        open(c.table, c.removing, c.value);
+        check("first opening");
+        e.list->popupDoneUpd(false);
+        open(c.table == 77 ? 78 : 77, c.table == 77, 0);
+        e.list->popupDoneUpd(false);
+        open(c.table, c.removing, c.value);
+        check("after the other table");
+        e.list->popupDoneUpd(false);
+        EXPECT_TRUE(e.f.library.log.isEmpty());
+    }
 }
 
 #include "test_listediting.moc"

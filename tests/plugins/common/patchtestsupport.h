@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 
 // Texts in failure messages as text.
@@ -109,7 +110,8 @@ inline void choose(CPopup* popup, int position)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Installed for a test's life: records each question ("title|text") and
+// Installed for a test's life: records each question ("title|text"), runs
+// whileOpen (when set) as if the user did something while it is open, and
 // answers from the script (No when it runs out).
 class ScriptedQuestions {
 public:
@@ -119,6 +121,8 @@ public:
                                                               const QString& text) {
             asked << title + QLatin1Char('|') + text;
             parents.append(parent);
+            if (whileOpen)
+                whileOpen();
             if (answers.empty())
                 return false;
             const bool answer = answers.front();
@@ -133,6 +137,7 @@ public:
     QStringList asked;
     QList<QWidget*> parents;
     std::deque<bool> answers;
+    std::function<void()> whileOpen;
 
 private:
     NS_Utilities::QuestionFunction m_previous;

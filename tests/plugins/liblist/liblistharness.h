@@ -1,16 +1,13 @@
 #pragma once
 // The developer harness of the library-list rows: a CListWidge filled with
-// the rows of one library of a memory API (the console side or the file
-// side), each row with the number, title and protect columns that every
-// library list has; scene rows also get the scene list's picture columns
-// (recall safe, the three patch links, MIDI transmit, MIDI delay mode and the
-// twelve GPI outputs) and the text columns of the scene list (patch-link
-// numbers, comment, time stamp, MIDI event, MIDI delay, remote and
-// transport). A double click goes to the column element under the pointer,
-// which edits its cell in place; a change marks the row's library file
-// modified.
+// the rows of one library of a memory API by the console list's filler, or
+// by a library file document for the file side. The rows are the pages'
+// library rows: number, title and protect columns for every library, the
+// scene list's thirty columns for the scene memory. A double click goes to
+// the column element under the pointer, which edits its cell in place; a
+// change marks the row's library file modified.
 
-#include "plugins/liblist/cbaselistitem.h"
+#include "plugins/liblist/clibtemplatelistitem.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,21 +27,8 @@ QString sceneSizes();
 // The picture names of the columns, in state order.
 QStringList protectPictures();
 
-class HarnessRow : public CBaseListItem {
-public:
-    using CBaseListItem::CBaseListItem;
-
-    // Without an entry object the row gets no column. Element columns: 0
-    // number ("%03d"), 1 title, 2 protect; a scene row goes on with 3 recall
-    // safe, 4 to 9 the input, output and HA patch links (number, then link
-    // picture), 10 comment, 11 time stamp, 12 MIDI event, 13 MIDI transmit,
-    // 14 MIDI delay mode, 15 MIDI delay, 16 to 27 the GPI outputs 1 to 12,
-    // 28 remote and 29 transport.
-    void Init(int number) override;
-    // The element of the double-clicked list column (one element per list
-    // column here), in its cell's rectangle.
-    bool doubleClicked(int column, const QPoint& globalPos) override;
-};
+// The rows of the harness lists are the library pages' rows.
+using HarnessRow = CLibTemplateListItem;
 
 // A stand-in row of the time-code event list: number, trigger and scene
 // columns of one event (element columns 0 to 2), the event columns out of
@@ -75,9 +59,9 @@ private:
 
 // A list with the look of a console-side library list; not filled.
 CListWidge* makeList(QWidget* parent, int kind);
-// Fills the list with a row per entry of the kind, from the highest number
-// down (each row goes in front); answers the number of rows.
-int fill(CListWidge& list, IMemAPI* memApi, int kind, int side = CBaseListItem::kConsoleSide);
+// Fills the list with a row per entry of the kind in the console's library
+// (CLibTemplateMemApi); answers the number of rows.
+int fill(CListWidge& list, IMemAPI* memApi, int kind);
 // The row of an entry number; null when the list has none.
 HarnessRow* rowOf(const CListWidge& list, int number);
 

@@ -8,15 +8,25 @@
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/windowpicture.h"
 #include "tests/plugins/liblist/liblistharness.h"
+#include "tests/plugins/liblist/testlibfile.h"
+#include "tests/common/questionanswer.h"
 
+#include "host/mainwindow.h"
 #include "mixcore/library/librarybase.h"
 #include "mixcore/link/coding/functioncoding.h"
 #include "mixcore/link/coding/messageview.h"
 #include "mixwidgets/controls/cnameeditor.h"
+#include "mixwidgets/list/ccorvostyle.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/popup/cpopup.h"
 
+#include <QAction>
+#include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -278,6 +288,32 @@ TEST_F(LibListEndToEnd, APictureOfTheSceneHarnessList)
     protectedScene->Protect();
 }
 
+TEST_F(LibListEndToEnd, APictureOfTheSceneHeaderWithWholeTitles)
+{
+    // Every title line of the scene list's header is drawn whole in its
+    // room (the 55-pixel protect column's "PROTECT" too), at the pixel
+    // ratio the test runs at.
+    CListWidge* scenes = showSceneList();
+    window->resize(440, 60); // the picture: the first columns
+    QCoreApplication::processEvents();
+    const CCorvoStyle* style = scenes->corvoStyle();
+    ASSERT_NE(style, nullptr);
+    QStringList texts;
+    for (int c = 0; c < scenes->header()->count(); ++c)
+        for (const CCorvoStyle::LabelLine& line : style->labelLines(scenes->header(), c)) {
+            texts << line.text;
+            EXPECT_LE(QFontMetrics(line.font).horizontalAdvance(line.text), line.rect.width())
+                << line.text.toStdString() << " in column " << c;
+            if (line.text == QStringLiteral("PROTECT")) {
+                EXPECT_EQ(line.rect.width(), 55 - 2 * CCorvoStyle::kLabelIndent);
+            }
+        }
+    EXPECT_TRUE(texts.contains(QStringLiteral("PROTECT")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("RECALL")));
+    PluginTest::saveWindowPicture(*scenes->header(), QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                  QStringLiteral("liblist_scene_header"));
+}
+
 TEST_F(LibListEndToEnd, AnEventRowFollowsTheConsole)
 {
     constexpr int kSetupTCEvent = 245;
@@ -333,4 +369,97 @@ TEST_F(LibListEndToEnd, SceneEditsReachTheConsoleAndUndo)
     scene->Undo();
     EXPECT_EQ(scene->getText(12, 0), QStringLiteral("B0 07 7F "));
     EXPECT_TRUE(TestWait::waitUntil([&] { return consoleMidi(6, 1) == 0x07; }));
+}
+
+TEST_F(LibListEndToEnd, AGateLibraryFileSavedErasedAndLoadedBack)
+{
+    constexpr int kGate = 7;
+    // The gate library's page: the console list and the file list side by
+    // side, the file's name below.
+    QWidget page;
+    auto* layout = new QHBoxLayout(&page);
+    CListWidge* consoleList = LibListHarness::makeList(&page, kGate);
+    CListWidge* fileList = LibListHarness::makeList(&page, kGate);
+    auto* name = new QLabel(&page);
+    layout->addWidget(consoleList);
+    layout->addWidget(fileList);
+    layout->addWidget(name);
+    QStringList boxes;
+    CListUserDialogs dialogs = fileList->userDialogs();
+    dialogs.critical = [&boxes](QWidget*, const QString& title, const QString& text) { boxes << title + '/' + text; };
+    fileList->setUserDialogs(dialogs);
+
+    IMemAPI::TLibData limits;
+    ASSERT_EQ(host.api->MAPI_getLibInfo(kGate, 1, nullptr, &limits, false, 0), kOk);
+    EXPECT_EQ(LibListHarness::fill(*consoleList, host.api, kGate), limits.highest - limits.lowest + 1);
+    TestLibFile file;
+    file.setMemApi(host.api);
+    file.setListWidge(fileList);
+    file.setFileNameDisp(name);
+    file.getValues(kGate);
+    const int first = limits.readOnlyMax > 0 ? limits.lowest + limits.readOnlyMax : limits.lowest + 1;
+    ASSERT_EQ(fileList->rows().size(), limits.highest - first + 1);
+    EXPECT_EQ(fileList->rows().first()->getItemNo(), first);
+    EXPECT_EQ(name->text(), QStringLiteral("NO FILE"));
+
+    // File entries copied from the console's presets, one of them titled.
+    for (int n : {first, first + 2}) {
+        QByteArray data;
+        ASSERT_TRUE(consoleList->rowOfNumber(1 + n - first)->getBuffer(data));
+        fileList->rowOfNumber(n)->setBuffer(data);
+    }
+    fileList->rowOfNumber(first + 2)->setVal(1, QStringLiteral("Kick Gate"));
+    const auto rowsNow = [&] {
+        QList<QByteArray> all;
+        for (CListWidgeItem* r : fileList->rows()) {
+            QByteArray data;
+            r->getBufferAll(data);
+            all << data + r->getText(1, 0).toUtf8();
+        }
+        return all;
+    };
+    const QList<QByteArray> filled = rowsNow();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gates.RQ8"));
+    file.nextPath = path;
+    ASSERT_TRUE(file.doSaveAs()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(name->text(), QStringLiteral("gates.RQ8"));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    ASSERT_TRUE(file.doSave());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), bytes) << "saving twice gives the same bytes";
+    saved.close();
+
+    page.resize(760, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    PluginTest::saveWindowPicture(page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"), QStringLiteral("liblist_gate_files"));
+
+    // A file-side edit: the session asks before it starts anew, once.
+    QByteArray preset;
+    ASSERT_TRUE(consoleList->rowOfNumber(1)->getBuffer(preset));
+    fileList->rowOfNumber(first + 1)->setBuffer(preset);
+    QAction* newSession = host.session()->mainWindow()->findChild<QAction*>(QStringLiteral("newSessionAction"));
+    ASSERT_NE(newSession, nullptr);
+    TestDialogs::QuestionAnswer question;
+    question.answerNext(QMessageBox::No);
+    newSession->trigger();
+    EXPECT_TRUE(question.asked);
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Library file has been modified."))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("(Gate)"))) << question.text.toStdString();
+    EXPECT_EQ(name->text(), QStringLiteral("gates.RQ8"));
+
+    // Closed and emptied, then loaded back: the same rows.
+    ASSERT_TRUE(file.doClose(true));
+    EXPECT_EQ(name->text(), QStringLiteral("NO FILE"));
+    EXPECT_FALSE(file.AnyValid());
+    file.nextPath = path;
+    ASSERT_TRUE(file.doLoad()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(rowsNow(), filled);
+    EXPECT_EQ(name->text(), QStringLiteral("gates.RQ8"));
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }

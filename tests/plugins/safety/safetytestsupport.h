@@ -112,6 +112,40 @@ inline void writeIfDifferent(short element, short parameter, short channel, int 
         write(element, parameter, channel, v);
 }
 
+// The scene-side elements (the current scene's selective-recall marks) and
+// their setup-side counterparts, with their channels and whether they carry
+// a mode.
+struct Marks {
+    short scene;
+    short setup;
+    short channels;
+    bool mode;
+};
+constexpr Marks kMarks[] = {
+    {kSceneRecallSafeIn, kSetupRecallSafeIn, 64, true},
+    {kSceneRecallSafeMix, kSetupRecallSafeMix, 24, true},
+    {kSceneRecallSafeMatrix, kSetupRecallSafeMatrix, 8, true},
+    {kSceneRecallSafeStereo, kSetupRecallSafeStereo, 4, true},
+    {kSceneRecallSafeEffect, kSetupRecallSafeEffect, 8, false},
+    {kSceneRecallSafeGEQ, kSetupRecallSafeGEQ, 20, false},
+    {kSceneRecallSafeDCA, kSetupRecallSafeDCA, 8, false},
+    {kSceneRecallSafeMuteMaster, kSetupRecallSafeMuteMaster, 2, false},
+    {kSceneRecallSafeMIDIRemote, kSetupRecallSafeMIDIRemote, 8, false},
+};
+
+// Every scene mark off and every scene mode at its default (the whole
+// channel).
+inline void clearSceneMarks()
+{
+    for (const Marks& m : kMarks) {
+        for (short c = 0; c < m.channels; ++c) {
+            writeIfDifferent(m.scene, kRecallSafeOn, c, 0);
+            if (m.mode)
+                writeIfDifferent(m.scene, kRecallSafeMode, c, 1);
+        }
+    }
+}
+
 // Every output unpaired, not isolated, isolating the whole channel and with
 // a blank short name; no GEQ or effect unit fed from an output; an empty
 // undo history.

@@ -3,7 +3,7 @@
 // the paste of the current scene's selective-recall marks behind its
 // question, and the switches of the units that the active effect units take.
 
-#include "tests/plugins/safety/safetytestsupport.h"
+#include "tests/plugins/safety/safegridtest.h"
 
 #include "mixwidgets/controls/conoffbutton.h"
 #include "plugins/safety/recallsafeaddon.h"
@@ -44,96 +44,31 @@ public:
     }
 };
 
-// The scene-side elements and their setup-side counterparts, with their
-// channels and whether they carry a mode.
-struct Marks {
-    short scene;
-    short setup;
-    short channels;
-    bool mode;
-};
-constexpr Marks kMarks[] = {
-    {kSceneRecallSafeIn, kSetupRecallSafeIn, 64, true},
-    {kSceneRecallSafeMix, kSetupRecallSafeMix, 24, true},
-    {kSceneRecallSafeMatrix, kSetupRecallSafeMatrix, 8, true},
-    {kSceneRecallSafeStereo, kSetupRecallSafeStereo, 4, true},
-    {kSceneRecallSafeEffect, kSetupRecallSafeEffect, 8, false},
-    {kSceneRecallSafeGEQ, kSetupRecallSafeGEQ, 20, false},
-    {kSceneRecallSafeDCA, kSetupRecallSafeDCA, 8, false},
-    {kSceneRecallSafeMuteMaster, kSetupRecallSafeMuteMaster, 2, false},
-    {kSceneRecallSafeMIDIRemote, kSetupRecallSafeMIDIRemote, 8, false},
-};
-
-void clearSceneMarks()
-{
-    for (const Marks& m : kMarks) {
-        for (short c = 0; c < m.channels; ++c) {
-            writeIfDifferent(m.scene, kRecallSafeOn, c, 0);
-            if (m.mode)
-                writeIfDifferent(m.scene, kRecallSafeMode, c, 1);
-        }
-    }
-}
-
-class RecallSafeCommandsTest : public ::testing::Test {
+class RecallSafeCommandsTest : public SafeGridWindowTest<RecallSafeIEditorExtensions, RecallSafeAddOn> {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(session().api(), nullptr);
-        clearSafeMemory();
-        clearSceneMarks();
-        writeIfDifferent(kNumActiveFx, 0, 0, 8);
-        api().MAPI_flushUndoBuffers();
-        addOn = new RecallSafeAddOn;
-        ASSERT_EQ(addOn->GP_initialize(&api(), &services), kOk);
-        window = std::make_unique<RecallSafeIEditorExtensions>(addOn);
+        SafeGridWindowTest::SetUp();
         ASSERT_EQ(window->EX_postInitialize(&recording), kOk);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         recording.writes.clear();
     }
-    void TearDown() override
+    void resetMemory() override
     {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        addOn->Release();
+        clearSafeMemory();
         clearSceneMarks();
         writeIfDifferent(kNumActiveFx, 0, 0, 8);
-        clearSafeMemory();
+        api().MAPI_flushUndoBuffers();
     }
-    void click(const char* name)
-    {
-        auto* button = window->findChild<COnOffButton*>(QLatin1String(name));
-        ASSERT_NE(button, nullptr) << name;
-        // A button still showing its last click ignores a new press.
-        ASSERT_TRUE(TestWait::waitUntil([&] { return !button->isClicked(); })) << name;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    bool undoOnce() { return api().MAPI_performUndoRedo(true) == kOk; }
-    // The messages the console received for one write that is sure to
-    // reach it, after everything sent before it.
-    int sentUpToMarker(int v)
-    {
-        write(kSetupRecallSafeDCA, kRecallSafeOn, 7, v);
-        EXPECT_TRUE(consoleHolds(kSetupRecallSafeDCA, kRecallSafeOn, 7, v));
-        return session().console().receivedCount();
-    }
+    void afterTest() override { resetMemory(); }
 
-    NullClientServices services;
     RecordingMemAPI recording {api()};
-    RecallSafeAddOn* addOn = nullptr;
-    std::unique_ptr<RecallSafeIEditorExtensions> window;
 };
 
 TEST_F(RecallSafeCommandsTest, GridColumnsSetTheirBitOutsideTheDisabledCellsAsOneUndoStep)
 {
-    const struct {
-        const char* button;
-        bool input;
-        int bit;
-        int firstSkipped;
-        int lastSkipped;
-    } columns[] = {
+    const GridColumn columns[] = {
         {"input_set_all_att", true, 0x02, -1, -1},
         {"input_set_all_gate", true, 0x08, 56, 63},
         {"input_set_all_comp", true, 0x10, 56, 63},
@@ -143,37 +78,9 @@ TEST_F(RecallSafeCommandsTest, GridColumnsSetTheirBitOutsideTheDisabledCellsAsOn
         {"output_set_all_chtomix", false, 0x40, 24, 35},
         {"output_set_all_on", false, 0x80, -1, -1},
     };
-    const auto modeAddress = [](bool input, int row) {
-        if (input)
-            return std::pair<short, short>(kSetupRecallSafeIn, short(row));
-        if (row < 24)
-            return std::pair<short, short>(kSetupRecallSafeMix, short(row));
-        if (row < 32)
-            return std::pair<short, short>(kSetupRecallSafeMatrix, short(row - 24));
-        return std::pair<short, short>(kSetupRecallSafeStereo, short(row - 32));
-    };
-    for (const auto& c : columns) {
-        SCOPED_TRACE(c.button);
-        const int rows = c.input ? 64 : 36;
-        for (int row = 0; row < rows; ++row) {
-            const auto [element, channel] = modeAddress(c.input, row);
-            writeIfDifferent(element, kRecallSafeMode, channel, 0);
-        }
-        api().MAPI_flushUndoBuffers();
-        click(c.button);
-        for (int row = 0; row < rows; ++row) {
-            const auto [element, channel] = modeAddress(c.input, row);
-            const bool skipped = row >= c.firstSkipped && row <= c.lastSkipped;
-            EXPECT_EQ(value(element, kRecallSafeMode, channel), skipped ? 0 : c.bit) << row;
-        }
+    for (const GridColumn& c : columns) {
         // The head-amplifier switches are never touched by a grid command.
-        EXPECT_EQ(value(kSetupRecallSafeHA, kRecallSafeOn, 72), 0);
-        ASSERT_TRUE(undoOnce());
-        for (int row = 0; row < rows; ++row) {
-            const auto [element, channel] = modeAddress(c.input, row);
-            EXPECT_EQ(value(element, kRecallSafeMode, channel), 0) << row;
-        }
-        EXPECT_FALSE(undoOnce());
+        expectColumnSetAsOneUndoStep(kSetupModes, c, [] { EXPECT_EQ(value(kSetupRecallSafeHA, kRecallSafeOn, 72), 0); });
     }
 }
 
@@ -343,32 +250,7 @@ TEST_F(RecallSafeCommandsTest, PasteCopiesTheScenesMarksAfterTheQuestionAsOneUnd
 
 TEST_F(RecallSafeCommandsTest, EffectAndUpperGeqSwitchesFollowTheActiveEffectUnits)
 {
-    const struct {
-        int active;
-        int geqShown; // "geq_13" onwards
-        int effShown;
-    } cases[] = {{3, 5, 3}, {8, 0, 8}, {0, 8, 0}, {5, 3, 5}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.active);
-        write(kNumActiveFx, 0, 0, c.active);
-        window->numActiveFxChanged(0);
-        for (int k = 0; k < 8; ++k) {
-            COnOffButton* geq = window->geqButton(12 + k);
-            ASSERT_NE(geq, nullptr);
-            EXPECT_EQ(geq->objectName(), QStringLiteral("geq_%1").arg(13 + k));
-            const bool shown = k < c.geqShown;
-            EXPECT_EQ(!geq->isHidden(), shown) << k;
-            EXPECT_EQ(geq->namedAddress(),
-                      shown ? QString::asprintf("%02xkSetupRecallSafeGEQ/kRecallSafeOn", 12 + k) : QString())
-                << k;
-            COnOffButton* effect = window->effectButton(k);
-            ASSERT_NE(effect, nullptr);
-            EXPECT_EQ(!effect->isHidden(), k < c.effShown) << k;
-            EXPECT_EQ(effect->namedAddress().isEmpty(), k >= c.effShown) << k;
-        }
-        // The lower GEQ switches are never taken.
-        EXPECT_FALSE(window->geqButton(11)->isHidden());
-    }
+    expectUnitSwitchesFollowTheActiveEffectUnits("kSetupRecallSafe");
     // A bound switch writes its unit.
     write(kNumActiveFx, 0, 0, 3);
     window->numActiveFxChanged(0);
@@ -376,11 +258,6 @@ TEST_F(RecallSafeCommandsTest, EffectAndUpperGeqSwitchesFollowTheActiveEffectUni
     EXPECT_EQ(value(kSetupRecallSafeGEQ, kRecallSafeOn, 16), 1);
     QTest::mouseClick(window->effectButton(2), Qt::LeftButton);
     EXPECT_EQ(value(kSetupRecallSafeEffect, kRecallSafeOn, 2), 1);
-
-    for (int i : {20, -1})
-        EXPECT_EQ(window->geqButton(i), nullptr) << i;
-    for (int i : {8, -1})
-        EXPECT_EQ(window->effectButton(i), nullptr) << i;
 }
 
 } // namespace

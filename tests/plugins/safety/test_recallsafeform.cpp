@@ -5,7 +5,7 @@
 // chooses), the pair mode, the row highlight, the grid focus and the
 // keyboard cursor, and a second binding.
 
-#include "tests/plugins/safety/safetytestsupport.h"
+#include "tests/plugins/safety/safegridtest.h"
 
 #include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -80,55 +80,10 @@ public:
     }
 };
 
-class RecallSafeFormTest : public ::testing::Test {
+class RecallSafeFormTest
+    : public SafeGridWindowTest<RecallSafeIEditorExtensions, RecallSafeAddOn, ActiveWindowServices> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(session().api(), nullptr);
-        clearSafeMemory();
-        addOn = new RecallSafeAddOn;
-        ASSERT_EQ(addOn->GP_initialize(&api(), &services), kOk);
-        window = std::make_unique<RecallSafeIEditorExtensions>(addOn);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        addOn->Release();
-    }
-    void bind(IMemAPI& memory) { ASSERT_EQ(window->EX_postInitialize(&memory), kOk); }
-
-    template <class T>
-    T* child(QWidget* parent, const QString& name)
-    {
-        T* found = parent->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    COnOffButton* inputSwitch(const char* prefix, int row)
-    {
-        return child<COnOffButton>(window->input_labels_frame, QLatin1String(prefix) + QString::number(row + 1));
-    }
-    COnOffButton* outputSwitch(int row)
-    {
-        return child<COnOffButton>(window->output_labels_frame, QStringLiteral("chsafe_onoff_%1").arg(row + 1));
-    }
-    int inputLabelCount()
-    {
-        int count = 0;
-        for (QLabel* label : window->input_labels_frame->findChildren<QLabel*>())
-            count += label->objectName().startsWith(QLatin1String("input_ch_"));
-        return count;
-    }
-    int notifierCount()
-    {
-        return int(window->findChildren<CSimpleNotifier*>(Qt::FindDirectChildrenOnly).size());
-    }
-
-    // Declared before the window, which they outlive.
-    ActiveWindowServices services;
-    RecallSafeAddOn* addOn = nullptr;
-    std::unique_ptr<RecallSafeIEditorExtensions> window;
+    void resetMemory() override { clearSafeMemory(); }
 };
 
 TEST_F(RecallSafeFormTest, RowWidgetsLieOnTheRowPitchWithTheirNamesAndAddresses)

@@ -3,7 +3,7 @@
 // whole road through the host's plug-in loader and client services to the
 // test console, with a picture of the window kept beside the test build.
 
-#include "tests/plugins/safety/safetytestsupport.h"
+#include "tests/plugins/safety/safegridendtoend.h"
 
 #include "tests/plugins/common/pluginhosttest.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -74,43 +74,7 @@ TEST_F(SafetyPluginTest, DescribesTwoEditorsWithoutMenuPaths)
 
 TEST_F(SafetyPluginTest, EditorOneIsAModelessWindowThatKeepsNoState)
 {
-    NullClientServices services;
-    ASSERT_EQ(addOn->GP_initialize(nullptr, &services), kOk);
-    long error = -1;
-    window = addOn->GP_create(1, &error);
-    ASSERT_NE(window, nullptr);
-    EXPECT_EQ(error, kOk);
-    EXPECT_EQ(window->objectName(), QStringLiteral("RecallSafe"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Recall Safe Editor"));
-    EXPECT_EQ(window->parentWidget(), nullptr);
-    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
-
-    error = -1;
-    IEditorExtensions* extensions = addOn->GP_extension(window, &error);
-    ASSERT_NE(extensions, nullptr);
-    EXPECT_EQ(error, kOk);
-    QWidget unrelated;
-    for (QWidget* widget : {static_cast<QWidget*>(nullptr), &unrelated}) {
-        error = -1;
-        EXPECT_EQ(addOn->GP_extension(widget, &error), nullptr);
-        EXPECT_EQ(error, kOk);
-    }
-
-    EXPECT_EQ(extensions->EX_execute(), kNotImplemented);
-    EXPECT_FALSE(window->isVisible());
-    IGenericEditorPluginInterface* owner = nullptr;
-    EXPECT_EQ(extensions->EX_module(&owner), kOk);
-    EXPECT_EQ(owner, addOn);
-    EXPECT_EQ(extensions->EX_module(nullptr), kFailure);
-    QVariant state(42);
-    EXPECT_EQ(extensions->ppd_save(&state), kOk);
-    EXPECT_EQ(extensions->ppd_load(&state), kOk);
-    EXPECT_EQ(state, QVariant(42));
-
-    // Closing deletes the window.
-    window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(window.isNull());
+    expectModelessSafeGridWindow(addOn, "RecallSafe", "Recall Safe Editor", QSize(802, 558));
 }
 
 TEST_F(SafetyPluginTest, EditorTwoIsAModalDialogThatRunsInExecute)
@@ -180,28 +144,14 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     host.main.resize(1000, 700);
     host.main.show();
 
-    QWidget* window = nullptr;
-    ASSERT_EQ(host.services.CS_startWidget(&kRecallSafeEditor, 1, &window, 0, 1), kOk);
+    QWidget* window = openThroughHost(host, kRecallSafeEditor, "RecallSafe");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->objectName(), QStringLiteral("RecallSafe"));
-    EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
-    // The plug-in refuses GP_selectSubId (it has no pages); the host goes on.
-    EXPECT_TRUE(host.logged.isEmpty()) << host.logged.join('\n').toStdString();
     QWidget* active = nullptr;
     EXPECT_EQ(host.services.CS_activeWidget(&active), kOk);
     EXPECT_EQ(active, window);
 
     // A click reaches the memory and the console.
-    auto* labels = window->findChild<QWidget*>(QStringLiteral("input_labels_frame"));
-    ASSERT_NE(labels, nullptr);
-    auto* first = labels->findChild<COnOffButton*>(QStringLiteral("chsafe_onoff_1"));
-    ASSERT_NE(first, nullptr);
-    const int received = session().console().receivedCount();
-    QTest::mouseClick(first, Qt::LeftButton);
-    EXPECT_EQ(value(kSetupRecallSafeIn, kRecallSafeOn, 0), 1);
-    EXPECT_TRUE(consoleHolds(kSetupRecallSafeIn, kRecallSafeOn, 0, 1));
-    EXPECT_GT(session().console().receivedCount(), received);
+    expectFirstInputSwitchReachesTheConsole(*window, kSetupRecallSafeIn);
 
     // A change on the console shows at once: channel 3 keeps ATT only.
     auto* grid = window->findChild<CGrid*>(QStringLiteral("input_safe_cGrid"));
@@ -213,12 +163,7 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     EXPECT_EQ(grid->valueAt(3, 0), 0);
 
     // A lived-in state for the picture.
-    const struct {
-        short element;
-        short parameter;
-        short channel;
-        int v;
-    } settings[] = {
+    writeAll({
         {kSetupRecallSafeIn, kRecallSafeOn, 1, 1},       {kSetupRecallSafeIn, kRecallSafeMode, 1, 0x06},
         {kSetupRecallSafeIn, kRecallSafeMode, 4, 0x280}, {kSetupRecallSafeIn, kRecallSafeMode, 6, 0x18},
         {kSetupRecallSafeIn, kRecallSafeOn, 9, 1},       {kSetupRecallSafeHA, 0, 72, 1},
@@ -228,9 +173,7 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
         {kSetupRecallSafeEffect, 0, 2, 1},               {kSetupRecallSafeMIDIRemote, 0, 1, 1},
         {kSetupRecallSafeMIDIRemote, 0, 6, 1},           {kSetupOutputIsolate, 0, 0, 1},
         {kSetupPreferenceByte, 0, kSafeKeyModeChannel, 1},
-    };
-    for (const auto& s : settings)
-        write(s.element, s.parameter, s.channel, s.v);
+    });
     // Short names: four characters, the first in the top byte.
     const auto name = [](const char (&text)[5]) {
         return (text[0] << 24) | (text[1] << 16) | (text[2] << 8) | text[3];
@@ -242,20 +185,8 @@ TEST(SafetyEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndShowsItsChan
     write(kNameInputChannel, 0, 4, name("Vox1"));
     write(kNameMixModule, 0, 0, name("Mon1"));
     QTest::mouseMove(grid, cellCentre(*grid, 2, 4));
-    if (QWidget* frame = window->parentWidget())
-        frame->resize(frame->size() + QSize(802, 558) - window->size());
     ASSERT_TRUE(TestWait::waitUntil([&] { return grid->valueAt(4, 7) == 1; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(window->size(), QSize(802, 558));
-
-    const QString folder = QStringLiteral(RX8C_ARTEFACT_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    for (int scale : {1, 2}) {
-        QPixmap picture(window->size() * scale);
-        picture.setDevicePixelRatio(scale);
-        window->render(&picture);
-        EXPECT_TRUE(picture.save(folder + QStringLiteral("/recallsafe@%1.png").arg(scale)));
-    }
+    keepPictures(*window, QSize(802, 558), QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("recallsafe"));
 
     host.plugins.shutdown();
 }

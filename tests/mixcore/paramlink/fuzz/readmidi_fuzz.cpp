@@ -8,6 +8,7 @@
 #include "mixcore/link/corvoimemapi.h"
 #include "parambind/memapitask.h"
 #include "platform/host/hostinterfaces.h"
+#include "tests/common/workerscan.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -95,21 +96,8 @@ void settleWorker(const CorvoIMemAPI& api)
     const MemAPITask* task = api.existingWorker();
     if (!task)
         return;
-    const int begun = task->scanCount();
-    task->alert(true);
-    // Done once a scan counted after the alert has ended, or once the alert
-    // has been taken (nothing pending) and every scan counted by then has
-    // ended: a scan takes its requests after it is counted, so the alert
-    // may have been taken by the scan that was just beginning.
-    const auto settled = [task, begun] {
-        if (task->finishedScanCount() > begun)
-            return true;
-        if (task->wakeRequest() || task->forceWakeRequest())
-            return false;
-        const int scans = task->scanCount();
-        return task->finishedScanCount() >= scans;
-    };
-    const QDeadlineTimer deadline(30000);
+    const auto settled = TestWait::workerScanServed(*task);
+    const QDeadlineTimer deadline(TestWait::kDeadlineMs);
     while (!settled()) {
         check(!deadline.hasExpired(), "the worker did not finish a scan");
         QThread::yieldCurrentThread();

@@ -1,0 +1,239 @@
+// The whole road: the host program runs with its test console, loads the
+// graphic-EQ plug-in from its plug-in folder and lists its views; Windows >
+// GEQ Editor > Active Unit opens the window, its unit buttons select the
+// editor's GEQ, a fader edit reaches the console and undoes, a console
+// change shows, a locked view comes back on its unit from a saved session,
+// and the window is kept as a picture beside the test build.
+
+#include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/pluginhosttest.h"
+#include "tests/plugins/common/windowpicture.h"
+
+#include "host/clientservices.h"
+#include "host/editorpluginhost.h"
+#include "host/mainwindow.h"
+#include "mixwidgets/controls/cfader.h"
+#include "mixwidgets/controls/conoffbutton.h"
+#include "tests/common/waituntil.h"
+
+#include <QAction>
+#include <QDataStream>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QUuid kGEQEditor(0x0C7E9F91, 0x94A8, 0x4EE9, 0xA1, 0xF8, 0x93, 0x45, 0x24, 0xDF, 0x27, 0xD8);
+constexpr short kGEQ = 115;
+constexpr short kGEQGain1 = 4;
+constexpr short kBackupKeySelect = 287;
+constexpr short kKeySelectGEQ = 36;
+constexpr short kGEQLink = 0;
+constexpr short kGeqPeq = 114;
+constexpr short kPEQ = 116;
+constexpr short kSceneOutputLink = 26;
+constexpr short kLinkEnableGEQ = 2;
+
+template <class Widget>
+Widget* child(QWidget* window, const char* name)
+{
+    return window->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+int shownUnit(QWidget* window)
+{
+    auto* on = child<COnOffButton>(window, "geq_on_off_switch");
+    return on ? on->ownAddress().channel : -1;
+}
+
+class GEQEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        ASSERT_TRUE(host.session()->editorPlugins()->hasEditor(kGEQEditor))
+            << host.session()->editorPlugins()->messages().join('\n').toStdString();
+        host.session()->mainWindow()->resize(900, 600);
+        host.session()->mainWindow()->show();
+    }
+    void TearDown() override { host.stop(); }
+
+    // An entry of the Windows menu.
+    QAction* windowsEntry(const QStringList& path)
+    {
+        return PluginTest::menuEntry(host.session()->mainWindow()->windowsMenu(), path);
+    }
+    QWidget* openWindow(const QString& title)
+    {
+        for (QMdiSubWindow* sub : host.session()->mainWindow()->workspace()->subWindowList())
+            if (sub->widget() && sub->widget()->windowTitle() == title && !sub->isHidden())
+                return sub->widget();
+        return nullptr;
+    }
+
+    TestConsoleHost host;
+};
+
+TEST_F(GEQEndToEnd, TheViewsSitInTheWindowsMenus)
+{
+    QAction* active = windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->shortcut(), QKeySequence(QStringLiteral("Ctrl+0")));
+    EXPECT_NE(windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Additional View")}),
+              nullptr);
+    QStringList titles;
+    PluginTest::allEditorsEntry(*host.session()->mainWindow(), QString(), &titles);
+    for (const char* title : {"GEQ Editor (Active Unit)", "GEQ Editor (Additional View)", "GEQ Editor (1)",
+                              "GEQ Editor (7)", "GEQ Editor (20)"})
+        EXPECT_TRUE(titles.contains(QLatin1String(title))) << title << titles.join('|').toStdString();
+    EXPECT_FALSE(titles.contains(QStringLiteral("GEQ LINKING")));
+}
+
+TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
+{
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, 0));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectGEQ, 0) == 0; }));
+    QAction* active = windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
+    ASSERT_NE(active, nullptr);
+    ASSERT_TRUE(host.console->waitUntilDelivered(2000));
+    const int receivedBefore = host.console->receivedCount();
+    active->trigger();
+    QWidget* window = nullptr;
+    ASSERT_TRUE(TestWait::waitUntil([&] { return (window = openWindow(QStringLiteral("GEQ Editor"))) != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 0; }));
+    // Looking writes nothing.
+    QTest::qWait(300);
+    EXPECT_EQ(host.console->receivedCount(), receivedBefore);
+
+    // A unit button selects the editor's GEQ; the window follows it.
+    QTest::mouseClick(child<COnOffButton>(window, "module_5"), Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(host.memory(kBackupKeySelect, kKeySelectGEQ, 0), 4);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kBackupKeySelect, kKeySelectGEQ, 0) == 4; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 4; }));
+
+    // Fader 1 edits band 1 of GEQ 5 on the console; undo takes it back.
+    QList<CFader*> faders = child<QWidget>(window, "fader_scale_bgnd")->findChildren<CFader*>();
+    ASSERT_EQ(faders.size(), 31);
+    CFader* first = faders.first();
+    const int before = host.memory(kGEQ, kGEQGain1, 4);
+    first->setFocus();
+    QTest::keyClick(first, before >= 100 ? Qt::Key_Down : Qt::Key_Up);
+    const int after = host.memory(kGEQ, kGEQGain1, 4);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kGEQ, kGEQGain1, 4) == after; }));
+    ASSERT_EQ(host.session()->memApiHost()->undo(), kOk);
+    EXPECT_EQ(host.memory(kGEQ, kGEQGain1, 4), before);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kGEQ, kGEQGain1, 4) == before; }));
+
+    // The console moves band 16: the window's fader follows.
+    ASSERT_TRUE(host.console->changeOnConsole(kGEQ, kGEQGain1 + 15, 4, -75));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return faders[15]->value() == -75; }));
+
+    // A console change of the selected GEQ moves the window.
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, 2));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 2; }));
+
+    // A lived-in unit for the picture.
+    for (int band = 0; band < 31; ++band)
+        ASSERT_TRUE(host.console->changeOnConsole(kGEQ, static_cast<short>(kGEQGain1 + band), 2,
+                                                  (band % 7 - 3) * 25));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return faders[30]->value() == (30 % 7 - 3) * 25; }));
+    QTest::qWait(200);
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-window"));
+
+    // The console turns the unit into a PEQ: the window shows its PEQ page.
+    ASSERT_TRUE(host.console->changeOnConsole(kGeqPeq, 0, 2, 1));
+    auto* pages = child<QStackedWidget>(window, "pages");
+    EXPECT_TRUE(TestWait::waitUntil([&] { return pages->currentWidget() == child<QWidget>(window, "page_peq"); }));
+    for (const auto& [parameter, value] : {std::pair<short, int> {10, 120}, {14, -90}, {18, 40}, {30, -150}})
+        ASSERT_TRUE(host.console->changeOnConsole(kPEQ, parameter, 2, value));
+    QTest::qWait(300);
+    PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-peq"));
+}
+
+TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
+{
+    // The scene lets the first link group repeat edits.
+    ASSERT_EQ(host.api->MAPI_setIndParam(kSceneOutputLink, kLinkEnableGEQ, 0, 1,
+                                         host.api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostToConsole),
+              kOk);
+    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, 0));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectGEQ, 0) == 0; }));
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kGEQEditor, 21, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 0; }));
+    auto* link = child<COnOffButton>(window, "link_button");
+    ASSERT_FALSE(link->isChecked());
+
+    // The dialog opens through the host; its picture is kept, and the first
+    // unit's settings go to the second.
+    QString shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog->windowTitle() != QLatin1String("GEQ LINKING"))
+            return;
+        poll.stop();
+        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("left2right_button"));
+        shown = button->text();
+        PluginTest::saveWindowPicture(*dialog, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-linking"));
+        button->click();
+    });
+    poll.start(10);
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shown, QStringLiteral("GEQ1 -> GEQ2"));
+    EXPECT_EQ(host.memory(kGEQ, kGEQLink, 0), 1);
+    EXPECT_EQ(host.memory(kGEQ, kGEQLink, 1), 1);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kGEQ, kGEQLink, 1) == 1; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return link->isChecked(); }));
+
+    // A gain moved on GEQ 1 is repeated on GEQ 2.
+    QList<CFader*> faders = child<QWidget>(window, "fader_scale_bgnd")->findChildren<CFader*>();
+    ASSERT_EQ(faders.size(), 31);
+    faders[3]->setFocus();
+    QTest::keyClick(faders[3], host.memory(kGEQ, kGEQGain1 + 3, 0) >= 100 ? Qt::Key_Down : Qt::Key_Up);
+    const int moved = host.memory(kGEQ, kGEQGain1 + 3, 0);
+    EXPECT_EQ(host.memory(kGEQ, kGEQGain1 + 3, 1), moved);
+}
+
+TEST_F(GEQEndToEnd, ALockedViewComesBackOnItsUnitFromASession)
+{
+    HostClientServices* services = host.session()->clientServices();
+    QWidget* locked = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&kGEQEditor, 22, &locked, 0, 1), kOk);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->windowTitle(), QStringLiteral("GEQ Editor [Locked]"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(locked));
+    QTest::mouseClick(child<COnOffButton>(locked, "module_12"), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return shownUnit(locked) == 11; }));
+    const int selected = host.memory(kBackupKeySelect, kKeySelectGEQ, 0);
+
+    QByteArray saved;
+    {
+        QDataStream out(&saved, QIODevice::WriteOnly);
+        ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+    }
+    ASSERT_EQ(services->CS_closeWidget(locked), kOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QDataStream in(saved);
+    ASSERT_EQ(services->CS_loadViaStream(in), kOk);
+    QWidget* restored = nullptr;
+    ASSERT_EQ(services->CS_findWidget(&kGEQEditor, 22, &restored), kOk);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return shownUnit(restored) == 11; }));
+    EXPECT_TRUE(child<COnOffButton>(restored, "module_12")->isChecked());
+    EXPECT_EQ(host.memory(kBackupKeySelect, kKeySelectGEQ, 0), selected);
+}
+
+} // namespace

@@ -1,0 +1,418 @@
+// The library file document over the real memory API: the file list filled
+// with the entries after the read-only ones, the console file it writes, a
+// file loaded back into the rows (and every kind of bad file refused with
+// nothing changed), the name shown and kept in the memory API, the folder of
+// library files and closing the file.
+
+#include "tests/plugins/liblist/liblisttestsupport.h"
+#include "tests/plugins/liblist/testlibfile.h"
+
+#include "mixcore/library/smtcoder.h"
+#include "mixwidgets/list/clistwidge.h"
+#include "parambind/imemapixtnd.h"
+#include "plugins/liblist/clibtemplatefile.h"
+#include "plugins/liblist/clibtemplatelistitem.h"
+#include "tools/gallery/consolesession.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int kScene = 0;
+constexpr int kInputEQ = 5;
+constexpr int kGate = 7;
+// The host's preference of the library files' folder.
+constexpr int kConsoleFileFolder = 1025;
+
+using TestFile = TestLibFile;
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct Record {
+    unsigned short category;
+    short index;
+    QByteArray data;
+};
+
+// The records of a console file image, and its title field and category.
+struct Image {
+    QByteArray title;
+    int category = -1;
+    std::vector<Record> records;
+
+    explicit Image(const QByteArray& bytes)
+    {
+        CSmtDataDecoder decoder;
+        char field[32] = {};
+        if (!decoder.Start(field, bytes.constData(), static_cast<unsigned long>(bytes.size()), 0))
+            return;
+        title = QByteArray(field, 32);
+        category = decoder.Category();
+        unsigned short kind = 0;
+        short index = 0;
+        unsigned long length = 0;
+        while (const unsigned char* data = decoder.GetData(&kind, &index, &length))
+            records.push_back({kind, index, QByteArray(reinterpret_cast<const char*>(data), qsizetype(length))});
+    }
+};
+
+// An image made by hand: a root of the category and records.
+QByteArray makeImage(unsigned char root, const std::vector<Record>& records)
+{
+    CSmtDataEncoder encoder;
+    encoder.Start(kSmtFileTitle, std::strlen(kSmtFileTitle), root);
+    for (const Record& r : records)
+        encoder.SetData(static_cast<unsigned char>(r.category), r.index, r.data.isEmpty() ? nullptr : r.data.constData(),
+                        static_cast<unsigned long>(r.data.size()));
+    unsigned long length = 0;
+    const unsigned char* image = encoder.End(&length);
+    return QByteArray(reinterpret_cast<const char*>(image), qsizetype(length));
+}
+
+class LibFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.open(QCoreApplication::applicationDirPath())) << session.errorString().toStdString();
+        ASSERT_TRUE(dir.isValid());
+    }
+    // A page's file list of the kind, filled by the document.
+    void open(int kind)
+    {
+        list.reset(LibListHarness::makeList(nullptr, kind));
+        CListUserDialogs dialogs = list->userDialogs();
+        dialogs.critical = [this](QWidget*, const QString& title, const QString& text) { boxes << title + '/' + text; };
+        list->setUserDialogs(dialogs);
+        label = std::make_unique<QLabel>();
+        file = std::make_unique<TestFile>();
+        file->setMemApi(session.api());
+        file->setListWidge(list.get());
+        file->setFileNameDisp(label.get());
+        file->getValues(kind);
+    }
+    IMemAPIxtnd& xtnd() { return *session.api()->MAPI_xtndInterface(nullptr); }
+    IMemAPI::TLibData limits(int kind, bool fileSide)
+    {
+        IMemAPI::TLibData data;
+        session.api()->MAPI_getLibInfo(kind, 1, nullptr, &data, fileSide, 0);
+        return data;
+    }
+    QList<CLibTemplateListItem*> rows() const
+    {
+        QList<CLibTemplateListItem*> all;
+        for (CListWidgeItem* r : list->rows(true))
+            all << static_cast<CLibTemplateListItem*>(r);
+        return all;
+    }
+    CLibTemplateListItem* row(int number) const { return static_cast<CLibTemplateListItem*>(list->rowOfNumber(number)); }
+    // The data of a console entry that holds some.
+    QByteArray consoleData(int kind, int number)
+    {
+        CLibTemplateListItem scratch(number, nullptr, session.api());
+        scratch.setKind(kind);
+        QByteArray data;
+        scratch.getLibInfo(number);
+        scratch.getBuffer(data);
+        return data;
+    }
+    // Every file row's whole data, in list order.
+    QList<QByteArray> snapshot() const
+    {
+        QList<QByteArray> all;
+        for (CLibTemplateListItem* r : rows()) {
+            QByteArray data;
+            r->getBufferAll(data);
+            all << data;
+        }
+        return all;
+    }
+    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+    bool loadFrom(const QString& p)
+    {
+        file->nextPath = p;
+        return file->doLoad();
+    }
+    bool saveAs(const QString& p)
+    {
+        file->nextPath = p;
+        return file->doSaveAs();
+    }
+
+    ConsoleSession session;
+    QTemporaryDir dir;
+    std::unique_ptr<CListWidge> list;
+    std::unique_ptr<QLabel> label;
+    std::unique_ptr<TestFile> file;
+    QStringList boxes;
+};
+
+} // namespace
+
+TEST(LibTemplateFileTexts, NamesKindsAndCategories)
+{
+    const struct {
+        const char* path;
+        const char* shown;
+    } names[] = {{"", "NO FILE"}, {"/a/b/c.RQ8", "c.RQ8"}, {"/x", "/x"}, {"x.RQ8", "x.RQ8"}, {"a/b", "b"}};
+    for (const auto& n : names)
+        EXPECT_EQ(CLibTemplateFile::fileNameText(QLatin1String(n.path)), QLatin1String(n.shown)) << n.path;
+
+    const unsigned char categories[] = {0x10, 0x37, 0x38, 0x35, 0x3D, 0x31, 0x3C, 0x32, 0x33, 0x36, 0x34, 0x3B};
+    const char* const kinds[] = {"Scene Library",     "Input Patch Library", "Output Patch Library",
+                                 "Input Channel Library", "Output Channel Library", "Input EQ Library",
+                                 "Output EQ Library", "Gate Library",        "COMP Library",
+                                 "GEQ Library",       "Effect Library",      "HA Library"};
+    for (int kind = 0; kind < 12; ++kind) {
+        EXPECT_EQ(CLibTemplateFile::categoryOf(kind), categories[kind]) << kind;
+        EXPECT_EQ(CLibTemplateFile::documentKindText(kind), QLatin1String(kinds[kind])) << kind;
+    }
+    EXPECT_EQ(CLibTemplateFile::categoryOf(12), 0);
+    EXPECT_EQ(CLibTemplateFile::documentKindText(-1), QStringLiteral("??? Library"));
+
+    CLibTemplateFile file;
+    file.getValues(8);
+    EXPECT_EQ(file.DSL_documentKind(0), QStringLiteral("COMP Library"));
+    EXPECT_EQ(file.DSL_moduleName(), QStringLiteral("Scene Memory"));
+    EXPECT_STREQ(file.DSL_hostAppName(), "RX8CV2 Editor");
+    EXPECT_EQ(file.DSL_extension(0), QStringLiteral(".RQ8"));
+    EXPECT_EQ(file.DSL_documentKind(0), QStringLiteral("COMP Library"));
+
+    // Only the console's memory API is kept; the file list never recalls.
+    LibListTest::EntryMemAPI other;
+    file.setMemApi(&other);
+    EXPECT_EQ(file.memApi(), nullptr);
+    std::unique_ptr<CListWidge> list {LibListHarness::makeList(nullptr, 8)};
+    file.setListWidge(list.get());
+    EXPECT_EQ(list->recallEnabled, 0);
+}
+
+TEST_F(LibFile, TheFileListHoldsTheEntriesAfterTheReadOnlyOnes)
+{
+    for (int kind : {kScene, kInputEQ, kGate}) {
+        open(kind);
+        const IMemAPI::TLibData data = limits(kind, true);
+        const int first = data.readOnlyMax > 0 ? data.lowest + data.readOnlyMax : data.lowest + 1;
+        const QList<CLibTemplateListItem*> all = rows();
+        ASSERT_EQ(all.size(), data.highest - first + 1) << kind;
+        for (int i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->getItemNo(), first + i) << kind;
+            EXPECT_EQ(all[i]->side(), CBaseListItem::kFileSide);
+            EXPECT_EQ(all[i]->document(), file.get());
+        }
+    }
+    open(kInputEQ);
+    EXPECT_EQ(rows().first()->getItemNo(), 41);
+    EXPECT_EQ(rows().last()->getItemNo(), 199);
+    open(kScene);
+    EXPECT_EQ(rows().first()->getItemNo(), 1);
+    EXPECT_EQ(rows().last()->getItemNo(), 500);
+    EXPECT_EQ(label->text(), QStringLiteral("NO FILE"));
+}
+
+TEST_F(LibFile, SavingWritesEveryFileRowAsARecordOfTheCategory)
+{
+    open(kInputEQ);
+    const QByteArray preset = consoleData(kInputEQ, 1);
+    ASSERT_FALSE(preset.isEmpty());
+    row(41)->setBuffer(preset);
+    row(50)->setBuffer(preset);
+    ASSERT_TRUE(saveAs(path("eq.RQ8"))) << boxes.join('\n').toStdString();
+    const QByteArray bytes = contents(path("eq.RQ8"));
+    const Image image(bytes);
+    EXPECT_EQ(image.title, QByteArray("RX8CV2 [OSX, 2.2.5.20]") + QByteArray(10, '\0'));
+    EXPECT_EQ(image.category, 0x31);
+    ASSERT_EQ(image.records.size(), 159u);
+    for (std::size_t i = 0; i < image.records.size(); ++i) {
+        const Record& r = image.records[i];
+        EXPECT_EQ(r.category, 0x31);
+        EXPECT_EQ(r.index, 41 + int(i));
+        EXPECT_EQ(r.data, r.index == 41 || r.index == 50 ? preset : QByteArray()) << r.index;
+    }
+    // Saved again under its name: the same bytes.
+    file->nextPath.clear();
+    ASSERT_TRUE(file->doSave());
+    EXPECT_EQ(file->foldersSeen.size(), 1) << "no dialog for a named file";
+    EXPECT_EQ(contents(path("eq.RQ8")), bytes);
+}
+
+TEST_F(LibFile, ASceneFileHoldsItsScenesThenTheUsedCardSlots)
+{
+    open(kScene);
+    const QByteArray scene = consoleData(kScene, 0);
+    ASSERT_FALSE(scene.isEmpty());
+    row(2)->setBuffer(scene);
+    const QByteArray card(1272, '\x05'); // one card slot's record
+    row(2)->setBufferPlugin(1, card);
+    ASSERT_TRUE(saveAs(path("scenes.RQ8"))) << boxes.join('\n').toStdString();
+    const Image image(contents(path("scenes.RQ8")));
+    EXPECT_EQ(image.category, 3);
+    ASSERT_EQ(image.records.size(), 501u);
+    for (int i = 0; i < 500; ++i) {
+        EXPECT_EQ(image.records[std::size_t(i)].category, 0x10);
+        EXPECT_EQ(image.records[std::size_t(i)].index, i + 1);
+    }
+    EXPECT_EQ(image.records[1].data, scene);
+    EXPECT_EQ(image.records[500].category, 0xF2) << "only the slot that some scene uses";
+    EXPECT_EQ(image.records[500].index, 2);
+    EXPECT_EQ(image.records[500].data, card);
+}
+
+TEST_F(LibFile, AFileLoadedBackRestoresTheRows)
+{
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    ASSERT_FALSE(preset.isEmpty());
+    row(first)->setBuffer(preset);
+    row(first + 1)->setBuffer(preset);
+    ASSERT_TRUE(saveAs(path("gate.RQ8")));
+    const QList<QByteArray> saved = snapshot();
+
+    // Changed since: one entry emptied, another one filled.
+    row(first)->setBufferAll(QByteArray());
+    row(first + 2)->setBuffer(preset);
+    ASSERT_TRUE(xtnd().MAPI_libFileDirty(kGate, nullptr));
+    ASSERT_TRUE(loadFrom(path("gate.RQ8"))) << boxes.join('\n').toStdString();
+    EXPECT_EQ(snapshot(), saved) << "the entry the file leaves empty comes out empty";
+    EXPECT_FALSE(row(first + 2)->isValid());
+    EXPECT_EQ(label->text(), QStringLiteral("gate.RQ8"));
+    EXPECT_FALSE(file->DSL_documentDirty());
+    EXPECT_FALSE(xtnd().MAPI_libFileDirty(kGate, nullptr));
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // An empty file, and a file without records, load and change nothing.
+    ASSERT_TRUE(write(path("empty.RQ8"), QByteArray()));
+    ASSERT_TRUE(write(path("none.RQ8"), makeImage(0x32, {})));
+    for (const char* name : {"empty.RQ8", "none.RQ8"}) {
+        EXPECT_TRUE(loadFrom(path(name))) << name;
+        EXPECT_EQ(snapshot(), saved) << name;
+    }
+}
+
+TEST_F(LibFile, ARecordGoesToTheRowOfItsNumber)
+{
+    open(kScene);
+    const QByteArray scene = consoleData(kScene, 0);
+    ASSERT_TRUE(write(path("five.RQ8"), makeImage(3, {{0x10, 5, scene}})));
+    ASSERT_TRUE(loadFrom(path("five.RQ8"))) << boxes.join('\n').toStdString();
+    const QList<CLibTemplateListItem*> all = rows();
+    ASSERT_EQ(all[0]->getItemNo(), 1);
+    QByteArray data;
+    EXPECT_TRUE(all[4]->getBuffer(data)) << "the fifth row shown";
+    EXPECT_EQ(data, scene);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(all[i]->isValid()) << i;
+}
+
+TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
+{
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    const int size = preset.size();
+    ASSERT_GT(size, 1);
+    row(first)->setBuffer(preset);
+    ASSERT_TRUE(saveAs(path("gate.RQ8")));
+    const QByteArray good = contents(path("gate.RQ8"));
+    row(first + 3)->setBuffer(preset);
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"a scene file", makeImage(3, {{0x10, 1, consoleData(kScene, 0)}}), "Error/Different Kinds of Data!"},
+        {"an input EQ file", makeImage(0x31, {{0x31, short(first), preset}}), "Error/Different Kinds of Data!"},
+        {"a cut file", good.left(good.size() - 1), "Error/"},
+        {"not a console file", QByteArray("RX8CV2 [OSX, 2.2.5.20] and more"), "Error/"},
+        {"a record too short", makeImage(0x32, {{0x32, short(first), preset.left(size - 1)}}), "Error/Entry"},
+        {"a record too long", makeImage(0x32, {{0x32, short(first), preset + 'x'}}), "Error/Entry"},
+        {"a read-only entry", makeImage(0x32, {{0x32, short(first - 1), preset}}), "Error/Entry"},
+        {"an entry the library lacks", makeImage(0x32, {{0x32, 999, preset}}), "Error/Entry"},
+        {"far too large", QByteArray(8 << 20, '\0'), "Error/"},
+    };
+    const QList<QByteArray> before = snapshot();
+    for (const auto& c : cases) {
+        boxes.clear();
+        ASSERT_TRUE(write(path("bad.RQ8"), c.bytes));
+        EXPECT_FALSE(loadFrom(path("bad.RQ8"))) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+        ASSERT_EQ(boxes.size(), 1) << c.what << ": " << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QLatin1String(c.message))) << c.what << ": " << boxes[0].toStdString();
+        EXPECT_EQ(label->text(), QStringLiteral("gate.RQ8")) << c.what;
+        // The memory API knows what the document knows.
+        EXPECT_EQ(xtnd().MAPI_libFileDirty(kGate, nullptr), file->DSL_documentDirty()) << c.what;
+    }
+}
+
+TEST_F(LibFile, NameFolderAndClose)
+{
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    // The folder of library files is written back also after a cancel.
+    EXPECT_FALSE(saveAs(QString()));
+    EXPECT_EQ(session.prefs().values.value(kConsoleFileFolder).toString(), file->DSL_getWorkingDirectry());
+    // It is the dialog's folder.
+    session.prefs().values[kConsoleFileFolder] = dir.path();
+    ASSERT_TRUE(saveAs(path("c.RQ8")));
+    EXPECT_EQ(file->foldersSeen.last(), dir.path());
+    EXPECT_EQ(label->text(), QStringLiteral("c.RQ8"));
+    EXPECT_EQ(xtnd().MAPI_libFileName(kGate, nullptr), path("c.RQ8"));
+
+    // An edit marks the file and the memory API's record of it.
+    row(first)->setBuffer(consoleData(kGate, 1));
+    EXPECT_TRUE(file->DSL_documentDirty());
+    EXPECT_TRUE(xtnd().MAPI_libFileDirty(kGate, nullptr));
+
+    // The page opened again finds its file by name.
+    open(kGate);
+    EXPECT_EQ(label->text(), QStringLiteral("c.RQ8"));
+    EXPECT_TRUE(file->DSL_documentSaved());
+    file->updateStatus();
+
+    // Closing asks first; a cancel keeps the file.
+    file->discard = TestFile::Answer::Cancel;
+    EXPECT_FALSE(file->doClose(true));
+    EXPECT_EQ(file->discardAsked, 1);
+    EXPECT_EQ(label->text(), QStringLiteral("c.RQ8"));
+    EXPECT_TRUE(file->AnyValid());
+
+    file->discard = TestFile::Answer::Discard;
+    EXPECT_TRUE(file->doClose(true));
+    EXPECT_EQ(label->text(), QStringLiteral("NO FILE"));
+    EXPECT_FALSE(file->AnyValid());
+    EXPECT_TRUE(xtnd().MAPI_libFileName(kGate, nullptr).isEmpty());
+    EXPECT_FALSE(xtnd().MAPI_libFileDirty(kGate, nullptr));
+    EXPECT_FALSE(file->DSL_documentSaved());
+}
+
+TEST_F(LibFile, NothingWrittenIsAFailedSave)
+{
+    open(kGate);
+    file->getValues(12); // no library, no category
+    file->updateStatus();
+    ASSERT_TRUE(write(path("old.RQ8"), QByteArray("old")));
+    EXPECT_FALSE(saveAs(path("old.RQ8")));
+    EXPECT_EQ(contents(path("old.RQ8")), QByteArray("old"));
+    EXPECT_TRUE(file->DSL_documentDirty());
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("could not be saved"))) << boxes[0].toStdString();
+}
