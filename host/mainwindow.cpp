@@ -8,12 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
-
-#ifndef RX8C_VERSION
-#define RX8C_VERSION "0"
-#endif
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -54,9 +49,6 @@ MainWindow::MainWindow(QWidget* parent)
 
     m_helpMenu = menuBar()->addMenu(tr("&Help"));
     m_helpMenu->setObjectName(QStringLiteral("helpMenu"));
-    QAction* aboutAction = m_helpMenu->addAction(tr("&About RX8CV2 Editor..."), this, &MainWindow::about);
-    aboutAction->setObjectName(QStringLiteral("aboutAction"));
-    aboutAction->setMenuRole(QAction::AboutRole);
 
     m_indicator = new LinkStateIndicator(menuBar());
     menuBar()->setCornerWidget(m_indicator, Qt::TopRightCorner);
@@ -115,12 +107,4 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::closeAllEditors()
 {
     m_workspace->closeAllSubWindows();
-}
-
-void MainWindow::about()
-{
-    QMessageBox::about(this, QStringLiteral("RX8CV2"),
-                       tr("<b>RX8CV2 Editor</b><p>Version %1</p>"
-                          "<p>The computer-side editor of the RX8C digital mixing console.</p>")
-                           .arg(QLatin1String(RX8C_VERSION)));
 }

@@ -42,7 +42,6 @@ public slots:
     // Shows the status bar with the text; an empty text hides it.
     void showStatus(const QString& text);
     void closeAllEditors();
-    void about();
 
 signals:
     void undoRequested();

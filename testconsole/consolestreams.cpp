@@ -1,6 +1,7 @@
 #include "testconsole/consolestreams.h"
 
 #include "mixcore/link/coding/consolecoding.h"
+#include "mixcore/link/coding/versioncoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,19 @@ bool TestConsoleStreams::handleRequest(const TMessageView& view)
             m_timeCodeStart = now;
         m_timeCode = start;
         break;
+    }
+    case kTypeSoftwareVersion: {
+        int unit = 0;
+        if (decodeVersionRequest(view, unit) != kLinkOk)
+            return false;
+        // Units the console does not have stay silent.
+        if (unit < int(std::size(kUnitVersions))) {
+            QByteArray bytes;
+            const TSoftwareVersion version {std::uint8_t(unit), QByteArray(kUnitVersions[unit])};
+            if (encodeVersion(bytes, m_device(), version) == kLinkOk)
+                m_send(bytes);
+        }
+        return true;
     }
     case kTypeWarning: {
         if (decodeWarningRequest(view) != kLinkOk)
@@ -269,8 +283,24 @@ QByteArray TestConsoleStreams::meterMessage(std::uint32_t key, double seconds) c
     return encodeMeterData(out, m_device(), data) == kLinkOk ? out : QByteArray();
 }
 
+bool TestConsoleStreams::setTimeCode(int hours, int minutes, int seconds, int frames)
+{
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59 || frames < 0
+        || frames >= kFramesPerSecond)
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_heldTimeCode = TTimeCode {std::uint8_t(hours), std::uint8_t(minutes), std::uint8_t(seconds),
+                                std::uint8_t(frames)};
+    return true;
+}
+
 QByteArray TestConsoleStreams::timeCodeMessage(Clock::time_point now) const
 {
+    if (m_heldTimeCode) {
+        QByteArray out;
+        encodeTimeCode(out, m_device(), *m_heldTimeCode);
+        return out;
+    }
     const auto frames = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_timeCodeStart).count()
         * kFramesPerSecond / 1000;
     TTimeCode tc;

@@ -3,7 +3,9 @@
 // meters and the time code, sent every 50 ms while the editor asks for them,
 // the console's warnings (sent when they occur, and again on the editor's
 // warning request while they are due) and window control, a key on the
-// console that asks the editor to show a window.
+// console that asks the editor to show a window; and the software versions
+// of the console's units, answered on request (units 0 and 1 only, as a
+// console without its optional units answers).
 //
 // A meter group streams for 10 s after the editor last asked for it (the
 // editor asks again every 8 s while it shows the group) and stops at once
@@ -11,6 +13,7 @@
 // own, so that a window full of meters looks alive.
 
 #include "mixcore/link/coding/messageview.h"
+#include "mixcore/link/coding/timecodecoding.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class TestConsoleStreams {
@@ -39,8 +43,12 @@ public:
     TestConsoleStreams(const TestConsoleStreams&) = delete;
     TestConsoleStreams& operator=(const TestConsoleStreams&) = delete;
 
-    // A request from the editor: meters, time code or warnings. False for
-    // any other message, and for a malformed one.
+    // The version texts the console answers with, eight characters each.
+    static constexpr const char* kUnitVersions[] = {"V2.51   ", "V1.08   "};
+
+    // A request from the editor: meters, time code, warnings or a unit's
+    // software version. False for any other message, and for a malformed
+    // one.
     bool handleRequest(const NS_SyncUtil::TMessageView& view);
 
     // A warning on the console: sent now, and again on a warning request
@@ -62,6 +70,10 @@ public:
     // a level from 0 to 16383 instead of letting it move; a level below 0
     // lets it move again. False for a meter no group has.
     bool holdLevel(int group, int parameter, int channel, int level);
+    // Stops the running time code at a fixed point: from now on the console
+    // sends this time code. False, and nothing changes, for hours above 23,
+    // minutes or seconds above 59 or frames at or above kFramesPerSecond.
+    bool setTimeCode(int hours, int minutes, int seconds, int frames);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -87,6 +99,7 @@ private:
     QMap<int, int> m_heldLevels;                      // meter index to its level
     bool m_timeCode = false;
     Clock::time_point m_timeCodeStart;
+    std::optional<NS_SyncUtil::TTimeCode> m_heldTimeCode;
     QList<Warning> m_warnings;
     int m_meterMessages = 0;
     int m_timeCodeMessages = 0;

@@ -122,6 +122,35 @@ TEST_F(ConsoleStreams, TheTimeCodeRunsBetweenStartAndStop)
     EXPECT_FALSE(console.streams().timeCodeRunning());
 }
 
+TEST_F(ConsoleStreams, ASetTimeCodeIsSentAsItStandsAndOutOfRangeOnesAreRefused)
+{
+    struct Case {
+        int h, m, s, f;
+    };
+    for (const Case c : {Case {24, 0, 0, 0}, Case {0, 60, 0, 0}, Case {0, 0, 60, 0}, Case {0, 0, 0, 30},
+                         Case {-1, 0, 0, 0}})
+        EXPECT_FALSE(console.streams().setTimeCode(c.h, c.m, c.s, c.f)) << c.h << c.m << c.s << c.f;
+    ASSERT_TRUE(console.streams().setTimeCode(1, 2, 3, 4));
+    send("F0 7D 30 2A 0B 2B 00 F7");
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeTimeCode).size() >= 2; }));
+    for (const QByteArray& m : ofType(kTypeTimeCode))
+        EXPECT_EQ(m, hex("F0 7D 10 2A 0B 2B 01 02 03 04 F7"));
+    send("F0 7D 30 2A 0B 2B 7F F7");
+}
+
+TEST_F(ConsoleStreams, UnitsZeroAndOneAnswerTheirSoftwareVersionOthersStaySilent)
+{
+    send("F0 7D 30 2A 0B 31 00 F7");
+    send("F0 7D 30 2A 0B 31 01 F7");
+    send("F0 7D 30 2A 0B 31 05 F7");
+    send("F0 7D 30 2A 0B 31 0B F7");
+    ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeSoftwareVersion).size() >= 2; }));
+    console.waitUntilDelivered(2000);
+    EXPECT_EQ(ofType(kTypeSoftwareVersion),
+              (QList<QByteArray> {hex("F0 7D 10 2A 0B 31 00 56 32 2E 35 31 20 20 20 F7"),
+                                  hex("F0 7D 10 2A 0B 31 01 56 31 2E 30 38 20 20 20 F7")}));
+}
+
 TEST_F(ConsoleStreams, WarningsGoOutWhenRaisedAndAgainOnRequestWhileDue)
 {
     ASSERT_TRUE(console.streams().raiseWarning(5, 3, 20, "ABC"));
