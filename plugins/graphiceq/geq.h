@@ -167,7 +167,8 @@ public slots:
     // The reset question of the PEQ page: Yes records the unit's 42 PEQ
     // parameters as one undo step and writes kEQFlat.
     virtual void doPEQFlatDialog();
-    // Sets the unit selector, once it exists.
+    // Sets the unit selector; before binding the form has no selector and
+    // the call does nothing.
     virtual void selectUnit(int unit);
     // Re-binds the form to the selected unit.
     virtual void performUnitChange();

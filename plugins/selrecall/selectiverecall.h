@@ -18,7 +18,7 @@
 // the fixed widgets, runs languageChange() for every text and address, sizes
 // the window and connects the set and clear buttons. Everything that
 // follows the memory is made by postInitialize(), before the window is
-// bound: until then the row widgets do not exist and the grids have no
+// bound; a form not yet bound has no row widgets, and its grids have no
 // address and no ball.
 
 #include "plugins/common/csafegridform.h"
