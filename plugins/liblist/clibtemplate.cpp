@@ -30,52 +30,34 @@ CLibTemplate::CLibTemplate(QWidget* parent, const char* name, Qt::WindowFlags fl
     setObjectName(name ? QString::fromLatin1(name) : QString::fromLatin1("CLibTemplate"));
     NS_LibPage::setPageLook(this);
 
-    CLibTemplateLayout = new QGridLayout(this);
-    CLibTemplateLayout->setObjectName(QString::fromLatin1("CLibTemplateLayout"));
-    CLibTemplateLayout->setContentsMargins(11, 11, 11, 11);
-    CLibTemplateLayout->setSpacing(6);
-
-    splitter5 = NS_Form::namedChild<QSplitter>(this, "splitter5");
-    splitter5->setOrientation(Qt::Horizontal);
+    CLibTemplateLayout = NS_LibPage::gridLayout(this, "CLibTemplateLayout", 11, 6);
+    const NS_LibPage::Panels panels = NS_LibPage::makePanels(this);
+    splitter5 = panels.splitter;
 
     // The file side.
-    frame82 = NS_Form::namedChild<QFrame>(splitter5, "frame82");
-    NS_LibPage::setPanelLook(frame82);
-    frame82Layout = new QGridLayout(frame82);
-    frame82Layout->setObjectName(QString::fromLatin1("frame82Layout"));
-    frame82Layout->setContentsMargins(11, 11, 11, 11);
-    frame82Layout->setSpacing(6);
-    const NS_LibPage::FileBar bar = NS_LibPage::makeFileBar(frame82);
-    frame5 = bar.frame;
-    onoffFileOpen = bar.open;
-    onoffFileClose = bar.close;
-    onoffFileSave = bar.save;
-    onoffFileSaveAs = bar.saveAs;
-    lblDisplay = bar.name;
-    frame82Layout->addWidget(frame5, 0, 0);
-    textLabel1 = NS_LibPage::heading(frame82, "textLabel1");
-    frame82Layout->addWidget(textLabel1, 2, 0);
+    frame82 = panels.file;
+    frame82Layout = panels.fileLayout;
+    frame5 = panels.bar.frame;
+    onoffFileOpen = panels.bar.open;
+    onoffFileClose = panels.bar.close;
+    onoffFileSave = panels.bar.save;
+    onoffFileSaveAs = panels.bar.saveAs;
+    lblDisplay = panels.bar.name;
+    textLabel1 = panels.fileHeading;
     cListFile = NS_Form::namedChild<CListWidge>(frame82, "cListFile");
     NS_LibPage::setListLook(cListFile, true);
     cListFile->setFixedWidth(kListWidth);
     frame82Layout->addWidget(cListFile, 1, 0);
 
-    // The console side: a spacer where the file side has its tool bar, so
-    // that both lists start at the same height.
-    frame82_2 = NS_Form::namedChild<QFrame>(splitter5, "frame82_2");
-    NS_LibPage::setPanelLook(frame82_2);
-    frame82_2Layout = new QGridLayout(frame82_2);
-    frame82_2Layout->setObjectName(QString::fromLatin1("frame82_2Layout"));
-    frame82_2Layout->setContentsMargins(11, 11, 11, 11);
-    frame82_2Layout->setSpacing(6);
-    spacer4 = new QSpacerItem(23, 46, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    frame82_2Layout->addItem(spacer4, 0, 0);
+    // The console side.
+    frame82_2 = panels.console;
+    frame82_2Layout = panels.consoleLayout;
+    spacer4 = panels.consoleSpacer;
+    textLabel2 = panels.consoleHeading;
     cListInternal = NS_Form::namedChild<CListWidge>(frame82_2, "cListInternal");
     NS_LibPage::setListLook(cListInternal, false);
     cListInternal->setFixedWidth(kListWidth);
     frame82_2Layout->addWidget(cListInternal, 1, 0);
-    textLabel2 = NS_LibPage::heading(frame82_2, "textLabel2");
-    frame82_2Layout->addWidget(textLabel2, 2, 0);
 
     CLibTemplateLayout->addWidget(splitter5, 0, 0);
     languageChange();
@@ -155,24 +137,20 @@ IMemAPI* CLibTemplate::memapi() const
 
 void CLibTemplate::FileOpenEvent()
 {
-    m_libFile.doLoad();
-    onoffFileOpen->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Open, m_libFile, onoffFileOpen);
 }
 
 void CLibTemplate::FileCloseEvent()
 {
-    m_libFile.doClose(true);
-    onoffFileClose->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Close, m_libFile, onoffFileClose);
 }
 
 void CLibTemplate::FileSaveEvent()
 {
-    m_libFile.doSave();
-    onoffFileSave->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Save, m_libFile, onoffFileSave);
 }
 
 void CLibTemplate::FileSaveAsEvent()
 {
-    m_libFile.doSaveAs();
-    onoffFileSaveAs->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::SaveAs, m_libFile, onoffFileSaveAs);
 }

@@ -26,10 +26,7 @@ constexpr int kMainColumns = 2;
 QGridLayout* listPairLayout(QFrame* frame, const char* name, CPairedListWidge* main, CPairedListWidge* extra,
                             QSpacerItem* spacer)
 {
-    auto* layout = new QGridLayout(frame);
-    layout->setObjectName(QString::fromLatin1(name));
-    layout->setContentsMargins(1, 1, 1, 1);
-    layout->setSpacing(0);
+    QGridLayout* layout = NS_LibPage::gridLayout(frame, name, 1, 0);
     layout->addWidget(main, 0, 0);
     layout->addItem(spacer, 1, 0);
     layout->addWidget(extra, 0, 1, 2, 1);
@@ -44,15 +41,6 @@ void setMainListLook(CPairedListWidge* list, bool fileSide)
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-QGridLayout* panelLayout(QFrame* panel, const char* name)
-{
-    auto* layout = new QGridLayout(panel);
-    layout->setObjectName(QString::fromLatin1(name));
-    layout->setContentsMargins(11, 11, 11, 11);
-    layout->setSpacing(6);
-    return layout;
-}
-
 } // namespace
 
 CLibTemplateScene::CLibTemplateScene(QWidget* parent, const char* name, Qt::WindowFlags fl)
@@ -61,28 +49,20 @@ CLibTemplateScene::CLibTemplateScene(QWidget* parent, const char* name, Qt::Wind
     setObjectName(name ? QString::fromLatin1(name) : QString::fromLatin1("CLibTemplateScene"));
     NS_LibPage::setPageLook(this);
 
-    CLibTemplateSceneLayout = new QGridLayout(this);
-    CLibTemplateSceneLayout->setObjectName(QString::fromLatin1("CLibTemplateSceneLayout"));
-    CLibTemplateSceneLayout->setContentsMargins(11, 11, 11, 11);
-    CLibTemplateSceneLayout->setSpacing(6);
-
-    splitter5 = NS_Form::namedChild<QSplitter>(this, "splitter5");
-    splitter5->setOrientation(Qt::Horizontal);
+    CLibTemplateSceneLayout = NS_LibPage::gridLayout(this, "CLibTemplateSceneLayout", 11, 6);
+    const NS_LibPage::Panels panels = NS_LibPage::makePanels(this);
+    splitter5 = panels.splitter;
 
     // The file side: tool bar, the two lists, heading.
-    frame82 = NS_Form::namedChild<QFrame>(splitter5, "frame82");
-    NS_LibPage::setPanelLook(frame82);
-    frame82Layout = panelLayout(frame82, "frame82Layout");
-    const NS_LibPage::FileBar bar = NS_LibPage::makeFileBar(frame82);
-    frame5 = bar.frame;
-    onoffFileOpen = bar.open;
-    onoffFileClose = bar.close;
-    onoffFileSave = bar.save;
-    onoffFileSaveAs = bar.saveAs;
-    lblDisplay = bar.name;
-    frame82Layout->addWidget(frame5, 0, 0);
-    textLabel1 = NS_LibPage::heading(frame82, "textLabel1");
-    frame82Layout->addWidget(textLabel1, 2, 0);
+    frame82 = panels.file;
+    frame82Layout = panels.fileLayout;
+    frame5 = panels.bar.frame;
+    onoffFileOpen = panels.bar.open;
+    onoffFileClose = panels.bar.close;
+    onoffFileSave = panels.bar.save;
+    onoffFileSaveAs = panels.bar.saveAs;
+    lblDisplay = panels.bar.name;
+    textLabel1 = panels.fileHeading;
     frame8 = NS_Form::namedChild<QFrame>(frame82, "frame8");
     cListFile = NS_Form::namedChild<CPairedListWidge>(frame8, "cListFile");
     setMainListLook(cListFile, true);
@@ -92,15 +72,11 @@ CLibTemplateScene::CLibTemplateScene(QWidget* parent, const char* name, Qt::Wind
     frame8Layout = listPairLayout(frame8, "frame8Layout", cListFile, cListFile2, spacer5);
     frame82Layout->addWidget(frame8, 1, 0);
 
-    // The console side: a spacer where the file side has its tool bar, so
-    // that the lists of both sides start at the same height.
-    frame82_2 = NS_Form::namedChild<QFrame>(splitter5, "frame82_2");
-    NS_LibPage::setPanelLook(frame82_2);
-    frame82_2Layout = panelLayout(frame82_2, "frame82_2Layout");
-    spacer4 = new QSpacerItem(23, 46, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    frame82_2Layout->addItem(spacer4, 0, 0);
-    textLabel2 = NS_LibPage::heading(frame82_2, "textLabel2");
-    frame82_2Layout->addWidget(textLabel2, 2, 0);
+    // The console side.
+    frame82_2 = panels.console;
+    frame82_2Layout = panels.consoleLayout;
+    spacer4 = panels.consoleSpacer;
+    textLabel2 = panels.consoleHeading;
     frame7 = NS_Form::namedChild<QFrame>(frame82_2, "frame7");
     cListInternal2 = NS_Form::namedChild<CPairedListWidge>(frame7, "cListInternal2");
     NS_LibPage::setListLook(cListInternal2, false);
@@ -193,24 +169,20 @@ IMemAPI* CLibTemplateScene::memapi() const
 
 void CLibTemplateScene::FileOpenEvent()
 {
-    m_libFile.doLoad();
-    onoffFileOpen->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Open, m_libFile, onoffFileOpen);
 }
 
 void CLibTemplateScene::FileCloseEvent()
 {
-    m_libFile.doClose(true);
-    onoffFileClose->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Close, m_libFile, onoffFileClose);
 }
 
 void CLibTemplateScene::FileSaveEvent()
 {
-    m_libFile.doSave();
-    onoffFileSave->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Save, m_libFile, onoffFileSave);
 }
 
 void CLibTemplateScene::FileSaveAsEvent()
 {
-    m_libFile.doSaveAs();
-    onoffFileSaveAs->setChecked(false);
+    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::SaveAs, m_libFile, onoffFileSaveAs);
 }

@@ -5,12 +5,16 @@
 #include "mixwidgets/list/clistwidge.h"
 #include "plugins/common/consolefont.h"
 #include "plugins/common/formbuilder.h"
+#include "plugins/liblist/clibtemplatefile.h"
 
 #include <QAbstractItemView>
 #include <QColor>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QRect>
+#include <QSpacerItem>
+#include <QSplitter>
 
 namespace NS_LibPage {
 
@@ -27,7 +31,6 @@ const QColor kFileNameBackground(20, 30, 49);
 constexpr int kRowHeight = 20;
 constexpr int kListFontSize = 11;
 constexpr int kHeadingHeight = 20;
-constexpr int kFileNameFontSize = 8;
 
 struct FileButton {
     COnOffButton* FileBar::*member;
@@ -101,8 +104,61 @@ FileBar makeFileBar(QWidget* parent)
     bar.name->setFixedSize(170, 10);
     NS_Form::setColours(bar.name, kFileNameText, kFileNameBackground);
     bar.name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    bar.name->setFont(NS_Form::consoleFont(QString::fromLatin1("Tolvane Dot Font 3"), kFileNameFontSize));
     return bar;
+}
+
+QGridLayout* gridLayout(QWidget* widget, const char* name, int margin, int spacing)
+{
+    auto* layout = new QGridLayout(widget);
+    layout->setObjectName(QString::fromLatin1(name));
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+Panels makePanels(QWidget* page)
+{
+    Panels p;
+    p.splitter = NS_Form::namedChild<QSplitter>(page, "splitter5");
+    p.splitter->setOrientation(Qt::Horizontal);
+
+    p.file = NS_Form::namedChild<QFrame>(p.splitter, "frame82");
+    setPanelLook(p.file);
+    p.fileLayout = gridLayout(p.file, "frame82Layout", 11, 6);
+    p.bar = makeFileBar(p.file);
+    p.fileLayout->addWidget(p.bar.frame, 0, 0);
+    p.fileHeading = heading(p.file, "textLabel1");
+    p.fileLayout->addWidget(p.fileHeading, 2, 0);
+
+    p.console = NS_Form::namedChild<QFrame>(p.splitter, "frame82_2");
+    setPanelLook(p.console);
+    p.consoleLayout = gridLayout(p.console, "frame82_2Layout", 11, 6);
+    p.consoleSpacer = new QSpacerItem(23, 46, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    p.consoleLayout->addItem(p.consoleSpacer, 0, 0);
+    p.consoleHeading = heading(p.console, "textLabel2");
+    p.consoleLayout->addWidget(p.consoleHeading, 2, 0);
+    return p;
+}
+
+void runFileCommand(FileCommand command, CLibTemplateFile& file, COnOffButton* button)
+{
+    switch (command) {
+    case FileCommand::Open:
+        file.doLoad();
+        break;
+    case FileCommand::Close:
+        file.doClose(true);
+        break;
+    case FileCommand::Save:
+        file.doSave();
+        break;
+    case FileCommand::SaveAs:
+        file.doSaveAs();
+        break;
+    }
+    // The click switched the button on.
+    if (button)
+        button->setChecked(false);
 }
 
 } // namespace NS_LibPage

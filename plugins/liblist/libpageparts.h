@@ -1,16 +1,21 @@
 #pragma once
 // What the scene page and the library list page build alike: the page's own
-// look, the look of their lists (file side and console side), the panel
-// headings, and the file tool bar with its four buttons and the name of the
-// open console file.
+// look and grid, the look of their lists (file side and console side), the
+// two side panels in their splitter with their headings, the file tool bar
+// with its four buttons and the name of the open console file, and the
+// file commands of those buttons.
 
 #include <QString>
 
 class CLabelDisplay;
+class CLibTemplateFile;
 class CListWidge;
 class COnOffButton;
 class QFrame;
+class QGridLayout;
 class QLabel;
+class QSpacerItem;
+class QSplitter;
 class QWidget;
 
 namespace NS_LibPage {
@@ -43,5 +48,32 @@ struct FileBar {
     CLabelDisplay* name = nullptr;
 };
 FileBar makeFileBar(QWidget* parent);
+
+// A grid layout of the widget with the name, margin and spacing.
+QGridLayout* gridLayout(QWidget* widget, const char* name, int margin, int spacing);
+
+// The two sides of a page in the splitter "splitter5": the file panel
+// "frame82" with the tool bar in row 0 and the heading "textLabel1" in row 2,
+// the console panel "frame82_2" with a 23 x 46 spacer in row 0 (where the
+// file side has its tool bar, so that the lists of both sides start at the
+// same height) and the heading "textLabel2" in row 2. Each page puts its
+// lists in row 1 of both panels.
+struct Panels {
+    QSplitter* splitter = nullptr;
+    QFrame* file = nullptr;
+    QGridLayout* fileLayout = nullptr;
+    FileBar bar;
+    QLabel* fileHeading = nullptr;
+    QFrame* console = nullptr;
+    QGridLayout* consoleLayout = nullptr;
+    QSpacerItem* consoleSpacer = nullptr;
+    QLabel* consoleHeading = nullptr;
+};
+Panels makePanels(QWidget* page);
+
+// The file buttons' commands on the page's file document; the clicked
+// button goes back to off afterwards.
+enum class FileCommand { Open, Close, Save, SaveAs };
+void runFileCommand(FileCommand command, CLibTemplateFile& file, COnOffButton* button);
 
 } // namespace NS_LibPage

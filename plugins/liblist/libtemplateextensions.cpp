@@ -22,42 +22,20 @@ void repaintRows(CListWidge* list)
 LibTemplateExtensionsScene::LibTemplateExtensionsScene(IGenericEditorPluginInterface* addOn,
                                                        IClientServices* services, QWidget* parent, const char* name,
                                                        Qt::WindowFlags fl)
-    : CLibTemplateScene(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
-    , m_services(services)
+    : TLibPageWindow(addOn, services, parent, name, fl)
 {
 }
 
 LibTemplateExtensionsScene::~LibTemplateExtensionsScene() = default;
 
-IMemAPI* LibTemplateExtensionsScene::memapi() const
-{
-    return boundMemApi();
-}
-
-HResult LibTemplateExtensionsScene::bindWindow(IMemAPI& api)
-{
-    m_binding.release();
-    return CEditorWindowExtensions::bindWindow(api);
-}
-
-void LibTemplateExtensionsScene::onPostInitialize(IMemAPI& api)
-{
-    postInitialize();
-    m_binding.connectAttributes(api);
-    m_binding.watchProtectMarks(api);
-}
-
 void LibTemplateExtensionsScene::handle_libAttrChanged(int, int, int)
 {
-    m_binding.countChange();
+    binding().countChange();
 }
 
 void LibTemplateExtensionsScene::post_triggerUpdate()
 {
-    m_binding.refreshed();
-    repaintConsoleList();
-    cListInternal->slotSelectionChanged();
+    triggerUpdate();
 }
 
 void LibTemplateExtensionsScene::handle_updateProtectMark(int)
@@ -67,7 +45,6 @@ void LibTemplateExtensionsScene::handle_updateProtectMark(int)
 
 void LibTemplateExtensionsScene::repaintConsoleList()
 {
-    // The main list and its extra list, which shows the protect marks.
     repaintRows(cListInternal);
     repaintRows(cListInternal2);
     emit listRepainted();
@@ -77,35 +54,15 @@ void LibTemplateExtensionsScene::repaintConsoleList()
 
 LibTemplateExtensions::LibTemplateExtensions(IGenericEditorPluginInterface* addOn, IClientServices* services,
                                              QWidget* parent, const char* name, Qt::WindowFlags fl)
-    : CLibTemplate(parent, name, fl)
-    , CEditorWindowExtensions(this, addOn)
-    , m_services(services)
+    : TLibPageWindow(addOn, services, parent, name, fl)
 {
 }
 
 LibTemplateExtensions::~LibTemplateExtensions() = default;
 
-IMemAPI* LibTemplateExtensions::memapi() const
-{
-    return boundMemApi();
-}
-
-HResult LibTemplateExtensions::bindWindow(IMemAPI& api)
-{
-    m_binding.release();
-    return CEditorWindowExtensions::bindWindow(api);
-}
-
-void LibTemplateExtensions::onPostInitialize(IMemAPI& api)
-{
-    postInitialize();
-    m_binding.connectAttributes(api);
-    m_binding.watchProtectMarks(api);
-}
-
 void LibTemplateExtensions::handle_libAttrChanged(int kind, int, int)
 {
-    m_binding.countChange();
+    binding().countChange();
     // The output-EQ library's form follows the editor-wide flag at once.
     if (kind != kOutputEQ || !m_pPEQSelect)
         return;
@@ -117,9 +74,7 @@ void LibTemplateExtensions::handle_libAttrChanged(int kind, int, int)
 
 void LibTemplateExtensions::post_triggerUpdate()
 {
-    m_binding.refreshed();
-    repaintConsoleList();
-    cListInternal->slotSelectionChanged();
+    triggerUpdate();
 }
 
 void LibTemplateExtensions::handle_updateProtectMark(int)

@@ -25,17 +25,59 @@
 
 class IClientServices;
 
-class LibTemplateExtensionsScene : public CLibTemplateScene, public CEditorWindowExtensions {
+// What the scene and library page windows share over their form.
+template <class Form>
+class TLibPageWindow : public Form, public CEditorWindowExtensions {
+public:
+    // The form reaches the memory API the window is bound to.
+    IMemAPI* memapi() const override { return boundMemApi(); }
+    IClientServices* clientServices() const { return m_services; }
+    int pendingRefreshes() const { return m_binding.pending(); }
+
+protected:
+    TLibPageWindow(IGenericEditorPluginInterface* addOn, IClientServices* services, QWidget* parent,
+                   const char* name, Qt::WindowFlags fl)
+        : Form(parent, name, fl)
+        , CEditorWindowExtensions(this, addOn)
+        , m_services(services)
+        , m_binding(this)
+    {
+    }
+
+    HResult bindWindow(IMemAPI& api) override
+    {
+        m_binding.release();
+        return CEditorWindowExtensions::bindWindow(api);
+    }
+    void onPostInitialize(IMemAPI& api) override
+    {
+        this->postInitialize();
+        m_binding.connectAttributes(api);
+        m_binding.watchProtectMarks(api);
+    }
+    // The delayed repaint: the console list, then its buttons.
+    void triggerUpdate()
+    {
+        m_binding.refreshed();
+        repaintConsoleList();
+        this->cListInternal->slotSelectionChanged();
+    }
+    virtual void repaintConsoleList() = 0;
+
+    LibPageBinding& binding() { return m_binding; }
+
+private:
+    IClientServices* m_services;
+    LibPageBinding m_binding;
+};
+
+class LibTemplateExtensionsScene : public TLibPageWindow<CLibTemplateScene> {
     Q_OBJECT
 
 public:
     LibTemplateExtensionsScene(IGenericEditorPluginInterface* addOn, IClientServices* services,
                                QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags fl = {});
     ~LibTemplateExtensionsScene() override;
-
-    IMemAPI* memapi() const override;
-    IClientServices* clientServices() const { return m_services; }
-    int pendingRefreshes() const { return m_binding.pending(); }
 
 public slots:
     void handle_libAttrChanged(int kind, int number, int detail);
@@ -46,17 +88,11 @@ signals:
     void listRepainted();
 
 protected:
-    HResult bindWindow(IMemAPI& api) override;
-    void onPostInitialize(IMemAPI& api) override;
-
-private:
-    void repaintConsoleList();
-
-    IClientServices* m_services;
-    LibPageBinding m_binding {this};
+    // The main list and its extra list, which shows the protect marks.
+    void repaintConsoleList() override;
 };
 
-class LibTemplateExtensions : public CLibTemplate, public CEditorWindowExtensions {
+class LibTemplateExtensions : public TLibPageWindow<CLibTemplate> {
     Q_OBJECT
 
 public:
@@ -64,9 +100,6 @@ public:
                           const char* name = nullptr, Qt::WindowFlags fl = {});
     ~LibTemplateExtensions() override;
 
-    IMemAPI* memapi() const override;
-    IClientServices* clientServices() const { return m_services; }
-    int pendingRefreshes() const { return m_binding.pending(); }
     // The EQ/PEQ selector of the output-EQ page; null elsewhere.
     CValueRangeProxy* peqSelector() const { return m_pPEQSelect; }
 
@@ -79,14 +112,7 @@ signals:
     void listRepainted();
 
 protected:
-    HResult bindWindow(IMemAPI& api) override;
-    void onPostInitialize(IMemAPI& api) override;
-
-private:
-    void repaintConsoleList();
-
-    IClientServices* m_services;
-    LibPageBinding m_binding {this};
+    void repaintConsoleList() override;
 };
 
 class EventTemplateExtensions : public CEventTemplate, public CEditorWindowExtensions {
