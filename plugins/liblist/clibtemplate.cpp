@@ -32,28 +32,18 @@ CLibTemplate::CLibTemplate(QWidget* parent, const char* name, Qt::WindowFlags fl
 
     CLibTemplateLayout = NS_LibPage::gridLayout(this, "CLibTemplateLayout", 11, 6);
     const NS_LibPage::Panels panels = NS_LibPage::makePanels(this);
-    splitter5 = panels.splitter;
+    NS_LibPage::takePanels(*this, panels);
+    frame82Layout = panels.fileLayout;
+    frame82_2Layout = panels.consoleLayout;
+    spacer4 = panels.consoleSpacer;
 
     // The file side.
-    frame82 = panels.file;
-    frame82Layout = panels.fileLayout;
-    frame5 = panels.bar.frame;
-    onoffFileOpen = panels.bar.open;
-    onoffFileClose = panels.bar.close;
-    onoffFileSave = panels.bar.save;
-    onoffFileSaveAs = panels.bar.saveAs;
-    lblDisplay = panels.bar.name;
-    textLabel1 = panels.fileHeading;
     cListFile = NS_Form::namedChild<CListWidge>(frame82, "cListFile");
     NS_LibPage::setListLook(cListFile, true);
     cListFile->setFixedWidth(kListWidth);
     frame82Layout->addWidget(cListFile, 1, 0);
 
     // The console side.
-    frame82_2 = panels.console;
-    frame82_2Layout = panels.consoleLayout;
-    spacer4 = panels.consoleSpacer;
-    textLabel2 = panels.consoleHeading;
     cListInternal = NS_Form::namedChild<CListWidge>(frame82_2, "cListInternal");
     NS_LibPage::setListLook(cListInternal, false);
     cListInternal->setFixedWidth(kListWidth);
@@ -63,10 +53,7 @@ CLibTemplate::CLibTemplate(QWidget* parent, const char* name, Qt::WindowFlags fl
     languageChange();
     resize(QSize(815, 538).expandedTo(minimumSizeHint()));
 
-    connect(onoffFileSaveAs, SIGNAL(clicked()), this, SLOT(FileSaveAsEvent()));
-    connect(onoffFileClose, SIGNAL(clicked()), this, SLOT(FileCloseEvent()));
-    connect(onoffFileOpen, SIGNAL(clicked()), this, SLOT(FileOpenEvent()));
-    connect(onoffFileSave, SIGNAL(clicked()), this, SLOT(FileSaveEvent()));
+    NS_LibPage::connectFileButtons(this, panels.bar);
     setTabOrder(cListFile, cListInternal);
     setTabOrder(cListInternal, lblDisplay);
     init();

@@ -51,18 +51,12 @@ CLibTemplateScene::CLibTemplateScene(QWidget* parent, const char* name, Qt::Wind
 
     CLibTemplateSceneLayout = NS_LibPage::gridLayout(this, "CLibTemplateSceneLayout", 11, 6);
     const NS_LibPage::Panels panels = NS_LibPage::makePanels(this);
-    splitter5 = panels.splitter;
+    NS_LibPage::takePanels(*this, panels);
+    frame82Layout = panels.fileLayout;
+    frame82_2Layout = panels.consoleLayout;
+    spacer4 = panels.consoleSpacer;
 
     // The file side: tool bar, the two lists, heading.
-    frame82 = panels.file;
-    frame82Layout = panels.fileLayout;
-    frame5 = panels.bar.frame;
-    onoffFileOpen = panels.bar.open;
-    onoffFileClose = panels.bar.close;
-    onoffFileSave = panels.bar.save;
-    onoffFileSaveAs = panels.bar.saveAs;
-    lblDisplay = panels.bar.name;
-    textLabel1 = panels.fileHeading;
     frame8 = NS_Form::namedChild<QFrame>(frame82, "frame8");
     cListFile = NS_Form::namedChild<CPairedListWidge>(frame8, "cListFile");
     setMainListLook(cListFile, true);
@@ -73,10 +67,6 @@ CLibTemplateScene::CLibTemplateScene(QWidget* parent, const char* name, Qt::Wind
     frame82Layout->addWidget(frame8, 1, 0);
 
     // The console side.
-    frame82_2 = panels.console;
-    frame82_2Layout = panels.consoleLayout;
-    spacer4 = panels.consoleSpacer;
-    textLabel2 = panels.consoleHeading;
     frame7 = NS_Form::namedChild<QFrame>(frame82_2, "frame7");
     cListInternal2 = NS_Form::namedChild<CPairedListWidge>(frame7, "cListInternal2");
     NS_LibPage::setListLook(cListInternal2, false);
@@ -90,10 +80,7 @@ CLibTemplateScene::CLibTemplateScene(QWidget* parent, const char* name, Qt::Wind
     languageChange();
     resize(QSize(815, 538).expandedTo(minimumSizeHint()));
 
-    connect(onoffFileSaveAs, SIGNAL(clicked()), this, SLOT(FileSaveAsEvent()));
-    connect(onoffFileClose, SIGNAL(clicked()), this, SLOT(FileCloseEvent()));
-    connect(onoffFileOpen, SIGNAL(clicked()), this, SLOT(FileOpenEvent()));
-    connect(onoffFileSave, SIGNAL(clicked()), this, SLOT(FileSaveEvent()));
+    NS_LibPage::connectFileButtons(this, panels.bar);
     init();
 }
 

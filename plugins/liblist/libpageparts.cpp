@@ -140,6 +140,14 @@ Panels makePanels(QWidget* page)
     return p;
 }
 
+void connectFileButtons(QWidget* form, const FileBar& bar)
+{
+    QObject::connect(bar.saveAs, SIGNAL(clicked()), form, SLOT(FileSaveAsEvent()));
+    QObject::connect(bar.close, SIGNAL(clicked()), form, SLOT(FileCloseEvent()));
+    QObject::connect(bar.open, SIGNAL(clicked()), form, SLOT(FileOpenEvent()));
+    QObject::connect(bar.save, SIGNAL(clicked()), form, SLOT(FileSaveEvent()));
+}
+
 void runFileCommand(FileCommand command, CLibTemplateFile& file, COnOffButton* button)
 {
     switch (command) {

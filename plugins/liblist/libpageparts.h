@@ -71,6 +71,29 @@ struct Panels {
 };
 Panels makePanels(QWidget* page);
 
+// The form's widget members that name what makePanels made (the splitter,
+// the two panels, the tool bar with its buttons and file name, the
+// headings); the form keeps the layouts and the spacer itself.
+template <class Form>
+void takePanels(Form& form, const Panels& p)
+{
+    form.splitter5 = p.splitter;
+    form.frame82 = p.file;
+    form.frame5 = p.bar.frame;
+    form.onoffFileOpen = p.bar.open;
+    form.onoffFileClose = p.bar.close;
+    form.onoffFileSave = p.bar.save;
+    form.onoffFileSaveAs = p.bar.saveAs;
+    form.lblDisplay = p.bar.name;
+    form.textLabel1 = p.fileHeading;
+    form.frame82_2 = p.console;
+    form.textLabel2 = p.consoleHeading;
+}
+
+// Connects the buttons' clicks to the form's slots FileSaveAsEvent(),
+// FileCloseEvent(), FileOpenEvent() and FileSaveEvent().
+void connectFileButtons(QWidget* form, const FileBar& bar);
+
 // The file buttons' commands on the page's file document; the clicked
 // button goes back to off afterwards.
 enum class FileCommand { Open, Close, Save, SaveAs };

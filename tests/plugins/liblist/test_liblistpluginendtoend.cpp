@@ -13,6 +13,7 @@
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/filerows.h"
 
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
@@ -251,15 +252,7 @@ TEST_F(LibListPluginEndToEnd, TheFileListSavedClosedAndOpenedAgainHoldsItsScenes
         fileRows[i]->setBuffer(data);
     }
     fileRows[5]->setVal(1, QStringLiteral("Saved Scene"));
-    const auto rowsNow = [&] {
-        QList<QByteArray> all;
-        for (CListWidgeItem* r : fileList->rows()) {
-            QByteArray data;
-            r->getBufferAll(data);
-            all << data + r->getText(1, 0).toUtf8();
-        }
-        return all;
-    };
+    const auto rowsNow = [&] { return LibListTest::fileRowContents(*fileList); };
     const QList<QByteArray> filled = rowsNow();
     ASSERT_TRUE(fileRows[5]->isValid());
 
