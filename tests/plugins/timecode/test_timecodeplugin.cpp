@@ -1,9 +1,10 @@
 // The time-code counter plug-in as the host loads it: the built module's
 // editor description and window, its binding, and the whole road in the
-// running host: Windows > Timecode Counter opens it, the test console's
-// time code shows in it, looking sends nothing, and the console's window
-// key opens and closes it while window control from the console is on. The
-// window is kept as a picture (at scale 1 and, in a second run, at scale 2).
+// running host: Windows > Timecode Counter opens it (offline too), the test
+// console's time code shows in it, looking sends nothing, and the console's
+// window key opens and closes it while window control from the console is
+// on. The window is kept as a picture (at scale 1 and, in a second run, at
+// scale 2).
 
 #include "tests/plugins/common/forwardingmemapi.h"
 #include "tests/plugins/common/meterhosttest.h"
@@ -180,6 +181,19 @@ TEST_F(TimecodeEndToEnd, TheConsolesWindowKeyTogglesTheCounterWhileWindowControl
     // The counter in front: the key again closes it.
     ASSERT_NO_FATAL_FAILURE(pressKey());
     EXPECT_TRUE(TestWait::waitUntil([&] { return !counterShown(); }));
+}
+
+TEST(TimecodeOffline, TheWindowsMenuOpensTheCounterAtZero)
+{
+    OfflineHost host;
+    QAction* entry = menuEntry(host.session().mainWindow()->windowsMenu(), {QStringLiteral("Timecode Counter")});
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QWidget* window = visibleWidget(QStringLiteral("TimeDisplay"));
+    ASSERT_NE(window, nullptr);
+    auto* display = window->findChild<CTimeDisplay*>(QStringLiteral("timedisplay"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(), QStringLiteral("00:00:00.00"));
 }
 
 } // namespace
