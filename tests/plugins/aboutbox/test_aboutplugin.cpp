@@ -92,7 +92,8 @@ TEST_F(AboutPlugin, ShiftHeldWhenTheDialogIsMadeAddsTheBuildLine)
     // reads it each time, never a commit of an earlier configuration.
     QProcess git;
     git.setWorkingDirectory(QStringLiteral(RX8C_SOURCE_DIR));
-    git.start(QStringLiteral("git"), {QStringLiteral("rev-parse"), QStringLiteral("--short=10"), QStringLiteral("HEAD")});
+    git.start(QStringLiteral("git"),
+              {QStringLiteral("rev-parse"), QStringLiteral("--short=10"), QStringLiteral("HEAD")});
     if (git.waitForFinished(10000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0) {
         const QString commit = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
         EXPECT_TRUE(withBuild.contains(QStringLiteral("Build 2.2.5 (%1)").arg(commit))) << withBuild.toStdString();
