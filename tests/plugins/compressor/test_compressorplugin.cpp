@@ -49,6 +49,7 @@ TEST(CompressorEndToEnd, OpenedThroughTheHostTheWindowEditsItsUnitAndShowsItsGai
     host.main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
     QWidget* opened = nullptr;
+    ASSERT_TRUE(PluginTest::consoleSettled());
     const int stored = console.storedChanges();
     ASSERT_EQ(host.services.CS_startWidget(&kEditorGuid, 1, &opened, 0, 1), kOk);
     QPointer<QWidget> window = opened;
