@@ -16,6 +16,7 @@ void makeDummyRow(CListWidge& list, IMemAPI* api, int number, bool hidden)
     auto* row = new CEventListListItem(number, &list, api);
     row->dummy = true;
     row->setFlags(row->flags() & ~Qt::ItemIsSelectable);
+    list.insertItem(row);
     row->setHidden(hidden);
 }
 
@@ -49,6 +50,8 @@ void CEventListMemMemApi::getValues(int kind)
         auto* row = new CEventListListItem(n, m_list, m_api);
         row->setKind(kSceneMemory);
         row->Init(n);
+        // The list's colours and row height.
+        m_list->insertItem(row);
     }
     QTimer::singleShot(kTopRowsDelayMs, this, &CEventListMemMemApi::bringTopItemIntoView);
 }
