@@ -293,8 +293,11 @@ TEST_F(LibListPages, TheOutputEQPageFollowsTheFlagAtOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(selector->getValue(), 1);
 
-    // Any other kind leaves the selector.
+    // Any other kind leaves the selector. (Set quietly: the selector's own
+    // changes write the flag.)
+    selector->blockSignals(true);
     selector->setValue(0);
+    selector->blockSignals(false);
     for (int kind : {0, 5, 7, 11}) {
         ASSERT_NO_FATAL_FAILURE(announce(kind));
         EXPECT_EQ(selector->getValue(), 0) << kind;
