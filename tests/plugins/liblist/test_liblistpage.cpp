@@ -1,0 +1,407 @@
+// The library list page of each of the eleven libraries, made by the add-on
+// and bound to the program's memory API with the test console: the widget
+// tree and what each kind sets up (unit selector, EQ/PEQ switch, drag
+// moves), the kind-of-data check of the GEQ and output-EQ libraries, the
+// EQ/PEQ switch and the unit buttons, the operation buttons on the focused
+// list (or on none), the close query and the effect title across a store.
+
+#include "tests/plugins/common/plugintestsupport.h"
+#include "tests/common/questionanswer.h"
+
+#include "mixwidgets/controls/clabeldisplay.h"
+#include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/list/clistwidge.h"
+#include "mixwidgets/list/listuserdialogs.h"
+#include "parambind/imemapixtnd.h"
+#include "parambind/tnameobserver.h"
+#include "plugins/liblist/libtemplateaddon.h"
+#include "plugins/liblist/libtemplateextensions.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using namespace PluginTest;
+
+constexpr short kBackupKeySelect = 287;
+constexpr short kKeySelectEff = 35;
+constexpr short kKeySelectGEQ = 36;
+constexpr short kGeqPeq = 114;
+constexpr short kPeqSelected = 0;
+
+constexpr int kInputEQ = 5;
+constexpr int kOutputEQ = 6;
+constexpr int kGEQ = 9;
+constexpr int kEffect = 10;
+
+struct AddOnRelease {
+    void operator()(LibTemplateAddOn* addOn) const { addOn->Release(); }
+};
+using AddOnHolder = std::unique_ptr<LibTemplateAddOn, AddOnRelease>;
+
+// The boxes and questions of the lists and the page, recorded; questions
+// answered yes.
+struct RecordedDialogs {
+    RecordedDialogs()
+        : before(CListUserDialogs::defaults())
+    {
+        CListUserDialogs dialogs;
+        dialogs.critical = [this](QWidget*, const QString& title, const QString& text) {
+            boxes << title + QLatin1Char('|') + text;
+        };
+        dialogs.question = [this](QWidget*, const QString& title, const QString& text) {
+            questions << title + QLatin1Char('|') + text;
+            return true;
+        };
+        CListUserDialogs::setDefaults(dialogs);
+    }
+    ~RecordedDialogs() { CListUserDialogs::setDefaults(before); }
+    CListUserDialogs before;
+    QStringList boxes;
+    QStringList questions;
+};
+
+class LibListPage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        IUnknown* made = CEditorAddOn::construct<LibTemplateAddOn>();
+        addOn = AddOnHolder(static_cast<LibTemplateAddOn*>(
+            static_cast<CEditorAddOn*>(static_cast<IGenericEditorPluginInterface*>(made))));
+        ASSERT_EQ(addOn->GP_initialize(programSession().api(), nullptr), kOk);
+        xtnd = programSession().api()->MAPI_xtndInterface(nullptr);
+        ASSERT_NE(xtnd, nullptr);
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        xtnd->MAPI_setOutEQLibPEQ(false);
+        xtnd->MAPI_setLibFileDirty(kInputEQ, false);
+        for (int kind : {kGEQ, kEffect, kInputEQ})
+            xtnd->MAPI_setLibFileDirty(kind, false);
+        QCoreApplication::processEvents();
+    }
+    // The page of library kind, bound to the program's memory API.
+    LibTemplateExtensions* open(int kind, bool bind = true)
+    {
+        delete window.data();
+        long error = -1;
+        window = addOn->GP_create(kind + 1, &error);
+        auto* page = dynamic_cast<LibTemplateExtensions*>(window.data());
+        EXPECT_NE(page, nullptr) << kind;
+        if (page && bind)
+            EXPECT_EQ(page->EX_postInitialize(programSession().api()), kOk);
+        return page;
+    }
+    // Shows the page active, gives the list the focus and selects one row.
+    static void focusRow(LibTemplateExtensions* page, CListWidge* list, int index)
+    {
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+        list->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->hasFocus());
+        const QList<CListWidgeItem*> rows = list->rows();
+        ASSERT_GT(rows.size(), index);
+        list->clearSelection();
+        list->setCurrentItem(rows[index]);
+        list->setRowSelected(rows[index], true);
+        list->slotSelectionChanged();
+    }
+    // A click that the window does not take for the second click of a
+    // double click.
+    static void click(QWidget* button, Qt::MouseButton mouse)
+    {
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        QTest::mouseClick(button, mouse);
+    }
+    static void noFocus(LibTemplateExtensions* page)
+    {
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        ASSERT_FALSE(page->cListInternal->hasFocus());
+        ASSERT_FALSE(page->cListFile->hasFocus());
+    }
+
+    AddOnHolder addOn;
+    QPointer<QWidget> window;
+    IMemAPIxtnd* xtnd = nullptr;
+};
+
+} // namespace
+
+TEST_F(LibListPage, TheButtonColumnAndTheUnitButtonsStandWhereTheyShould)
+{
+    // Unbound, so that the named addresses are still the texts.
+    LibTemplateExtensions* page = open(kGEQ, false);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->frame62->width(), 52);
+    EXPECT_EQ(page->frame5->size(), QSize(182, 40));
+    EXPECT_EQ(page->cListFile->width(), 312);
+    EXPECT_EQ(page->cListInternal->width(), 312);
+    const struct {
+        COnOffButton* button;
+        const char* name;
+        QRect geometry;
+    } fixed[] = {
+        {page->onoffEQ, "onoffEQ", QRect(0, 0, 52, 15)},          {page->onoffPEQ, "onoffPEQ", QRect(0, 23, 52, 15)},
+        {page->onoffStore, "onoffStore", QRect(0, 81, 52, 15)},    {page->onoffRecall, "onoffRecall", QRect(0, 104, 52, 15)},
+        {page->onoffClear, "onoffClear", QRect(0, 389, 52, 15)},   {page->onoffUndo, "onoffUndo", QRect(0, 412, 52, 15)},
+        {page->onoffProtect, "onoffProtect", QRect(0, 461, 52, 15)},
+        {page->onoffFileOpen, "onoffFileOpen", QRect(5, 20, 38, 15)},
+        {page->onoffFileSaveAs, "onoffFileSaveAs", QRect(125, 20, 52, 15)},
+    };
+    for (const auto& f : fixed) {
+        EXPECT_EQ(f.button->objectName(), QString::fromLatin1(f.name));
+        EXPECT_EQ(f.button->geometry(), f.geometry) << f.name;
+        EXPECT_EQ(f.button->focusPolicy(), Qt::NoFocus) << f.name;
+    }
+    EXPECT_EQ(page->wsModuleButtons->geometry(), QRect(0, 126, 53, 256));
+    EXPECT_EQ(page->wsModuleButtons->indexOf(page->pageGEQModuleButtons), 0);
+    EXPECT_EQ(page->wsModuleButtons->indexOf(page->pageEffModuleButtons), 1);
+    const struct {
+        int n;
+        QPoint at;
+    } geq[] = {{1, {8, 34}}, {2, {27, 34}}, {5, {8, 72}}, {20, {27, 205}}};
+    for (const auto& g : geq) {
+        COnOffButton* b = page->geq[g.n - 1];
+        EXPECT_EQ(b->objectName(), QStringLiteral("geq_%1").arg(g.n));
+        EXPECT_EQ(b->geometry(), QRect(g.at, QSize(16, 16))) << g.n;
+        EXPECT_EQ(b->boolClipValue(), g.n);
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(b->namedAddress(), QStringLiteral("00kBackupKeySelect/kKeySelectGEQ"));
+    }
+    for (int n : {1, 8}) {
+        COnOffButton* b = page->eff[n - 1];
+        EXPECT_EQ(b->objectName(), QStringLiteral("eff_%1").arg(n));
+        EXPECT_EQ(b->geometry(), QRect(18, 34 + 19 * (n - 1), 16, 16)) << n;
+        EXPECT_EQ(b->boolClipValue(), n);
+        EXPECT_EQ(b->namedAddress(), QStringLiteral("00kBackupKeySelect/kKeySelectEff"));
+    }
+}
+
+TEST_F(LibListPage, EachKindSetsUpItsUnitSelectorSwitchAndDragMoves)
+{
+    for (int kind = 1; kind <= 11; ++kind) {
+        SCOPED_TRACE(kind);
+        LibTemplateExtensions* page = open(kind);
+        ASSERT_NE(page, nullptr);
+        QWidget* units = nullptr;
+        if (kind == kGEQ || kind == kOutputEQ)
+            units = page->pageGEQModuleButtons;
+        else if (kind == kEffect)
+            units = page->pageEffModuleButtons;
+        EXPECT_EQ(page->wsModuleButtons->isHidden(), units == nullptr);
+        if (units)
+            EXPECT_EQ(page->wsModuleButtons->currentWidget(), units);
+        EXPECT_EQ(page->onoffEQ->isHidden(), kind != kOutputEQ);
+        EXPECT_EQ(page->onoffPEQ->isHidden(), kind != kOutputEQ);
+        EXPECT_TRUE(page->onoffProtect->isHidden());
+        const bool fixedPlaces = kind == 1 || kind == 2 || kind == 11;
+        EXPECT_EQ(page->cListInternal->isDragMoveAllowed(), !fixedPlaces);
+        EXPECT_TRUE(page->cListFile->isDragMoveAllowed());
+    }
+}
+
+TEST_F(LibListPage, StoreAndRecallCheckTheKindOfDataFirst)
+{
+    RecordedDialogs dialogs;
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectGEQ, 0, 3), kOk);
+    const struct {
+        int kind;
+        int peqForm;
+        int parametric;
+        bool refused;
+    } cases[] = {
+        {kGEQ, 0, 1, true},         {kGEQ, 0, 0, false},        {kOutputEQ, 0, 0, false},
+        {kOutputEQ, 0, 1, false},   {kOutputEQ, 1, 0, true},    {kOutputEQ, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " form " << c.peqForm << " parametric " << c.parametric);
+        ASSERT_EQ(sessionWrite(kGeqPeq, kPeqSelected, 3, c.parametric), kOk);
+        LibTemplateExtensions* page = open(c.kind);
+        ASSERT_NE(page, nullptr);
+        if (c.kind == kOutputEQ)
+            page->peqSelector()->setValue(c.peqForm);
+        QSignalSpy storing(page->cListInternal, SIGNAL(storing(CListWidgeItem*)));
+        dialogs.boxes.clear();
+        // The check comes before the focus is looked at: with no list
+        // focused the box still shows.
+        page->MainStoreEvent();
+        page->MainRecallEvent();
+        const QStringList expected = c.refused ? QStringList {QStringLiteral("RX8CV2|Different Kinds of Data"),
+                                                              QStringLiteral("RX8CV2|Different Kinds of Data")}
+                                               : QStringList {};
+        EXPECT_EQ(dialogs.boxes, expected);
+        EXPECT_EQ(storing.count(), 0);
+    }
+    ASSERT_EQ(sessionWrite(kGeqPeq, kPeqSelected, 3, 0), kOk);
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectGEQ, 0, 0), kOk);
+}
+
+TEST_F(LibListPage, TheEqPeqSwitchSetsTheFlagAndTheGeqUnitsAndTheUnitButtonsWrite)
+{
+    LibTemplateExtensions* page = open(kOutputEQ);
+    ASSERT_NE(page, nullptr);
+    page->show();
+    QSignalSpy changes(programSession().api()->MAPI_qself(), SIGNAL(libAttrChanged(int, int, int)));
+    click(page->onoffPEQ, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_NE(xtnd->MAPI_isOutEQLibPEQ(), 0);
+    ASSERT_GE(changes.count(), 1);
+    EXPECT_EQ(changes.first(), (QList<QVariant> {6, 0, 0}));
+    for (COnOffButton* b : page->geq)
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(page->onoffPEQ->isChecked());
+    EXPECT_FALSE(page->onoffEQ->isChecked());
+
+    click(page->onoffEQ, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(xtnd->MAPI_isOutEQLibPEQ(), 0);
+    for (COnOffButton* b : page->geq)
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(page->onoffEQ->isChecked());
+
+    // The unit buttons write the unit's number less one.
+    click(page->onoffPEQ, Qt::LeftButton);
+    click(page->geq[4], Qt::LeftButton);
+    EXPECT_EQ(sessionMemory(kBackupKeySelect, kKeySelectGEQ, 0), 4);
+    EXPECT_TRUE(page->geq[4]->isChecked());
+
+    {
+        LibTemplateExtensions* g = open(kGEQ);
+        g->show();
+        click(g->geq[6], Qt::LeftButton);
+        }
+    LibTemplateExtensions* effect = open(kEffect);
+    ASSERT_NE(effect, nullptr);
+    effect->show();
+    click(effect->eff[7], Qt::LeftButton);
+    EXPECT_EQ(sessionMemory(kBackupKeySelect, kKeySelectEff, 0), 7);
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectEff, 0, 0), kOk);
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectGEQ, 0, 0), kOk);
+}
+
+TEST_F(LibListPage, TheOperationButtonsActOnTheFocusedList)
+{
+    RecordedDialogs dialogs;
+    LibTemplateExtensions* page = open(kInputEQ);
+    ASSERT_NE(page, nullptr);
+    const int last = page->cListInternal->rows().size() - 1;
+
+    // The file side: Recall stays off whatever is selected; a store marks
+    // the console file modified.
+    ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListFile, 3));
+    EXPECT_FALSE(page->onoffRecall->isEnabled());
+    EXPECT_FALSE(xtnd->MAPI_libFileDirty(kInputEQ, nullptr));
+    QSignalSpy fileStored(page->cListFile, SIGNAL(stored(CListWidgeItem*)));
+    page->MainStoreEvent();
+    EXPECT_EQ(fileStored.count(), 1);
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputEQ, nullptr));
+
+    // The console side: a store there leaves the file's mark alone.
+    xtnd->MAPI_setLibFileDirty(kInputEQ, false);
+    ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListInternal, last));
+    CListWidgeItem* consoleRow = page->cListInternal->rows()[last];
+    QByteArray before;
+    consoleRow->getBufferAll(before);
+    QSignalSpy consoleStored(page->cListInternal, SIGNAL(stored(CListWidgeItem*)));
+    page->MainStoreEvent();
+    EXPECT_EQ(consoleStored.count(), 1);
+    EXPECT_FALSE(xtnd->MAPI_libFileDirty(kInputEQ, nullptr));
+
+    // No list focused: clear and store do nothing, undo undoes on the
+    // console side.
+    ASSERT_NO_FATAL_FAILURE(noFocus(page));
+    ASSERT_TRUE(page->cListInternal->isUndoAvailable(false));
+    dialogs.questions.clear();
+    page->MainClearEvent();
+    page->MainStoreEvent();
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(consoleStored.count(), 1);
+    QByteArray stored;
+    consoleRow->getBufferAll(stored);
+    page->MainUndoEvent();
+    QByteArray undone;
+    consoleRow->getBufferAll(undone);
+    EXPECT_EQ(undone, before);
+    EXPECT_NE(stored, before);
+
+    // ... and through the other-side link on the file side.
+    ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListFile, 4));
+    ASSERT_FALSE(page->cListFile->rows()[4]->isValid());
+    page->MainStoreEvent();
+    ASSERT_TRUE(page->cListFile->rows()[4]->isValid());
+    ASSERT_NO_FATAL_FAILURE(noFocus(page));
+    page->MainClearEvent();
+    EXPECT_TRUE(page->cListFile->rows()[4]->isValid());
+    page->MainUndoEvent();
+    EXPECT_FALSE(page->cListFile->rows()[4]->isValid());
+}
+
+TEST_F(LibListPage, BeforeBindingNoButtonActs)
+{
+    RecordedDialogs dialogs;
+    LibTemplateExtensions* page = open(kGEQ, false);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectGEQ, 0, 3), kOk);
+    ASSERT_EQ(sessionWrite(kGeqPeq, kPeqSelected, 3, 1), kOk);
+    ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListInternal, 0));
+    QSignalSpy storing(page->cListInternal, SIGNAL(storing(CListWidgeItem*)));
+    page->MainStoreEvent();
+    page->MainRecallEvent();
+    page->MainClearEvent();
+    page->MainUndoEvent();
+    EXPECT_TRUE(dialogs.boxes.isEmpty());
+    EXPECT_TRUE(dialogs.questions.isEmpty());
+    EXPECT_EQ(storing.count(), 0);
+    ASSERT_EQ(sessionWrite(kGeqPeq, kPeqSelected, 3, 0), kOk);
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectGEQ, 0, 0), kOk);
+}
+
+TEST_F(LibListPage, TheCloseQueryAnswersForTheFileSide)
+{
+    RecordedDialogs dialogs;
+    LibTemplateExtensions* page = open(kInputEQ);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListFile, 2));
+    page->MainStoreEvent();
+    ASSERT_TRUE(page->cListFile->rows()[2]->isValid());
+
+    // Unsaved, and the discard question cancelled: false, list kept.
+    TestDialogs::QuestionAnswer cancel;
+    cancel.answerNext(QMessageBox::Cancel);
+    EXPECT_FALSE(page->setProperty("Vx_READY_FOR_CLOSE", true));
+    EXPECT_TRUE(cancel.asked);
+    EXPECT_TRUE(page->cListFile->rows()[2]->isValid());
+
+    // Nothing unsaved: false answers true, asks nothing and keeps the list.
+    page->libFile().DSL_setDocumentDirty(false);
+    TestDialogs::QuestionAnswer none;
+    none.answerNext(QMessageBox::Cancel);
+    EXPECT_TRUE(page->setProperty("Vx_READY_FOR_CLOSE", false));
+    EXPECT_FALSE(none.asked);
+    EXPECT_TRUE(page->cListFile->rows()[2]->isValid());
+    // True empties the file side.
+    EXPECT_TRUE(page->setProperty("Vx_READY_FOR_CLOSE", true));
+    EXPECT_FALSE(none.asked);
+    EXPECT_FALSE(page->cListFile->rows()[2]->isValid());
+    EXPECT_EQ(page->lblDisplay->text(), QStringLiteral("NO FILE"));
+    // The query by name, as the host asks it.
+    bool ready = false;
+    ASSERT_TRUE(QMetaObject::invokeMethod(page, "readyForClose", Q_RETURN_ARG(bool, ready), Q_ARG(bool, true)));
+    EXPECT_TRUE(ready);
+    // Any other name is the toolkit's own.
+    EXPECT_FALSE(page->setProperty("someName", 5));
+    EXPECT_EQ(page->property("someName").toInt(), 5);
+}
