@@ -405,3 +405,47 @@ TEST_F(LibListPage, TheCloseQueryAnswersForTheFileSide)
     EXPECT_FALSE(page->setProperty("someName", 5));
     EXPECT_EQ(page->property("someName").toInt(), 5);
 }
+
+TEST_F(LibListPage, AStoredEffectKeepsTheTitleItHadWhenTheStoreBegan)
+{
+    RecordedDialogs dialogs;
+    IMemAPI* api = programSession().api();
+    LibTemplateExtensions* page = open(kEffect);
+    ASSERT_NE(page, nullptr);
+    const int last = page->cListInternal->rows().size() - 1;
+
+    // What renames the effect while the store runs: after the page has
+    // kept the title, before the entry is written.
+    TNameObserver* renamer = nullptr;
+    QObject::connect(page->cListInternal, &CListWidge::storing, page, [&renamer] {
+        if (renamer)
+            renamer->setLongName(QStringLiteral("RENAMED"));
+    });
+    std::unique_ptr<TNameObserver> titles[3];
+    for (int unit : {1, 2}) {
+        SCOPED_TRACE(unit);
+        titles[unit] = std::make_unique<TNameObserver>(nullptr, QString::asprintf("%02xkEffect/kTitle1", unit), 0, 16);
+        ASSERT_EQ(api->MAPI_assignServerChannel(titles[unit].get(), unit), kOk);
+        titles[unit]->setLongName(QStringLiteral("Title %1").arg(unit));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(titles[unit]->getName().trimmed(), QStringLiteral("Title %1").arg(unit));
+        ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectEff, 0, unit), kOk);
+        renamer = titles[unit].get();
+
+        ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListInternal, last - unit));
+        QSignalSpy stored(page->cListInternal, SIGNAL(stored(CListWidgeItem*)));
+        page->MainStoreEvent();
+        ASSERT_EQ(stored.count(), 1);
+        QTest::qWait(50);
+        titles[unit]->reloadValues();
+        EXPECT_EQ(titles[unit]->getName().trimmed(), QStringLiteral("Title %1").arg(unit));
+        EXPECT_EQ(page->cListInternal->rows()[last - unit]->getText(1, 0).trimmed(), QStringLiteral("Title %1").arg(unit));
+    }
+    // Once restored, the first unit's title is no longer watched.
+    renamer = nullptr;
+    titles[1]->setLongName(QStringLiteral("LATER"));
+    QTest::qWait(50);
+    titles[1]->reloadValues();
+    EXPECT_EQ(titles[1]->getName().trimmed(), QStringLiteral("LATER"));
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectEff, 0, 0), kOk);
+}
