@@ -1,5 +1,7 @@
 #include "host/clientservices.h"
 
+#include "host/closequery.h"
+
 #include "host/linkstate.h"
 #include "host/mainwindow.h"
 #include "host/sessionstream.h"
@@ -234,6 +236,8 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
         // running its effect) takes its frame with it.
         if (frame)
             QObject::connect(window, &QObject::destroyed, frame, &QWidget::close);
+        // A window with unsaved work is asked before its frame closes.
+        NS_CloseQuery::FrameWatcher::watch(frame);
     }
     if (show) {
         QWidget* frame = frameOf(window);
@@ -300,15 +304,18 @@ HResult HostClientServices::CS_closeWidget(QWidget* window)
     if (!onGuiThread())
         return kFailure;
     if (!window) {
+        // A window that keeps its unsaved work stays open, and so do the
+        // rest: nobody is asked twice.
         for (const QPointer<QWidget>& w : std::as_const(m_windows))
-            if (w)
-                frameOf(w)->close();
+            if (w && !frameOf(w)->close()) {
+                m_windows.removeAll(QPointer<QWidget>());
+                return kCancelled;
+            }
         m_window->closeAllEditors();
         m_windows.removeAll(QPointer<QWidget>());
         return kOk;
     }
-    frameOf(window)->close();
-    return kOk;
+    return frameOf(window)->close() ? kOk : kCancelled;
 }
 
 HResult HostClientServices::CS_resetWidgets(int reserved)

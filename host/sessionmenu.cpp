@@ -1,5 +1,8 @@
 #include "host/sessionmenu.h"
 
+#include "host/closequery.h"
+#include "host/mainwindow.h"
+
 #include "host/mainwindow.h"
 #include "platform/deskutil/tdocusaveload.h"
 
@@ -40,7 +43,10 @@ SessionMenu::SessionMenu(MainWindow* window, DocumentFunction document)
 
 bool SessionMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !mayDiscard()) {
+    // Quitting: the session first, then every editor window with unsaved
+    // work of its own.
+    if (watched == m_window && event->type() == QEvent::Close
+        && (!mayDiscard() || !NS_CloseQuery::allReadyForClose(m_window->workspace()))) {
         event->ignore();
         return true;
     }

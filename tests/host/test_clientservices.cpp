@@ -1,4 +1,5 @@
 #include "host/clientservices.h"
+#include "host/closequery.h"
 #include "host/linkstateindicator.h"
 #include "host/mainwindow.h"
 #include "platform/host/editorplugin.h"
@@ -14,8 +15,11 @@
 #include <QStatusBar>
 #include <QThread>
 
+#include "tests/host/closequerywindow.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -160,6 +164,51 @@ TEST_F(HostClientServicesTest, EditorWindowsOpenOnceAndClose)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window->workspace()->subWindowList().isEmpty());
     EXPECT_EQ(services->CS_findWidget(&editorA, 1, &found), kFailure);
+}
+
+// A window with unsaved work is asked once before each close, whichever way
+// the close comes, and stays open while it refuses.
+TEST_F(HostClientServicesTest, AWindowThatKeepsItsWorkStaysOpen)
+{
+    QPointer<CloseQueryWindow> page;
+    services->setEditorOpener([&page](const QUuid&, int, QWidget** out) {
+        page = new CloseQueryWindow;
+        *out = page;
+        return kOk;
+    });
+    QWidget* made = nullptr;
+    ASSERT_EQ(services->CS_startWidget(&editorA, 6, &made, 0, 1), kOk);
+    ASSERT_EQ(made, page.data());
+    QWidget* frame = made->parentWidget();
+    ASSERT_NE(frame, nullptr);
+
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } ways[] = {
+        {"the window's own close", [&] { EXPECT_EQ(services->CS_closeWidget(made), kCancelled); }},
+        {"the close box", [&] { EXPECT_FALSE(frame->close()); }},
+        {"all windows", [&] { EXPECT_EQ(services->CS_closeWidget(nullptr), kCancelled); }},
+        {"the Windows menu", [&] { window->closeAllEditors(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int before = page->asked;
+        way.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page->asked, before + 1);
+        EXPECT_EQ(window->workspace()->subWindowList().size(), 1);
+    }
+    EXPECT_FALSE(NS_CloseQuery::allReadyForClose(window->workspace()));
+
+    page->ready = true;
+    EXPECT_TRUE(NS_CloseQuery::allReadyForClose(window->workspace()));
+    EXPECT_EQ(services->CS_closeWidget(made), kOk);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(page.isNull());
+    // A window without the query is closed without a question.
+    EXPECT_TRUE(NS_CloseQuery::readyForClose(nullptr));
 }
 
 // Closing deletes the window only when the events run; a start before then
