@@ -22,10 +22,13 @@
 #include "mixcore/link/coding/messageview.h"
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/list/cpairedlistwidge.h"
 #include "platform/host/editorids.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -293,4 +296,50 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheScenePageAndALibraryPage)
         ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
                                                               QString::fromLatin1(c.picture)));
     }
+}
+
+// The input-EQ page online: the read-only presets 1 to 40 keep Store off;
+// entry 41 stored from the page reaches the console as one library store,
+// with no confirmation asked (preference 6 off).
+TEST_F(LibListPluginEndToEnd, AnInputEQEntryStoredFromItsPageReachesTheConsole)
+{
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+    host.session()->mainWindow()->resize(1500, 950);
+    host.session()->mainWindow()->show();
+    QWidget* page = open(6);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    auto* list = page->findChild<CListWidge*>(QStringLiteral("cListInternal"));
+    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(store, nullptr);
+    const auto clickRow = [list](int number) {
+        CListWidgeItem* row = list->rowOfNumber(number);
+        if (!row)
+            return false;
+        list->scrollToItem(row);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        return list->hasFocus() && row->isSelected();
+    };
+    ASSERT_TRUE(clickRow(40));
+    EXPECT_FALSE(store->isEnabled());
+    ASSERT_TRUE(clickRow(41));
+    EXPECT_TRUE(store->isEnabled());
+
+    host.console->clearReceived();
+    DialogAnswers answers;
+    QTest::mouseClick(store, Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !functionsOnTheConsole("LibStr__").isEmpty(); }));
+    QTest::qWait(300);
+    const QList<NS_SyncUtil::TFunctionMsg> stores = functionsOnTheConsole("LibStr__");
+    ASSERT_EQ(stores.size(), 1);
+    EXPECT_EQ(stores.first().kind, QByteArray("INEQ____"));
+    ASSERT_FALSE(stores.first().pairs.empty());
+    EXPECT_EQ(stores.first().pairs[0], 41);
+    EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                                          QStringLiteral("liblist_input_eq_page")));
 }
