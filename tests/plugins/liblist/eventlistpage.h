@@ -1,14 +1,13 @@
 #pragma once
-// The time-code event list of the tests: a shown window with the event list
-// as the page makes it, sized so that it shows a given number of rows when
-// the padding rows are made, filled from the memory API.
+// The time-code event list page of the tests: the form, shown at a height at
+// which its list shows a given number of rows when the padding rows are
+// made, then set up with the memory API (which fills it).
 
 #include "mixwidgets/list/clistwidge.h"
 #include "plugins/liblist/ceventlistmemmemapi.h"
+#include "plugins/liblist/ceventtemplate.h"
 
-#include <QColor>
 #include <QTest>
-#include <QWidget>
 
 namespace EventListTest {
 
@@ -16,50 +15,38 @@ class Page {
 public:
     Page(IMemAPI* api, int rows)
     {
-        m_list = new CListWidge(&m_window, "cListEvent");
-        m_list->setColTitle(QColor(67, 68, 78));
-        m_list->setColNormText(QColor(145, 204, 238));
-        m_list->setColSelectBack(QColor(145, 204, 238));
-        m_list->setColSelectText(QColor(17, 21, 79));
-        m_list->setProperty("iLineThick", 4);
-        m_list->setProperty("iRowHeight", 18);
-        m_list->setProperty("bDoCentreSel", true);
-        m_list->setProperty("strColTitles", QStringLiteral("No.;EVENT TRIGGER;SCENE TITLE"));
-        m_list->setProperty("strColSizes", QStringLiteral("48.3;135.6;48.3:300.0"));
-        m_window.resize(700, 600);
-        m_list->setGeometry(0, 0, 700, 600);
-        m_window.show();
-        m_watcher.setMemApi(api);
-        m_watcher.setList(m_list);
-        m_watcher.getValues(12);
-        // The padding rows come in the event loop: the view has its height
-        // by then.
-        if (!m_list->rows().isEmpty()) {
-            const int height = m_list->rows().first()->height();
-            const int frame = m_list->height() - m_list->visibleHeight();
-            m_list->setGeometry(0, 0, 700, frame + rows * height + height / 2);
-        }
+        // Smaller than the form allows, for views of a few rows.
+        m_page.setMinimumSize(0, 0);
+        m_page.cListEvent->setMinimumSize(59, 1);
+        m_page.show();
+        m_sized = QTest::qWaitForWindowExposed(&m_page);
+        CListWidge& list = *m_page.cListEvent;
+        const int height = list.iRowHeight();
+        const int view = rows * height + height / 2;
+        m_page.resize(m_page.width(), m_page.height() + view - list.visibleHeight());
+        m_sized = m_sized && QTest::qWaitFor([&] { return list.visibleHeight() == view; }, 5000);
+        m_page.goSetupWindow(api, 12);
     }
 
-    // True once the padding rows and the notifiers are there.
+    // True once the page has its height and its padding rows and notifiers.
     bool ready()
     {
-        return QTest::qWaitFor([this] { return m_watcher.currentEventNotifier() != nullptr; }, 5000);
+        return m_sized
+            && QTest::qWaitFor([this] { return watcher().currentEventNotifier() != nullptr; }, 5000);
     }
     bool activate()
     {
-        m_window.activateWindow();
-        return QTest::qWaitForWindowActive(&m_window);
+        m_page.activateWindow();
+        return QTest::qWaitForWindowActive(&m_page);
     }
 
-    CListWidge& list() { return *m_list; }
-    CEventListMemMemApi& watcher() { return m_watcher; }
-    QWidget& window() { return m_window; }
+    CListWidge& list() { return *m_page.cListEvent; }
+    CEventListMemMemApi& watcher() { return m_page.eventWatcher(); }
+    CEventTemplate& window() { return m_page; }
 
 private:
-    QWidget m_window;
-    CListWidge* m_list = nullptr;
-    CEventListMemMemApi m_watcher;
+    CEventTemplate m_page;
+    bool m_sized = false;
 };
 
 } // namespace EventListTest
