@@ -7,6 +7,7 @@
 
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
+#include "tests/plugins/liblist/addonholder.h"
 
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -42,11 +43,6 @@ constexpr int kOutputEQ = 6;
 constexpr int kGEQ = 9;
 constexpr int kEffect = 10;
 
-struct AddOnRelease {
-    void operator()(LibTemplateAddOn* addOn) const { addOn->Release(); }
-};
-using AddOnHolder = std::unique_ptr<LibTemplateAddOn, AddOnRelease>;
-
 // The boxes and questions of the lists and the page, recorded; questions
 // answered yes.
 struct RecordedDialogs {
@@ -73,9 +69,8 @@ class LibListPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        IUnknown* made = CEditorAddOn::construct<LibTemplateAddOn>();
-        addOn = AddOnHolder(static_cast<LibTemplateAddOn*>(
-            static_cast<CEditorAddOn*>(static_cast<IGenericEditorPluginInterface*>(made))));
+        addOn = makeAddOn();
+        ASSERT_NE(addOn, nullptr);
         ASSERT_EQ(addOn->GP_initialize(programSession().api(), nullptr), kOk);
         xtnd = programSession().api()->MAPI_xtndInterface(nullptr);
         ASSERT_NE(xtnd, nullptr);
@@ -85,7 +80,6 @@ protected:
         delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         xtnd->MAPI_setOutEQLibPEQ(false);
-        xtnd->MAPI_setLibFileDirty(kInputEQ, false);
         for (int kind : {kGEQ, kEffect, kInputEQ})
             xtnd->MAPI_setLibFileDirty(kind, false);
         QCoreApplication::processEvents();

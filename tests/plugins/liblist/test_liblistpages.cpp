@@ -8,6 +8,7 @@
 // is pending.
 
 #include "tests/plugins/common/plugintestsupport.h"
+#include "tests/plugins/liblist/addonholder.h"
 #include "tests/plugins/liblist/pagecompanion.h"
 
 #include "host/editorinfo.h"
@@ -39,18 +40,6 @@ constexpr short kPreference = 0;
 constexpr short kProtectMarks = 14;
 constexpr int kOutputEQ = 6;
 constexpr int kInputEQ = 5;
-
-struct AddOnRelease {
-    void operator()(LibTemplateAddOn* addOn) const { addOn->Release(); }
-};
-using AddOnHolder = std::unique_ptr<LibTemplateAddOn, AddOnRelease>;
-
-AddOnHolder makeAddOn()
-{
-    IUnknown* made = CEditorAddOn::construct<LibTemplateAddOn>();
-    return AddOnHolder(static_cast<LibTemplateAddOn*>(static_cast<CEditorAddOn*>(
-        static_cast<IGenericEditorPluginInterface*>(made))));
-}
 
 // Emits the companion's library-attribute signal of the program's memory API.
 void announce(int kind)
