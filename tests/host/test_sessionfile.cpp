@@ -6,6 +6,7 @@
 // unsaved changes; a session with unsaved changes is not dropped by New,
 // Open or quitting without the user's consent.
 
+#include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
 
 #include "host/clientservices.h"
@@ -242,6 +243,20 @@ TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)
         EXPECT_TRUE(window()->close());
         EXPECT_TRUE(question.asked);
     }
+}
+
+// Quitting asks every editor window with unsaved work of its own; one that
+// keeps it keeps the program open.
+TEST_F(SessionEndToEnd, QuittingAsksTheEditorWindowsThatHoldUnsavedWork)
+{
+    auto* page = new CloseQueryWindow;
+    window()->workspace()->addSubWindow(page)->show();
+    EXPECT_FALSE(window()->close());
+    EXPECT_EQ(page->asked, 1);
+    EXPECT_TRUE(window()->isVisible());
+    page->ready = true;
+    EXPECT_TRUE(window()->close());
+    EXPECT_EQ(page->asked, 2);
 }
 
 TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
