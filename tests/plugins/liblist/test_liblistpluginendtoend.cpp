@@ -302,8 +302,9 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheScenePageAndALibraryPage)
 
 // The input-EQ page online: the read-only presets 1 to 40 keep Store off;
 // entry 41 stored from the page reaches the console as one library store,
-// with no confirmation asked (preference 6 off).
-TEST_F(LibListPluginEndToEnd, AnInputEQEntryStoredFromItsPageReachesTheConsole)
+// with no confirmation asked (preference 6 off). The page is kept as a
+// picture (also at twice the pixels: the name starts as the picture tests).
+TEST_F(LibListPluginEndToEnd, PictureOfTheInputEQPageWhoseStoredEntryReachesTheConsole)
 {
     host.stop();
     ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
