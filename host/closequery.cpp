@@ -11,6 +11,7 @@ namespace NS_CloseQuery {
 namespace {
 
 constexpr const char* kQuery = "readyForClose(bool)";
+constexpr const char* kShuttingDown = "rx8cShuttingDown";
 
 QWidget* contentOf(QWidget* window)
 {
@@ -21,8 +22,17 @@ QWidget* contentOf(QWidget* window)
 
 } // namespace
 
+void shuttingDown(QMdiArea* workspace)
+{
+    if (workspace)
+        workspace->setProperty(kShuttingDown, true);
+}
+
 bool readyForClose(QWidget* window)
 {
+    auto* frame = qobject_cast<QMdiSubWindow*>(window);
+    if (frame && frame->mdiArea() && frame->mdiArea()->property(kShuttingDown).toBool())
+        return true;
     QWidget* content = contentOf(window);
     if (!content || content->metaObject()->indexOfMethod(kQuery) < 0)
         return true;

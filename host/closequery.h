@@ -14,8 +14,12 @@ class QWidget;
 namespace NS_CloseQuery {
 
 // The window's answer (for a workspace frame, its window's); true for a
-// window that offers no query.
+// window that offers no query, and for every window of a workspace that
+// shuts down (the user was asked when quitting).
 bool readyForClose(QWidget* window);
+
+// From here on no window of the workspace is asked: the program shuts down.
+void shuttingDown(QMdiArea* workspace);
 
 // Asks every window of the workspace in turn; false at the first that
 // refuses, the rest then not asked.

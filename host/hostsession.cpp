@@ -1,5 +1,7 @@
 #include "host/hostsession.h"
 
+#include "host/closequery.h"
+
 #include "host/clientservices.h"
 #include "host/consolerecall.h"
 #include "host/editormenus.h"
@@ -292,6 +294,8 @@ void HostSession::shutdown()
 
     if (m_memApi)
         m_memApi->closingDown();
+    if (m_window)
+        NS_CloseQuery::shuttingDown(m_window->workspace());
     if (m_services)
         m_services->CS_closeWidget(nullptr);
     if (m_window)

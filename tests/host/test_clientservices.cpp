@@ -204,7 +204,13 @@ TEST_F(HostClientServicesTest, AWindowThatKeepsItsWorkStaysOpen)
 
     page->ready = true;
     EXPECT_TRUE(NS_CloseQuery::allReadyForClose(window->workspace()));
-    EXPECT_EQ(services->CS_closeWidget(made), kOk);
+
+    // Shutting down (the user was asked when quitting), nobody is asked.
+    page->ready = false;
+    const int asked = page->asked;
+    NS_CloseQuery::shuttingDown(window->workspace());
+    EXPECT_EQ(services->CS_closeWidget(nullptr), kOk);
+    EXPECT_EQ(page->asked, asked);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(page.isNull());
     // A window without the query is closed without a question.
