@@ -275,24 +275,34 @@ IMemAPI* CLibTemplate::memapi() const
     return nullptr;
 }
 
+void CLibTemplate::runFileCommand(NS_LibPage::FileCommand command, COnOffButton* button)
+{
+    // Before the page is bound nothing acts; the button goes back to off.
+    if (!memapi()) {
+        button->setChecked(false);
+        return;
+    }
+    NS_LibPage::runFileCommand(command, m_libFile, button);
+}
+
 void CLibTemplate::FileOpenEvent()
 {
-    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Open, m_libFile, onoffFileOpen);
+    runFileCommand(NS_LibPage::FileCommand::Open, onoffFileOpen);
 }
 
 void CLibTemplate::FileCloseEvent()
 {
-    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Close, m_libFile, onoffFileClose);
+    runFileCommand(NS_LibPage::FileCommand::Close, onoffFileClose);
 }
 
 void CLibTemplate::FileSaveEvent()
 {
-    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::Save, m_libFile, onoffFileSave);
+    runFileCommand(NS_LibPage::FileCommand::Save, onoffFileSave);
 }
 
 void CLibTemplate::FileSaveAsEvent()
 {
-    NS_LibPage::runFileCommand(NS_LibPage::FileCommand::SaveAs, m_libFile, onoffFileSaveAs);
+    runFileCommand(NS_LibPage::FileCommand::SaveAs, onoffFileSaveAs);
 }
 
 bool CLibTemplate::kindOfDataAllows()

@@ -24,6 +24,7 @@
 #include "plugins/liblist/clibtemplatememapi.h"
 
 #include "plugins/liblist/libbuttoncolumn.h"
+#include "plugins/liblist/libpageparts.h"
 
 #include <QString>
 #include <QWidget>
@@ -172,4 +173,5 @@ private:
     bool kindOfDataAllows();
     enum class Operation { Store, Recall, Clear, Protect };
     void runOperation(Operation operation);
+    void runFileCommand(NS_LibPage::FileCommand command, COnOffButton* button);
 };

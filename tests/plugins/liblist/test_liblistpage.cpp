@@ -25,6 +25,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 
 #include <memory>
 
@@ -356,6 +358,20 @@ TEST_F(LibListPage, BeforeBindingNoButtonActs)
     page->MainRecallEvent();
     page->MainClearEvent();
     page->MainUndoEvent();
+    // Save as would show its file dialog.
+    int dialogsShown = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&dialogsShown] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogsShown;
+            dialog->reject();
+        }
+    });
+    poll.start(10);
+    page->onoffFileSaveAs->setChecked(true);
+    page->FileSaveAsEvent();
+    EXPECT_EQ(dialogsShown, 0);
+    EXPECT_FALSE(page->onoffFileSaveAs->isChecked());
     EXPECT_TRUE(dialogs.boxes.isEmpty());
     EXPECT_TRUE(dialogs.questions.isEmpty());
     EXPECT_EQ(storing.count(), 0);
