@@ -251,6 +251,9 @@ TEST_F(SessionEndToEnd, QuittingAsksTheEditorWindowsThatHoldUnsavedWork)
 {
     auto* page = new CloseQueryWindow;
     window()->workspace()->addSubWindow(page)->show();
+    // The session's own question first (its changes are let go).
+    TestDialogs::QuestionAnswer session;
+    session.answerNext(QMessageBox::Discard);
     EXPECT_FALSE(window()->close());
     EXPECT_EQ(page->asked, 1);
     EXPECT_TRUE(window()->isVisible());
