@@ -49,7 +49,7 @@ QStringList EditorMenus::levels(const QString& menuPath)
 
 bool EditorMenus::listedInAllEditors(const EditorInfo& editor)
 {
-    return (editor.flags & kOpenedByWindowFlags) != kOpenedByWindowFlags;
+    return editor.flags != kHostedPageFlags && (editor.flags & kOpenedByWindowFlags) != kOpenedByWindowFlags;
 }
 
 QStringList EditorMenus::allEditorsTexts(const QList<EditorInfo>& editors)

@@ -3,7 +3,8 @@
 // with a menu path gets an entry under that path (levels joined by "[/]",
 // "&" before a mnemonic letter), ordered by menu group and then menu order;
 // and every editor, with or without a path, is listed by title under
-// Windows > All Editors so that each can be opened.
+// Windows > All Editors so that each can be opened, except the dialogs that
+// another editor window opens and the pages that another window hosts.
 
 #include "host/editorinfo.h"
 
@@ -34,6 +35,10 @@ public:
     // Both bits in the upper half of an editor's flag word mark a dialog that
     // another editor window opens (0x94000000 with the default bit).
     static constexpr quint16 kOpenedByWindowFlags = 0x1400;
+    // A flag word of 0 (even the default bit cleared) marks pages that
+    // another window hosts or that the console's keys open (the library
+    // pages); they have no entry of their own.
+    static constexpr quint16 kHostedPageFlags = 0;
     // Whether the editor has an entry under All Editors.
     static bool listedInAllEditors(const EditorInfo& editor);
 

@@ -65,6 +65,19 @@ EditorInfo copyDescription(const TGP_Information& info, int number, const QStrin
     return editor;
 }
 
+// The console's scene and library keys send "SCENE___" with the number of
+// the page; no description carries that code, so the host gives it to the
+// library-list plug-in's first editor (the scene memory page). The console's
+// number N then opens the plug-in's sub-identifier N + 1: the scene memory at
+// 0, library kind N at N.
+constexpr char kScenePagesCode[] = "SCENE___";
+
+void giveScenePagesCode(EditorInfo& editor)
+{
+    if (editor.editor == libraryListEditorGuid && editor.number == 1 && editor.winCtrlName.isEmpty())
+        editor.winCtrlName = QByteArray(kScenePagesCode);
+}
+
 void writeToStderr(const QString& line)
 {
     QTextStream err(stderr);
@@ -176,6 +189,7 @@ bool EditorPluginHost::loadPlugin(const QString& path)
                             .arg(code(HResult(error))));
         EditorInfo editor = copyDescription(*info, number, plugin->name);
         plugin->addOn->GP_releaseInformation(info);
+        giveScenePagesCode(editor);
         if (editor.editor.isNull())
             return skip(QStringLiteral("editor %1 has no identifier").arg(number));
         if (Plugin* other = pluginFor(editor.editor))

@@ -186,7 +186,10 @@ void HostSession::buildConsoleMenu()
     TestConsole* console = testConsole();
     if (m_consoleMenu || !console || !m_plugins || !m_window || m_shutDown)
         return;
-    m_consoleMenu = std::make_unique<TestConsoleMenu>(m_window.get(), *console, m_plugins->editors());
+    PreferenceStore* prefs = m_prefs.get();
+    m_consoleMenu = std::make_unique<TestConsoleMenu>(m_window.get(), *console, m_plugins->editors(), [prefs] {
+        return prefs && prefs->PQ_value(Pref::ObeyWindowControl).toBool();
+    });
 }
 
 void HostSession::refreshLinkState()

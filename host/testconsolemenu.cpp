@@ -18,7 +18,8 @@ const QList<TestConsoleMenu::Warning>& TestConsoleMenu::warnings()
     return list;
 }
 
-TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const QList<EditorInfo>& editors)
+TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const QList<EditorInfo>& editors,
+                                 std::function<bool()> windowControlOn)
 {
     if (!window)
         return;
@@ -51,6 +52,20 @@ TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const
         });
     }
     keys->setEnabled(!seen.isEmpty());
+    if (windowControlOn) {
+        // A line above the keys while the editor ignores them.
+        QAction* first = keys->actions().value(0);
+        auto* ignored = new QAction(QObject::tr("Ignored: Window Control is off in System Setup"), keys);
+        ignored->setObjectName(QStringLiteral("testConsoleWindowKeysIgnored"));
+        ignored->setEnabled(false);
+        keys->insertAction(first, ignored);
+        QAction* separator = keys->insertSeparator(first);
+        QObject::connect(keys, &QMenu::aboutToShow, keys, [ignored, separator, windowControlOn] {
+            const bool off = !windowControlOn();
+            ignored->setVisible(off);
+            separator->setVisible(off);
+        });
+    }
 
     m_menu->addSeparator();
     QAction* midiSpeed = m_menu->addAction(QObject::tr("MIDI &Speed"));

@@ -5,13 +5,17 @@
 // bar, an alarm in red, a message box) and presses the console's window keys
 // for the window codes of the loaded editors, and slows its link down to MIDI
 // speed or back. Meters and the time code need no menu: the test console
-// sends them as soon as a window asks.
+// sends them as soon as a window asks. The editor obeys the window keys only
+// while System Setup allows window control from the console: while it does
+// not, the keys' menu says so above them (the console still sends them).
 
 #include "host/editorinfo.h"
 
 #include <QList>
 #include <QMenu>
 #include <QPointer>
+
+#include <functional>
 
 class MainWindow;
 class TestConsole;
@@ -27,7 +31,10 @@ public:
     };
     static const QList<Warning>& warnings();
 
-    TestConsoleMenu(MainWindow* window, TestConsole& console, const QList<EditorInfo>& editors);
+    // windowControlOn: whether the editor obeys the console's window keys
+    // now; asked each time the keys' menu opens.
+    TestConsoleMenu(MainWindow* window, TestConsole& console, const QList<EditorInfo>& editors,
+                    std::function<bool()> windowControlOn = {});
     ~TestConsoleMenu();
     TestConsoleMenu(const TestConsoleMenu&) = delete;
     TestConsoleMenu& operator=(const TestConsoleMenu&) = delete;

@@ -39,3 +39,10 @@ inline const QUuid& dialogEditorGuid = pairingDialogEditorGuid;
 // "channel".
 inline const QUuid selectedChannelEditorGuid {0x95304B36, 0x33F5, 0x4803, 0xB8, 0xD7,
                                               0x8D, 0xFF, 0xC9, 0xE2, 0xC2, 0x2B};
+
+// The library-list plug-in: 8FF5A98A-6E8D-4BBD-B919-CEF6DB362535. Its
+// sub-identifiers are its pages: 1 the scene memory, 2 to 12 the library of
+// kind sub-identifier - 1 (1 input patch ... 11 head amp), 13 the time-code
+// event list.
+inline const QUuid libraryListEditorGuid {0x8FF5A98A, 0x6E8D, 0x4BBD, 0xB9, 0x19,
+                                          0xCE, 0xF6, 0xDB, 0x36, 0x25, 0x35};

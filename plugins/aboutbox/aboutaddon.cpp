@@ -7,6 +7,8 @@
 
 #include <QLabel>
 
+#include "buildcommit.h"
+
 #ifndef RX8C_VERSION
 #error "the build passes RX8C_VERSION"
 #endif

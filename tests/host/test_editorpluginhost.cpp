@@ -259,12 +259,15 @@ TEST(EditorMenusTextTest, LevelsAndAllEditorsTexts)
                             QStringLiteral("liblist_plugin.so"), QStringLiteral("Mute Assign")}));
 }
 
-TEST(EditorMenusTextTest, DialogsThatAWindowOpensStayOutOfAllEditors)
+TEST(EditorMenusTextTest, DialogsThatAWindowOpensAndHostedPagesStayOutOfAllEditors)
 {
+    // Flags 0: the library pages, which the library manager and the
+    // console's keys open.
     const struct {
         quint16 flags;
         bool listed;
-    } cases[] = {{0x8000, true}, {0x9000, true}, {0x8400, true}, {0x9400, false}, {0x1400, false}, {0xD400, false}};
+    } cases[] = {{0x8000, true},  {0x9000, true},  {0x8400, true}, {0x9400, false},
+                 {0x1400, false}, {0xD400, false}, {0x0000, false}, {0x0100, true}};
     for (const auto& c : cases) {
         EditorInfo editor;
         editor.flags = c.flags;

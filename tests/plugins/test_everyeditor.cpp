@@ -122,6 +122,10 @@ protected:
         constexpr short kEffectUtility = 7;
         constexpr short kEffectType = 10;
         constexpr short kEffectAddOnEnable = 278;
+        // An untitled editor (a library page) names no effect; an empty name
+        // would be looked up as a blank one.
+        if (editor.title.trimmed().isEmpty())
+            return;
         IMemAPI* api = s_session->memApiHost()->memApi();
         IMemAPIxtnd* effects = api->MAPI_xtndInterface(nullptr);
         ASSERT_NE(effects, nullptr);

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -87,6 +88,16 @@ TEST_F(AboutPlugin, ShiftHeldWhenTheDialogIsMadeAddsTheBuildLine)
     ASSERT_NE(notice, nullptr);
     const QString withBuild = notice->text();
     EXPECT_TRUE(withBuild.contains(QStringLiteral("Build 2.2.5 ("))) << withBuild.toStdString();
+    // The commit the sources are at, when they are a git checkout: the build
+    // reads it each time, never a commit of an earlier configuration.
+    QProcess git;
+    git.setWorkingDirectory(QStringLiteral(RX8C_SOURCE_DIR));
+    git.start(QStringLiteral("git"),
+              {QStringLiteral("rev-parse"), QStringLiteral("--short=10"), QStringLiteral("HEAD")});
+    if (git.waitForFinished(10000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0) {
+        const QString commit = QString::fromLatin1(git.readAllStandardOutput()).trimmed();
+        EXPECT_TRUE(withBuild.contains(QStringLiteral("Build 2.2.5 (%1)").arg(commit))) << withBuild.toStdString();
+    }
 
     // The key's later state changes nothing.
     QTest::keyPress(&keys, Qt::Key_Shift, Qt::ShiftModifier);

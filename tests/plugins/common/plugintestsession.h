@@ -8,6 +8,7 @@
 #include "tests/common/waituntil.h"
 #include "tests/plugins/common/plugintestsupport.h"
 
+#include <QCoreApplication>
 #include <QPoint>
 #include <QRect>
 #include <QTest>
@@ -45,6 +46,26 @@ inline bool consoleHolds(short element, short parameter, short channel, int v)
 {
     return TestWait::waitUntil(
         [&] { return session().console().consoleValue(element, parameter, channel) == v; });
+}
+
+// Waits until the traffic of earlier writes has settled: everything on its
+// way is delivered and the console takes no change for a while, so that a
+// count of the console's changes taken now is not overtaken by them.
+inline bool consoleSettled()
+{
+    TestConsole& console = session().console();
+    return TestWait::waitUntil([&] {
+        const int before = console.storedChanges();
+        QTest::qWait(150);
+        return console.waitUntilDelivered(TestWait::kDeadlineMs) && console.storedChanges() == before;
+    });
+}
+
+// A wheel step or a key takes its undo step once it has done its work, in
+// the next pass of the event loop; a user's Edit > Undo always comes after it.
+inline void letStepUndoSettle()
+{
+    QCoreApplication::processEvents();
 }
 
 // The centre of a grid cell, in the grid's own pixels.

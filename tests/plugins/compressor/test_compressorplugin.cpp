@@ -2,7 +2,9 @@
 // loader on a unit that the test console runs DYN45S on, the ratio dial
 // writes the unit's parameter to the console, the console's gain reduction
 // moves the left meter, and pictures of the window are kept beside the test
-// build.
+// build. In the running host with its test console, Windows > Effect Units
+// and an effect recalled on the console open the editor of the unit that
+// runs DYN45S.
 
 #include "tests/plugins/common/addoneffecttestsupport.h"
 
@@ -10,6 +12,8 @@
 #include "mixwidgets/meters/cpixmapmeter.h"
 #include "parambind/imemapixtnd.h"
 #include "testconsole/consolestreams.h"
+#include "mixcore/link/coding/functioncoding.h"
+#include "tests/plugins/common/meterhosttest.h"
 #include "tests/plugins/common/pluginhosttest.h"
 
 #include <QDir>
@@ -45,6 +49,7 @@ TEST(CompressorEndToEnd, OpenedThroughTheHostTheWindowEditsItsUnitAndShowsItsGai
     host.main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
     QWidget* opened = nullptr;
+    ASSERT_TRUE(PluginTest::consoleSettled());
     const int stored = console.storedChanges();
     ASSERT_EQ(host.services.CS_startWidget(&kEditorGuid, 1, &opened, 0, 1), kOk);
     QPointer<QWidget> window = opened;
@@ -82,6 +87,122 @@ TEST(CompressorEndToEnd, OpenedThroughTheHostTheWindowEditsItsUnitAndShowsItsGai
     ASSERT_TRUE(console.changeOnConsole(kEffect, kEffectType, 0, kOtherRow));
     EXPECT_TRUE(TestWait::waitUntil([&] { return window.isNull(); }));
     host.plugins.shutdown();
+}
+
+// The running host online with its test console; the console enables DYN45S
+// and runs it on one unit, the others run a built-in effect.
+class CompressorInTheHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start());
+        host.session()->mainWindow()->resize(900, 600);
+        host.session()->mainWindow()->show();
+        ASSERT_NO_FATAL_FAILURE(onConsole(kEffectAddOnEnable, 0, kOwnRow, 1));
+        for (short unit = 0; unit < 8; ++unit) {
+            ASSERT_NO_FATAL_FAILURE(onConsole(kEffect, kEffectUtility, unit, 1));
+            ASSERT_NO_FATAL_FAILURE(onConsole(kEffect, kEffectType, unit, unit == kRunning ? kOwnRow : kOtherRow));
+        }
+    }
+    void TearDown() override { host.stop(); }
+
+    // A change made on the console, once the editor holds it.
+    void onConsole(short element, short parameter, short channel, int v)
+    {
+        ASSERT_TRUE(host.console->changeOnConsole(element, parameter, channel, v));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(element, parameter, channel) == v; }));
+    }
+    // An effect library function worked on the console: number, unit.
+    void effectFunctionOnConsole(const char* name, std::uint16_t number, std::uint16_t unit)
+    {
+        NS_SyncUtil::TFunctionMsg function;
+        function.name = name;
+        function.kind = "EFFECT__";
+        function.pairs = {number, unit};
+        ASSERT_EQ(host.console->libraryChangeOnConsole(function), 0) << name;
+    }
+    // The shown single-compressor windows.
+    static QList<QWidget*> editors()
+    {
+        QList<QWidget*> shown;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String("DYN45S") && w->isVisible())
+                shown << w;
+        return shown;
+    }
+
+    static constexpr short kRunning = 2;
+    TestConsoleHost host;
+};
+
+TEST_F(CompressorInTheHost, WindowsEffectUnitsOpensTheEditorOfTheUnitThatRunsIt)
+{
+    QMenu* windows = host.session()->mainWindow()->windowsMenu();
+    QMenu* units = windows->findChild<QMenu*>(QStringLiteral("effectUnitsMenu"));
+    ASSERT_NE(units, nullptr);
+    emit units->aboutToShow();
+    for (int unit = 0; unit < 8; ++unit) {
+        QAction* entry =
+            PluginTest::menuEntry(windows, {QStringLiteral("Effect Units"), QStringLiteral("Unit %1").arg(unit + 1)});
+        ASSERT_NE(entry, nullptr) << unit;
+        EXPECT_EQ(entry->isEnabled(), unit == kRunning) << unit;
+    }
+
+    const int before = host.console->receivedCount();
+    PluginTest::menuEntry(windows, {QStringLiteral("Effect Units"), QStringLiteral("Unit 3")})->trigger();
+    ASSERT_EQ(editors().size(), 1);
+    QPointer<QWidget> window = editors().first();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dyn45s [Unit 3] [Locked]"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    MeterHostTest::keep(window, QStringLiteral("compressor-host"));
+    // The window edits unit 2.
+    auto* ratio = window->findChild<CDial*>(QStringLiteral("sscmp_ratioDial"));
+    ASSERT_NE(ratio, nullptr);
+    EXPECT_EQ(MeterHostTest::changesReceived(*host.console, before), QStringList {}) << "looking writes nothing";
+    const int was = host.memory(kEffect, param(2), kRunning);
+    QTest::keyClick(ratio, was < 4 ? Qt::Key_Up : Qt::Key_Down);
+    const int turned = host.memory(kEffect, param(2), kRunning);
+    EXPECT_NE(turned, was);
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return host.console->consoleValue(kEffect, param(2), kRunning) == turned; }));
+
+    // The entry again raises the open window instead of making a second one.
+    PluginTest::menuEntry(windows, {QStringLiteral("Effect Units"), QStringLiteral("Unit 3")})->trigger();
+    EXPECT_EQ(editors(), QList<QWidget*> {window.data()});
+}
+
+TEST_F(CompressorInTheHost, AnEffectRecalledOnTheConsoleOpensTheEditorOfItsUnit)
+{
+    // Entry 60 holds DYN45S on both sides: the console stores the unit that
+    // runs it, and the editor follows.
+    constexpr std::uint16_t kEntry = 60;
+    constexpr std::uint16_t kPreset = 1;
+    ASSERT_NO_FATAL_FAILURE(effectFunctionOnConsole("LibStr__", kEntry, kRunning));
+    ASSERT_TRUE(host.console->waitUntilDelivered(5000));
+    EXPECT_TRUE(editors().isEmpty()) << "a store opens nothing";
+
+    // A built-in effect recalled into unit 4 has no editor to open.
+    ASSERT_NO_FATAL_FAILURE(effectFunctionOnConsole("LibRcl__", kPreset, 4));
+    ASSERT_TRUE(host.console->waitUntilDelivered(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(host.memory(kEffect, kEffectType, 4), host.console->consoleValue(kEffect, kEffectType, 4));
+    EXPECT_NE(host.memory(kEffect, kEffectType, 4), kOwnRow);
+    EXPECT_TRUE(editors().isEmpty());
+
+    // The entry recalled into unit 5 puts DYN45S there and opens its editor.
+    ASSERT_NO_FATAL_FAILURE(effectFunctionOnConsole("LibRcl__", kEntry, 5));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return editors().size() == 1; }));
+    EXPECT_EQ(host.memory(kEffect, kEffectType, 5), kOwnRow);
+    QWidget* window = editors().first();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dyn45s [Unit 6] [Locked]"));
+    auto* ratio = window->findChild<CDial*>(QStringLiteral("sscmp_ratioDial"));
+    ASSERT_NE(ratio, nullptr);
+    // It edits unit 5.
+    const int was = host.memory(kEffect, param(2), 5);
+    QTest::keyClick(ratio, was < 4 ? Qt::Key_Up : Qt::Key_Down);
+    const int turned = host.memory(kEffect, param(2), 5);
+    EXPECT_NE(turned, was);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kEffect, param(2), 5) == turned; }));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/filerows.h"
 #include "tests/plugins/liblist/liblistharness.h"
 #include "tests/plugins/liblist/testlibfile.h"
 #include "tests/common/questionanswer.h"
@@ -409,15 +410,7 @@ TEST_F(LibListEndToEnd, AGateLibraryFileSavedErasedAndLoadedBack)
         fileList->rowOfNumber(n)->setBuffer(data);
     }
     fileList->rowOfNumber(first + 2)->setVal(1, QStringLiteral("Kick Gate"));
-    const auto rowsNow = [&] {
-        QList<QByteArray> all;
-        for (CListWidgeItem* r : fileList->rows()) {
-            QByteArray data;
-            r->getBufferAll(data);
-            all << data + r->getText(1, 0).toUtf8();
-        }
-        return all;
-    };
+    const auto rowsNow = [&] { return LibListTest::fileRowContents(*fileList); };
     const QList<QByteArray> filled = rowsNow();
 
     QTemporaryDir dir;

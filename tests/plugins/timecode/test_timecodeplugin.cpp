@@ -1,13 +1,16 @@
 // The time-code counter plug-in as the host loads it: the built module's
 // editor description and window, its binding, and the whole road in the
-// running host: Windows > Timecode Counter opens it, the test console's
-// time code shows in it, looking sends nothing. The window is kept as a
-// picture (at scale 1 and, in a second run, at scale 2).
+// running host: Windows > Timecode Counter opens it (offline too), the test
+// console's time code shows in it, looking sends nothing, and the console's
+// window key opens and closes it while window control from the console is
+// on. The window is kept as a picture (at scale 1 and, in a second run, at
+// scale 2).
 
 #include "tests/plugins/common/forwardingmemapi.h"
 #include "tests/plugins/common/meterhosttest.h"
 #include "tests/plugins/common/plugintestsupport.h"
 
+#include "host/preferencestore.h"
 #include "mixwidgets/meters/ctimedisplay.h"
 
 #include <QImage>
@@ -143,6 +146,54 @@ TEST_F(TimecodeEndToEnd, TheWindowsMenuOpensTheCounterWhichShowsTheConsolesTimeC
     keep(window, QStringLiteral("timecode"));
     // Looking changed nothing on the console.
     EXPECT_EQ(changesReceived(console, before), QStringList {});
+}
+
+TEST_F(TimecodeEndToEnd, TheConsolesWindowKeyTogglesTheCounterWhileWindowControlIsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    TestConsole& console = *host.console;
+    // The key under Test Console > Window Keys.
+    auto* keys = host.session()->mainWindow()->findChild<QMenu*>(QStringLiteral("testConsoleWindowKeys"));
+    ASSERT_NE(keys, nullptr);
+    QAction* key = menuEntry(keys, {QStringLiteral("TCCOUNT_")});
+    auto* ignored = keys->findChild<QAction*>(QStringLiteral("testConsoleWindowKeysIgnored"));
+    ASSERT_TRUE(key && ignored);
+    const auto pressKey = [&] {
+        key->trigger();
+        ASSERT_TRUE(console.waitUntilDelivered(5000));
+    };
+    const auto counterShown = [] { return visibleWidget(QStringLiteral("TimeDisplay")) != nullptr; };
+
+    // Window control from the console is off until System Setup turns it
+    // on: the keys' menu says the editor ignores them, and it does.
+    emit keys->aboutToShow();
+    EXPECT_TRUE(ignored->isVisible());
+    ASSERT_NO_FATAL_FAILURE(pressKey());
+    QTest::qWait(200);
+    EXPECT_FALSE(counterShown());
+
+    host.session()->preferences()->PQ_setValue(Pref::ObeyWindowControl, 1);
+    emit keys->aboutToShow();
+    EXPECT_FALSE(ignored->isVisible());
+    ASSERT_NO_FATAL_FAILURE(pressKey());
+    ASSERT_TRUE(TestWait::waitUntil(counterShown));
+    EXPECT_EQ(visibleWidget(QStringLiteral("TimeDisplay"))->windowTitle(), QStringLiteral("Timecode Counter"));
+    // The counter in front: the key again closes it.
+    ASSERT_NO_FATAL_FAILURE(pressKey());
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !counterShown(); }));
+}
+
+TEST(TimecodeOffline, TheWindowsMenuOpensTheCounterAtZero)
+{
+    OfflineHost host;
+    QAction* entry = menuEntry(host.session().mainWindow()->windowsMenu(), {QStringLiteral("Timecode Counter")});
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QWidget* window = visibleWidget(QStringLiteral("TimeDisplay"));
+    ASSERT_NE(window, nullptr);
+    auto* display = window->findChild<CTimeDisplay*>(QStringLiteral("timedisplay"));
+    ASSERT_NE(display, nullptr);
+    EXPECT_EQ(display->text(), QStringLiteral("00:00:00.00"));
 }
 
 } // namespace

@@ -98,6 +98,7 @@ TEST(ToneshaperEndToEnd, OpenedThroughTheHostTheWindowEditsItsUnitAndClosesWhenT
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
 
     QWidget* opened = nullptr;
+    ASSERT_TRUE(PluginTest::consoleSettled());
     const int stored = console.storedChanges();
     ASSERT_EQ(host.services.CS_startWidget(&kEditorGuid, 3, &opened, 0, 1), kOk);
     QPointer<QWidget> window = opened;
@@ -117,6 +118,7 @@ TEST(ToneshaperEndToEnd, OpenedThroughTheHostTheWindowEditsItsUnitAndClosesWhenT
     ASSERT_TRUE(f1 && f1Text);
     const int before = value(kEffect, param(2), 2);
     QTest::keyClick(f1, Qt::Key_Up);
+    PluginTest::letStepUndoSettle();
     const int turned = value(kEffect, param(2), 2);
     EXPECT_EQ(turned, before + 1);
     EXPECT_TRUE(PluginTest::consoleHolds(kEffect, param(2), 2, turned));

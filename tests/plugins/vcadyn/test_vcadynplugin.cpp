@@ -40,6 +40,7 @@ TEST(VcadynEndToEnd, OpenedThroughTheHostTheStripEditsItsUnitAndClosesWithItsEff
     host.main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host.main));
     QWidget* opened = nullptr;
+    ASSERT_TRUE(PluginTest::consoleSettled());
     const int stored = console.storedChanges();
     ASSERT_EQ(host.services.CS_startWidget(&kEditorGuid, 5, &opened, 0, 1), kOk);
     QPointer<QWidget> window = opened;
@@ -53,6 +54,7 @@ TEST(VcadynEndToEnd, OpenedThroughTheHostTheStripEditsItsUnitAndClosesWithItsEff
     ASSERT_NE(ratio, nullptr);
     const int before = value(kEffect, param(5), 4);
     QTest::keyClick(ratio, Qt::Key_Up);
+    PluginTest::letStepUndoSettle();
     EXPECT_EQ(value(kEffect, param(5), 4), before + 1);
     EXPECT_TRUE(PluginTest::consoleHolds(kEffect, param(5), 4, before + 1));
     ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);

@@ -1,0 +1,296 @@
+// The library-list plug-in in the running host with the test console
+// ("--console test", the console allowed to open windows): the host loads
+// it, leaves its pages out of Windows > All Editors and offers its window
+// code under Test Console > Window Keys; its pages open through the host's
+// client services, and the console's scene and library keys open them too.
+// On the scene page a scene stored from the console list reaches the
+// console, a scene title changed on the console is repainted within the
+// page's delay, and the file list saved to a console file, closed and opened
+// again holds its scenes as before. The scene page and a library page are
+// kept as pictures beside the test build (at scale 1 and, in a second run,
+// at 2).
+
+#include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/pluginhosttest.h"
+#include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/filerows.h"
+
+#include "host/clientservices.h"
+#include "host/editorpluginhost.h"
+#include "host/mainwindow.h"
+#include "mixcore/link/coding/functioncoding.h"
+#include "mixcore/link/coding/messageview.h"
+#include "mixwidgets/controls/clabeldisplay.h"
+#include "mixwidgets/controls/conoffbutton.h"
+#include "mixwidgets/list/cpairedlistwidge.h"
+#include "platform/host/editorids.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kScene = 0;
+
+// Answers the modal dialogs that a file command opens: the file dialog gets
+// the path, a message box its affirmative button; records the texts of the
+// boxes.
+class DialogAnswers {
+public:
+    DialogAnswers()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_last)
+                return;
+            m_last = modal;
+            QTimer::singleShot(0, modal, [this, modal] { answer(modal); });
+        });
+        m_poll.start(10);
+    }
+    QString path;
+    QStringList boxes;
+
+private:
+    void answer(QWidget* modal)
+    {
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+            auto* field = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (field)
+                field->setText(path);
+            static_cast<QDialog*>(chooser)->done(path.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            for (auto b : {QMessageBox::Yes, QMessageBox::Ok, QMessageBox::Discard})
+                if (QAbstractButton* button = box->button(b)) {
+                    button->click();
+                    return;
+                }
+            box->reject();
+        }
+    }
+
+    QTimer m_poll;
+    QPointer<QWidget> m_last;
+};
+
+class LibListPluginEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n10=1\n"));
+        ASSERT_TRUE(plugins()->hasEditor(libraryListEditorGuid)) << plugins()->messages().join('\n').toStdString();
+        host.session()->mainWindow()->resize(1500, 950);
+        host.session()->mainWindow()->show();
+    }
+    void TearDown() override { host.stop(); }
+
+    EditorPluginHost* plugins() const { return host.session()->editorPlugins(); }
+    // The page of the sub-identifier, opened as the library manager opens it.
+    QWidget* open(int subId)
+    {
+        QWidget* page = nullptr;
+        if (host.session()->clientServices()->CS_startWidget(&libraryListEditorGuid, subId, &page, 0, 1) != kOk)
+            return nullptr;
+        return page;
+    }
+    // The shown pages of the workspace with the object name.
+    QList<QWidget*> pages(const QString& name) const
+    {
+        QList<QWidget*> found;
+        for (QMdiSubWindow* sub : host.session()->mainWindow()->workspace()->subWindowList())
+            if (sub->widget() && !sub->isHidden() && sub->widget()->objectName() == name)
+                found << sub->widget();
+        return found;
+    }
+    // The function messages of that name the console received.
+    QList<NS_SyncUtil::TFunctionMsg> functionsOnTheConsole(const QByteArray& name) const
+    {
+        QList<NS_SyncUtil::TFunctionMsg> found;
+        for (const QByteArray& m : host.console->received()) {
+            NS_SyncUtil::TMessageView view;
+            NS_SyncUtil::TFunctionMsg f;
+            if (NS_SyncUtil::parseMessage(m, NS_SyncUtil::kAnyDevice, view) == 0
+                && NS_SyncUtil::decodeFunction(view, NS_SyncUtil::TSender::Editor, f) == 0 && f.name == name)
+                found << f;
+        }
+        return found;
+    }
+
+    TestConsoleHost host;
+};
+
+} // namespace
+
+TEST_F(LibListPluginEndToEnd, ThePagesOpenThroughTheClientServicesAndNotFromAllEditors)
+{
+    QStringList titles;
+    PluginTest::allEditorsEntry(*host.session()->mainWindow(), QString(), &titles);
+    EXPECT_FALSE(titles.contains(QStringLiteral("liblist_plugin.so"))) << titles.join(',').toStdString();
+    auto* keys = host.session()->mainWindow()->findChild<QMenu*>(QStringLiteral("testConsoleWindowKeys"));
+    ASSERT_NE(keys, nullptr);
+    QStringList codes;
+    for (QAction* a : keys->actions())
+        codes << a->text();
+    EXPECT_TRUE(codes.contains(QStringLiteral("SCENE___"))) << codes.join(',').toStdString();
+
+    host.console->clearReceived();
+    const struct {
+        int subId;
+        const char* name;
+        int kind;
+    } cases[] = {{1, "SceneWindow", 0}, {7, "Library list window", 6}, {13, "Event list window", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subId);
+        QWidget* page = open(c.subId);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->objectName(), QString::fromLatin1(c.name));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page));
+        EXPECT_TRUE(pages(QString::fromLatin1(c.name)).contains(page));
+        if (c.kind >= 0) {
+            auto* list = page->findChild<CListWidge*>(QStringLiteral("cListInternal"));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->contentType(), c.kind);
+            EXPECT_GT(list->rows().size(), 0);
+        }
+    }
+    // Looking stores, titles and clears nothing.
+    QTest::qWait(200);
+    for (const char* name : {"LibStr__", "LibTitl_", "LibClr__", "LibPrtct"})
+        EXPECT_TRUE(functionsOnTheConsole(name).isEmpty()) << name;
+}
+
+TEST_F(LibListPluginEndToEnd, TheConsolesSceneAndLibraryKeysOpenThePages)
+{
+    ASSERT_TRUE(host.console->streams().sendWindowControl("SCENE___", 0));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+    // Key 3 is the console's fourth page, the output channel library
+    // (sub-identifier 5).
+    ASSERT_TRUE(host.console->streams().sendWindowControl("SCENE___", 3));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("Library list window")).isEmpty(); }));
+    QWidget* library = pages(QStringLiteral("Library list window")).first();
+    auto* list = library->findChild<CListWidge*>(QStringLiteral("cListInternal"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->contentType(), 4);
+}
+
+TEST_F(LibListPluginEndToEnd, AStoredSceneReachesTheConsoleAndItsTitleChangedThereIsRepainted)
+{
+    QWidget* page = open(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    auto* list = page->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    ASSERT_NE(list, nullptr);
+    CListWidgeItem* scene = list->rowOfNumber(3);
+    ASSERT_NE(scene, nullptr);
+
+    host.console->clearReceived();
+    list->clearSelection();
+    list->setRowSelected(scene, true);
+    DialogAnswers answers;
+    list->Store();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !functionsOnTheConsole("LibStr__").isEmpty(); }));
+    const NS_SyncUtil::TFunctionMsg store = functionsOnTheConsole("LibStr__").first();
+    EXPECT_EQ(store.kind, QByteArray("SCENE___"));
+    ASSERT_FALSE(store.pairs.empty());
+    EXPECT_EQ(store.pairs[0], 3);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return scene->isValid(); }));
+
+    // Changed on the console: the page repaints once, within its delay of
+    // the change reaching the editor.
+    QTest::qWait(900);
+    QSignalSpy repaints(page, SIGNAL(listRepainted()));
+    NS_SyncUtil::TFunctionMsg title;
+    title.name = "LibTitl_";
+    title.kind = "SCENE___";
+    title.pairs = {3};
+    title.text = "From The Console";
+    ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return scene->getText(1, 0) == QStringLiteral("From The Console"); }));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(repaints.count() > 0 || repaints.wait(2000));
+    EXPECT_LE(clock.elapsed(), 750 + 250);
+    QTest::qWait(800);
+    EXPECT_EQ(repaints.count(), 1);
+}
+
+TEST_F(LibListPluginEndToEnd, TheFileListSavedClosedAndOpenedAgainHoldsItsScenes)
+{
+    QWidget* page = open(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    auto* consoleList = page->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    auto* fileList = page->findChild<CPairedListWidge*>(QStringLiteral("cListFile"));
+    auto* name = page->findChild<CLabelDisplay*>(QStringLiteral("lblDisplay"));
+    ASSERT_TRUE(consoleList && fileList && name);
+    EXPECT_EQ(name->text(), QStringLiteral("NO FILE"));
+
+    // Two file scenes from the console's scenes, one of them titled.
+    QList<CListWidgeItem*> consoleRows = consoleList->rows();
+    QList<CListWidgeItem*> fileRows = fileList->rows();
+    ASSERT_GT(consoleRows.size(), 2);
+    ASSERT_GT(fileRows.size(), 5);
+    const auto withData = std::find_if(consoleRows.begin(), consoleRows.end(),
+                                       [](CListWidgeItem* r) { return r->isValid(); });
+    ASSERT_NE(withData, consoleRows.end());
+    for (int i : {2, 5}) {
+        QByteArray data;
+        ASSERT_TRUE((*withData)->getBuffer(data));
+        fileRows[i]->setBuffer(data);
+    }
+    fileRows[5]->setVal(1, QStringLiteral("Saved Scene"));
+    const auto rowsNow = [&] { return LibListTest::fileRowContents(*fileList); };
+    const QList<QByteArray> filled = rowsNow();
+    ASSERT_TRUE(fileRows[5]->isValid());
+
+    QTemporaryDir dir;
+    DialogAnswers answers;
+    answers.path = dir.filePath(QStringLiteral("scenes.RQ8"));
+    auto* saveAs = page->findChild<COnOffButton*>(QStringLiteral("onoffFileSaveAs"));
+    auto* close = page->findChild<COnOffButton*>(QStringLiteral("onoffFileClose"));
+    auto* openFile = page->findChild<COnOffButton*>(QStringLiteral("onoffFileOpen"));
+    ASSERT_TRUE(saveAs && close && openFile);
+    QTest::mouseClick(saveAs, Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return QFile::exists(answers.path); }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return name->text() == QStringLiteral("scenes.RQ8"); }));
+    EXPECT_FALSE(saveAs->isChecked());
+
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return name->text() == QStringLiteral("NO FILE"); }));
+    EXPECT_FALSE(fileList->rows()[5]->isValid());
+
+    QTest::mouseClick(openFile, Qt::LeftButton);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return name->text() == QStringLiteral("scenes.RQ8"); }));
+    EXPECT_EQ(rowsNow(), filled);
+    EXPECT_EQ(fileList->rows()[5]->getText(1, 0).trimmed(), QStringLiteral("Saved Scene"));
+    EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('\n').toStdString();
+}
+
+TEST_F(LibListPluginEndToEnd, PicturesOfTheScenePageAndALibraryPage)
+{
+    const struct {
+        int subId;
+        const char* picture;
+    } cases[] = {{1, "liblist_scene_page"}, {8, "liblist_gate_page"}};
+    for (const auto& c : cases) {
+        QWidget* page = open(c.subId);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        QTest::qWait(100);
+        ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                                              QString::fromLatin1(c.picture)));
+    }
+}
