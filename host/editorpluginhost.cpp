@@ -22,6 +22,8 @@
 
 struct EditorPluginHost::Plugin {
     QString path;
+    // The file it was loaded from, links resolved: one file is loaded once.
+    QString file;
     QString name;
     std::unique_ptr<QLibrary> library;
     IGenericEditorPluginInterface* addOn = nullptr;
@@ -29,6 +31,16 @@ struct EditorPluginHost::Plugin {
 };
 
 namespace {
+
+// A module's file with links resolved (the absolute path of one that does
+// not exist), worked out once per module: comparing file infos would resolve
+// both paths again for every module loaded before it.
+QString fileIdentity(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
 
 QString code(HResult result)
 {
@@ -133,14 +145,16 @@ bool EditorPluginHost::loadPlugin(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
     // A second library object of a loaded file would share its state.
+    const QString file = fileIdentity(path);
     for (const auto& loaded : m_plugins) {
-        if (QFileInfo(loaded->path) == QFileInfo(path)) {
+        if (loaded->file == file) {
             log(QStringLiteral("plug-in %1 skipped: it is loaded already").arg(name));
             return false;
         }
     }
     auto plugin = std::make_unique<Plugin>();
     plugin->path = path;
+    plugin->file = file;
     plugin->name = name;
     plugin->library = std::make_unique<QLibrary>(path);
     auto skip = [&](const QString& why) {

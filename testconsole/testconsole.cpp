@@ -235,8 +235,13 @@ TestConsole::Clock::time_point TestConsole::arrival(Clock::time_point& lineFree,
 {
     if (m_speed == LinkSpeed::Full)
         return Clock::now();
-    const bool answering = m_handledArrival && std::this_thread::get_id() == m_thread.get_id();
-    lineFree = std::max(lineFree, answering ? *m_handledArrival : Clock::now()) + wireTime(bytes);
+    const bool onDeliveryThread = std::this_thread::get_id() == m_thread.get_id();
+    Clock::time_point start = Clock::now();
+    if (onDeliveryThread && m_handledArrival)
+        start = *m_handledArrival;
+    else if (onDeliveryThread && &lineFree == &m_fromEditorFree)
+        start -= m_lateDelivery; // the editor answers as it is handed a message
+    lineFree = std::max(lineFree, start) + wireTime(bytes);
     return lineFree;
 }
 
@@ -396,6 +401,11 @@ void TestConsole::deliveryLoop()
         if (fromEditor) {
             m_handledArrival = item.arrives;
             m_lastFromEditor = item.arrives;
+        } else if (m_speed == LinkSpeed::Midi && item.arrives > m_handlingEnded) {
+            // Slept for: how late the wake came. A message that arrived
+            // while the thread was busy waited for that work instead.
+            m_lateDelivery = now - item.arrives;
+            m_lateDeliveriesNs.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(m_lateDelivery).count());
         }
         lock.unlock();
         if (fromEditor)
@@ -403,7 +413,9 @@ void TestConsole::deliveryLoop()
         else
             deliverToEditor(item);
         lock.lock();
+        m_handlingEnded = Clock::now();
         m_handledArrival.reset();
+        m_lateDelivery = {};
         m_delivering = false;
         m_queueChanged.notify_all();
     }

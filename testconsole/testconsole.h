@@ -121,6 +121,12 @@ public:
     // last byte off the wire at MIDI speed, the send at full speed); the
     // clock's epoch before the first.
     std::chrono::steady_clock::time_point lastArrivalFromEditor() const;
+    // At MIDI speed, how late the delivery thread handed the messages to the
+    // editor in all, after their last byte had crossed the wire: the time its
+    // wakes came after the arrivals it slept for (a loaded machine wakes it
+    // late). An answer the editor sends at once is not held back by it; one
+    // it sends from another thread is.
+    std::chrono::nanoseconds lateDeliveries() const { return std::chrono::nanoseconds(m_lateDeliveriesNs.load()); }
 
     // The console's device number (0 to 7; others are ignored). Messages for
     // another device number are not handled.
@@ -206,7 +212,9 @@ private:
     // arrives on a line that is free from lineFree on (which moves on). An
     // answer the delivery thread sends while it handles a message of the
     // editor starts when that message arrived: the console answers at once,
-    // however late its thread woke.
+    // however late its thread woke. Likewise an answer the editor sends while
+    // the delivery thread hands it a message starts as if the thread had
+    // woken on time: only the editor's own handling delays it.
     Clock::time_point arrival(Clock::time_point& lineFree, qint64 bytes) const;
     void deliveryLoop();
     void deliverSignOfLife();
@@ -251,6 +259,10 @@ private:
     // The arrival of the editor's message the delivery thread handles.
     std::optional<Clock::time_point> m_handledArrival;
     bool m_delivering = false;
+    // When the delivery thread last finished handling a message, and how
+    // late it woke for the message it hands to the editor now.
+    Clock::time_point m_handlingEnded;
+    Clock::duration m_lateDelivery {};
     bool m_stop = false;
     int m_delivered = 0;
     int m_lifeIntervalMs = kSignOfLifeIntervalMs;
@@ -258,6 +270,7 @@ private:
     Clock::time_point m_nextLife;
     std::atomic<qint64> m_bytesFromEditor {0};
     std::atomic<qint64> m_bytesToEditor {0};
+    std::atomic<qint64> m_lateDeliveriesNs {0};
 
     std::mutex m_sinkLock; // held while a message is delivered
     Sink m_sink;

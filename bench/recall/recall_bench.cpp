@@ -19,7 +19,11 @@
 // (their sum); and at MIDI speed how far the wall time lies over that least
 // time (aim: no more than 2 %). The console's signs of life count in that
 // least time, though most of them go while the line would be idle; the
-// strict least time leaves them out.
+// strict least time leaves them out. At MIDI speed the test console's
+// delivery thread sleeps until each message to the editor has crossed the
+// wire; how late its wakes came in all is reported too. An answer the editor
+// sends on that thread as it is handed a message is not held back by them;
+// one it sends from another thread (after a wake of its own) is.
 #include "bench/common/guibench.h"
 #include "mixcore/link/coding/messageview.h"
 #include "mixcore/link/corvoimemapi.h"
@@ -176,6 +180,9 @@ public:
 struct Figures {
     double wall = 0;
     double tail = 0; // from the recall's return to the last byte's arrival
+    // How late the test console's delivery thread woke for the messages it
+    // handed to the editor.
+    double consoleLate = 0;
     double editorCpu = 0;
     qint64 bytesOut = 0;
     qint64 bytesIn = 0;
@@ -253,6 +260,7 @@ struct Rig {
         const qint64 in0 = console.bytesToEditor();
         const qint64 life0 = lifeBytes.load();
         const double consoleCpu0 = console.consoleCpu();
+        const auto late0 = console.lateDeliveries();
         const double cpu0 = processCpuSeconds();
         const auto start = SteadyClock::now();
         // The GUI thread only runs the events that come (no polling of its
@@ -274,6 +282,7 @@ struct Rig {
         const auto end = std::max(returned, console.lastArrivalFromEditor());
         f.wall = std::chrono::duration<double>(end - start).count();
         f.tail = std::chrono::duration<double>(end - returned).count();
+        f.consoleLate = std::chrono::duration<double>(console.lateDeliveries() - late0).count();
         f.bytesOut = console.bytesFromEditor() - out0;
         f.bytesIn = console.bytesToEditor() - in0;
         f.lifeBytesIn = lifeBytes.load() - life0;
@@ -303,6 +312,8 @@ void report(benchmark::State& state, const char* prefix, const Figures& f, bool 
     const std::string p(prefix);
     state.counters[p + "wall_s"] = f.wall;
     state.counters[p + "tail_s"] = f.tail;
+    if (midi)
+        state.counters[p + "console_late_s"] = f.consoleLate;
     state.counters[p + "editor_cpu_s"] = f.editorCpu;
     state.counters[p + "bytes_out"] = double(f.bytesOut);
     state.counters[p + "bytes_in"] = double(f.bytesIn);

@@ -94,7 +94,28 @@ void TBulkRcvResponseHandler::match(const unsigned char* bytes, int length)
     if (!last)
         return;
     m_done = true;
-    msgReceived(applyEntry(fast));
+    const long applied = applyEntry(fast);
+    if (applied == 0 && m_next && goOn())
+        return;
+    msgReceived(applied);
+}
+
+bool TBulkRcvResponseHandler::goOn()
+{
+    bool goesOn = false;
+    continueWith([this, &goesOn]() -> std::optional<long> {
+        const std::optional<std::uint16_t> next = m_next();
+        if (!next)
+            return 0;
+        m_index = *next;
+        m_blockCounter = 0;
+        m_lastBlock = -1;
+        m_data.clear();
+        m_done = false;
+        goesOn = true;
+        return std::nullopt;
+    });
+    return goesOn;
 }
 
 long TBulkRcvResponseHandler::appendBlock(const QByteArray& packed, bool fast)

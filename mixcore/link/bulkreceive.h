@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class ISyncCompressor;
 
@@ -33,6 +34,12 @@ public:
     using Progress = std::function<void(const QString& text, bool last)>;
     // Stores the complete entry; answers 0 or the failure code.
     using Apply = std::function<long(const QByteArray& data)>;
+    // A run of entries under one handler: once an entry has been stored,
+    // next (on the thread that delivered its last block) sends the request
+    // of the run's next entry and answers that entry's index; the handler
+    // then takes its blocks, with the time limit started afresh. Without an
+    // index the run ends there and the wait answers 0.
+    using Next = std::function<std::optional<std::uint16_t>()>;
 
     // With compressor, blocks that arrive while the console's codec is active
     // (kCodecActive) are read as Fast Sync blocks. Without apply the entry
@@ -44,6 +51,9 @@ public:
     void match(const unsigned char* bytes, int length) override;
     using TResponseHandler::match;
 
+    // Set before the wait.
+    void setNext(Next next) { m_next = std::move(next); }
+
     // The bytes collected so far (for tests).
     int collected() const { return static_cast<int>(m_data.size()); }
 
@@ -51,6 +61,9 @@ private:
     bool fastSync() const;
     long appendBlock(const QByteArray& packed, bool fast);
     long applyEntry(bool fast);
+    // After a stored entry: goes on with the run's next entry; false when
+    // the run (or the wait) has ended.
+    bool goOn();
 
     QString m_text;
     std::uint16_t m_index;
@@ -62,5 +75,6 @@ private:
     ISyncCompressor* m_compressor;
     Progress m_progress;
     Apply m_apply;
+    Next m_next;
     bool m_done = false;
 };

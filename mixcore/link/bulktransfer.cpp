@@ -134,15 +134,39 @@ long TBulkTransfer::drainLine()
 
 long TBulkTransfer::requestLib(int index, const Row& row)
 {
-    if (index < 0)
-        return kRefused;
+    std::size_t stored = 0;
+    return requestFrom({index}, stored, row);
+}
+
+long TBulkTransfer::requestLibs(const std::vector<int>& indexes, const Row& row, std::size_t& stored)
+{
+    stored = 0;
+    long result = 0;
+    // Every run starts from the step's text, whose entry and block places
+    // the blocks before have filled in.
+    const QString start = text();
+    while (result == 0 && stored < indexes.size() && !cancelled()) {
+        if (stored > 0)
+            setText(start);
+        result = requestFrom(indexes, stored, row);
+    }
+    return result;
+}
+
+long TBulkTransfer::requestFrom(const std::vector<int>& indexes, std::size_t& stored, const Row& row)
+{
+    // The position of the entry the handler takes, and its index: the first
+    // try may go on to the run's following entries (on the delivering thread).
+    std::size_t awaited = stored;
+    int current = indexes[awaited];
     QByteArray request;
-    if (encodeBulkRequest(request, m_device, row.letter, index) != 0)
+    if (current < 0 || encodeBulkRequest(request, m_device, row.letter, current) != 0)
         return kRefused;
     const QString start = text();
     bool codecChanged = false;
     long result = kNoReply;
     long earlierFailure = 0;
+    QByteArray nextRequest;
     for (int attempt = 0; attempt < kMaxRequestTries; ++attempt) {
         if (attempt > 0) {
             setText(start + QStringLiteral(" [retry #%1]").arg(attempt));
@@ -152,18 +176,45 @@ long TBulkTransfer::requestLib(int index, const Row& row)
             }
         }
         TBulkRcvResponseHandler handler(
-            m_api, text(), static_cast<std::uint16_t>(index), row.letter, row.libraryKind, m_compressor,
+            m_api, text(), static_cast<std::uint16_t>(current), row.letter, row.libraryKind, m_compressor,
             [this](const QString& blockText, bool last) {
                 setText(blockText);
                 if (last && m_hooks.bump)
                     m_hooks.bump(1);
             },
-            m_hooks.store ? TBulkRcvResponseHandler::Apply([this, index, &row](const QByteArray& data) {
-                return m_hooks.store(row.libraryKind, index, data);
+            m_hooks.store ? TBulkRcvResponseHandler::Apply([this, &current, &row](const QByteArray& data) {
+                return m_hooks.store(row.libraryKind, current, data);
             })
                           : TBulkRcvResponseHandler::Apply());
+        const bool chained = attempt == 0 && m_hooks.sendUnlessPaused && awaited + 1 < indexes.size();
+        if (chained) {
+            handler.setNext([&]() -> std::optional<std::uint16_t> {
+                ++awaited; // the entry before is stored
+                if (awaited >= indexes.size() || cancelled())
+                    return std::nullopt;
+                const int next = indexes[awaited];
+                bool paused = false;
+                if (next < 0 || encodeBulkRequest(nextRequest, m_device, row.letter, next) != 0
+                    || m_hooks.sendUnlessPaused(nextRequest, paused) != 0 || paused)
+                    return std::nullopt; // the waiting thread goes on from this entry
+                current = next;
+                return static_cast<std::uint16_t>(next);
+            });
+        }
         result = handler.wait(request.constData(), static_cast<int>(request.size()), m_timing.entryMs);
-        if (result == 0 || result == kCancelled || result == kUserCancelled)
+        if (chained && awaited != stored) {
+            // The entries before the awaited one are stored. Their run ended
+            // without a failure, or the awaited entry's tries go on.
+            stored = awaited;
+            if (result == 0)
+                break;
+            // Encoded once already, for its send from the delivering thread.
+            encodeBulkRequest(request, m_device, row.letter, current);
+        } else if (result == 0) {
+            stored = awaited + 1;
+            break;
+        }
+        if (result == kCancelled || result == kUserCancelled)
             break;
         if (result == kNoReply) {
             if (earlierFailure != 0)

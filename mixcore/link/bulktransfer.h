@@ -14,8 +14,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class IMemAPIxtnd;
 class ISyncCompressor;
@@ -65,6 +67,12 @@ public:
         std::function<QString()> text;
         // Stores a received entry; without it MAPI_setLibData.
         std::function<long(int libraryKind, int index, const QByteArray& data)> store;
+        // Sends a request from the thread that delivers the console's
+        // messages, which must not sleep: as MAPI_writeMIDI, except that
+        // when the send pacing wants its pause first, nothing is sent and
+        // paused is set. Without it every request leaves from the waiting
+        // thread.
+        std::function<long(const QByteArray& message, bool& paused)> sendUnlessPaused;
     };
 
     // device: the console's device number (0 to 15) of the messages.
@@ -75,6 +83,14 @@ public:
     long sendLib(int index, const Row& row, const QByteArray& data);
     // Requests the entry and stores it through the reception handler.
     long requestLib(int index, const Row& row);
+    // Requests the entries one after the other, each once the one before
+    // has been stored, as requestLib each: the thread that delivers an
+    // entry's last block sends the next request at once (with
+    // sendUnlessPaused), and an entry that does not arrive whole at the
+    // first try is retried by the waiting thread before the run goes on.
+    // Ends at the first entry whose transfer fails, with requestLib's
+    // result; stored counts the entries stored before it.
+    long requestLibs(const std::vector<int>& indexes, const Row& row, std::size_t& stored);
 
     // The blocks (flag byte and bytes, compressed where it pays) of one
     // block's data with Fast Sync; the data as it is without.
@@ -88,6 +104,10 @@ private:
     void setText(const QString& text) const;
     long sendTry(int index, const Row& row, const QByteArray& data, bool fast, bool retry);
     long drainLine();
+    // The request of the entry indexes[stored] and its tries (with the
+    // entries after it chained to its first try); stored moves past every
+    // entry stored.
+    long requestFrom(const std::vector<int>& indexes, std::size_t& stored, const Row& row);
 
     IMemAPIxtnd& m_api;
     int m_device;

@@ -13,6 +13,7 @@
 #include "platform/deskutil/nsutilities.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace NS_SyncUtil;
 
@@ -49,6 +50,9 @@ TBulkTransfer TTotalRecallTask::transfer()
     hooks.bump = [this](int n) { bumpProgress(n, nullptr, true); };
     hooks.text = [this] { return get_msg(); };
     hooks.store = [this](int kind, int index, const QByteArray& data) { return m_access->store(kind, index, data); };
+    hooks.sendUnlessPaused = [this](const QByteArray& message, bool& paused) {
+        return long(m_api->writeMIDIUnlessPaused(message.constData(), int(message.size()), paused));
+    };
     return TBulkTransfer(*m_api, m_device, m_compressor, std::move(hooks), m_setup.bulk);
 }
 
@@ -218,27 +222,46 @@ int TTotalRecallTask::storedEntriesPass(bool countOnly)
         const auto isUnused = [&unused](int n) { return n >= 0 && unused.testBit(n % kUsageBits); };
         m_api->setLibUserReadOnlyMax(kind, 0, true);
 
+        // Entries received one after the other go as one run: the reply
+        // that completes an entry sends the next request at once. Anything
+        // else the pass does waits for the run before it.
+        std::vector<int> run;
+        const auto receiveRun = [&] {
+            if (run.empty())
+                return;
+            set_msg(TBulkTransfer::progressFormat().arg(QStringLiteral("Receiving"), name));
+            std::size_t stored = 0;
+            setLibraryError(bulk.requestLibs(run, bulkRow, stored), row->displayName);
+            run.clear();
+        };
         for (int n = first; n <= highest && !stopped(); ++n) {
             const bool skip = exclude(kind, n)
                 || (m_toConsole && n <= info.userReadOnlyMax && !m_api->isUpdateLibUserReadOnlyData());
+            const bool receive = !skip && (!m_toConsole || n <= info.userReadOnlyMax)
+                && (m_toConsole || !isUnused(n));
+            if (receive) {
+                run.push_back(n);
+                continue;
+            }
+            receiveRun();
+            if (stopped())
+                break;
             if (skip) {
                 const QString text = QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Skipping"), name).arg(n);
                 bumpProgress(1, &text, true);
                 continue;
             }
-            const bool receive = !m_toConsole || n <= info.userReadOnlyMax;
-            if (!m_toConsole && isUnused(n)) {
+            if (!m_toConsole) {
                 const QString text = QStringLiteral("%1 %2... [%3]").arg(QStringLiteral("Clearing"), name).arg(n);
                 bumpProgress(1, &text, true);
                 setLibraryError(m_access->store(kind, n, QByteArray()), row->displayName);
-            } else if (receive) {
-                set_msg(TBulkTransfer::progressFormat().arg(QStringLiteral("Receiving"), name));
-                setLibraryError(bulk.requestLib(n, bulkRow), row->displayName);
             } else {
                 set_msg(TBulkTransfer::progressFormat().arg(QStringLiteral("Sending"), name));
                 setLibraryError(sendOrClearEntry(*row, n, isUnused(n)), row->displayName);
             }
         }
+        if (!stopped())
+            receiveRun();
 
         m_api->setLibUserReadOnlyMax(kind, info.userReadOnlyMax, true);
         if (kind == 0)

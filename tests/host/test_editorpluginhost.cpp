@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
@@ -160,8 +161,14 @@ TEST_F(EditorPluginHostTest, LoadsTheGoodPluginAndSkipsMalformedOnesWithALogLine
     EXPECT_EQ(nullMade(), 1);
     EXPECT_EQ(nullLive(), 0);
 
-    // The same module twice is one plug-in.
+    // The same module twice is one plug-in, also under another name or
+    // another way to its folder.
     EXPECT_FALSE(plugins->loadPlugin(folder.filePath(QStringLiteral("rx8c_test_editorplugin.so"))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("links")));
+    const QString link = folder.filePath(QStringLiteral("links/another_name.so"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("rx8c_test_editorplugin.so")), link));
+    EXPECT_FALSE(plugins->loadPlugin(link));
+    EXPECT_FALSE(plugins->loadPlugin(folder.filePath(QStringLiteral("links/../rx8c_test_editorplugin.so"))));
     EXPECT_EQ(plugins->pluginCount(), 1);
 }
 

@@ -316,4 +316,34 @@ TEST(TestConsoleMidiSpeed, SignsOfLifeDoNotPileUpBehindALongMessage)
     EXPECT_EQ(got.indexOf(marker), got.indexOf(transfer) + 1) << "signs of life queued behind the transfer";
 }
 
+// An answer the editor sends while it is handed a message goes on the wire
+// after its own handling of that message, never earlier, however the
+// delivery thread's wake is counted.
+TEST(TestConsoleMidiSpeed, AnAnswerFromTheDeliveringThreadLeavesAfterTheEditorsHandling)
+{
+    TestConsole console;
+    console.setSignOfLifeInterval(0);
+    console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
+    const QByteArray question = messageOf(100);
+    QByteArray answer = messageOf(50);
+    answer[2] = 0x22;
+    constexpr auto kHandling = std::chrono::milliseconds(40);
+    std::atomic<bool> answered {false};
+    console.setSink([&](const QByteArray& m) {
+        if (m != question)
+            return;
+        std::this_thread::sleep_for(kHandling);
+        answered = send(console, answer);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    console.inject(question);
+    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return answered.load(); }));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    console.setSink(nullptr);
+    EXPECT_GE(console.lastArrivalFromEditor() - start,
+              TestConsole::wireTime(question.size()) + kHandling + TestConsole::wireTime(answer.size()));
+    EXPECT_GE(console.lateDeliveries(), std::chrono::nanoseconds(0));
+    EXPECT_EQ(console.received(), QList<QByteArray> {answer});
+}
+
 } // namespace

@@ -12,7 +12,10 @@
 
 #include <QElapsedTimer>
 
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -330,6 +333,95 @@ TEST_F(BulkRetries, FastSyncBlocksAndTheCodecAroundARetry)
     EXPECT_EQ(sent[3].chopped(6), sent[1].chopped(6));
     EXPECT_EQ(api->MAPI_getIndParam(398, 1, 0, false, nullptr), 1);
     compressor->Release();
+}
+
+// A run of entries: the last block of a stored entry sends the next request
+// at once, from the thread that delivers it. A bad entry is tried again by
+// the waiting thread before the run goes on; a missing entry ends the run;
+// when the pacing wants a pause before a request, the waiting thread sends it.
+TEST_F(BulkRetries, ARunOfEntriesRequestsEachOnceTheOneBeforeIsStored)
+{
+    const auto request = [](int index) {
+        QByteArray out;
+        encodeBulkRequest(out, 0, kSceneLetter, index);
+        return out;
+    };
+    const auto entryBlock = [](int index) { return block(index, 0, 0, QByteArray(1, char(index))); };
+    struct Case {
+        const char* what;
+        int badOnce;     // the entry whose first answer has a bad checksum; 0: none
+        int silent;      // the entry the console never answers; 0: none
+        int pauseBefore; // the entry before whose request the pacing wants a pause; 0: none
+        long expected;
+        std::size_t stored;
+        std::vector<int> requests;       // the entries requested, in order
+        std::vector<bool> fromWaiter;    // whether each request left from the waiting thread
+    };
+    const Case cases[] = {
+        {"every entry answered", 0, 0, 0, 0, 3, {1, 2, 3}, {true, false, false}},
+        {"a bad block of the second entry", 2, 0, 0, 0, 3, {1, 2, 2, 3}, {true, false, true, true}},
+        {"the second entry missing", 0, 2, 0, TResponseHandler::kNoReply, 1, {1, 2}, {true, false}},
+        {"a pause before the third entry", 0, 0, 3, 0, 3, {1, 2, 3}, {true, false, true}},
+    };
+    const std::thread::id waiter = std::this_thread::get_id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stored.clear();
+        std::mutex lock;
+        std::vector<int> requested;
+        std::vector<bool> fromWaiter;
+        bool spoilt = false;
+        console.setScript([&](const QByteArray& m) -> QList<QByteArray> {
+            for (int index = 1; index <= 3; ++index) {
+                if (m != request(index))
+                    continue;
+                std::lock_guard<std::mutex> guard(lock);
+                requested.push_back(index);
+                fromWaiter.push_back(std::this_thread::get_id() == waiter);
+                if (index == c.silent)
+                    return {};
+                QByteArray answer = entryBlock(index);
+                if (index == c.badOnce && !spoilt) {
+                    spoilt = true;
+                    answer[answer.size() - 2] = char(answer[answer.size() - 2] ^ 0x01);
+                }
+                return {answer};
+            }
+            return {};
+        });
+        TBulkTransfer::Hooks hooks;
+        hooks.setText = [this](const QString& text) { texts << text; };
+        texts = QStringList {QStringLiteral("Receiving Scene... [%3:%4:%5]")};
+        hooks.text = [this] { return texts.last(); };
+        hooks.store = [this](int kind, int index, const QByteArray& data) {
+            stored << QStringLiteral("%1/%2/%3").arg(kind).arg(index).arg(QString::fromLatin1(data.toHex()));
+            return 0L;
+        };
+        hooks.sendUnlessPaused = [&](const QByteArray& m, bool& paused) -> long {
+            paused = c.pauseBefore > 0 && m == request(c.pauseBefore);
+            return paused ? 0L : long(api->MAPI_writeMIDI(m.constData(), int(m.size())));
+        };
+        TBulkTransfer::Timing timing;
+        timing.entryMs = 300;
+        timing.drainMs = 60;
+        timing.retryPauseMs = 1;
+        std::size_t count = 99;
+        EXPECT_EQ(TBulkTransfer(*api, 0, nullptr, hooks, timing).requestLibs({1, 2, 3}, scene, count), c.expected);
+        EXPECT_EQ(count, c.stored);
+        QStringList expectedStores;
+        for (int index = 1; index <= int(c.stored); ++index)
+            expectedStores << QStringLiteral("0/%1/0%1").arg(index);
+        EXPECT_EQ(stored, expectedStores);
+        // Each entry's block shows in the step's text, a retry's too.
+        for (int index = 1; index <= int(c.stored); ++index) {
+            const QString shown = QStringLiteral("Receiving Scene... [%1:1:1]").arg(index);
+            EXPECT_TRUE(texts.contains(shown) || texts.contains(shown + QStringLiteral(" [retry #1]")))
+                << index << ": " << texts.join(QLatin1String(" | ")).toStdString();
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(requested, c.requests);
+        EXPECT_EQ(fromWaiter, c.fromWaiter);
+    }
 }
 
 } // namespace
