@@ -6,6 +6,7 @@
 #include "host/effectuniteditor.h"
 #include "host/editorpluginhost.h"
 #include "host/hostmidiproxy.h"
+#include "host/librarypageentries.h"
 #include "host/mainwindow.h"
 #include "host/memapihost.h"
 #include "host/mixcoreloader.h"
@@ -212,7 +213,7 @@ void HostSession::loadEditorPlugins()
     EditorPluginHost* plugins = m_plugins.get();
     m_menus = std::make_unique<EditorMenus>(
         m_window.get(), [plugins](const QUuid& editor, int subId) { plugins->openEditor(editor, subId); });
-    m_menus->build(m_plugins->editors());
+    m_menus->build(LibraryPageEntries::withEntries(m_plugins->editors()));
     IMemAPI* api = m_memApi->memApi();
     m_effectUnits = std::make_unique<EffectUnitMenu>(
         m_window.get(),

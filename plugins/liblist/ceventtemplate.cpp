@@ -54,4 +54,7 @@ void CEventTemplate::goSetupWindow(IMemAPI* pMemApi, int iLib)
 {
     m_setupMemApi = pMemApi;
     m_listNumber = iLib;
+    m_eventWatcher.setMemApi(pMemApi);
+    m_eventWatcher.setList(cListEvent);
+    m_eventWatcher.getValues(iLib);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // CEventTemplate: the form of the time-code event list page: one list of the
 // console's time-code events (number, trigger, scene number and title) in a
-// one-cell grid.
+// one-cell grid. The page only shows: its watcher fills the list at
+// goSetupWindow and keeps the event the console plays selected in the
+// middle and the valid events' rows in use.
+
+#include "plugins/liblist/ceventlistmemmemapi.h"
 
 #include <QWidget>
 
@@ -18,11 +22,13 @@ public:
 
     // The list number the page was set up with; -1 before goSetupWindow.
     int listNumber() const { return m_listNumber; }
+    CEventListMemMemApi& eventWatcher() { return m_eventWatcher; }
 
     CListWidge* cListEvent = nullptr;
 
 public slots:
-    // Sets the page up with the memory API and its list number.
+    // Sets the page up with the memory API and its list number: the watcher
+    // fills the list (nothing without a memory API).
     virtual void goSetupWindow(IMemAPI* pMemApi, int iLib);
 
 protected slots:
@@ -32,4 +38,6 @@ protected:
     QGridLayout* CEventTemplateLayout = nullptr;
     IMemAPI* m_setupMemApi = nullptr;
     int m_listNumber = -1;
+    // Goes, with its notifiers, before the list and its rows.
+    CEventListMemMemApi m_eventWatcher;
 };

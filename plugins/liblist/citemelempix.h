@@ -26,7 +26,7 @@ public:
     // The half pictures of list cells. A picture name gets a number in the
     // order of first request (0, 1, 2, ...); its normal look is kept under
     // key 4 x number and its selected look under 4 x number + 1. Nothing is
-    // removed while the plug-in is loaded.
+    // removed while the plug-in runs.
     class CItemElemPixCache {
     public:
         // Where whole pictures come from; a null picture for an unknown name.
@@ -46,6 +46,12 @@ public:
         // Loads a picture and cuts one half: the rows 0 to h/2 - 1 (normal)
         // or h/2 to 2(h/2) - 1 (selected) of a picture h rows high. True.
         bool goGetPix(QPixmap& out, const QString& name, bool selected) const;
+
+        // Drops every cached half picture; the name numbers stay. The
+        // plug-in calls it when it terminates: a picture may not outlive the
+        // application object, which goes before the plug-in is unloaded. A
+        // later request loads and cuts the picture again.
+        void releasePictures();
 
         // What the cache holds so far.
         int fileIndex(const QString& name) const;

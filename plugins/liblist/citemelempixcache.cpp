@@ -48,6 +48,15 @@ bool CItemElemPix::CItemElemPixCache::goGetPix(QPixmap& out, const QString& name
     return true;
 }
 
+void CItemElemPix::CItemElemPixCache::releasePictures()
+{
+    QMap<int, QPixmap> released;
+    {
+        QMutexLocker lock(&m_mutex);
+        released.swap(m_pictures);
+    }
+}
+
 int CItemElemPix::CItemElemPixCache::fileIndex(const QString& name) const
 {
     QMutexLocker lock(&m_mutex);

@@ -1,5 +1,6 @@
 #include "plugins/liblist/libtemplateaddon.h"
 
+#include "plugins/liblist/citemelempix.h"
 #include "plugins/liblist/libtemplateextensions.h"
 
 #include <array>
@@ -49,6 +50,12 @@ HResult LibTemplateAddOn::GP_initialize(IMemAPI* api, IClientServices* services)
     m_memApi = api;
     m_services = services;
     return kOk;
+}
+
+HResult LibTemplateAddOn::GP_terminate()
+{
+    CItemElemPix::m_sPixCache.releasePictures();
+    return CEditorAddOn::GP_terminate();
 }
 
 long LibTemplateAddOn::GP_editorCount(long* error)

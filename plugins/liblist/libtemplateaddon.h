@@ -30,6 +30,10 @@ public:
 
     // Keeps both; 0.
     HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
+    // Releases the pictures the list cells keep (the half-picture cache):
+    // no picture may outlive the application object, which goes before the
+    // plug-in is unloaded. 0.
+    HResult GP_terminate() override;
     // 1, whatever the number of descriptions.
     long GP_editorCount(long* error) override;
     // Null and 0x80000008 before GP_initialize has given a memory API.

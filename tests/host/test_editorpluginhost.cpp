@@ -4,6 +4,7 @@
 #include "host/clientservices.h"
 #include "host/editormenus.h"
 #include "host/editorpluginhost.h"
+#include "host/librarypageentries.h"
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
 #include "platform/host/editorids.h"
@@ -280,6 +281,44 @@ TEST(EditorMenusTextTest, DialogsThatAWindowOpensAndHostedPagesStayOutOfAllEdito
         editor.flags = c.flags;
         EXPECT_EQ(EditorMenus::listedInAllEditors(editor), c.listed) << std::hex << c.flags;
     }
+}
+
+TEST(LibraryPageEntriesTest, TheSceneMemoryAndTheEventListOnlyWithTheLibraryListPlugin)
+{
+    EditorInfo other;
+    other.editor = QUuid::createUuid();
+    other.plugin = QStringLiteral("other_plugin.so");
+    EXPECT_TRUE(LibraryPageEntries::entries({other}).isEmpty());
+    EXPECT_EQ(LibraryPageEntries::withEntries({other}).size(), 1);
+
+    EditorInfo pages;
+    pages.editor = libraryListEditorGuid;
+    pages.number = 1;
+    pages.flags = 0;
+    pages.plugin = QStringLiteral("liblist_plugin.so");
+    const QList<EditorInfo> entries = LibraryPageEntries::entries({other, pages});
+    ASSERT_EQ(entries.size(), 2);
+    const struct {
+        int number;
+        const char* title;
+        const char* path;
+        quint16 order;
+    } expected[] = {{1, "Scene Memory", "&Windows[/]Library[/]Scene Memory", 400},
+                    {13, "Event List", "&Windows[/]Library[/]Event List", 412}};
+    for (int i = 0; i < 2; ++i) {
+        const EditorInfo& e = entries[i];
+        EXPECT_EQ(e.editor, libraryListEditorGuid);
+        EXPECT_EQ(e.number, expected[i].number);
+        EXPECT_EQ(e.title, QLatin1String(expected[i].title));
+        EXPECT_EQ(e.menuPath, QLatin1String(expected[i].path));
+        EXPECT_EQ(e.menuGroup, 300);
+        EXPECT_EQ(e.menuOrder, expected[i].order);
+        EXPECT_TRUE(e.winCtrlName.isEmpty());
+        EXPECT_TRUE(e.shortcut.isEmpty());
+        EXPECT_EQ(e.plugin, pages.plugin);
+        EXPECT_FALSE(EditorMenus::listedInAllEditors(e));
+    }
+    EXPECT_EQ(LibraryPageEntries::withEntries({other, pages}).size(), 4);
 }
 
 TEST_F(EditorPluginHostTest, OpensWindowsThroughTheClientServicesOnce)

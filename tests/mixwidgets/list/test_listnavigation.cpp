@@ -187,3 +187,29 @@ TEST(ListCentred, DummyRowsLeadToTheNearestProperRow)
     p.list->setContentsPos(0, p.list->contentsY() - 50);
     EXPECT_EQ(selectedNumbers(*p.list), QList<int>{5});
 }
+
+TEST(ListCentred, AClickOnADummyRowSelectsTheNearestProperRow)
+{
+    PaddedList p(6, true);
+    ASSERT_TRUE(p.showActive());
+    CListWidgeItem* top = p.list->rows().first();
+    CListWidgeItem* bottom = p.list->rows().last();
+    const auto click = [&](CListWidgeItem* row, Qt::MouseButton button = Qt::LeftButton) {
+        p.list->scrollToItem(row);
+        const QRect rect = p.list->visualItemRect(row);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(p.list->viewport(), button, Qt::NoModifier, rect.center());
+    };
+    click(bottom);
+    EXPECT_EQ(selectedNumbers(*p.list), QList<int>{6});
+    click(top);
+    EXPECT_EQ(selectedNumbers(*p.list), QList<int>{1});
+    // The right button, and a press that ends elsewhere, are no clicks.
+    click(bottom, Qt::RightButton);
+    EXPECT_EQ(selectedNumbers(*p.list), QList<int>{1});
+    p.list->scrollToItem(bottom);
+    QTest::mousePress(p.list->viewport(), Qt::LeftButton, Qt::NoModifier, p.list->visualItemRect(bottom).center());
+    QTest::mouseRelease(p.list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        p.list->visualItemRect(p.list->rowOfNumber(6)).center());
+    EXPECT_EQ(selectedNumbers(*p.list), QList<int>{1});
+}

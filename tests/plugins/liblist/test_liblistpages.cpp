@@ -18,6 +18,7 @@
 #include "parambind/csimplenotifier.h"
 #include "parambind/imemapixtnd.h"
 #include "platform/host/editorids.h"
+#include "plugins/liblist/citemelempix.h"
 #include "plugins/liblist/libtemplateaddon.h"
 #include "plugins/liblist/libtemplateextensions.h"
 
@@ -146,6 +147,14 @@ TEST_F(LibListPages, ThirteenAlikeDescriptionsAndOneEditorCounted)
         EXPECT_EQ(addOn->GP_uiEvent(event), kOk);
 }
 
+TEST_F(LibListPages, TerminatingReleasesThePicturesOfTheListCells)
+{
+    CItemElemPix::m_sPixCache.getPix(QStringLiteral("scne_bak_key.png"), true);
+    ASSERT_FALSE(CItemElemPix::m_sPixCache.keys().isEmpty());
+    EXPECT_EQ(addOn->GP_terminate(), kOk);
+    EXPECT_TRUE(CItemElemPix::m_sPixCache.keys().isEmpty());
+}
+
 TEST_F(LibListPages, NoPageBeforeTheMemoryApiIsGiven)
 {
     AddOnHolder fresh = makeAddOn();
@@ -220,7 +229,9 @@ TEST_F(LibListPages, EachSubIdentifierMakesItsPageSetUpForItsLibrary)
             ASSERT_NE(events, nullptr);
             EXPECT_EQ(events->listNumber(), c.kind);
             EXPECT_EQ(events->cListEvent->strColTitles(), QStringLiteral("No.;EVENT TRIGGER;SCENE TITLE"));
-            EXPECT_TRUE(events->cListEvent->rows().isEmpty());
+            // The events and the padding below them; the padding above
+            // comes a moment later.
+            EXPECT_EQ(events->cListEvent->rows().size(), 1050);
         }
         delete page.data();
     }

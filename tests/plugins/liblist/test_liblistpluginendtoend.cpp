@@ -6,9 +6,11 @@
 // On the scene page a scene stored from the console list reaches the
 // console, a scene title changed on the console is repainted within the
 // page's delay, and the file list saved to a console file, closed and opened
-// again holds its scenes as before. The scene page and a library page are
-// kept as pictures beside the test build (at scale 1 and, in a second run,
-// at 2).
+// again holds its scenes as before. Windows > Library opens the scene
+// memory and the time-code event list, which follows the console's valid
+// events and the event it plays. The scene page, a library page and the
+// event list are kept as pictures beside the test build (at scale 1 and, in
+// a second run, at 2).
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
@@ -293,4 +295,63 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheScenePageAndALibraryPage)
         ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
                                                               QString::fromLatin1(c.picture)));
     }
+}
+
+TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFollowingTheConsole)
+{
+    MainWindow* main = host.session()->mainWindow();
+    QMenu* windows = main->windowsMenu();
+    QAction* scenes = PluginTest::menuEntry(windows, {QStringLiteral("Library"), QStringLiteral("Scene Memory")});
+    QAction* events = PluginTest::menuEntry(windows, {QStringLiteral("Library"), QStringLiteral("Event List")});
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_NE(events, nullptr);
+    // The scene memory first, the event list last; neither under All Editors.
+    QMenu* libraryMenu = PluginTest::menuEntry(windows, {QStringLiteral("Library")})->menu();
+    ASSERT_NE(libraryMenu, nullptr);
+    const QList<QAction*> library = libraryMenu->actions();
+    EXPECT_LT(library.indexOf(scenes), library.indexOf(events));
+    QStringList titles;
+    PluginTest::allEditorsEntry(*main, QString(), &titles);
+    EXPECT_FALSE(titles.contains(QStringLiteral("Event List")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Scene Memory")));
+
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    const int changesBefore = host.console->storedChanges();
+    events->trigger();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("Event list window")).isEmpty(); }));
+    QWidget* page = pages(QStringLiteral("Event list window")).first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    auto* list = page->findChild<CListWidge*>(QStringLiteral("cListEvent"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return list->rows().size() == 1100; }));
+    // Opening and looking write nothing.
+    QTest::qWait(300);
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    EXPECT_EQ(host.console->storedChanges(), changesBefore);
+
+    // Ten valid events with their triggers, the console playing event 7.
+    constexpr short kTCEventSetting = 243;
+    constexpr short kTCEvent = 245;
+    for (short e = 0; e < 12; ++e)
+        ASSERT_TRUE(host.console->changeOnConsole(kTCEvent, 0, e, 0x01000000 + 0x10000 * (e * 5)));
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEvent, 1, 2, 1));
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 4, 0, 10));
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, 7));
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        const QList<CListWidgeItem*> chosen = list->selectedRows();
+        return chosen.size() == 1 && chosen.first()->getItemNo() == 7;
+    }));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !list->rowOfNumber(9)->getText(1, 0).trimmed().isEmpty(); }));
+    for (int e = 0; e < 12; ++e)
+        EXPECT_EQ(list->rowOfNumber(e)->getText(1, 0).trimmed(),
+                  e < 10 ? QString::asprintf("01:%02d:00.00", e * 5) : QString())
+            << e;
+    EXPECT_EQ(list->rowOfNumber(2)->getText(2, 0), QStringLiteral("000"));
+    QTest::qWait(100);
+    ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                                          QStringLiteral("liblist_event_page")));
+
+    // The scene memory entry opens the scene page.
+    scenes->trigger();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
 }

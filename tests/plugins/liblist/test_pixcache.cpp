@@ -152,3 +152,20 @@ TEST(LibListPixCache, EveryListCellPictureHasTwoLooks)
             EXPECT_NE(cache.getPix(n, false).toImage(), cache.getPix(n, true).toImage()) << name;
     }
 }
+
+TEST(LibListPixCache, ReleasedPicturesAreLoadedAgainUnderTheirKeys)
+{
+    CountingLoader source;
+    source.pictures = {{"A", rowNumbered(10, 8)}, {"B", rowNumbered(10, 8)}};
+    Cache cache(source.loader());
+    cache.getPix(QStringLiteral("A"), false);
+    cache.getPix(QStringLiteral("B"), true);
+    cache.releasePictures();
+    EXPECT_TRUE(cache.keys().isEmpty());
+    // The names keep their numbers.
+    EXPECT_EQ(cache.fileIndex(QStringLiteral("B")), 1);
+    source.loads.clear();
+    EXPECT_EQ(qRed(cache.getPix(QStringLiteral("B"), true).toImage().pixel(0, 0)), 4);
+    EXPECT_EQ(source.loads, QStringList {"B"});
+    EXPECT_EQ(cache.keys(), QList<int> {5});
+}
