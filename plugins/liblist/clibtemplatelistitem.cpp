@@ -29,8 +29,8 @@ constexpr int kTableHaNumbers = 257;   // "000" to "199"
 constexpr int kTableRemote = 258;
 constexpr int kTableTransport = 259;
 
-const char* const kBlank = "scne_bak_blank_big.png";
-const char* const kLink = "scne_bak_link.png";
+constexpr const char* kBlank = "scne_bak_blank_big.png";
+constexpr const char* kLink = "scne_bak_link.png";
 
 // A picture column that the user switches: its property list, the group
 // property of the recall-safe column (null for the others) and its pictures

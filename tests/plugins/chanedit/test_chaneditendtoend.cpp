@@ -270,8 +270,11 @@ TEST_F(ChaneditEndToEnd, EveryChannelKindEditsItsSectionsOnTheConsole)
             edited << QStringLiteral("send %1").arg(n);
             break;
         }
-        // The group rows: DCA 8 and mute group 1.
-        for (const auto& [name, element] : {std::pair {"dca_8", c.dcaElement}, std::pair {"mute_1", c.muteElement}}) {
+        // The group rows: DCA 8 and mute group 1 (no structured binding:
+        // clang 14 lets no lambda capture one).
+        for (const auto& group : {std::pair {"dca_8", c.dcaElement}, std::pair {"mute_1", c.muteElement}}) {
+            const char* const name = group.first;
+            const auto element = group.second;
             SCOPED_TRACE(name);
             const int before = host.memory(element, 0, short(c.number));
             click(child<COnOffButton>(window, name));

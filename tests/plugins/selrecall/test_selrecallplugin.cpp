@@ -126,7 +126,15 @@ TEST(SelRecallEndToEnd, OpenedThroughTheHostTheWindowEditsTheConsoleAndFollowsIt
     ASSERT_NE(recall, nullptr);
     ASSERT_NE(safe, nullptr);
     EXPECT_TRUE(TestWait::waitUntil([&] { return paste->isEnabled(); }));
-    for (auto [button, mode] : {std::pair {recall, 1}, std::pair {safe, 0}}) {
+    // Named members, not a structured binding: clang 14 lets no lambda
+    // capture a structured binding.
+    struct ModeStep {
+        COnOffButton* button;
+        int mode;
+    };
+    for (const ModeStep& step : {ModeStep {recall, 1}, ModeStep {safe, 0}}) {
+        COnOffButton* const button = step.button;
+        const int mode = step.mode;
         TestDialogs::QuestionAnswer ok;
         ok.answerNext(QMessageBox::Ok);
         ASSERT_TRUE(TestWait::waitUntil([&] { return !button->isClicked(); }));
