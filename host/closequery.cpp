@@ -47,7 +47,11 @@ bool allReadyForClose(QMdiArea* workspace)
 {
     if (!workspace)
         return true;
-    for (const QPointer<QMdiSubWindow>& frame : workspace->subWindowList())
+    // A question runs the event loop, which may close other frames meanwhile.
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* frame : workspace->subWindowList())
+        frames.append(frame);
+    for (const QPointer<QMdiSubWindow>& frame : frames)
         if (frame && !readyForClose(frame))
             return false;
     return true;
