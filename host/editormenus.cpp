@@ -1,6 +1,7 @@
 #include "host/editormenus.h"
 
 #include "host/mainwindow.h"
+#include "platform/host/editorids.h"
 #include "platform/host/editorplugin.h"
 
 #include <QAction>
@@ -49,7 +50,13 @@ QStringList EditorMenus::levels(const QString& menuPath)
 
 bool EditorMenus::listedInAllEditors(const EditorInfo& editor)
 {
-    return editor.flags != kHostedPageFlags && (editor.flags & kOpenedByWindowFlags) != kOpenedByWindowFlags;
+    // The library-list pages have no entry of their own: the library
+    // manager hosts them, the console's scene and library keys open them,
+    // and the two that stand alone have entries of the host's own under
+    // Windows > Library.
+    if (editor.editor == libraryListEditorGuid)
+        return false;
+    return (editor.flags & kOpenedByWindowFlags) != kOpenedByWindowFlags;
 }
 
 QStringList EditorMenus::allEditorsTexts(const QList<EditorInfo>& editors)

@@ -35,10 +35,6 @@ public:
     // Both bits in the upper half of an editor's flag word mark a dialog that
     // another editor window opens (0x94000000 with the default bit).
     static constexpr quint16 kOpenedByWindowFlags = 0x1400;
-    // A flag word of 0 (even the default bit cleared) marks pages that
-    // another window hosts or that the console's keys open (the library
-    // pages); they have no entry of their own.
-    static constexpr quint16 kHostedPageFlags = 0;
     // Whether the editor has an entry under All Editors.
     static bool listedInAllEditors(const EditorInfo& editor);
 

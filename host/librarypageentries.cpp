@@ -39,7 +39,6 @@ QList<EditorInfo> entries(const QList<EditorInfo>& loaded)
             + QLatin1String(kEditorMenuSeparator) + editor.title;
         editor.menuGroup = kEditorMenuGroupWindows;
         editor.menuOrder = e.order;
-        editor.flags = EditorMenus::kHostedPageFlags;
         editor.plugin = plugin->plugin;
         out.append(editor);
     }

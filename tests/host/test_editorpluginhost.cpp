@@ -269,17 +269,22 @@ TEST(EditorMenusTextTest, LevelsAndAllEditorsTexts)
 
 TEST(EditorMenusTextTest, DialogsThatAWindowOpensAndHostedPagesStayOutOfAllEditors)
 {
-    // Flags 0: the library pages, which the library manager and the
-    // console's keys open.
+    // The library-list pages, which the library manager and the console's
+    // keys open, stay out whatever their flags; other editors with the flag
+    // word 0 (the patch editors) are listed.
+    const QUuid other = QUuid::createUuid();
     const struct {
         quint16 flags;
+        bool pages;
         bool listed;
-    } cases[] = {{0x8000, true},  {0x9000, true},  {0x8400, true}, {0x9400, false},
-                 {0x1400, false}, {0xD400, false}, {0x0000, false}, {0x0100, true}};
+    } cases[] = {{0x8000, false, true},  {0x9000, false, true}, {0x8400, false, true}, {0x9400, false, false},
+                 {0x1400, false, false}, {0xD400, false, false}, {0x0000, false, true}, {0x0100, false, true},
+                 {0x0000, true, false},  {0x8000, true, false}};
     for (const auto& c : cases) {
         EditorInfo editor;
+        editor.editor = c.pages ? libraryListEditorGuid : other;
         editor.flags = c.flags;
-        EXPECT_EQ(EditorMenus::listedInAllEditors(editor), c.listed) << std::hex << c.flags;
+        EXPECT_EQ(EditorMenus::listedInAllEditors(editor), c.listed) << std::hex << c.flags << ' ' << c.pages;
     }
 }
 

@@ -254,8 +254,8 @@ TEST_F(LibListPage, TheEqPeqSwitchSetsTheFlagAndTheGeqUnitsAndTheUnitButtonsWrit
     click(page->onoffPEQ, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_NE(xtnd->MAPI_isOutEQLibPEQ(), 0);
-    ASSERT_GE(changes.count(), 1);
-    EXPECT_EQ(changes.first(), (QList<QVariant> {6, 0, 0}));
+    // Other libraries' changes of the session may arrive meanwhile.
+    EXPECT_TRUE(changes.contains(QList<QVariant> {6, 0, 0}));
     for (COnOffButton* b : page->geq)
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(page->onoffPEQ->isChecked());
