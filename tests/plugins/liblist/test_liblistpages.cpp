@@ -120,6 +120,7 @@ TEST_F(LibListPages, ThirteenAlikeDescriptionsAndOneEditorCounted)
             EXPECT_STREQ(info->winCtrlName, "");
             // The host leaves such pages out of Windows > All Editors.
             EditorInfo editor;
+            editor.editor = info->editorId();
             editor.flags = info->flags;
             EXPECT_FALSE(EditorMenus::listedInAllEditors(editor));
             EXPECT_EQ(addOn->GP_releaseInformation(info), kOk);
