@@ -45,12 +45,6 @@ AboutAddOn::AboutAddOn()
 {
 }
 
-HResult AboutAddOn::GP_initialize(IMemAPI*, IClientServices* services)
-{
-    m_services = services;
-    return kOk;
-}
-
 QWidget* AboutAddOn::createWindow(int editor)
 {
     if (editor != 1)
@@ -60,7 +54,8 @@ QWidget* AboutAddOn::createWindow(int editor)
 
     QWidget* parent = nullptr;
     QWidget* holder = nullptr;
-    if (m_services && m_services->CS_mainWindow(&holder) == kOk && holder)
+    IClientServices* services = clientServices();
+    if (services && services->CS_mainWindow(&holder) == kOk && holder)
         parent = holder;
 
     auto* box = new AboutIEditorExtensions(parent, nullptr, true, kDialogFlags);

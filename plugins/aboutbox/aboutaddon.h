@@ -12,15 +12,9 @@ public:
 
     AboutAddOn();
 
-    // Keeps the client services; 0.
-    HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
-
 protected:
     // The about box for editor 1, filled in with the editor's name, version
     // and notice (with the build when bit 0x100 of the modifier state is held
     // as it is made); null for any other number.
     QWidget* createWindow(int editor) override;
-
-private:
-    IClientServices* m_services = nullptr;
 };

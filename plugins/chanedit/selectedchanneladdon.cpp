@@ -32,18 +32,13 @@ selectedChannelAddOn::selectedChannelAddOn()
 {
 }
 
-HResult selectedChannelAddOn::GP_initialize(IMemAPI*, IClientServices* clientServices)
-{
-    services = clientServices;
-    return kOk;
-}
-
 QWidget* selectedChannelAddOn::createWindow(int editor)
 {
     if (editor != 1 && editor != 2)
         return nullptr;
     auto* window = new selectedChannelIEditorExtensions(editor == 2, this, nullptr, nullptr);
     using NSLibraryCommon::libHelper;
+    IClientServices* services = clientServices();
     window->setChLibHelper(libHelper::createAndConnect(window, services, window->csLibraryButton,
                                                        static_cast<unsigned char>(LibraryPage::InputChannel)));
     libHelper::createAndConnect(window, services, window->gateLibraryButton,

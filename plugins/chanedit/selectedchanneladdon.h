@@ -15,13 +15,6 @@ public:
 
     selectedChannelAddOn();
 
-    // Keeps the host's services (the library buttons and the pairing dialog
-    // open editors through them); the memory API is not kept. The pictures
-    // load by name from the picture kit, which the widget library registers.
-    HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
-
-    // The host's services; null until GP_initialize.
-    IClientServices* services = nullptr;
 
 protected:
     // Editor 1 or 2: a window locked for editor 2, with the library buttons

@@ -227,10 +227,10 @@ void selectedChannelIEditorExtensions::invokeNumberedPairingDialog()
 void selectedChannelIEditorExtensions::doPairingDialog(const QList<QPair<const char*, QVariant>>& properties)
 {
     auto* owner = dynamic_cast<selectedChannelAddOn*>(addOn());
-    if (!owner || !owner->services)
+    if (!owner || !owner->clientServices())
         return;
     QWidget* opened = nullptr;
-    if (owner->services->CS_startWidget(&pairingDialogEditorGuid, kPairingDialogSubId, &opened, 0, 0) != kOk)
+    if (owner->clientServices()->CS_startWidget(&pairingDialogEditorGuid, kPairingDialogSubId, &opened, 0, 0) != kOk)
         return;
     const QPointer<QWidget> dialog(opened);
     if (!dialog)

@@ -60,8 +60,9 @@ long CEditorAddOn::Release()
     return count;
 }
 
-HResult CEditorAddOn::GP_initialize(IMemAPI*, IClientServices*)
+HResult CEditorAddOn::GP_initialize(IMemAPI*, IClientServices* services)
 {
+    m_clientServices = services;
     return kOk;
 }
 

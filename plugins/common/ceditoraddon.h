@@ -25,8 +25,8 @@ public:
     // Deletes the add-on when the count reaches 0.
     long Release() override;
 
-    // Keeps nothing; 0. Plug-ins that need the memory API or the services
-    // keep them in their override.
+    // Keeps the client services (not the memory API); 0. Plug-ins that need
+    // the memory API keep it in their override.
     HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
     HResult GP_terminate() override;
     HResult GP_uiEvent(unsigned int event) override;
@@ -50,6 +50,9 @@ public:
 
     // The query entry that QueryInterface answers through.
     static HResult NonDelegatingQueryInterface(CEditorAddOn* addOn, CFUUIDBytes iid, void** out);
+
+    // The client services handed to GP_initialize; null before.
+    IClientServices* clientServices() const { return m_clientServices; }
 
     const char* className() const { return m_className; }
     const Vx_GUID& editorGuid() const { return m_guid; }
@@ -85,6 +88,7 @@ private:
     Vx_GUID m_guid;
     std::span<const EditorDescription> m_editors;
     long m_useCount = 1;
+    IClientServices* m_clientServices = nullptr;
 };
 
 // The add-on of a plug-in whose windows have no pages or units to select:

@@ -2,12 +2,6 @@
 
 #include <QWidget>
 
-HResult CSafeGridAddOn::GP_initialize(IMemAPI*, IClientServices* services)
-{
-    m_services = services;
-    return kOk;
-}
-
 IEditorExtensions* CSafeGridAddOn::GP_extension(QWidget* window, long* error)
 {
     if (error)

@@ -9,18 +9,10 @@
 
 class CSafeGridAddOn : public CEditorAddOn {
 public:
-    // Keeps the client services; 0.
-    HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
     // The window's IEditorExtensions part, null for a null or foreign widget;
     // the error word is 0 in every case.
     IEditorExtensions* GP_extension(QWidget* window, long* error) override;
 
-    // The client services handed to GP_initialize; null before.
-    IClientServices* clientServices() const { return m_services; }
-
 protected:
     using CEditorAddOn::CEditorAddOn;
-
-private:
-    IClientServices* m_services = nullptr;
 };

@@ -44,12 +44,6 @@ GEQAddOn::GEQAddOn()
 {
 }
 
-HResult GEQAddOn::GP_initialize(IMemAPI*, IClientServices* services)
-{
-    m_services = services;
-    return kOk;
-}
-
 IEditorExtensions* GEQAddOn::GP_extension(QWidget* window, long* error)
 {
     auto* extensions = dynamic_cast<IEditorExtensions*>(window);

@@ -19,8 +19,6 @@ public:
 
     GEQAddOn();
 
-    // Keeps the client services; 0.
-    HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
     // The window's IEditorExtensions part, error word 0; null and 0x80000008
     // for none.
     IEditorExtensions* GP_extension(QWidget* window, long* error) override;
@@ -28,15 +26,9 @@ public:
     // 0x80000008 for any other, a null window or another window.
     HResult GP_selectSubId(QWidget* window, int subId) override;
 
-    // The client services handed to GP_initialize; null before.
-    IClientServices* clientServices() const { return m_services; }
-
 protected:
     // Editors 1 to 22: a new graphic-EQ window (locked except editor 21)
     // whose link button opens the linking dialog; editor 23: a new linking
     // dialog.
     QWidget* createWindow(int editor) override;
-
-private:
-    IClientServices* m_services = nullptr;
 };

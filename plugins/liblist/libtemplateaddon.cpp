@@ -40,7 +40,6 @@ LibTemplateAddOn::LibTemplateAddOn()
 
 HResult LibTemplateAddOn::init()
 {
-    m_services = nullptr;
     m_memApi = nullptr;
     return kOk;
 }
@@ -48,8 +47,7 @@ HResult LibTemplateAddOn::init()
 HResult LibTemplateAddOn::GP_initialize(IMemAPI* api, IClientServices* services)
 {
     m_memApi = api;
-    m_services = services;
-    return kOk;
+    return CEditorAddOn::GP_initialize(api, services);
 }
 
 HResult LibTemplateAddOn::GP_terminate()
@@ -78,19 +76,19 @@ QWidget* LibTemplateAddOn::GP_create(int subId, long* error)
 QWidget* LibTemplateAddOn::createWindow(int subId)
 {
     if (subId == kScenePage) {
-        auto* page = new LibTemplateExtensionsScene(this, m_services, nullptr, "SceneWindow");
+        auto* page = new LibTemplateExtensionsScene(this, clientServices(), nullptr, "SceneWindow");
         page->goSetupWindow(m_memApi, 0, QString::fromLatin1(kSceneTitles), QString::fromLatin1(kSceneColumnTitles),
                             QString::fromLatin1(kSceneSizes), QString::fromLatin1(kSceneColumnSizes), false, true);
         return page;
     }
     if (subId >= kFirstLibraryPage && subId <= kLastLibraryPage) {
-        auto* page = new LibTemplateExtensions(this, m_services, nullptr, "Library list window");
+        auto* page = new LibTemplateExtensions(this, clientServices(), nullptr, "Library list window");
         page->goSetupWindow(m_memApi, subId - 1, QString::fromLatin1(kLibraryTitles),
                             QString::fromLatin1(kLibrarySizes), true, false);
         return page;
     }
     if (subId == kEventListPage) {
-        auto* page = new EventTemplateExtensions(this, m_services, nullptr, "Event list window");
+        auto* page = new EventTemplateExtensions(this, clientServices(), nullptr, "Event list window");
         page->goSetupWindow(m_memApi, kEventListNumber);
         return page;
     }

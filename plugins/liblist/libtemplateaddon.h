@@ -40,7 +40,6 @@ public:
     QWidget* GP_create(int subId, long* error) override;
 
     IMemAPI* memApi() const { return m_memApi; }
-    IClientServices* clientServices() const { return m_services; }
 
 protected:
     HResult init() override;
@@ -48,6 +47,5 @@ protected:
     QWidget* createWindow(int subId) override;
 
 private:
-    IClientServices* m_services = nullptr;
     IMemAPI* m_memApi = nullptr;
 };

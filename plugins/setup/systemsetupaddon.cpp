@@ -26,20 +26,15 @@ SystemSetupAddOn::SystemSetupAddOn()
 {
 }
 
-HResult SystemSetupAddOn::GP_initialize(IMemAPI*, IClientServices* services)
-{
-    m_services = services;
-    return kOk;
-}
-
 QWidget* SystemSetupAddOn::createWindow(int editor)
 {
     if (editor != 1)
         return nullptr;
     QWidget* parent = nullptr;
-    if (!m_services || m_services->CS_mainWindow(&parent) != kOk)
+    IClientServices* services = clientServices();
+    if (!services || services->CS_mainWindow(&parent) != kOk)
         parent = nullptr;
-    return new SystemSetupIEditorExtensions(m_services, parent, nullptr, kDialogFlags);
+    return new SystemSetupIEditorExtensions(services, parent, nullptr, kDialogFlags);
 }
 
 RX8C_EDITOR_PLUGIN(SystemSetupAddOn);

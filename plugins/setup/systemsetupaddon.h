@@ -14,15 +14,8 @@ public:
 
     SystemSetupAddOn();
 
-    // Keeps the client services; 0.
-    HResult GP_initialize(IMemAPI* api, IClientServices* services) override;
-    IClientServices* clientServices() const { return m_services; }
-
 protected:
     // Editor 1: a new dialog over the host's main window (no parent without
     // client services or a main window).
     QWidget* createWindow(int editor) override;
-
-private:
-    IClientServices* m_services = nullptr;
 };
