@@ -143,6 +143,12 @@ public:
     void setStoreButtonEnablePred(ButtonEnablePred* pred);
     void setDragMoveAllowed(bool allowed) { m_dragMoveAllowed = allowed; }
     bool isDragMoveAllowed() const { return m_dragMoveAllowed; }
+    // The installed rules; null where none is.
+    const OperationAllowPred* dragCopyAllowPred() const { return m_dragCopyPred.get(); }
+    const OperationAllowPred* dragMoveAllowPred() const { return m_dragMovePred.get(); }
+    const StoreAllowPred* storeAllowPred() const { return m_storePred.get(); }
+    const ClearAllowPred* clearAllowPred() const { return m_clearPred.get(); }
+    const UndoAllowPred* undoAllowPred() const { return m_undoPred.get(); }
 
     // The questions and error boxes the list shows.
     void setUserDialogs(const CListUserDialogs& dialogs) { m_dialogs = dialogs; }

@@ -8,6 +8,7 @@
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
 #include "tests/plugins/liblist/addonholder.h"
+#include "tests/plugins/liblist/recordeddialogs.h"
 
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
@@ -44,28 +45,6 @@ constexpr int kInputEQ = 5;
 constexpr int kOutputEQ = 6;
 constexpr int kGEQ = 9;
 constexpr int kEffect = 10;
-
-// The boxes and questions of the lists and the page, recorded; questions
-// answered yes.
-struct RecordedDialogs {
-    RecordedDialogs()
-        : before(CListUserDialogs::defaults())
-    {
-        CListUserDialogs dialogs;
-        dialogs.critical = [this](QWidget*, const QString& title, const QString& text) {
-            boxes << title + QLatin1Char('|') + text;
-        };
-        dialogs.question = [this](QWidget*, const QString& title, const QString& text) {
-            questions << title + QLatin1Char('|') + text;
-            return true;
-        };
-        CListUserDialogs::setDefaults(dialogs);
-    }
-    ~RecordedDialogs() { CListUserDialogs::setDefaults(before); }
-    CListUserDialogs before;
-    QStringList boxes;
-    QStringList questions;
-};
 
 class LibListPage : public ::testing::Test {
 protected:
