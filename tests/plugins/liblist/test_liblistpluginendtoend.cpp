@@ -6,12 +6,15 @@
 // On the scene page a scene stored from the console list reaches the
 // console, a scene title changed on the console is repainted within the
 // page's delay, and the file list saved to a console file, closed and opened
-// again holds its scenes as before. Windows > Library opens the scene
-// memory and the time-code event list, which follows the console's valid
-// events and the event it plays. The scene page, a library page and the
-// event list are kept as pictures beside the test build (at scale 1 and, in
-// a second run, at 2).
+// again holds its scenes as before; a scene stored from the page opened by
+// Windows > Library reaches the console, one stored on the console shows on
+// the page, and a scene file left unsaved makes File > New ask. Windows >
+// Library opens the scene memory and the time-code event list, which
+// follows the console's valid events and the event it plays. The scene
+// page, a library page and the event list are kept as pictures beside the
+// test build (at scale 1 and, in a second run, at 2).
 
+#include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
@@ -404,4 +407,122 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFoll
     // The scene memory entry opens the scene page.
     scenes->trigger();
     EXPECT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+}
+
+// The scene memory online, opened from the head of Windows > Library: opening
+// and looking write nothing; console scene 5 stored from the page reaches
+// the console as one library store, with no confirmation asked (preference
+// 6 off); a scene stored on the console shows in the console lists with the
+// page's delayed repaint. The page is kept as a picture (also at twice the
+// pixels: the name starts as the picture tests).
+TEST_F(LibListPluginEndToEnd, PictureOfTheScenePageFromTheMenuWhoseStoredSceneReachesTheConsole)
+{
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+    MainWindow* main = host.session()->mainWindow();
+    main->resize(1500, 950);
+    main->show();
+    QAction* library = PluginTest::menuEntry(main->windowsMenu(), {QStringLiteral("Library")});
+    ASSERT_TRUE(library && library->menu());
+    QList<QAction*> entries = library->menu()->actions();
+    entries.removeIf([](QAction* a) { return a->isSeparator(); });
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_EQ(entries.first()->text().remove(QLatin1Char('&')), QStringLiteral("Scene Memory"));
+
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    const int changesBefore = host.console->storedChanges();
+    entries.first()->trigger();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+    QWidget* page = pages(QStringLiteral("SceneWindow")).first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    auto* list = page->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    auto* extra = page->findChild<CPairedListWidge*>(QStringLiteral("cListInternal2"));
+    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+    ASSERT_TRUE(list && extra && store);
+    QTest::qWait(300);
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    EXPECT_EQ(host.console->storedChanges(), changesBefore);
+
+    CListWidgeItem* scene = list->rowOfNumber(5);
+    ASSERT_NE(scene, nullptr);
+    list->scrollToItem(scene);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(scene).center());
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_TRUE(scene->isSelected());
+    EXPECT_TRUE(extra->rows()[list->rows().indexOf(scene)]->isSelected());
+    EXPECT_TRUE(store->isEnabled());
+
+    host.console->clearReceived();
+    DialogAnswers answers;
+    QTest::mouseClick(store, Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !functionsOnTheConsole("LibStr__").isEmpty(); }));
+    QTest::qWait(300);
+    const QList<NS_SyncUtil::TFunctionMsg> stores = functionsOnTheConsole("LibStr__");
+    ASSERT_EQ(stores.size(), 1);
+    EXPECT_EQ(stores.first().kind, QByteArray("SCENE___"));
+    ASSERT_FALSE(stores.first().pairs.empty());
+    EXPECT_EQ(stores.first().pairs[0], 5);
+    EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+
+    // A scene stored on the console: the console lists show it after the
+    // page's delay.
+    const QList<CListWidgeItem*> rows = list->rows();
+    const auto empty = std::find_if(rows.rbegin(), rows.rend(), [](CListWidgeItem* r) { return !r->isValid(); });
+    ASSERT_NE(empty, rows.rend());
+    CListWidgeItem* target = *empty;
+    QTest::qWait(900);
+    QSignalSpy repaints(page, SIGNAL(listRepainted()));
+    NS_SyncUtil::TFunctionMsg stored;
+    stored.name = "LibStr__";
+    stored.kind = "SCENE___";
+    stored.pairs = {std::uint16_t(target->getItemNo()), 0};
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(host.console->libraryChangeOnConsole(stored), 0);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return target->isValid(); }));
+    ASSERT_TRUE(repaints.count() > 0 || repaints.wait(2000));
+    EXPECT_LE(clock.elapsed(), 750 + 500);
+    // The picture shows the stored scene selected on both lists.
+    list->scrollToItem(scene);
+    QTest::qWait(100);
+    ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                                          QStringLiteral("liblist_scene_page_online")));
+}
+
+// A scene stored into the file through the extra list leaves the file
+// unsaved: File > New asks about it once, and answered No keeps it.
+TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
+{
+    QWidget* page = open(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    auto* fileList = page->findChild<CPairedListWidge*>(QStringLiteral("cListFile2"));
+    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+    ASSERT_TRUE(fileList && store);
+    CListWidgeItem* row = fileList->rows().value(3);
+    ASSERT_NE(row, nullptr);
+    ASSERT_FALSE(row->isValid());
+    // The row runs far beyond the list's width: a click at its left.
+    const QRect cell = fileList->visualItemRect(row);
+    QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+    ASSERT_TRUE(fileList->hasFocus());
+    {
+        DialogAnswers answers;
+        QTest::mouseClick(store, Qt::LeftButton);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return row->isValid(); }));
+    }
+
+    QAction* newSession = host.session()->mainWindow()->findChild<QAction*>(QStringLiteral("newSessionAction"));
+    ASSERT_NE(newSession, nullptr);
+    TestDialogs::QuestionAnswer question;
+    question.answerNext(QMessageBox::No);
+    newSession->trigger();
+    EXPECT_TRUE(question.asked);
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Library file has been modified."))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("(Scene)"))) << question.text.toStdString();
+    EXPECT_TRUE(row->isValid());
+    EXPECT_FALSE(pages(QStringLiteral("SceneWindow")).isEmpty());
 }
