@@ -508,7 +508,7 @@ TEST_F(ScenePage, TheCloseQueryAnswersForTheFileSide)
     EXPECT_EQ(page->property("someName").toInt(), 5);
 }
 
-TEST_F(ScenePage, SceneMemoryChangesRepaintTheConsoleListsAndTheRulesStandOnThem)
+TEST_F(ScenePage, SceneMemoryChangesRepaintTheConsoleListsRulesStandOnThemAndARecallRefreshesThem)
 {
     ASSERT_NO_FATAL_FAILURE(showActive());
     QTest::qWait(50);
@@ -549,4 +549,11 @@ TEST_F(ScenePage, SceneMemoryChangesRepaintTheConsoleListsAndTheRulesStandOnThem
         EXPECT_EQ(list->recallEnabled, 0);
     }
     EXPECT_TRUE(page->onoffProtect->isVisible());
+
+    // A finished total recall takes up the console side's selection again.
+    CListWidgeItem* extraRow = page->cListInternal2->rows()[7];
+    page->cListInternal2->setRowSelected(extraRow, true);
+    ASSERT_FALSE(page->cListInternal->rows()[7]->isSelected());
+    ASSERT_TRUE(QMetaObject::invokeMethod(programSession().api()->MAPI_qself(), "synchronized"));
+    EXPECT_TRUE(page->cListInternal->rows()[7]->isSelected());
 }
