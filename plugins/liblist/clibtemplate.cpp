@@ -26,11 +26,12 @@
 #include <QStackedWidget>
 #include <QVariant>
 
+using NS_LibPage::ListOperation;
+
 namespace {
 
 constexpr int kListWidth = 312;
 constexpr int kFileNameFontSize = 8;
-constexpr const char* kReadyForClose = "Vx_READY_FOR_CLOSE";
 
 // The selected units and the GEQ units' parametric mode.
 constexpr short kBackupKeySelect = 287;
@@ -322,52 +323,39 @@ bool CLibTemplate::kindOfDataAllows()
     return false;
 }
 
-void CLibTemplate::runOperation(Operation operation)
+void CLibTemplate::runOperation(NS_LibPage::ListOperation operation)
 {
     // Before the page is bound nothing acts.
     if (!memapi())
         return;
-    if ((operation == Operation::Store || operation == Operation::Recall) && !kindOfDataAllows())
+    if ((operation == ListOperation::Store || operation == ListOperation::Recall) && !kindOfDataAllows())
         return;
     CListWidge* list = focusedList();
     if (!list)
         return;
-    switch (operation) {
-    case Operation::Store:
-        list->Store();
-        break;
-    case Operation::Recall:
-        list->Recall();
-        break;
-    case Operation::Clear:
-        list->Clear();
-        break;
-    case Operation::Protect:
-        list->Protect();
-        break;
-    }
+    NS_LibPage::runListOperation(*list, operation);
     if (list == cListFile)
         m_libFile.updateStatus();
 }
 
 void CLibTemplate::MainStoreEvent()
 {
-    runOperation(Operation::Store);
+    runOperation(ListOperation::Store);
 }
 
 void CLibTemplate::MainRecallEvent()
 {
-    runOperation(Operation::Recall);
+    runOperation(ListOperation::Recall);
 }
 
 void CLibTemplate::MainClearEvent()
 {
-    runOperation(Operation::Clear);
+    runOperation(ListOperation::Clear);
 }
 
 void CLibTemplate::MainProtectEvent()
 {
-    runOperation(Operation::Protect);
+    runOperation(ListOperation::Protect);
 }
 
 void CLibTemplate::MainUndoEvent()
@@ -434,7 +422,7 @@ bool CLibTemplate::readyForClose(bool bClear)
 
 bool CLibTemplate::setProperty(const char* name, const QVariant& value)
 {
-    if (name && qstrcmp(name, kReadyForClose) == 0)
+    if (NS_LibPage::isReadyForClose(name))
         return readyForClose(value.toBool());
     return QWidget::setProperty(name, value);
 }

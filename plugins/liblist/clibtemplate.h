@@ -171,7 +171,6 @@ private:
     // False (after the "Different Kinds of Data" box) when the selected GEQ
     // unit does not hold the library's kind of data.
     bool kindOfDataAllows();
-    enum class Operation { Store, Recall, Clear, Protect };
-    void runOperation(Operation operation);
+    void runOperation(NS_LibPage::ListOperation operation);
     void runFileCommand(NS_LibPage::FileCommand command, COnOffButton* button);
 };

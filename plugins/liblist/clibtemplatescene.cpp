@@ -22,11 +22,12 @@
 #include <QSplitter>
 #include <QVariant>
 
+using NS_LibPage::ListOperation;
+
 namespace {
 
 constexpr int kMainListWidth = 150;
 constexpr int kFileNameFontSize = 8;
-constexpr const char* kReadyForClose = "Vx_READY_FOR_CLOSE";
 // The number and title columns, which only the main lists show.
 constexpr int kMainColumns = 2;
 // The spacer under a main list: first 20 x 16, then as high as the extra
@@ -464,7 +465,7 @@ void CLibTemplateScene::dirtyUpdate(const QList<QByteArray>& before)
         m_libFile.DSL_setDocumentDirty(true);
 }
 
-void CLibTemplateScene::runOperation(Operation operation)
+void CLibTemplateScene::runOperation(NS_LibPage::ListOperation operation)
 {
     // Before the page is bound nothing acts.
     if (!memapi())
@@ -472,47 +473,34 @@ void CLibTemplateScene::runOperation(Operation operation)
     CPairedListWidge* list = focusedList();
     if (!list)
         return;
-    const QList<QByteArray> before = operation == Operation::Clear ? fileContents() : QList<QByteArray>();
-    switch (operation) {
-    case Operation::Store:
-        list->Store();
-        break;
-    case Operation::Recall:
-        list->Recall();
-        break;
-    case Operation::Clear:
-        list->Clear();
-        break;
-    case Operation::Protect:
-        list->Protect();
-        break;
-    }
+    const QList<QByteArray> before = operation == ListOperation::Clear ? fileContents() : QList<QByteArray>();
+    NS_LibPage::runListOperation(*list, operation);
     CLibTemplateFile* document = documentOf(list);
     if (!document)
         return;
     document->updateStatus();
-    if (operation == Operation::Clear)
+    if (operation == ListOperation::Clear)
         dirtyUpdate(before);
 }
 
 void CLibTemplateScene::MainStoreEvent()
 {
-    runOperation(Operation::Store);
+    runOperation(ListOperation::Store);
 }
 
 void CLibTemplateScene::MainRecallEvent()
 {
-    runOperation(Operation::Recall);
+    runOperation(ListOperation::Recall);
 }
 
 void CLibTemplateScene::MainClearEvent()
 {
-    runOperation(Operation::Clear);
+    runOperation(ListOperation::Clear);
 }
 
 void CLibTemplateScene::MainProtectEvent()
 {
-    runOperation(Operation::Protect);
+    runOperation(ListOperation::Protect);
 }
 
 void CLibTemplateScene::MainUndoEvent()
@@ -609,7 +597,7 @@ bool CLibTemplateScene::readyForClose(bool bClear)
 
 bool CLibTemplateScene::setProperty(const char* name, const QVariant& value)
 {
-    if (name && qstrcmp(name, kReadyForClose) == 0)
+    if (NS_LibPage::isReadyForClose(name))
         return readyForClose(value.toBool());
     return QWidget::setProperty(name, value);
 }

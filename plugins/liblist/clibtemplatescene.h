@@ -190,8 +190,7 @@ private:
     CPairedListWidge* focusedList() const;
     // The document of a file list; null for a console list.
     CLibTemplateFile* documentOf(const CListWidge* list);
-    enum class Operation { Store, Recall, Clear, Protect };
-    void runOperation(Operation operation);
+    void runOperation(NS_LibPage::ListOperation operation);
     // The file scenes as they are now, to tell whether an operation changed
     // them.
     QList<QByteArray> fileContents() const;

@@ -8,6 +8,7 @@
 #include "plugins/liblist/clibtemplatefile.h"
 
 #include <QAbstractItemView>
+#include <QByteArray>
 #include <QColor>
 #include <QFrame>
 #include <QGridLayout>
@@ -146,6 +147,29 @@ void connectFileButtons(QWidget* form, const FileBar& bar)
     QObject::connect(bar.close, SIGNAL(clicked()), form, SLOT(FileCloseEvent()));
     QObject::connect(bar.open, SIGNAL(clicked()), form, SLOT(FileOpenEvent()));
     QObject::connect(bar.save, SIGNAL(clicked()), form, SLOT(FileSaveEvent()));
+}
+
+void runListOperation(CListWidge& list, ListOperation operation)
+{
+    switch (operation) {
+    case ListOperation::Store:
+        list.Store();
+        break;
+    case ListOperation::Recall:
+        list.Recall();
+        break;
+    case ListOperation::Clear:
+        list.Clear();
+        break;
+    case ListOperation::Protect:
+        list.Protect();
+        break;
+    }
+}
+
+bool isReadyForClose(const char* name)
+{
+    return name && qstrcmp(name, kReadyForClose) == 0;
 }
 
 void runFileCommand(FileCommand command, CLibTemplateFile& file, COnOffButton* button)

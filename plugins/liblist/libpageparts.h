@@ -2,8 +2,9 @@
 // What the scene page and the library list page build alike: the page's own
 // look and grid, the look of their lists (file side and console side), the
 // two side panels in their splitter with their headings, the file tool bar
-// with its four buttons and the name of the open console file, and the
-// file commands of those buttons.
+// with its four buttons and the name of the open console file, the file
+// commands of those buttons, the operations on the focused list and the
+// name of the close query.
 
 #include <QString>
 
@@ -93,6 +94,15 @@ void takePanels(Form& form, const Panels& p)
 // Connects the buttons' clicks to the form's slots FileSaveAsEvent(),
 // FileCloseEvent(), FileOpenEvent() and FileSaveEvent().
 void connectFileButtons(QWidget* form, const FileBar& bar);
+
+// The operation buttons' commands on the focused list.
+enum class ListOperation { Store, Recall, Clear, Protect };
+void runListOperation(CListWidge& list, ListOperation operation);
+
+// The property the host sets to ask a page whether it may close.
+inline constexpr const char* kReadyForClose = "Vx_READY_FOR_CLOSE";
+// Whether a property name is that of the close query.
+bool isReadyForClose(const char* name);
 
 // The file buttons' commands on the page's file document; the clicked
 // button goes back to off afterwards.

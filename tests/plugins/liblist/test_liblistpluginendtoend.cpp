@@ -137,6 +137,36 @@ protected:
         return found;
     }
 
+    // Clicks the row where it starts (a scene's extra row runs far beyond
+    // its list's width), not as the second click of a double click; true
+    // when the list then has the focus and the row is selected.
+    static bool clickRow(CListWidge* list, CListWidgeItem* row)
+    {
+        if (!row)
+            return false;
+        list->scrollToItem(row);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        const QRect cell = list->visualItemRect(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
+        return list->hasFocus() && row->isSelected();
+    }
+    // Clicks Store: the console receives one library store of the kind and
+    // entry, and no box is shown.
+    void expectOneStore(COnOffButton* store, const QByteArray& kind, int entry)
+    {
+        host.console->clearReceived();
+        DialogAnswers answers;
+        QTest::mouseClick(store, Qt::LeftButton);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return !functionsOnTheConsole("LibStr__").isEmpty(); }));
+        QTest::qWait(300);
+        const QList<NS_SyncUtil::TFunctionMsg> stores = functionsOnTheConsole("LibStr__");
+        ASSERT_EQ(stores.size(), 1);
+        EXPECT_EQ(stores.first().kind, kind);
+        ASSERT_FALSE(stores.first().pairs.empty());
+        EXPECT_EQ(stores.first().pairs[0], entry);
+        EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+    }
+
     TestConsoleHost host;
 };
 
@@ -321,31 +351,11 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheInputEQPageWhoseStoredEntryReachesTheC
     auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
     ASSERT_NE(list, nullptr);
     ASSERT_NE(store, nullptr);
-    const auto clickRow = [list](int number) {
-        CListWidgeItem* row = list->rowOfNumber(number);
-        if (!row)
-            return false;
-        list->scrollToItem(row);
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
-        return list->hasFocus() && row->isSelected();
-    };
-    ASSERT_TRUE(clickRow(40));
+    ASSERT_TRUE(clickRow(list, list->rowOfNumber(40)));
     EXPECT_FALSE(store->isEnabled());
-    ASSERT_TRUE(clickRow(41));
+    ASSERT_TRUE(clickRow(list, list->rowOfNumber(41)));
     EXPECT_TRUE(store->isEnabled());
-
-    host.console->clearReceived();
-    DialogAnswers answers;
-    QTest::mouseClick(store, Qt::LeftButton);
-    ASSERT_TRUE(TestWait::waitUntil([&] { return !functionsOnTheConsole("LibStr__").isEmpty(); }));
-    QTest::qWait(300);
-    const QList<NS_SyncUtil::TFunctionMsg> stores = functionsOnTheConsole("LibStr__");
-    ASSERT_EQ(stores.size(), 1);
-    EXPECT_EQ(stores.first().kind, QByteArray("INEQ____"));
-    ASSERT_FALSE(stores.first().pairs.empty());
-    EXPECT_EQ(stores.first().pairs[0], 41);
-    EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneStore(store, "INEQ____", 41));
     ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
                                                           QStringLiteral("liblist_input_eq_page")));
 }
@@ -445,26 +455,10 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheScenePageFromTheMenuWhoseStoredSceneRe
     EXPECT_EQ(host.console->storedChanges(), changesBefore);
 
     CListWidgeItem* scene = list->rowOfNumber(5);
-    ASSERT_NE(scene, nullptr);
-    list->scrollToItem(scene);
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(scene).center());
-    ASSERT_TRUE(list->hasFocus());
-    ASSERT_TRUE(scene->isSelected());
+    ASSERT_TRUE(clickRow(list, scene));
     EXPECT_TRUE(extra->rows()[list->rows().indexOf(scene)]->isSelected());
     EXPECT_TRUE(store->isEnabled());
-
-    host.console->clearReceived();
-    DialogAnswers answers;
-    QTest::mouseClick(store, Qt::LeftButton);
-    ASSERT_TRUE(TestWait::waitUntil([&] { return !functionsOnTheConsole("LibStr__").isEmpty(); }));
-    QTest::qWait(300);
-    const QList<NS_SyncUtil::TFunctionMsg> stores = functionsOnTheConsole("LibStr__");
-    ASSERT_EQ(stores.size(), 1);
-    EXPECT_EQ(stores.first().kind, QByteArray("SCENE___"));
-    ASSERT_FALSE(stores.first().pairs.empty());
-    EXPECT_EQ(stores.first().pairs[0], 5);
-    EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectOneStore(store, "SCENE___", 5));
 
     // A scene stored on the console: the console lists show it after the
     // page's delay.
@@ -505,10 +499,7 @@ TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
     CListWidgeItem* row = fileList->rows().value(3);
     ASSERT_NE(row, nullptr);
     ASSERT_FALSE(row->isValid());
-    // The row runs far beyond the list's width: a click at its left.
-    const QRect cell = fileList->visualItemRect(row);
-    QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
-    ASSERT_TRUE(fileList->hasFocus());
+    ASSERT_TRUE(clickRow(fileList, row));
     {
         DialogAnswers answers;
         QTest::mouseClick(store, Qt::LeftButton);
