@@ -8,6 +8,7 @@
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
 #include "tests/plugins/liblist/addonholder.h"
+#include "tests/plugins/liblist/pagebuttons.h"
 #include "tests/plugins/liblist/recordeddialogs.h"
 
 #include "mixwidgets/controls/clabeldisplay.h"
@@ -124,19 +125,13 @@ TEST_F(LibListPage, TheButtonColumnAndTheUnitButtonsStandWhereTheyShould)
     EXPECT_EQ(page->frame5->size(), QSize(182, 40));
     EXPECT_EQ(page->cListFile->width(), 312);
     EXPECT_EQ(page->cListInternal->width(), 312);
+    ASSERT_NO_FATAL_FAILURE(expectPageButtons(*page));
     const struct {
         COnOffButton* button;
         const char* name;
         QRect geometry;
-    } fixed[] = {
-        {page->onoffEQ, "onoffEQ", QRect(0, 0, 52, 15)},          {page->onoffPEQ, "onoffPEQ", QRect(0, 23, 52, 15)},
-        {page->onoffStore, "onoffStore", QRect(0, 81, 52, 15)},    {page->onoffRecall, "onoffRecall", QRect(0, 104, 52, 15)},
-        {page->onoffClear, "onoffClear", QRect(0, 389, 52, 15)},   {page->onoffUndo, "onoffUndo", QRect(0, 412, 52, 15)},
-        {page->onoffProtect, "onoffProtect", QRect(0, 461, 52, 15)},
-        {page->onoffFileOpen, "onoffFileOpen", QRect(5, 20, 38, 15)},
-        {page->onoffFileSaveAs, "onoffFileSaveAs", QRect(125, 20, 52, 15)},
-    };
-    for (const auto& f : fixed) {
+    } eqPeq[] = {{page->onoffEQ, "onoffEQ", QRect(0, 0, 52, 15)}, {page->onoffPEQ, "onoffPEQ", QRect(0, 23, 52, 15)}};
+    for (const auto& f : eqPeq) {
         EXPECT_EQ(f.button->objectName(), QString::fromLatin1(f.name));
         EXPECT_EQ(f.button->geometry(), f.geometry) << f.name;
         EXPECT_EQ(f.button->focusPolicy(), Qt::NoFocus) << f.name;

@@ -9,6 +9,7 @@
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
 #include "tests/plugins/liblist/addonholder.h"
+#include "tests/plugins/liblist/pagebuttons.h"
 #include "tests/plugins/liblist/recordeddialogs.h"
 
 #include "mixwidgets/controls/clabeldisplay.h"
@@ -159,25 +160,9 @@ TEST_F(ScenePage, TheFormWithItsButtonColumnSpacersAndLists)
     EXPECT_EQ(page->minimumSize(), QSize(815, 220));
     EXPECT_EQ(page->frame62->width(), 52);
     EXPECT_EQ(page->frame5->size(), QSize(182, 40));
-    const struct {
-        COnOffButton* button;
-        const char* name;
-        QRect geometry;
-    } buttons[] = {
-        {page->onoffStore, "onoffStore", QRect(0, 81, 52, 15)},     {page->onoffRecall, "onoffRecall", QRect(0, 104, 52, 15)},
-        {page->onoffClear, "onoffClear", QRect(0, 389, 52, 15)},    {page->onoffUndo, "onoffUndo", QRect(0, 412, 52, 15)},
-        {page->onoffProtect, "onoffProtect", QRect(0, 461, 52, 15)}, {page->onoffFileOpen, "onoffFileOpen", QRect(5, 20, 38, 15)},
-        {page->onoffFileClose, "onoffFileClose", QRect(45, 20, 38, 15)},
-        {page->onoffFileSave, "onoffFileSave", QRect(85, 20, 38, 15)},
-        {page->onoffFileSaveAs, "onoffFileSaveAs", QRect(125, 20, 52, 15)},
-    };
-    for (const auto& b : buttons) {
-        EXPECT_EQ(b.button->objectName(), QString::fromLatin1(b.name));
-        EXPECT_EQ(b.button->geometry(), b.geometry) << b.name;
-        EXPECT_EQ(b.button->focusPolicy(), Qt::NoFocus) << b.name;
-        EXPECT_TRUE(b.button->text().isEmpty()) << b.name;
-        EXPECT_TRUE(b.button->isVisible()) << b.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPageButtons(*page));
+    for (COnOffButton* b : {page->onoffStore, page->onoffRecall, page->onoffClear, page->onoffUndo, page->onoffProtect})
+        EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
 
     // Each side: the main list at the top left, fixed 150 wide without
     // scroll bars, the spacer under it, the extra list over both rows.
