@@ -15,12 +15,15 @@
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
 #include "mixcore/link/coding/functioncoding.h"
+#include "parambind/imemapixtnd.h"
+#include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/tabs/cdkxtabwidget.h"
 #include "platform/host/editorids.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -37,7 +40,11 @@ protected:
         main()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main()));
     }
-    void TearDown() override { host.stop(); }
+    void TearDown() override
+    {
+        host.stop();
+        NS_Utilities::setQuestionFunction({});
+    }
 
     EditorPluginHost* plugins() const { return host.session()->editorPlugins(); }
     MainWindow* main() const { return host.session()->mainWindow(); }
@@ -136,6 +143,45 @@ TEST_F(LibraryManagerEndToEnd, TheConsolesLibraryKeySwitchesTheTabAndARepeatClos
     ASSERT_TRUE(host.console->streams().sendWindowControl("LIBRARY_", 4));
     ASSERT_TRUE(waitForTab(4));
     EXPECT_NE(libraryWindow(), nullptr);
+}
+
+// The input EQ and HA library files hold unsaved changes: closing the
+// window's frame asks once; Cancel keeps it open with its page, OK closes
+// it. A window left open when the program shuts down closes unasked.
+TEST_F(LibraryManagerEndToEnd, ClosingAsksOnceAboutTheUnsavedLibraryFiles)
+{
+    IMemAPIxtnd* extended = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(extended, nullptr);
+    ASSERT_EQ(extended->MAPI_setLibFileDirty(5, true), kOk);
+    ASSERT_EQ(extended->MAPI_setLibFileDirty(11, true), kOk);
+    QStringList asked;
+    bool answer = false;
+    NS_Utilities::setQuestionFunction([&](QWidget*, const QString& title, const QString& text) {
+        asked << title + QLatin1Char('|') + text;
+        return answer;
+    });
+
+    PluginTest::menuEntry(libraryMenu(), {QStringLiteral("Input EQ Library")})->trigger();
+    ASSERT_TRUE(waitForTab(4));
+    QPointer<QWidget> window = libraryWindow();
+    QPointer<QWidget> page = pageOf(window, 4);
+    ASSERT_NE(window->parentWidget(), nullptr);
+    EXPECT_FALSE(window->parentWidget()->close());
+    EXPECT_EQ(asked, QStringList({"RX8CV2|Library is not saved yet !\n\n(Input EQ/HA)"}));
+    EXPECT_EQ(libraryWindow(), window.data());
+    EXPECT_NE(page, nullptr);
+
+    answer = true;
+    asked.clear();
+    EXPECT_TRUE(window->parentWidget()->close());
+    EXPECT_EQ(asked.size(), 1);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return window.isNull() && page.isNull(); }));
+
+    PluginTest::menuEntry(libraryMenu(), {QStringLiteral("HA Library")})->trigger();
+    ASSERT_TRUE(waitForTab(10));
+    asked.clear();
+    host.stop();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
 }
 
 // Online: input channel 5 stored into entry 12 on the console shows in the
