@@ -5,6 +5,7 @@
 #include "parambind/imemapi.h"
 #include "parambind/imemapixtnd.h"
 #include "platform/host/editorids.h"
+#include "plugins/common/formbuilder.h"
 #include "plugins/libmanager/librarytabs.h"
 
 #include <QCloseEvent>
@@ -24,14 +25,6 @@ constexpr int kStackBottomMargin = 10;
 constexpr int kStackMinimumWidth = 760;
 constexpr int kStackMinimumHeight = 230;
 
-void setBackground(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 CLibrary::CLibrary(QWidget* parent, const char* name, Qt::WindowFlags fl)
@@ -41,7 +34,7 @@ CLibrary::CLibrary(QWidget* parent, const char* name, Qt::WindowFlags fl)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setMaximumSize(32767, 32767);
-    setBackground(this, kWindowColour);
+    NS_Form::setBackgroundColour(this, kWindowColour);
     QFont face = font();
     face.setFamilies({QStringLiteral("Tolvane Dot Font 1"), QStringLiteral("DejaVu Sans")});
     setFont(face);
@@ -51,7 +44,7 @@ CLibrary::CLibrary(QWidget* parent, const char* name, Qt::WindowFlags fl)
     CLibraryLayout->setSpacing(kLayoutSpacing);
 
     libTab = new CDKXTabWidget(this, "libTab");
-    setBackground(libTab, kTabColour);
+    NS_Form::setBackgroundColour(libTab, kTabColour);
     libTab->setTabWidth(kTabWidth);
     libTab->setEnblFontColor(kEnabledText);
     libTab->setDisablFontColor(kDisabledText);
