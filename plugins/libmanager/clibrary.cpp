@@ -35,8 +35,10 @@ CLibrary::CLibrary(QWidget* parent, const char* name, Qt::WindowFlags fl)
     setMinimumSize(kMinimumWidth, kMinimumHeight);
     setMaximumSize(32767, 32767);
     NS_Form::setBackgroundColour(this, kWindowColour);
+    // The console's face at the window's own size; the names are copies the
+    // toolkit's font cache may keep after the plug-in is unloaded.
     QFont face = font();
-    face.setFamilies({QStringLiteral("Tolvane Dot Font 1"), QStringLiteral("DejaVu Sans")});
+    face.setFamilies({QString::fromLatin1("Tolvane Dot Font 1"), QString::fromLatin1("DejaVu Sans")});
     setFont(face);
     CLibraryLayout = new QGridLayout(this);
     CLibraryLayout->setObjectName(QStringLiteral("CLibraryLayout"));
