@@ -21,6 +21,7 @@
 #include "mixwidgets/tabs/cdkxtabwidget.h"
 #include "platform/host/editorids.h"
 
+#include <QDataStream>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -143,6 +144,34 @@ TEST_F(LibraryManagerEndToEnd, TheConsolesLibraryKeySwitchesTheTabAndARepeatClos
     ASSERT_TRUE(host.console->streams().sendWindowControl("LIBRARY_", 4));
     ASSERT_TRUE(waitForTab(4));
     EXPECT_NE(libraryWindow(), nullptr);
+}
+
+// The window's tab, chosen by a click after it opened, goes into the
+// session's window section and comes back from it.
+TEST_F(LibraryManagerEndToEnd, ASessionReopensTheWindowAtTheTabItShowed)
+{
+    PluginTest::menuEntry(libraryMenu(), {QStringLiteral("Output EQ Library")})->trigger();
+    ASSERT_TRUE(waitForTab(5));
+    auto* tabs = libraryWindow()->findChild<CDKXTabWidget*>(QStringLiteral("libTab"));
+    tabs->changeTab(9);
+    ASSERT_TRUE(waitForTab(9));
+    HostClientServices* services = host.session()->clientServices();
+    QByteArray section;
+    {
+        QDataStream out(&section, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        ASSERT_EQ(services->CS_saveViaStream(out), kOk);
+    }
+    ASSERT_EQ(services->CS_closeWidget(nullptr), kOk);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return libraryWindow() == nullptr; }));
+
+    QDataStream in(section);
+    in.setVersion(QDataStream::Qt_3_3);
+    ASSERT_EQ(services->CS_loadViaStream(in), kOk);
+    ASSERT_TRUE(waitForTab(9));
+    QTest::qWait(100);
+    EXPECT_EQ(tabOf(libraryWindow()), 9);
+    EXPECT_EQ(pageOf(libraryWindow(), 5), nullptr);
 }
 
 // The input EQ and HA library files hold unsaved changes: closing the
