@@ -21,13 +21,17 @@
 #include "mixwidgets/tabs/cdkxtabwidget.h"
 #include "platform/host/editorids.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDataStream>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -210,6 +214,45 @@ TEST_F(LibraryManagerEndToEnd, ClosingAsksOnceAboutTheUnsavedLibraryFiles)
     ASSERT_TRUE(waitForTab(10));
     asked.clear();
     host.stop();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
+}
+
+// File > New Session asks once about the unsaved library files; with Yes
+// it closes the Library window without a second question.
+TEST_F(LibraryManagerEndToEnd, ANewSessionAsksOnceAndClosesTheWindowUnasked)
+{
+    ASSERT_EQ(host.api->MAPI_xtndInterface(nullptr)->MAPI_setLibFileDirty(8, true), kOk);
+    PluginTest::menuEntry(libraryMenu(), {QStringLiteral("Comp Library")})->trigger();
+    ASSERT_TRUE(waitForTab(3));
+    QStringList asked;
+    NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString& text) {
+        asked << text;
+        return false;
+    });
+    QAction* newSession = main()->findChild<QAction*>(QStringLiteral("newSessionAction"));
+    ASSERT_NE(newSession, nullptr);
+    // The library files' question goes ahead; the session itself is
+    // discarded.
+    QStringList boxes;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        boxes << box->text();
+        for (auto answer : {QMessageBox::Yes, QMessageBox::Discard, QMessageBox::No})
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+                return;
+            }
+    });
+    poll.start(10);
+    newSession->trigger();
+    poll.stop();
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.first().endsWith(QStringLiteral("(Comp)"))) << boxes.join('|').toStdString();
+    EXPECT_EQ(boxes.filter(QStringLiteral("Library")).size(), 1) << boxes.join('|').toStdString();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return libraryWindow() == nullptr; }));
     EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
 }
 
