@@ -2,6 +2,7 @@
 
 #include "host/closequery.h"
 
+#include "host/librarywindow.h"
 #include "host/linkstate.h"
 #include "host/mainwindow.h"
 #include "host/sessionstream.h"
@@ -199,7 +200,7 @@ HResult HostClientServices::CS_findWidget(const QUuid* editor, int subId, QWidge
         if (sub && !m_window->workspace()->subWindowList().contains(sub))
             continue;
         if (w && w->property(kEditorProperty).value<QUuid>() == *editor
-            && w->property(kSubIdProperty).toInt() == subId) {
+            && (w->property(kSubIdProperty).toInt() == subId || LibraryWindow::isOneWindowEditor(*editor))) {
             *window = w;
             return kOk;
         }
@@ -249,6 +250,26 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
     }
 }
 
+void HostClientServices::raise(QWidget* window)
+{
+    QWidget* frame = frameOf(window);
+    frame->show();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+        m_window->workspace()->setActiveSubWindow(sub);
+    } else {
+        frame->raise();
+        frame->activateWindow();
+    }
+}
+
+QVariant HostClientServices::stateOf(QWidget* window) const
+{
+    QVariant state;
+    if (IEditorExtensions* extensions = m_extensions ? m_extensions(window) : nullptr)
+        extensions->ppd_save(&state);
+    return state;
+}
+
 HResult HostClientServices::CS_startWidget(const QUuid* editor, int subId, QWidget** window, int reserved,
                                            int flag)
 {
@@ -260,19 +281,21 @@ HResult HostClientServices::CS_startWidget(const QUuid* editor, int subId, QWidg
         return kInvalidArg;
     if (!onGuiThread())
         return kFailure;
+    const bool hostedPage = LibraryWindow::isHostedPageRequest(*editor, flag);
     QWidget* found = nullptr;
-    if (CS_findWidget(editor, subId, &found) == kOk) {
-        // An open window is raised, never made twice.
-        if (flag == 1) {
-            QWidget* frame = frameOf(found);
-            frame->show();
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
-                m_window->workspace()->setActiveSubWindow(sub);
-            } else {
-                frame->raise();
-                frame->activateWindow();
-            }
+    if (!hostedPage && CS_findWidget(editor, subId, &found) == kOk) {
+        // The one Library window turns to another tab and is raised; no
+        // window is handed back, so that the console's window control does
+        // not take the request for a repeat and close it.
+        if (LibraryWindow::isOneWindowEditor(*editor) && LibraryWindow::shownSubId(stateOf(found)) != subId) {
+            if (m_selectPage)
+                m_selectPage(found, subId);
+            raise(found);
+            return kOk;
         }
+        // An open window is raised, never made twice.
+        if (flag == 1)
+            raise(found);
         if (window)
             *window = found;
         return kOk;
@@ -283,6 +306,14 @@ HResult HostClientServices::CS_startWidget(const QUuid* editor, int subId, QWidg
     const HResult result = m_opener(*editor, subId, &made);
     if (result != kOk || !made)
         return result != kOk ? result : kFailure;
+    // A page for the window that asked for it: that window places and owns it.
+    if (hostedPage) {
+        if (window)
+            *window = made;
+        else
+            delete made;
+        return kOk;
+    }
     if (flag == 1 && m_executor) {
         place(made, *editor, subId, false);
         // A modal dialog runs here and may be gone when it returns.
@@ -360,11 +391,14 @@ HResult HostClientServices::CS_saveViaStream(QDataStream& stream)
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         if (!sub || sub->isHidden())
             continue;
-        QVariant state;
-        if (IEditorExtensions* extensions = m_extensions ? m_extensions(w.data()) : nullptr)
-            extensions->ppd_save(&state);
-        records.append({w->property(kEditorProperty).value<QUuid>(), w->property(kSubIdProperty).toInt(),
-                        sub->geometry(), state});
+        const QVariant state = stateOf(w.data());
+        const QUuid editor = w->property(kEditorProperty).value<QUuid>();
+        int subId = w->property(kSubIdProperty).toInt();
+        // The Library window reopens at the tab it shows, which its state
+        // names as well.
+        if (const int shown = LibraryWindow::shownSubId(state); shown > 0 && LibraryWindow::isOneWindowEditor(editor))
+            subId = shown;
+        records.append({editor, subId, sub->geometry(), state});
     }
     stream << kSectionVersion << quint32(records.size());
     for (const WindowRecord& r : std::as_const(records)) {

@@ -30,6 +30,9 @@ public:
     using EditorExtensionsFinder = std::function<IEditorExtensions*(QWidget* window)>;
     // Readies the MIDI proxy before stored ports are handed to it.
     using PortPreparer = std::function<HResult()>;
+    // Turns an open editor window to a sub-identifier (GP_selectSubId of the
+    // plug-in that made it).
+    using PageSelector = std::function<HResult(QWidget* window, int subId)>;
 
     // Properties that mark a window with its editor and sub-identifier.
     static constexpr const char* kEditorProperty = "rx8cEditorId";
@@ -46,6 +49,7 @@ public:
     void setEditorExecutor(EditorExecutor executor) { m_executor = std::move(executor); }
     void setEditorExtensionsFinder(EditorExtensionsFinder finder) { m_extensions = std::move(finder); }
     void setPortPreparer(PortPreparer preparer) { m_preparePorts = std::move(preparer); }
+    void setPageSelector(PageSelector selector) { m_selectPage = std::move(selector); }
 
     // IClientServices. Window operations answer 0x80000008 off the GUI thread;
     // the link state and status may be set from any thread.
@@ -54,7 +58,12 @@ public:
     // The port preparer's answer; 0x80000008 without one (no MIDI proxy).
     HResult CS_preparePorts() override;
     HResult CS_showHelp(const QString& key) override;
+    // The open window of the editor and sub-identifier; the Library window
+    // for any of its sub-identifiers (host/librarywindow.h).
     HResult CS_findWidget(const QUuid* editor, int subId, QWidget** window) override;
+    // Raises (flag 1) or hands back an open window, or makes, binds and
+    // places a new one (shown with flag 1). The Library window and the pages
+    // it asks for follow their own rules (host/librarywindow.h).
     HResult CS_startWidget(const QUuid* editor, int subId, QWidget** window, int reserved, int flag) override;
     HResult CS_closeWidget(QWidget* window) override;
     HResult CS_resetWidgets(int reserved) override;
@@ -82,12 +91,17 @@ private:
     // The editor window, or the workspace frame around it.
     static QWidget* frameOf(QWidget* window);
     void place(QWidget* window, const QUuid& editor, int subId, bool show);
+    // Shows the window's frame and makes it the active one.
+    void raise(QWidget* window);
+    // The window's own state (ppd_save), or an invalid variant.
+    QVariant stateOf(QWidget* window) const;
 
     QPointer<MainWindow> m_window;
     EditorOpener m_opener;
     EditorExecutor m_executor;
     EditorExtensionsFinder m_extensions;
     PortPreparer m_preparePorts;
+    PageSelector m_selectPage;
     QList<QPointer<QWidget>> m_windows;
     SyncContext* m_syncContext = nullptr;
 };

@@ -334,6 +334,17 @@ void EditorPluginHost::attach(HostClientServices& services)
         [this](const QUuid& editor, int subId, QWidget** window) { return createWindow(editor, subId, window); });
     services.setEditorExecutor([this](QWidget* window) { return executeWindow(window); });
     services.setEditorExtensionsFinder([this](QWidget* window) { return extensionsOf(window); });
+    services.setPageSelector([this](QWidget* window, int subId) { return selectSubId(window, subId); });
+}
+
+HResult EditorPluginHost::selectSubId(QWidget* window, int subId)
+{
+    if (!window)
+        return kNullPointer;
+    for (const Window& w : std::as_const(m_windows))
+        if (w.window == window)
+            return w.plugin->addOn->GP_selectSubId(window, subId);
+    return kFailure;
 }
 
 HResult EditorPluginHost::openEditor(const QUuid& editor, int subId, QWidget** window)

@@ -68,6 +68,9 @@ public:
     HResult executeWindow(QWidget* window);
     // The IEditorExtensions part of a window this host opened, or null.
     IEditorExtensions* extensionsOf(QWidget* window) const;
+    // GP_selectSubId of the plug-in that made the window; 0x80000008 for a
+    // window not made here.
+    HResult selectSubId(QWidget* window, int subId);
     // Makes the client services open and run editors through this host.
     void attach(HostClientServices& services);
     // Opens an editor through the client services, as a menu does.

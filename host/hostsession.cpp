@@ -313,6 +313,7 @@ void HostSession::shutdown()
         m_services->setEditorOpener({});
         m_services->setEditorExecutor({});
         m_services->setPortPreparer({});
+        m_services->setPageSelector({});
     }
     if (m_plugins) {
         m_plugins->shutdown();

@@ -27,6 +27,7 @@ namespace {
 constexpr int kSessionFile = 0;
 constexpr int kConsoleImage = 1;
 constexpr int kHostDocument = 2;
+constexpr int kLastLibFileKind = 11; // library files are kept for kinds 0 to 11
 
 bool isSession(int kind) { return kind == kSessionFile || kind == kHostDocument; }
 
@@ -80,6 +81,28 @@ bool CorvoIMemAPIQObject::canResetLibFile(QWidget* parent) const
     return !memory || memory->canResetLibFile(parent);
 }
 
+// The kinds whose library file is marked unsaved.
+QList<int> CorvoIMemAPIQObject::markedLibFiles() const
+{
+    QList<int> kinds;
+    if (CorvoIMemAPI* memory = api())
+        for (int kind = 0; kind <= kLastLibFileKind; ++kind)
+            if (memory->MAPI_libFileDirty(kind, nullptr))
+                kinds << kind;
+    return kinds;
+}
+
+// Agreeing to drop the library files clears their marks; when the new
+// session or the load then does not go through, the pages still hold those
+// files, so their marks come back (else the next new session would close
+// them unasked).
+void CorvoIMemAPIQObject::restoreLibFileMarks(const QList<int>& kinds) const
+{
+    if (CorvoIMemAPI* memory = api())
+        for (int kind : kinds)
+            memory->MAPI_setLibFileDirty(kind, true);
+}
+
 void CorvoIMemAPIQObject::postInitialSync()
 {
     CMarshallDispatcher::post(new TMarshallEvent(this, &CorvoIMemAPI::doInitialSync_bridge));
@@ -94,11 +117,14 @@ void CorvoIMemAPIQObject::DSL_newSession()
     if (!memApi)
         return;
     QWidget* parent = workspaceParent();
+    const QList<int> marked = markedLibFiles();
     if (canResetLibFile(parent)) {
         memApi->MAPI_setIgnoreIntermediateChanges(true);
         DSL_discardCurrentDocument(parent, kSessionFile);
         if (!DSL_documentDirty())
             DSL_eraseCurrentDocument(1);
+        else
+            restoreLibFileMarks(marked);
         memApi->MAPI_setIgnoreIntermediateChanges(false);
     }
     postInitialSync();
@@ -106,9 +132,15 @@ void CorvoIMemAPIQObject::DSL_newSession()
 
 HResult CorvoIMemAPIQObject::DSL_load(QWidget* parent, int kind)
 {
-    if (!api() || !canResetLibFile(workspaceParent()))
+    if (!api())
         return kCancelled;
-    return TDocuSaveLoad::DSL_load(parent, kind);
+    const QList<int> marked = markedLibFiles();
+    if (!canResetLibFile(workspaceParent()))
+        return kCancelled;
+    const HResult result = TDocuSaveLoad::DSL_load(parent, kind);
+    if (result != kOk)
+        restoreLibFileMarks(marked);
+    return result;
 }
 
 void CorvoIMemAPIQObject::DSL_eraseCurrentDocument(int resetHost)

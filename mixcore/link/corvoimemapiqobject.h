@@ -13,6 +13,7 @@
 #include "platform/deskutil/tdocusaveload.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -161,6 +162,8 @@ private:
     bool onGuiThread() const;
     // Whether library files with unsaved changes may be dropped.
     bool canResetLibFile(QWidget* parent) const;
+    QList<int> markedLibFiles() const;
+    void restoreLibFileMarks(const QList<int>& kinds) const;
     QWidget* workspaceParent() const;
     HResult saveSession(QDataStream& stream, int kind);
     HResult loadSession(QDataStream& stream, int kind);

@@ -3,6 +3,9 @@
 // records what the box asked.
 
 #include <QAbstractButton>
+#include <QFileDialog>
+#include <QList>
+#include <QPointer>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -38,6 +41,39 @@ struct QuestionAnswer {
                 QTest::keyClick(box, Qt::Key_Escape);
             else if (QAbstractButton* button = box->button(answer))
                 button->click();
+        });
+        poll.start(10);
+    }
+};
+
+// Answers every modal question box in turn with the next of the given
+// buttons (No by the Escape key once they run out) and records their texts;
+// a file dialog is cancelled and counted.
+struct QuestionsInTurn {
+    QList<QMessageBox::StandardButton> answers;
+    QStringList texts;
+    int fileDialogs = 0;
+    QTimer poll;
+    QPointer<QWidget> last;
+
+    explicit QuestionsInTurn(QList<QMessageBox::StandardButton> inTurn) : answers(std::move(inTurn))
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == last)
+                return;
+            last = modal;
+            if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                ++fileDialogs;
+                chooser->reject();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                texts << box->text();
+                const QMessageBox::StandardButton answer = answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
+                if (QAbstractButton* button = answer == QMessageBox::No ? nullptr : box->button(answer))
+                    button->click();
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+            }
         });
         poll.start(10);
     }

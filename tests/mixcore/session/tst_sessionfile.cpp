@@ -4,6 +4,8 @@
 
 #include "sessiontestsupport.h"
 
+#include "tests/common/questionanswer.h"
+
 namespace {
 
 // A version record as the stream writes it: type, byte count, UTF-16BE.
@@ -275,6 +277,48 @@ TEST_F(SessionFileTest, ANewSessionResetsTheMemoryAndTheWindows)
     const Selections defaults = selections();
     EXPECT_FALSE(defaults == (Selections {4, 6, 5}));
     EXPECT_EQ(api->MAPI_ignoreIntermediateChanges(), kFailure); // set back
+}
+
+// A library page's unsaved file is marked; agreeing to drop it before a new
+// session or an open that then does not go through (the session question
+// cancelled, the file dialog cancelled) keeps the mark, so the next new
+// session asks again instead of closing the page's file unasked.
+TEST_F(SessionFileTest, LibraryFileMarksOutliveANewOrOpenThatDoesNotGoThrough)
+{
+    constexpr int kInputEQ = 5;
+    using Answers = QList<QMessageBox::StandardButton>;
+    const QString libraryQuestion =
+        QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input EQ)");
+    ASSERT_EQ(api->MAPI_setLibFileDirty(kInputEQ, true), kOk);
+
+    {
+        SCOPED_TRACE("new session, its own question cancelled");
+        companion()->DSL_setDocumentDirty(true);
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes, QMessageBox::Cancel});
+        companion()->DSL_newSession();
+        ASSERT_EQ(dialogs.texts.size(), 2);
+        EXPECT_EQ(dialogs.texts[0], libraryQuestion);
+        EXPECT_EQ(sectionServices.closes, 0);
+        EXPECT_TRUE(companion()->DSL_documentDirty());
+        EXPECT_TRUE(api->MAPI_libFileDirty(kInputEQ, nullptr));
+    }
+    {
+        SCOPED_TRACE("open, the file dialog cancelled");
+        companion()->DSL_setDocumentDirty(false);
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        EXPECT_EQ(companion()->DSL_load(nullptr, 0), kCancelled);
+        EXPECT_EQ(dialogs.texts, QStringList {libraryQuestion});
+        EXPECT_EQ(dialogs.fileDialogs, 1);
+        EXPECT_TRUE(api->MAPI_libFileDirty(kInputEQ, nullptr));
+    }
+    {
+        SCOPED_TRACE("new session that goes through: one question, the mark dropped");
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        companion()->DSL_newSession();
+        EXPECT_EQ(dialogs.texts, QStringList {libraryQuestion});
+        EXPECT_EQ(sectionServices.closes, 1);
+        EXPECT_FALSE(api->MAPI_libFileDirty(kInputEQ, nullptr));
+    }
 }
 
 } // namespace

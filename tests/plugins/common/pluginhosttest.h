@@ -9,6 +9,7 @@
 #include "host/editorpluginhost.h"
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
+#include "mixwidgets/tabs/cdkxtabwidget.h"
 #include "parambind/imemapi.h"
 
 #include <QAction>
@@ -87,6 +88,15 @@ inline QAction* allEditorsEntry(MainWindow& main, const QString& title, QStringL
             entry = a;
     }
     return entry;
+}
+
+// The tab the shown Library window (the library manager) shows; -1 while it
+// shows none, or when no Library window shows.
+inline int libraryWindowTab()
+{
+    QWidget* manager = visibleWidget(QStringLiteral("Library Window"));
+    auto* tabs = manager ? manager->findChild<CDKXTabWidget*>(QStringLiteral("libTab")) : nullptr;
+    return tabs ? tabs->tabId() : -1;
 }
 
 // The entry at the end of a menu path under the menu (titles without their

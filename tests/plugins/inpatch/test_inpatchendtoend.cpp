@@ -26,14 +26,6 @@ using PluginTest::allEditorsEntry;
 
 class InPatchEndToEnd : public HostTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(HostTest::SetUp());
-        // The library manager's stand-in, beside the plug-ins of the host.
-        ASSERT_TRUE(host.session()->editorPlugins()->loadPlugin(QStringLiteral(RX8C_FAKE_LIBRARY_MANAGER)))
-            << host.session()->editorPlugins()->messages().join('\n').toStdString();
-    }
-
     // Opened as the user opens it: Windows > All Editors > InputInsert Editor.
     QWidget* openFromMenu()
     {
@@ -96,9 +88,9 @@ TEST_F(InPatchEndToEnd, OpenedFromItsMenuTheWindowPatchesOnTheConsole)
     auto* library = window->findChild<COnOffButton*>(QStringLiteral("libraryButton"));
     ASSERT_NE(library, nullptr);
     QTest::mouseClick(library, Qt::LeftButton, {}, QPoint(20, 7));
-    QWidget* manager = PluginTest::visibleWidget(QStringLiteral("FakeLibraryManager"));
-    ASSERT_NE(manager, nullptr) << "the library manager was not asked for";
-    EXPECT_EQ(manager->property("page").toInt(), 7);
+    // The Library window turns to the INPUT PATCH tab.
+    EXPECT_TRUE(TestWait::waitUntil([] { return PluginTest::libraryWindowTab() == 6; }))
+        << "the library manager was not asked for";
 }
 
 TEST_F(InPatchEndToEnd, APictureOfTheWindowInUse)

@@ -10,15 +10,16 @@
 // Windows > Library reaches the console, one stored on the console shows on
 // the page, and a scene file left unsaved makes File > New ask. Windows >
 // Library opens the scene memory and the time-code event list, which
-// follows the console's valid events and the event it plays. The scene
-// page, a library page and the event list are kept as pictures beside the
-// test build (at scale 1 and, in a second run, at 2).
+// follows the console's valid events and the event it plays. A library page
+// with an unsaved file makes File > Open and File > New ask about it once.
+// The scene page, a library page and the event list are kept as pictures
+// beside the test build (at scale 1 and, in a second run, at 2).
 
-#include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
 #include "tests/plugins/liblist/filerows.h"
+#include "tests/common/questionanswer.h"
 
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
@@ -29,6 +30,8 @@
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/list/cpairedlistwidge.h"
+#include "parambind/imemapixtnd.h"
+#include "platform/deskutil/tdocusaveload.h"
 #include "platform/host/editorids.h"
 
 #include <QElapsedTimer>
@@ -360,6 +363,56 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheInputEQPageWhoseStoredEntryReachesTheC
                                                           QStringLiteral("liblist_input_eq_page")));
 }
 
+// A library page whose file side holds an unsaved store: File > Open and
+// File > New ask about the library file once (the page's own discard
+// question is not asked again); an open cancelled at its file dialog keeps
+// the file marked, and the new session then closes the page.
+TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesNewAndOpenAskOnce)
+{
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+    host.session()->mainWindow()->show();
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    QWidget* page = open(6);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
+    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+    ASSERT_NE(fileList, nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_FALSE(fileList->rows().isEmpty());
+    CListWidgeItem* row = fileList->rows().first();
+    QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {}, fileList->visualItemRect(row).center());
+    ASSERT_TRUE(fileList->hasFocus() && row->isSelected());
+    QTest::mouseClick(store, Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return xtnd->MAPI_libFileDirty(5, nullptr); }));
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    session->DSL_setDocumentDirty(false);
+
+    MainWindow* window = host.session()->mainWindow();
+    const QString question =
+        QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input EQ)");
+    using Answers = QList<QMessageBox::StandardButton>;
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        window->findChild<QAction*>(QStringLiteral("openSessionAction"))->trigger();
+        EXPECT_EQ(dialogs.texts, QStringList {question});
+        EXPECT_EQ(dialogs.fileDialogs, 1);
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(5, nullptr));
+        EXPECT_TRUE(pages(QStringLiteral("Library list window")).contains(page));
+    }
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        window->findChild<QAction*>(QStringLiteral("newSessionAction"))->trigger();
+        EXPECT_EQ(dialogs.texts, QStringList {question});
+        EXPECT_EQ(dialogs.fileDialogs, 0);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return pages(QStringLiteral("Library list window")).isEmpty(); }));
+    }
+}
+
 TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFollowingTheConsole)
 {
     MainWindow* main = host.session()->mainWindow();
@@ -486,7 +539,8 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheScenePageFromTheMenuWhoseStoredSceneRe
 }
 
 // A scene stored into the file through the extra list leaves the file
-// unsaved: File > New asks about it once, and answered No keeps it.
+// unsaved: File > New asks about the scene file once (the page's own discard
+// question is not asked again) and then closes the page.
 TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
 {
     QWidget* page = open(1);
@@ -505,15 +559,14 @@ TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
         QTest::mouseClick(store, Qt::LeftButton);
         ASSERT_TRUE(TestWait::waitUntil([&] { return row->isValid(); }));
     }
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    session->DSL_setDocumentDirty(false);
 
-    QAction* newSession = host.session()->mainWindow()->findChild<QAction*>(QStringLiteral("newSessionAction"));
-    ASSERT_NE(newSession, nullptr);
-    TestDialogs::QuestionAnswer question;
-    question.answerNext(QMessageBox::No);
-    newSession->trigger();
-    EXPECT_TRUE(question.asked);
-    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Library file has been modified."))) << question.text.toStdString();
-    EXPECT_TRUE(question.text.endsWith(QStringLiteral("(Scene)"))) << question.text.toStdString();
-    EXPECT_TRUE(row->isValid());
-    EXPECT_FALSE(pages(QStringLiteral("SceneWindow")).isEmpty());
+    using Answers = QList<QMessageBox::StandardButton>;
+    TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+    host.session()->mainWindow()->findChild<QAction*>(QStringLiteral("newSessionAction"))->trigger();
+    EXPECT_EQ(dialogs.texts,
+              QStringList {QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Scene)")});
+    EXPECT_TRUE(TestWait::waitUntil([&] { return pages(QStringLiteral("SceneWindow")).isEmpty(); }));
 }
