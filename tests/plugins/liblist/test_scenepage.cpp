@@ -457,11 +457,13 @@ TEST_F(ScenePage, TheFileIsUnsavedAfterEveryChangeOfItsScenes)
 TEST_F(ScenePage, TheCloseQueryAnswersForTheFileSide)
 {
     ASSERT_NO_FATAL_FAILURE(emptyFile());
-    ASSERT_NO_FATAL_FAILURE(focusRow(page->cListFile, 1));
+    ASSERT_NO_FATAL_FAILURE(focusRow(page->cListFile2, 1));
     page->MainStoreEvent();
     ASSERT_TRUE(page->cListFile->rows()[1]->isValid());
+    ASSERT_FALSE(page->libFile().DSL_documentDirty());
 
-    // False asks about the unsaved file and empties nothing, whatever the
+    // False asks about the unsaved file (also when only the extra list's
+    // document knows of the change) and empties nothing, whatever the
     // answer.
     {
         TestDialogs::QuestionAnswer discard;
