@@ -156,6 +156,23 @@ void CDKXTabBar::wheelEvent(QWheelEvent* event)
     event->ignore();
 }
 
+// A label wider than its tab is narrowed to fit rather than cut at both
+// ends (the console's own dot font is narrower than the fallback font).
+void CDKXTabBar::drawLabel(QPainter& painter, const QRect& room, const QString& label)
+{
+    const int wide = painter.fontMetrics().horizontalAdvance(label);
+    const int fits = room.width() - 2;
+    if (wide <= fits || fits <= 0) {
+        painter.drawText(room, Qt::AlignHCenter | Qt::AlignTop, label);
+        return;
+    }
+    painter.save();
+    painter.translate(room.left() + 1, room.top());
+    painter.scale(qreal(fits) / wide, 1.0);
+    painter.drawText(QRect(0, 0, wide, room.height()), Qt::AlignHCenter | Qt::AlignTop, label);
+    painter.restore();
+}
+
 void CDKXTabBar::paintEvent(QPaintEvent*)
 {
     const CDKXTabWidget* tabs = owner();
@@ -191,7 +208,7 @@ void CDKXTabBar::paintEvent(QPaintEvent*)
             QRect text = fill;
             text.setTop(u + 4);
             painter.setPen(current ? currentText : otherText);
-            painter.drawText(text, Qt::AlignHCenter | Qt::AlignTop, m_labels.value(i));
+            drawLabel(painter, text, m_labels.value(i));
             const QPoint edge[] = {{X + 3, 19},         {X + 3, u + 4},     {X + 6, u + 1},
                                    {X + W - 5, u + 1}, {X + W - 2, u + 4}, {X + W - 2, 19}};
             painter.setPen(outline);

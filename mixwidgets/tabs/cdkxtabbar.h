@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QTabBar>
 
+class QPainter;
+
 class CDKXTabWidget;
 
 class CDKXTabBar : public QTabBar {
@@ -61,6 +63,7 @@ private:
     // Makes the tab at the index current and reports it.
     void choose(int index);
     CDKXTabWidget* owner() const;
+    static void drawLabel(QPainter& painter, const QRect& room, const QString& label);
 
     QStringList m_labels;
     QList<int> m_identifiers;

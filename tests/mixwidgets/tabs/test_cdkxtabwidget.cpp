@@ -312,3 +312,29 @@ TEST_F(TabWidgetTest, WidgetPaintsARoundedPageOutline)
     lone.resize(200, 20);
     EXPECT_EQ(lone.grab().toImage().pixelColor(190, 5), CDKXTabBar::defaultBackground());
 }
+
+// A label wider than its tab is narrowed into it rather than cut at both
+// sides: a label of two words far apart shows both, near the tab's sides.
+TEST_F(TabWidgetTest, ALabelWiderThanItsTabIsNarrowedIntoIt)
+{
+    QPalette p = tabs->palette();
+    p.setColor(QPalette::Window, Qt::black);
+    tabs->setPalette(p);
+    tabs->setTabBGColour(Qt::black);
+    tabs->setEnblFontColor(Qt::white);
+    tabs->setTabWidth(40);
+    tabs->setTitleString(QStringLiteral("MM") + QString(16, QLatin1Char(' ')) + QStringLiteral("MM"));
+    const QImage image = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Ink: any pixel of the label's rows brighter than the dark tab.
+    const auto inked = [&image](int left, int right) {
+        for (int y = 5; y <= 16; ++y)
+            for (int x = left; x <= right; ++x)
+                if (qGray(image.pixel(x, y)) > 60)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inked(5, 12)) << "first word";
+    EXPECT_TRUE(inked(28, 35)) << "last word";
+    EXPECT_FALSE(inked(15, 25)) << "nothing between";
+    EXPECT_FALSE(inked(38, 120)) << "nothing past the tab";
+}
