@@ -8,6 +8,7 @@
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
 #include "tests/plugins/liblist/addonholder.h"
+#include "tests/plugins/liblist/focusedrow.h"
 #include "tests/plugins/liblist/pagebuttons.h"
 #include "tests/plugins/liblist/recordeddialogs.h"
 
@@ -84,15 +85,7 @@ protected:
         page->show();
         page->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(page));
-        list->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(list->hasFocus());
-        const QList<CListWidgeItem*> rows = list->rows();
-        ASSERT_GT(rows.size(), index);
-        list->clearSelection();
-        list->setCurrentItem(rows[index]);
-        list->setRowSelected(rows[index], true);
-        list->slotSelectionChanged();
+        focusListRow(list, index);
     }
     // A click that the window does not take for the second click of a
     // double click.

@@ -9,6 +9,7 @@
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
 #include "tests/plugins/liblist/addonholder.h"
+#include "tests/plugins/liblist/focusedrow.h"
 #include "tests/plugins/liblist/pagebuttons.h"
 #include "tests/plugins/liblist/recordeddialogs.h"
 
@@ -97,15 +98,7 @@ protected:
     void focusRow(CListWidge* list, int index)
     {
         ASSERT_NO_FATAL_FAILURE(showActive());
-        list->setFocus();
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(list->hasFocus());
-        const QList<CListWidgeItem*> rows = list->rows();
-        ASSERT_GT(rows.size(), index);
-        list->clearSelection();
-        list->setCurrentItem(rows[index]);
-        list->setRowSelected(rows[index], true);
-        list->slotSelectionChanged();
+        focusListRow(list, index);
     }
     void noFocus()
     {
