@@ -183,7 +183,7 @@ void CLibTemplateScene::goSetupWindow(IMemAPI* pMemApi, int iLib, QString strTit
                                       QString strColWidths, QString strColWidths2, bool, bool bShowProtectButton)
 {
     m_iLib = iLib;
-    // 1. Titles and widths.
+    // Titles and widths.
     const struct {
         CPairedListWidge* list;
         const QString& titles;
@@ -203,7 +203,7 @@ void CLibTemplateScene::goSetupWindow(IMemAPI* pMemApi, int iLib, QString strTit
         list->setClear(onoffClear);
         list->setUndo(onoffUndo);
     };
-    // 2, 3. The console lists.
+    // The console lists.
     const struct {
         CLibTemplateMemApi& filler;
         CPairedListWidge* list;
@@ -215,14 +215,14 @@ void CLibTemplateScene::goSetupWindow(IMemAPI* pMemApi, int iLib, QString strTit
         c.filler.getValues(iLib);
         registerButtons(c.list);
     }
-    // 4. The protect button.
+    // The protect button.
     if (bShowProtectButton) {
         cListInternal->setProtect(onoffProtect);
         cListInternal2->setProtect(onoffProtect);
     } else {
         onoffProtect->hide();
     }
-    // 5, 6. The file lists, each with its document, both showing the name.
+    // The file lists, each with its document, both showing the name.
     const struct {
         CLibTemplateFile& document;
         CPairedListWidge* list;
@@ -234,34 +234,34 @@ void CLibTemplateScene::goSetupWindow(IMemAPI* pMemApi, int iLib, QString strTit
         f.document.getValues(iLib);
         registerButtons(f.list);
     }
-    // 7.
+    // The file lists take the protect button too.
     if (bShowProtectButton) {
         cListFile->setProtect(onoffProtect);
         cListFile2->setProtect(onoffProtect);
     }
-    // 8. The other-side lists.
+    // The other-side lists.
     cListFile->linkedList = cListInternal;
     cListFile2->linkedList = cListInternal;
     cListInternal->linkedList = cListFile;
     cListInternal2->linkedList = cListFile;
-    // 9. The extra lists leave number and title to the main lists.
+    // The extra lists leave number and title to the main lists.
     for (CPairedListWidge* extra : {cListFile2, cListInternal2})
         for (int column = 0; column < kMainColumns && column < extra->columnCount(); ++column) {
             extra->header()->setSectionResizeMode(column, QHeaderView::Interactive);
             extra->setColumnHidden(column, true);
         }
-    // 10. Pairing, and the keys of the main lists.
+    // Pairing, and the keys of the main lists.
     cListFile->setPair(cListFile2);
     cListFile2->setPair(cListFile);
     cListFile->installEventFilter(this);
     cListInternal->installEventFilter(this);
     cListInternal->setPair(cListInternal2);
     cListInternal2->setPair(cListInternal);
-    // 11. Changes of the scene memory repaint the console lists.
+    // Changes of the scene memory repaint the console lists.
     if (pMemApi)
         pMemApi->MAPI_signalSlot(SIGNAL(libAttrChanged(int, int, int)), this, SLOT(libAttrChanged(int, int, int)),
                                  true);
-    // 12, 13. The operation rules of the console lists; the file lists get
+    // The operation rules of the console lists; the file lists get
     // none.
     IMemAPIxtnd* xtnd = NSLibRules::extendedInterface(pMemApi);
     for (CPairedListWidge* list : {cListInternal, cListInternal2})
