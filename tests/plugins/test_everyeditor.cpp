@@ -269,6 +269,10 @@ TEST_F(EveryEditorTest, EachEditorOpensShowsRepaintsAndCloses)
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(window->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window->window()));
+        // What the window posted to itself while opening (the Library
+        // window turns to its tab that way) runs before the picture.
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(window.isNull());
         nameFields += waitForTheConsolesAnswers(window);
 
         window->repaint();
