@@ -6,6 +6,9 @@
 // console list, and the console's "LIBRARY_" key switches the window's tab,
 // closes it when repeated and opens it again. The window is kept as a
 // picture beside the test build (at scale 1 and, in a second run, at 2).
+// Both windows of the Library menu, opened from it online, write nothing
+// while looked at, and their clicks, typed titles and drags reach the
+// console and undo.
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
@@ -14,7 +17,11 @@
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
+#include "mixcore/library/librarybase.h"
+#include "mixcore/library/libids.h"
 #include "mixcore/link/coding/functioncoding.h"
+#include "mixcore/link/coding/messageview.h"
+#include "mixwidgets/controls/cnameeditor.h"
 #include "parambind/imemapixtnd.h"
 #include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/list/clistwidge.h"
@@ -24,6 +31,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDataStream>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QStyleHints>
+#include <QWheelEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -32,6 +43,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -294,4 +307,179 @@ TEST_F(LibraryManagerEndToEnd, PictureOfTheWindowWhoseHostedPageFollowsAStoreOnT
     ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*window, QSize(870, 600),
                                                           QStringLiteral(RX8C_ARTEFACT_DIR "/libmanager"),
                                                           QStringLiteral("library_window_input_ch")));
+}
+
+namespace {
+
+// A window of Windows > Library with a console list of entries: the scene
+// memory page, and the Library window at its INPUT CH tab.
+struct MenuWindowCase {
+    const char* entry;
+    int kind;
+    QByteArray functionKind;
+    QSize formSize;
+    int number; // a user entry, empty on a new console
+};
+
+} // namespace
+
+// Opened from Windows > Library the way a user opens them, online: each
+// window holds its form's size; looking (the wheel over the lists, another
+// channel selected on the console, a library stored on the console) writes
+// nothing; a click on Store, a title typed into the list and a row dragged
+// onto the next one reach the console, and the Undo button takes each back
+// there too.
+TEST_F(LibraryManagerEndToEnd, EditsInTheLibraryMenusWindowsReachTheConsoleAndUndo)
+{
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+    main()->resize(1500, 950);
+    main()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main()));
+
+    const MenuWindowCase cases[] = {
+        {"Scene Memory", 0, "SCENE___", QSize(815, 538), 5},
+        {"Input CH Library", 3, "INCHNNL_", QSize(870, 600), 20},
+    };
+    // Both windows are looked at first, then edited: the library status an
+    // edit leaves in the editor goes to the console with the next library
+    // change, which looking would then be charged with.
+    for (const bool editing : {false, true})
+    for (const MenuWindowCase& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + (editing ? ", editing" : ", looking"));
+        const auto hasData = [&](int number) {
+            return host.console->consoleLibrary(c.kind, [number](CLibraryBase& l) {
+                return std::int32_t(l.HasValidData(std::uint16_t(number), false));
+            });
+        };
+        const auto title = [&](int number) {
+            char text[17] = {};
+            host.console->consoleLibrary(c.kind, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(number), text); });
+            return QString::fromLatin1(text, 16);
+        };
+        const auto editorStores = [&] {
+            QList<int> numbers;
+            for (const QByteArray& m : host.console->received()) {
+                NS_SyncUtil::TMessageView view;
+                NS_SyncUtil::TFunctionMsg f;
+                if (NS_SyncUtil::parseMessage(m, NS_SyncUtil::kAnyDevice, view) == 0
+                    && NS_SyncUtil::decodeFunction(view, NS_SyncUtil::TSender::Editor, f) == 0
+                    && f.name == "LibStr__" && f.kind == c.functionKind && !f.pairs.empty())
+                    numbers << f.pairs[0];
+            }
+            return numbers;
+        };
+        const auto settled = [&] {
+            return TestWait::waitUntil([&] {
+                const int before = host.console->storedChanges();
+                QTest::qWait(150);
+                return host.console->waitUntilDelivered(TestWait::kDeadlineMs) && host.console->storedChanges() == before;
+            });
+        };
+        ASSERT_EQ(hasData(c.number), 0);
+        ASSERT_EQ(hasData(c.number + 1), 0);
+        const auto closeWindow = [&](QWidget* window) {
+            window->parentWidget()->close();
+            return TestWait::waitUntil([&] { return !window->isVisible(); });
+        };
+
+        QAction* entry = PluginTest::menuEntry(libraryMenu(), {QString::fromLatin1(c.entry)});
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        QWidget* window = nullptr;
+        ASSERT_TRUE(TestWait::waitUntil([&] {
+            const QMdiSubWindow* sub = main()->workspace()->activeSubWindow();
+            window = sub ? sub->widget() : nullptr;
+            return window && (c.kind != 3 || (tabOf(window) == 0 && pageOf(window, 0)));
+        }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->size(), c.formSize);
+        QWidget* page = c.kind == 3 ? pageOf(window, 0) : window;
+        CListWidge* list = consoleList(page);
+        auto* store = page->findChild<QAbstractButton*>(QStringLiteral("onoffStore"));
+        auto* undo = page->findChild<QAbstractButton*>(QStringLiteral("onoffUndo"));
+        ASSERT_TRUE(list && store && undo);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return list->rowOfNumber(c.number + 1) != nullptr; }));
+
+        if (!editing) {
+            // Looking writes nothing.
+            ASSERT_TRUE(settled());
+            const int changes = host.console->storedChanges();
+            host.console->clearReceived();
+            const QPointF centre(list->viewport()->width() / 2.0, list->viewport()->height() / 2.0);
+            for (int delta : {-120, -120, 120}) {
+                QWheelEvent wheel(centre, list->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(list->viewport(), &wheel);
+            }
+            EXPECT_TRUE(host.console->changeOnConsole(287, libid::kKeySelectSelCh, 0, 3));
+            NS_SyncUtil::TFunctionMsg consoleStore;
+            consoleStore.name = "LibStr__";
+            consoleStore.kind = c.functionKind;
+            consoleStore.pairs = {std::uint16_t(c.number + 10), std::uint16_t(c.kind == 3 ? 2 : 0)};
+            ASSERT_EQ(host.console->libraryChangeOnConsole(consoleStore), 0);
+            QTest::qWait(900); // past the page's repaint after a library change
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(host.console->storedChanges(), changes);
+            EXPECT_TRUE(editorStores().isEmpty());
+            ASSERT_TRUE(closeWindow(window));
+            continue;
+        }
+
+        // A click on Store.
+        const auto select = [&](int number) {
+            CListWidgeItem* row = list->rowOfNumber(number);
+            if (!row)
+                return false;
+            list->scrollToItem(row);
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+            return list->hasFocus() && row->isSelected();
+        };
+        // Clicks apart enough not to be taken for a double click.
+        const auto click = [](QAbstractButton* button) {
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        window->activateWindow();
+        ASSERT_TRUE(select(c.number));
+        click(store);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return hasData(c.number) != 0; }));
+        EXPECT_EQ(editorStores(), QList<int> {c.number});
+        click(undo);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return hasData(c.number) == 0; })) << "store undone";
+
+        // A title typed into the list.
+        click(store);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return hasData(c.number) != 0; }));
+        const QString stored = title(c.number);
+        CListWidgeItem* row = list->rowOfNumber(c.number);
+        const QPoint titleCell(list->columnViewportPosition(1) + 20, list->visualItemRect(row).center().y());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, titleCell);
+        CNameEditor* editor = list->nameEditor();
+        ASSERT_TRUE(editor && editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Typed"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return title(c.number).startsWith(QStringLiteral("Typed ")); }));
+        ASSERT_TRUE(list->hasFocus());
+        click(undo);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return title(c.number) == stored; })) << "title undone";
+
+        // The row dragged onto the next one: a copy there.
+        ASSERT_TRUE(select(c.number));
+        bool move = false;
+        std::unique_ptr<QMimeData> data(list->makeDragData(&move));
+        ASSERT_TRUE(data);
+        const QPoint target = list->visualItemRect(list->rowOfNumber(c.number + 1)).center();
+        ASSERT_TRUE(list->handleDragMove(target, data.get(), list, true));
+        list->handleDrop(data.get(), list);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return hasData(c.number + 1) != 0; })) << "drag copy";
+        EXPECT_EQ(title(c.number + 1), stored);
+        list->setFocus();
+        click(undo);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return hasData(c.number + 1) == 0; })) << "drag undone";
+
+        ASSERT_TRUE(closeWindow(window));
+    }
 }
