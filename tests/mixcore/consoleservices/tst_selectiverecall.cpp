@@ -40,6 +40,7 @@ struct HandOver {
     QMap<int, QList<int>> entries; // kind to the set bits
     QVariant names;                // what the dialog is to show of them
     qint64 atMs = 0;
+    int nextWaitMs = -1; // what is left of the next hand-over's wait, -1 without one
 };
 
 // "LibUnStr" for a library kind and entry: the console asks the editor to
@@ -64,6 +65,8 @@ protected:
             probe->onExecute = [this](DialogProbe& dialog) {
                 HandOver h;
                 h.atMs = clock.elapsed();
+                if (timer().isActive())
+                    h.nextWaitMs = timer().remainingTime();
                 h.upload = dialog.property(CorvoIMemAPI::kRecallUploadProperty).toInt() == 1;
                 const QVariant address = dialog.property(CorvoIMemAPI::kRecallSelectiveProperty);
                 EXPECT_EQ(address.metaType(), QMetaType::fromType<quintptr>());
@@ -156,9 +159,13 @@ TEST_F(SelectiveRecallTest, DownloadsGoFirstAndUploadsFollowInAHandOverOfTheirOw
     // Each set comes with the names of its entries.
     EXPECT_EQ(handOvers[0].names, QVariant(QStringList {"Scene 9"}));
     EXPECT_EQ(handOvers[1].names, QVariant(QStringList {"Gate Library 12"}));
-    // The second timer started as the first hand-over began, a little before
-    // its dialog ran.
-    EXPECT_GE(handOvers[1].atMs - handOvers[0].atMs, 1400);
+    // The second wait started as the first hand-over began, before its dialog
+    // ran, and the uploads came no earlier than that wait allowed.
+    ASSERT_GT(handOvers[0].nextWaitMs, 0);
+    EXPECT_LE(handOvers[0].nextWaitMs, 1500);
+    EXPECT_EQ(timer().interval(), 1500);
+    EXPECT_GE(handOvers[1].atMs - handOvers[0].atMs, handOvers[0].nextWaitMs - 1); // whole milliseconds
+    EXPECT_EQ(handOvers[1].nextWaitMs, -1);
 }
 
 TEST_F(SelectiveRecallTest, OfflineTheRequestsAreDropped)

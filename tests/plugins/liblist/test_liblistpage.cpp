@@ -7,6 +7,7 @@
 
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
+#include "tests/common/workerscan.h"
 #include "tests/plugins/liblist/addonholder.h"
 #include "tests/plugins/liblist/focusedrow.h"
 #include "tests/plugins/liblist/pagebuttons.h"
@@ -413,15 +414,19 @@ TEST_F(LibListPage, AStoredEffectKeepsTheTitleItHadWhenTheStoreBegan)
         QSignalSpy stored(page->cListInternal, SIGNAL(stored(CListWidgeItem*)));
         page->MainStoreEvent();
         ASSERT_EQ(stored.count(), 1);
-        QTest::qWait(50);
-        titles[unit]->reloadValues();
-        EXPECT_EQ(titles[unit]->getName().trimmed(), QStringLiteral("Title %1").arg(unit));
+        // The page puts the title back once it hears of the change.
+        EXPECT_TRUE(TestWait::waitUntil([&] {
+            titles[unit]->reloadValues();
+            return titles[unit]->getName().trimmed() == QStringLiteral("Title %1").arg(unit);
+        })) << qPrintable(titles[unit]->getName());
         EXPECT_EQ(page->cListInternal->rows()[last - unit]->getText(1, 0).trimmed(), QStringLiteral("Title %1").arg(unit));
     }
     // Once restored, the first unit's title is no longer watched.
     renamer = nullptr;
     titles[1]->setLongName(QStringLiteral("LATER"));
-    QTest::qWait(50);
+    // Whatever the change would have set off has run by now.
+    ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+    QCoreApplication::processEvents();
     titles[1]->reloadValues();
     EXPECT_EQ(titles[1]->getName().trimmed(), QStringLiteral("LATER"));
     ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectEff, 0, 0), kOk);
