@@ -279,4 +279,46 @@ TEST_F(ParamLinkIn, AConsoleSceneRecallIsNotSentBack)
         EXPECT_TRUE(m.startsWith(QByteArray::fromHex("f07d102a0b0418"))) << m.toHex(' ').toStdString();
 }
 
+// The effect library's last entry of a unit (kBackupEffectLibrary, element
+// 303) follows a store or recall made on the console and stays in the
+// editor: the console keeps its own. The same recall made in the editor
+// goes to the console with that entry.
+TEST_F(ParamLinkIn, AConsoleEffectLibraryStoreOrRecallIsNotSentBack)
+{
+    constexpr int kEffectLibrary = 10;
+    constexpr int kEffectLibLast = 303;
+    auto settle = [&] {
+        ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    };
+    auto pair = [](int v) { return QByteArray(1, char((v >> 7) & 0x7F)) + char(v & 0x7F); };
+    const int user = int(api->library()[kEffectLibrary]->GetReadOnlyMax()) + 1;
+    struct Case {
+        const char* function;
+        int number;
+        int unit;
+    };
+    // A store of unit 2 into the first user entry, a recall of preset 5
+    // into unit 3 (the recall the fuzzer found, there into unit 0).
+    for (const Case& c : {Case {"LibStr__", user, 2}, Case {"LibRcl__", 5, 3}, Case {"LibRcl__", 5, 0}}) {
+        SCOPED_TRACE(std::string(c.function) + " " + std::to_string(c.number) + " unit " + std::to_string(c.unit));
+        ASSERT_NO_FATAL_FAILURE(settle());
+        proxy.clear();
+        const QByteArray message = QByteArray::fromHex("f07d102a0b00") + c.function + "EFFECT__" + pair(c.number)
+                                   + pair(c.unit) + char(0xF7);
+        ASSERT_TRUE(read(api, message));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(api->MAPI_getIndParam(kEffectLibLast, 0, short(c.unit), false, nullptr), c.number);
+        ASSERT_NO_FATAL_FAILURE(settle());
+        // Only the library status (element 302) may go out.
+        for (const QByteArray& m : changesSent())
+            EXPECT_TRUE(m.startsWith(QByteArray::fromHex("f07d102a0b0418"))) << m.toHex(' ').toStdString();
+    }
+
+    proxy.clear();
+    ASSERT_EQ(api->MAPI_recallEffect(7, 4), kOk);
+    // kEffectLibLast of unit 4 (channel field 5) is 7.
+    EXPECT_TRUE(waitForSent("f07d102a0b0419010500000000 07f7", 1));
+}
+
 } // namespace
