@@ -100,10 +100,8 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
         if (status->SetIndParam(StatusChannel(), LibStatus::kLibNow, n, DirtyFlag::kAll) == MemResult::kOk)
             status->SetIndParamDirty(StatusChannel(), LibStatus::kLibNow, flags);
     }
-    if (m_index == LibKind::kEffect) {
-        if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-            last->SetIndParamAndDirty(channel, libid::kEffectLibLast, n, DirtyFlag::kAll);
-    }
+    if (m_index == LibKind::kEffect)
+        WriteEffectLibLast(channel, n, flags);
     if (Features() & LibFeature::kStoreUndo) {
         if (HasValidData(n, false)) {
             m_storedWhilePreview = 1;
@@ -223,8 +221,7 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
         ElemParamRec typeRec{libid::kEffect, channel, libid::kEffectType, type};
         if (EffectTypeExceptionProc(Elements(), &typeRec, 0) == MemResult::kEffectNotInstalled) {
             // The console selects the entry although its effect is not installed.
-            if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-                last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, DirtyFlag::kAll);
+            WriteEffectLibLast(channel, entry, flags);
             WriteStatus(LibStatus::kLibNow, entry, flags);
             WriteStatus(LibStatus::kLibLast, entry, flags);
             m_variantConversion = 0;
@@ -262,10 +259,8 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
             result = MemResult::kLocked;
         } else {
             WriteStatus(LibStatus::kLibNow, entry, flags);
-            if (m_index == LibKind::kEffect) {
-                if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-                    last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, DirtyFlag::kAll);
-            }
+            if (m_index == LibKind::kEffect)
+                WriteEffectLibLast(channel, entry, flags);
             if ((Features() & LibFeature::kRecallUndo) && m_recallUndo && (!m_mixer->KeySelectPreviewOn() || forceCurrent)) {
                 if (m_recallUndo->current())
                     CollectParamsToBuffer(variant, channel, m_recallUndo->current(), true);

@@ -132,10 +132,8 @@ std::int32_t CLibraryBase::RecallUndo(std::uint32_t flags, bool forceCurrent)
     WriteStatus(LibStatus::kLibNow, n, flags);
     WriteStatus(LibStatus::kLibLast, n, flags);
     m_recallUndo->inUse ^= 1;
-    if (m_index == LibKind::kEffect) {
-        if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-            last->SetIndParamAndDirty(channel, libid::kEffectLibLast, n, DirtyFlag::kAll);
-    }
+    if (m_index == LibKind::kEffect)
+        WriteEffectLibLast(channel, n, flags);
     if (element0)
         element0->SetRecalling(savedRecallingSwitch);
     Raise(LibCallback::kUndo, flags, static_cast<std::uint32_t>(StatusValue(LibStatus::kLibRecallUndoNum)), 1,

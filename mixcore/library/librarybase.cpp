@@ -3,6 +3,7 @@
 #include "mixcore/library/librarybase.h"
 
 #include "mixcore/library/librarydescparser.h"
+#include "mixcore/library/libids.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/memids.h"
 #include "mixcore/memory/memoryglobal.h"
@@ -328,6 +329,12 @@ std::int32_t CLibraryBase::WriteStatus(std::uint32_t param, std::int32_t value, 
     CElement* status = m_mixer ? m_mixer->GetElement(memid::kBackupLibrary) : nullptr;
     return status ? status->SetIndParamAndDirty(StatusChannel(), param, value, flags, kPreviewStateAuto)
                   : MemResult::kNotAvailable;
+}
+
+void CLibraryBase::WriteEffectLibLast(std::uint32_t unit, std::int32_t number, std::uint32_t flags)
+{
+    if (CElement* last = m_mixer ? m_mixer->GetElement(libid::kBackupEffectLibrary) : nullptr)
+        last->SetIndParamAndDirty(unit, libid::kEffectLibLast, number, flags);
 }
 
 void CLibraryBase::RunStoreProc(bool post, LibParamRec* rec, std::uint32_t flags)

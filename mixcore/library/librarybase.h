@@ -364,6 +364,10 @@ protected:
     // kBackupLibrary of the status channel: read from the edit image, written with the flags.
     std::int32_t StatusValue(std::uint32_t param) const;
     std::int32_t WriteStatus(std::uint32_t param, std::int32_t value, std::uint32_t flags);
+    // The effect library's last entry of a unit (kBackupEffectLibrary), written
+    // with the operation's flags: a store or recall the console made is not
+    // sent back to it.
+    void WriteEffectLibLast(std::uint32_t unit, std::int32_t number, std::uint32_t flags);
     // Announces a change when library callbacks are on; the flags are the call's mask.
     void Raise(std::uint32_t kind, std::uint32_t flags, std::uint32_t number, std::uint32_t w1 = 0,
                std::uint32_t w2 = 0, std::uint32_t w3 = 0);

@@ -51,7 +51,7 @@ void finishRecall(CElement** elements, const PatchPair& pair, unsigned long flag
 
 } // namespace
 
-void SetEffectDst(CElement** elements)
+void SetEffectDst(CElement** elements, unsigned long flags)
 {
     struct Walk {
         std::uint32_t element;
@@ -76,7 +76,7 @@ void SetEffectDst(CElement** elements)
     }
     for (std::uint32_t u = 0; u < 8; ++u)
         for (std::uint32_t s = 0; s < 2; ++s)
-            relatedStore(elements, kBackupEffectDst, u, s, found[u][s], kEffectDstFlags);
+            relatedStore(elements, kBackupEffectDst, u, s, found[u][s], DerivedFlags(kEffectDstFlags, flags));
 }
 
 void SetBackupSrc(CElement** elements, unsigned long first, unsigned long second, unsigned long target,
@@ -135,7 +135,7 @@ std::int32_t InPatchPostRecallProc(CElement** elements, LibParamRec* rec, unsign
     if (!elements || !elements[0] || !rec)
         return 0;
     if (recalledOrEntry(rec, recall)) {
-        SetEffectDst(elements);
+        SetEffectDst(elements, flags);
         SetBackupSrc(elements, kPatchInEffectSrc, kPatchOutEffectSrc, kBackupEffectSrc, flags);
         SetBackupSrc(elements, kPatchInGEQSrc, kPatchOutGEQSrc, kBackupGEQSrc, flags);
         if (rec->entry >= 0 && rec->entry < 100)
@@ -166,7 +166,7 @@ std::int32_t OutPatchPostRecallProc(CElement** elements, LibParamRec* rec, unsig
     }
     // 2. Derived sources and the scene's link.
     if (recalledOrEntry(rec, recall)) {
-        SetEffectDst(elements);
+        SetEffectDst(elements, flags);
         SetBackupSrc(elements, kPatchOutEffectSrc, kPatchInEffectSrc, kBackupEffectSrc, flags);
         SetBackupSrc(elements, kPatchOutGEQSrc, kPatchInGEQSrc, kBackupGEQSrc, flags);
         if (rec->entry >= 0 && rec->entry <= 99)

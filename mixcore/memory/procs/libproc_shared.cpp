@@ -20,9 +20,15 @@ CLibraryBase* ProcLibrary(CElement** elements, unsigned kind)
     return m ? m->GetLibrary(kind) : nullptr;
 }
 
+unsigned long DerivedFlags(unsigned long own, unsigned long flags)
+{
+    return own & (flags | ~static_cast<unsigned long>(DirtyFlag::kConsole));
+}
+
 unsigned long LinkNumberFlags(CElement** elements, unsigned long flags)
 {
     if (elements[0]->GetInitializing())
         return flags;
-    return relaccess::stored(elements, relid::kBackupKeySelect, 0, relid::kKeySelectPreview) != 0 ? 0x1D97 : 0x1FFF;
+    const bool preview = relaccess::stored(elements, relid::kBackupKeySelect, 0, relid::kKeySelectPreview) != 0;
+    return DerivedFlags(preview ? 0x1D97 : 0x1FFF, flags);
 }

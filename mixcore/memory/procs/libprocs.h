@@ -41,9 +41,14 @@ extern const ProcChannelType kProcChannelTypes[5];
 
 // A library of the memory by kind; null when there is none.
 CLibraryBase* ProcLibrary(CElement** elements, unsigned kind);
+// The flags of a value a procedure derives with flags of its own: those
+// flags, with the console's only when the operation that caused it carries
+// them. A store or recall the console made, it derived there itself, so
+// nothing of it is sent back.
+unsigned long DerivedFlags(unsigned long own, unsigned long flags);
 // The flags a scene link number follows a recall with: the caller's while
 // the memory initialises, else all but the console's own while a scene is
-// previewed, and all otherwise.
+// previewed, and all otherwise (through DerivedFlags).
 unsigned long LinkNumberFlags(CElement** elements, unsigned long flags);
 
 // Scene post-recall and its jobs.

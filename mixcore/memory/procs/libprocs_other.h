@@ -46,8 +46,9 @@ std::int32_t StereoEQColPostRecallProc(CElement** elements, LibParamRec* rec, un
 std::int32_t EffectColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool undo,
                                      bool recall);
 
-// The first patch point fed by each effect output, into kBackupEffectDst.
-void SetEffectDst(CElement** elements);
+// The first patch point fed by each effect output, into kBackupEffectDst;
+// flags: those of the recall it follows (DerivedFlags).
+void SetEffectDst(CElement** elements, unsigned long flags = 0x1FFF);
 // target(c, p) := first(c, p) when not 0, else second(c, p).
 void SetBackupSrc(CElement** elements, unsigned long first, unsigned long second, unsigned long target,
                   unsigned long flags);

@@ -238,6 +238,38 @@ TEST(LibraryStore, RecallsOfAnotherColumn)
     EXPECT_EQ(eqs->Recall(0, 3, 10, kAll, false, false), MemResult::kInvalidCheckSum);
 }
 
+// Every factory preset of every library, recalled on each of its columns,
+// holds only values the memory's rules allow: what is read back is what the
+// preset holds (a stored value outside its limits reads as the parameter's
+// default, so an editor would show another value than the console holds).
+TEST(LibraryStore, EveryFactoryPresetRecallsValuesWithinTheirLimits)
+{
+    Memory m;
+    ASSERT_TRUE(m.ok);
+    // Every add-on effect installed, so that each effect preset recalls.
+    for (std::uint32_t type = 0; type < m.element(kEffectAddOnEnable)->GetChannels(); ++type)
+        m.put(kEffectAddOnEnable, type, 0, 1);
+    std::string outside;
+    for (unsigned kind = 0; kind < m.memory->GetLibraryCount(); ++kind) {
+        CLibraryBase* library = m.library(kind);
+        for (std::uint16_t column = 0; column < library->GetNumVariant(); ++column)
+            for (std::uint32_t n = library->GetLibNumMin(); n <= library->GetReadOnlyMax(); ++n) {
+                ASSERT_EQ(library->Recall(column, 0, std::uint16_t(n), kAll, false, false), 0)
+                    << kind << "/" << column << "/" << n;
+                // The recall delivers into the first channel of its elements.
+                for (std::uint32_t e = 1; e < m.memory->GetElementCount(); ++e)
+                    for (std::uint32_t p = 0; p < m.element(e)->GetNumParams(); ++p) {
+                        const std::int32_t held = m.element(e)->GetIndParamCore(0, p, kPreviewStateCurrent);
+                        if (m.element(e)->GetIndParam(0, p, false, kPreviewStateCurrent) != held)
+                            outside += "library " + std::to_string(kind) + " column " + std::to_string(column)
+                                       + " preset " + std::to_string(n) + ": element " + std::to_string(e)
+                                       + " parameter " + std::to_string(p) + " holds " + std::to_string(held) + "\n";
+                    }
+            }
+    }
+    EXPECT_EQ(outside, "");
+}
+
 TEST(LibraryStore, TheOperationLockRefusesAPatchRecallAndStillReportsIt)
 {
     Memory m;

@@ -15,6 +15,8 @@
 #include "mixcore/link/recalllists.h"
 #include "mixcore/link/onlinestate.h"
 #include "mixcore/link/totalrecalltask.h"
+#include "mixcore/memory/element.h"
+#include "mixcore/memory/mixermemory.h"
 #include "parambind/tresponsehandler.h"
 #include "testconsole/libraryfill.h"
 #include "testconsole/testconsole.h"
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace {
@@ -102,6 +105,55 @@ protected:
             if (editor.read(f.kind, f.index) != onConsole.read(f.kind, f.index))
                 out << QStringLiteral("%1:%2").arg(f.kind).arg(f.index);
         return out.join(QLatin1Char(' ')).toStdString();
+    }
+    // Every parameter of every channel where the console's memory and the
+    // editor's differ, or where the editor reads another value than the
+    // console holds, as "element/parameter/channel editor:console" lines.
+    // The effect element is read through its display positions (two memory
+    // parameters may show as one value), so only its stored values count.
+    std::string memoryDifferences(bool sent)
+    {
+        constexpr std::uint32_t kEffect = 118;
+        constexpr std::uint32_t kLibraryExtra = 294;
+        constexpr std::uint32_t kMatrixPairCopy = 300;
+        constexpr std::uint32_t kLibraryStatus = 302;
+        std::string out;
+        api->MAPI_lock(true);
+        const CMixerMemory* mixer = api->mixerMemory();
+        for (std::uint32_t e = 1; e < mixer->GetElementCount(); ++e) {
+            // What a store makes for an entry's header: the column stored
+            // last (kBackupLibraryExtra) and the copies of the surround, pair
+            // and mix-type settings at that store (295 to 300). Each side
+            // writes them only when it stores an entry itself; no recall list
+            // and no bulk block carries them.
+            if (e >= kLibraryExtra && e <= kMatrixPairCopy)
+                continue;
+            const CElement* element = mixer->GetElement(e);
+            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p)
+                for (std::uint32_t c = 0; c < element->GetChannels(); ++c) {
+                    const std::int32_t theirs = console.consoleValue(int(e), int(p), int(c));
+                    const std::int32_t ours = element->GetIndParamCore(c, p, kPreviewStateCurrent);
+                    const std::int32_t shown =
+                        e == kEffect ? ours : api->MAPI_getIndParam(short(e), short(p), short(c), false, nullptr);
+                    if (ours == theirs && shown == theirs)
+                        continue;
+                    // The undo numbers of a library without that undo
+                    // (kBackupLibrary 5, 6, 9 and 12 on its channel) range
+                    // over one number, the library's lowest entry. The
+                    // console keeps its power-on 0 there, below the range of
+                    // the libraries that begin at 1, and the editor's write
+                    // clamps the 0 it receives into the range.
+                    const std::int32_t lowest = element->GetIndParamMin(p, c);
+                    if (!sent && e == kLibraryStatus && lowest == element->GetIndParamMax(p, c) && theirs < lowest
+                        && ours == lowest && shown == lowest)
+                        continue;
+                    out += std::to_string(e) + "/" + std::to_string(p) + "/" + std::to_string(c) + " "
+                           + std::to_string(ours) + (shown != ours ? " (read " + std::to_string(shown) + ")" : "")
+                           + ":" + std::to_string(theirs) + "\n";
+                }
+        }
+        api->MAPI_lock(false);
+        return out;
     }
     bool holds(const LibraryFill::Side& side, int kind, int index) const { return !side.read(kind, index).isEmpty(); }
     IMemAPI::TLibData limits(int kind, int recordKind = -1) const
@@ -190,6 +242,24 @@ TEST_F(TotalRecall, AWholeSendLandsEveryEntryAndTheCurrentDataWithAndWithoutFast
         EXPECT_EQ(progress.texts.filter("%").join('\n').toStdString(), "") << "no progress text shows a placeholder";
     }
     EXPECT_TRUE(progress.errors.isEmpty());
+}
+
+// After a clean recall each way the two memories are equal, parameter by
+// parameter on every channel, and the editor reads every value as the console
+// holds it; the exceptions are what no recall carries and what the editor's
+// own rules make of a value it receives, each named where it is allowed.
+TEST_F(TotalRecall, AfterACleanRecallEachWayBothMemoriesHoldTheSameValues)
+{
+    std::uint32_t seed = 41;
+    for (bool toConsole : {true, false}) {
+        SCOPED_TRACE(toConsole ? "sent" : "received");
+        fill(editor, seed++);
+        fill(onConsole, seed++);
+        ASSERT_NE(memoryDifferences(toConsole), "");
+        EXPECT_EQ(recall(toConsole), 0) << progress.lastText().toStdString();
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        EXPECT_EQ(memoryDifferences(toConsole), "");
+    }
 }
 
 TEST_F(TotalRecall, TheProgressTotalIsTheSumOfEveryPhaseAndAnUnusedEntryIsClearedWithoutARequest)

@@ -279,4 +279,75 @@ TEST_F(ParamLinkIn, AConsoleSceneRecallIsNotSentBack)
         EXPECT_TRUE(m.startsWith(QByteArray::fromHex("f07d102a0b0418"))) << m.toHex(' ').toStdString();
 }
 
+// A store or recall made on the console changes what follows from it in the
+// editor as well: the effect unit's last entry (kBackupEffectLibrary, 303),
+// the scene's input-patch, output-patch and HA link numbers (15 to 17) and
+// the effect destinations a patch recall works out (kBackupEffectDst, 368).
+// The console did the same, so nothing of it goes back but the library
+// status (element 302). The same recall made in the editor goes to the
+// console with the unit's last entry.
+TEST_F(ParamLinkIn, AConsoleLibraryStoreOrRecallIsNotSentBack)
+{
+    constexpr int kSceneInPatchLink = 15, kSceneOutPatchLink = 16, kSceneHALink = 17, kLinkNo = 1;
+    constexpr int kPatchInInput = 125, kBackupEffectDst = 368, kEffectLibLast = 303;
+    constexpr int kOnlyChannel = 512;
+    auto settle = [&] {
+        ASSERT_TRUE(TestWait::waitForWorkerScan(api->MAPI_memApiTaskObject(nullptr)));
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    };
+    auto pair = [](int v) { return QByteArray(1, char((v >> 7) & 0x7F)) + char(v & 0x7F); };
+    auto user = [&](int kind) { return int(api->library()[kind]->GetReadOnlyMax()) + 1; };
+    const int effect = user(10), inPatch = user(1), outPatch = user(2), ha = user(11);
+    // Input 4 takes effect unit 2's first output; the memory has not worked
+    // out the effect destinations since.
+    element(kPatchInInput)->SetIndParamCore(3, 0, 123, kPreviewStateAuto);
+
+    struct Value {
+        int element, parameter, channel, value;
+    };
+    struct Step {
+        const char* function;
+        const char* kind;
+        int number;
+        int channel;
+        std::vector<Value> then;
+    };
+    // The unit of an effect store or recall is its console channel; the
+    // fuzzer's recall was of preset 5 into unit 0.
+    const Step steps[] = {
+        {"LibStr__", "EFFECT__", effect, 2, {{kEffectLibLast, 0, 2, effect}}},
+        {"LibRcl__", "EFFECT__", 5, 3, {{kEffectLibLast, 0, 3, 5}}},
+        {"LibRcl__", "EFFECT__", 5, 0, {{kEffectLibLast, 0, 0, 5}}},
+        {"LibStr__", "INPATCH_", inPatch, kOnlyChannel, {}},
+        {"LibRcl__", "INPATCH_", inPatch, kOnlyChannel,
+         {{kSceneInPatchLink, kLinkNo, 0, inPatch + 1}, {kBackupEffectDst, 0, 1, 4}}},
+        {"LibStr__", "OUTPATCH", outPatch, kOnlyChannel, {}},
+        {"LibRcl__", "OUTPATCH", outPatch, kOnlyChannel, {{kSceneOutPatchLink, kLinkNo, 0, outPatch + 1}}},
+        {"LibStr__", "HA______", ha, kOnlyChannel, {}},
+        {"LibRcl__", "HA______", ha, kOnlyChannel, {{kSceneHALink, kLinkNo, 0, ha + 1}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.function) + " " + step.kind + " " + std::to_string(step.number) + " on "
+                     + std::to_string(step.channel));
+        ASSERT_NO_FATAL_FAILURE(settle());
+        proxy.clear();
+        const QByteArray message = QByteArray::fromHex("f07d102a0b00") + step.function + step.kind + pair(step.number)
+                                   + pair(step.channel) + char(0xF7);
+        ASSERT_TRUE(read(api, message));
+        QCoreApplication::sendPostedEvents();
+        for (const Value& v : step.then)
+            EXPECT_EQ(api->MAPI_getIndParam(short(v.element), short(v.parameter), short(v.channel), false, nullptr),
+                      v.value)
+                << v.element << "/" << v.parameter << "/" << v.channel;
+        ASSERT_NO_FATAL_FAILURE(settle());
+        for (const QByteArray& m : changesSent())
+            EXPECT_TRUE(m.startsWith(QByteArray::fromHex("f07d102a0b0418"))) << m.toHex(' ').toStdString();
+    }
+
+    proxy.clear();
+    ASSERT_EQ(api->MAPI_recallEffect(7, 4), kOk);
+    // kEffectLibLast of unit 4 (channel field 5) is 7.
+    EXPECT_TRUE(waitForSent("f07d102a0b0419010500000000 07f7", 1));
+}
+
 } // namespace
