@@ -12,6 +12,8 @@
 // Library opens the scene memory and the time-code event list, which
 // follows the console's valid events and the event it plays. A library page
 // with an unsaved file makes File > Open and File > New ask about it once.
+// The file bar of a library page and of the scene page paints the name of
+// the file saved and opened.
 // The scene page, a library page and the event list are kept as pictures
 // beside the test build (at scale 1 and, in a second run, at 2).
 
@@ -34,6 +36,7 @@
 #include "platform/deskutil/tdocusaveload.h"
 #include "platform/host/editorids.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -96,6 +99,22 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_last;
 };
+
+// Whether the display paints the text as the same display (its size, look,
+// font, colours and alignment) paints it when given the text.
+bool paints(CLabelDisplay& display, const QString& text)
+{
+    CLabelDisplay same;
+    same.setFixedSize(display.size());
+    same.setcombinedImage(display.combinedImage());
+    same.setnSubImages(display.nSubImages());
+    same.setDotMatrix(display.dotMatrix());
+    same.setFont(display.font());
+    same.setPalette(display.palette());
+    same.setAlignment(display.alignment());
+    same.setText(text);
+    return display.grab().toImage() == same.grab().toImage();
+}
 
 class LibListPluginEndToEnd : public ::testing::Test {
 protected:
@@ -318,6 +337,49 @@ TEST_F(LibListPluginEndToEnd, TheFileListSavedClosedAndOpenedAgainHoldsItsScenes
     EXPECT_EQ(rowsNow(), filled);
     EXPECT_EQ(fileList->rows()[5]->getText(1, 0).trimmed(), QStringLiteral("Saved Scene"));
     EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('\n').toStdString();
+}
+
+// The file bar of a library page and of the scene memory page, driven as a
+// user drives it: after Save As and after Open the name display paints the
+// file's name, after Close "NO FILE". Each page is kept as a picture after
+// its save (at scale 1 and, in a second run, at 2).
+TEST_F(LibListPluginEndToEnd, PicturesOfTheFileBarsAfterSaveAsCloseAndOpen)
+{
+    const struct {
+        int subId;
+        const char* picture;
+    } cases[] = {{8, "liblist_gate_page_saved"}, {1, "liblist_scene_page_saved"}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QWidget* page = open(c.subId);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        auto* name = page->findChild<CLabelDisplay*>(QStringLiteral("lblDisplay"));
+        auto* saveAs = page->findChild<COnOffButton*>(QStringLiteral("onoffFileSaveAs"));
+        auto* close = page->findChild<COnOffButton*>(QStringLiteral("onoffFileClose"));
+        auto* openFile = page->findChild<COnOffButton*>(QStringLiteral("onoffFileOpen"));
+        ASSERT_TRUE(name && saveAs && close && openFile);
+        const QString none = QStringLiteral("NO FILE");
+        const QString file = QStringLiteral("inch.RQ8");
+        EXPECT_TRUE(paints(*name, none));
+
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::number(c.subId)));
+        DialogAnswers answers;
+        answers.path = dir.filePath(QStringLiteral("%1/inch.RQ8").arg(c.subId));
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return QFile::exists(answers.path); }));
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, file); }));
+        ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                                              QString::fromLatin1(c.picture)));
+
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, none); }));
+        QTest::mouseClick(openFile, Qt::LeftButton);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, file); }));
+        EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('\n').toStdString();
+        page->parentWidget()->close();
+    }
 }
 
 TEST_F(LibListPluginEndToEnd, PicturesOfTheScenePageAndALibraryPage)
