@@ -13,7 +13,8 @@
 // follows the console's valid events and the event it plays. A library page
 // with an unsaved file makes File > Open and File > New ask about it once.
 // The file bar of a library page and of the scene page paints the name of
-// the file saved and opened.
+// the file saved and opened. The event list follows the console without
+// taking the keyboard from the page the user works in.
 // The scene page, a library page and the event list are kept as pictures
 // beside the test build (at scale 1 and, in a second run, at 2).
 
@@ -532,6 +533,67 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFoll
     // The scene memory entry opens the scene page.
     scenes->trigger();
     EXPECT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+}
+
+// The event list follows the console in the host's one workspace without
+// taking the keyboard: while the user works in the scene memory page, the
+// events the console plays in a burst are selected on the event list, and
+// the focus, the active frame and the order of the frames stay. Once the
+// user turns to the event list's frame, its list takes the keyboard with the
+// next event.
+TEST_F(LibListPluginEndToEnd, TheEventListFollowsTheConsoleWithoutTakingTheKeyboard)
+{
+    MainWindow* main = host.session()->mainWindow();
+    QMdiArea* workspace = main->workspace();
+    QMenu* windows = main->windowsMenu();
+    QAction* events = PluginTest::menuEntry(windows, {QStringLiteral("Library"), QStringLiteral("Event List")});
+    QAction* scenes = PluginTest::menuEntry(windows, {QStringLiteral("Library"), QStringLiteral("Scene Memory")});
+    ASSERT_TRUE(events && scenes);
+    events->trigger();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("Event list window")).isEmpty(); }));
+    QWidget* eventPage = pages(QStringLiteral("Event list window")).first();
+    auto* eventList = eventPage->findChild<CListWidge*>(QStringLiteral("cListEvent"));
+    ASSERT_NE(eventList, nullptr);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return eventList->rows().size() == 1100; }));
+    constexpr short kTCEventSetting = 243;
+    const auto playing = [&](int event) {
+        const QList<CListWidgeItem*> chosen = eventList->selectedRows();
+        return chosen.size() == 1 && chosen.first()->getItemNo() == event;
+    };
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 4, 0, 20));
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, 1));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return playing(1); }));
+
+    scenes->trigger();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+    QWidget* scenePage = pages(QStringLiteral("SceneWindow")).first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scenePage));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    auto* sceneList = scenePage->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    ASSERT_NE(sceneList, nullptr);
+    ASSERT_TRUE(clickRow(sceneList, sceneList->rowOfNumber(4)));
+    QMdiSubWindow* sceneFrame = workspace->activeSubWindow();
+    ASSERT_TRUE(sceneFrame && sceneFrame->widget() == scenePage);
+    const QList<QMdiSubWindow*> order = workspace->subWindowList(QMdiArea::StackingOrder);
+
+    for (const short event : {7, 8, 9, 12, 15})
+        ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, event));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return playing(15); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), sceneList);
+    EXPECT_EQ(workspace->activeSubWindow(), sceneFrame);
+    EXPECT_EQ(workspace->subWindowList(QMdiArea::StackingOrder), order);
+    // Its row stands in the middle: it is scrolled there by whole rows.
+    const QRect row = eventList->visualItemRect(eventList->rowOfNumber(15));
+    EXPECT_LE(qAbs(row.center().y() - eventList->viewport()->height() / 2), row.height() * 3 / 2);
+
+    auto* eventFrame = qobject_cast<QMdiSubWindow*>(eventPage->parentWidget());
+    ASSERT_NE(eventFrame, nullptr);
+    workspace->setActiveSubWindow(eventFrame);
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, 16));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return playing(16); }));
+    EXPECT_TRUE(eventList->hasFocus());
 }
 
 // The scene memory online, opened from the head of Windows > Library: opening
