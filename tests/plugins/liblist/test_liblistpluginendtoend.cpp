@@ -14,7 +14,8 @@
 // with an unsaved file makes File > Open and File > New ask about it once.
 // The file bar of a library page and of the scene page paints the name of
 // the file saved and opened. The event list follows the console without
-// taking the keyboard from the page the user works in.
+// taking the keyboard from the page the user works in. The console-file
+// dialogs of a fresh home offer no name, in the nearest existing folder.
 // The scene page, a library page and the event list are kept as pictures
 // beside the test build (at scale 1 and, in a second run, at 2).
 
@@ -27,6 +28,7 @@
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
+#include "host/preferencestore.h"
 #include "mixcore/link/coding/functioncoding.h"
 #include "mixcore/link/coding/messageview.h"
 #include "mixwidgets/controls/clabeldisplay.h"
@@ -77,12 +79,19 @@ public:
     }
     QString path;
     QStringList boxes;
+    // What each file dialog offered: its folder and the name in its field.
+    struct Offer {
+        QString folder;
+        QString name;
+    };
+    QList<Offer> offers;
 
 private:
     void answer(QWidget* modal)
     {
         if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
             auto* field = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            offers.append({chooser->directory().absolutePath(), field ? field->text() : QString()});
             if (field)
                 field->setText(path);
             static_cast<QDialog*>(chooser)->done(path.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
@@ -380,6 +389,51 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheFileBarsAfterSaveAsCloseAndOpen)
         EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, file); }));
         EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('\n').toStdString();
         page->parentWidget()->close();
+    }
+}
+
+// The console-file dialogs of a fresh home, whose folder for console files
+// does not exist yet: Save As and Open offer no name, in the nearest folder
+// that exists. Without preference 1025 the folder is Documents in the home;
+// with it, the folder it names.
+TEST_F(LibListPluginEndToEnd, TheConsoleFileDialogsOfAFreshHomeOfferNoName)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const struct Home {
+        explicit Home(const QString& path) { qputenv("HOME", path.toLocal8Bit()); }
+        ~Home() { qputenv("HOME", old); }
+        QByteArray old = qgetenv("HOME");
+    } fresh(home);
+    const struct {
+        const char* how;
+        QString folder;
+        QString offered;
+    } cases[] = {
+        {"no folder kept", QString(), home},
+        {"a folder kept", dir.filePath(QStringLiteral("gone/Console Files")), dir.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        host.session()->preferences()->PQ_setValue(PreferenceStore::kConsoleFileFolder,
+                                                   c.folder.isEmpty() ? QVariant() : QVariant(c.folder));
+        QWidget* page = open(8);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        DialogAnswers answers;
+        for (const char* button : {"onoffFileSaveAs", "onoffFileOpen"}) {
+            auto* command = page->findChild<COnOffButton*>(QString::fromLatin1(button));
+            ASSERT_NE(command, nullptr);
+            QTest::mouseClick(command, Qt::LeftButton);
+        }
+        ASSERT_EQ(answers.offers.size(), 2);
+        for (const DialogAnswers::Offer& offer : answers.offers) {
+            EXPECT_EQ(QDir(offer.folder).canonicalPath().toStdString(), QDir(c.offered).canonicalPath().toStdString());
+            EXPECT_EQ(offer.name.toStdString(), "");
+        }
+        page->parentWidget()->close();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return pages(QStringLiteral("Library list window")).isEmpty(); }));
     }
 }
 
