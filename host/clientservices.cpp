@@ -230,9 +230,14 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
         // window that sized itself keeps its own size inside the frame.
         const bool sized = window->testAttribute(Qt::WA_Resized);
         const QSize own = window->size();
-        QMdiSubWindow* frame = m_window->workspace()->addSubWindow(window);
+        QMdiArea* workspace = m_window->workspace();
+        QMdiSubWindow* frame = workspace->addSubWindow(window);
         if (frame && sized)
             frame->resize(own.grownBy(frame->contentsMargins()));
+        // The workspace placed the frame at the size it gave it; grown to
+        // the window's own size it may reach out of the workspace.
+        if (frame && workspace->isVisible())
+            keepInside(frame);
         // A window that deletes itself (an effect editor whose unit stopped
         // running its effect) takes its frame with it.
         if (frame)
@@ -248,6 +253,21 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
         else
             frame->raise();
     }
+}
+
+void HostClientServices::keepInside(QMdiSubWindow* frame)
+{
+    // Moved up and left as far as it reaches out; a frame larger than the
+    // workspace keeps its title bar and left edge inside.
+    const QRect room = frame->mdiArea()->viewport()->rect();
+    QRect placed = frame->geometry();
+    if (placed.right() > room.right())
+        placed.moveRight(room.right());
+    if (placed.bottom() > room.bottom())
+        placed.moveBottom(room.bottom());
+    placed.moveLeft(qMax(placed.left(), room.left()));
+    placed.moveTop(qMax(placed.top(), room.top()));
+    frame->move(placed.topLeft());
 }
 
 void HostClientServices::raise(QWidget* window)

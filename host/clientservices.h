@@ -16,6 +16,7 @@
 
 class IEditorExtensions;
 class MainWindow;
+class QMdiSubWindow;
 class SyncContext;
 
 class HostClientServices : public IClientServices, public ISessionSectionCheck {
@@ -90,7 +91,12 @@ private:
     bool onGuiThread() const;
     // The editor window, or the workspace frame around it.
     static QWidget* frameOf(QWidget* window);
+    // Marks the window with its editor and sub-identifier; an editor window
+    // goes into the workspace, where it lies whole when the workspace can
+    // hold it.
     void place(QWidget* window, const QUuid& editor, int subId, bool show);
+    // Moves a frame that reaches out of the workspace back into it.
+    static void keepInside(QMdiSubWindow* frame);
     // Shows the window's frame and makes it the active one.
     void raise(QWidget* window);
     // The window's own state (ppd_save), or an invalid variant.

@@ -33,24 +33,40 @@ void CLabelDisplay::setEditTextPreprocessor(CEditTextPreprocessor* preprocessor)
 
 void CLabelDisplay::setText(const QString& text)
 {
+    adoptShownText();
     QString& slot = currentSlot();
     if (m_textSet && slot == text)
         return;
-    m_textSet = true;
     slot = text;
-    QLabel::setText(text);
-    render();
+    showText(text);
 }
 
 void CLabelDisplay::setTextNoUnit(const QString& text) { setText(text.left(qMax(0, text.size() - 2))); }
+
+void CLabelDisplay::adoptShownText()
+{
+    QString& slot = currentSlot();
+    const QString shown = QLabel::text();
+    if (slot == shown)
+        return;
+    slot = shown;
+    m_textSet = true;
+}
+
+void CLabelDisplay::showText(const QString& text)
+{
+    m_textSet = true;
+    QLabel::setText(text);
+    render();
+}
 
 void CLabelDisplay::altDisplayBegin()
 {
     if (!TMemProxy::onGuiThread())
         return;
+    adoptShownText();
     ++m_altCount;
-    QLabel::setText(m_alternative);
-    render();
+    showText(m_alternative);
 }
 
 void CLabelDisplay::altDisplayEnd()
@@ -65,11 +81,9 @@ void CLabelDisplay::handle_altDisplayEnd()
 {
     if (m_altCount <= 0)
         return;
+    adoptShownText();
     --m_altCount;
-    QString& slot = currentSlot();
-    const QString taken = slot;
-    slot.clear();
-    setText(taken);
+    showText(currentSlot());
 }
 
 void CLabelDisplay::setFocusColor(const QColor&) { setFocusPolicy(Qt::StrongFocus); }
@@ -89,6 +103,14 @@ void CLabelDisplay::updateErasePixmap(QPixmap* pixmap)
         return;
     }
     m_fixedBackground = false;
+    drawLook();
+    update();
+}
+
+void CLabelDisplay::drawLook()
+{
+    m_drawnText = QLabel::text();
+    m_drawnAlignment = alignment();
     const QSize size = this->size();
     if (size.isEmpty()) {
         m_background = QPixmap();
@@ -110,16 +132,15 @@ void CLabelDisplay::updateErasePixmap(QPixmap* pixmap)
     if (enabled || m_greyOnDisable) {
         const QColor ink = enabled ? palette().color(foregroundRole()) : QColor(128, 128, 128);
         if (m_dotMatrix) {
-            picturekit::DotMatrixFont::draw(painter, area, QLabel::text(), ink, alignment());
+            picturekit::DotMatrixFont::draw(painter, area, m_drawnText, ink, m_drawnAlignment);
         } else {
             painter.setFont(font());
             painter.setPen(ink);
-            painter.drawText(area, static_cast<int>(alignment()), QLabel::text());
+            painter.drawText(area, static_cast<int>(m_drawnAlignment), m_drawnText);
         }
     }
     painter.end();
     m_background = look;
-    update();
 }
 
 void CLabelDisplay::setDotMatrix(bool on)
@@ -138,6 +159,12 @@ void CLabelDisplay::render()
 
 void CLabelDisplay::paintEvent(QPaintEvent*)
 {
+    // QLabel's own setters change the text or the alignment without passing
+    // through this class; they ask for this paint, which draws what they set.
+    if (!m_fixedBackground && (QLabel::text() != m_drawnText || alignment() != m_drawnAlignment)) {
+        adoptShownText();
+        drawLook();
+    }
     if (m_background.isNull())
         return;
     QPainter painter(this);

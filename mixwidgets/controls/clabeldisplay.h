@@ -4,6 +4,10 @@
 // alternative text is shown, and the normal one again 700 ms after release.
 // Its look is rendered into a background pixmap over an image strip; an
 // editable label takes a typed number on a double click.
+//
+// The text shown is QLabel's own, however it was set: a text given through
+// QLabel's setters (the label reached as a QLabel, setNum, clear) becomes
+// the current text and is drawn at the next paint, as is a new alignment.
 
 #include <QColor>
 #include <QLabel>
@@ -51,8 +55,8 @@ public:
     bool dotMatrix() const { return m_dotMatrix; }
 
     int altDisplayCount() const { return m_altCount; }
-    QString normalText() const { return m_normal; }
-    QString alternativeText() const { return m_alternative; }
+    QString normalText() const { return m_altCount > 0 ? m_normal : QLabel::text(); }
+    QString alternativeText() const { return m_altCount > 0 ? QLabel::text() : m_alternative; }
     NS_Utilities::CNumEdit* numEdit() const { return m_numEdit; }
 
     // With a pixmap: it becomes the background as it is. With null: the
@@ -91,7 +95,13 @@ protected:
 
 private:
     QString& currentSlot() { return m_altCount > 0 ? m_alternative : m_normal; }
+    // The text QLabel shows becomes the current one (normal or alternative).
+    void adoptShownText();
+    // Shows the text and draws it.
+    void showText(const QString& text);
     void render();
+    // Draws the look with QLabel's text into the background.
+    void drawLook();
 
     int m_altCount = 0;
     QString m_normal;
@@ -108,4 +118,7 @@ private:
     CEditTextPreprocessor* m_preprocessor = nullptr;
     QPixmap m_background;
     bool m_fixedBackground = false;
+    // What the background was drawn with.
+    QString m_drawnText;
+    Qt::Alignment m_drawnAlignment;
 };

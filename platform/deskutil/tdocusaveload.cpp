@@ -242,7 +242,10 @@ TDocuSaveLoad::DiscardAnswer TDocuSaveLoad::DSL_askDiscard(QWidget* parent, int)
 QString TDocuSaveLoad::DSL_chooseFile(QWidget* parent, int kind, bool forSaving)
 {
     const QString filter = QStringLiteral("%1 (*%2)").arg(DSL_documentKind(kind), DSL_extension(kind));
-    QString start = m_workingFolder;
+    // A folder that does not exist (yet) would be taken for a file name in
+    // its parent: the dialogs open in the nearest folder that does, with no
+    // name offered.
+    QString start = nearestFolder(m_workingFolder);
     if (forSaving && m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty())
         start = m_documentName;
     if (forSaving)
@@ -258,6 +261,20 @@ void TDocuSaveLoad::DSL_reportFailure(QWidget* parent, int, const QString& path,
     if (!m_failureText.isEmpty())
         message += QLatin1Char('\n') + m_failureText;
     QMessageBox::warning(parent, QString::fromUtf8(DSL_hostAppName()), message);
+}
+
+QString TDocuSaveLoad::nearestFolder(const QString& folder)
+{
+    if (folder.isEmpty())
+        return folder;
+    QFileInfo info(QDir::cleanPath(QDir(folder).absolutePath()));
+    while (!info.isDir()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath())
+            return QDir::rootPath();
+        info = QFileInfo(parent);
+    }
+    return info.absoluteFilePath();
 }
 
 QString TDocuSaveLoad::withExtension(int kind, const QString& path) const

@@ -4,6 +4,8 @@
 #include "parambind/csimplenotifier.h"
 #include "plugins/liblist/ceventlistlistitem.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace {
@@ -78,8 +80,11 @@ void CEventListMemMemApi::slotCurrItem(int event)
 {
     if (!m_list)
         return;
-    // Within its window only: setFocus neither raises nor activates it.
-    m_list->setFocus();
+    // The keyboard stays where the user works: the list takes it only while
+    // its page is the window in use, since in the host's workspace taking
+    // the focus would activate and raise the page's frame.
+    if (pageInUse())
+        m_list->setFocus();
     // Also forgets a selection kept over a focus change, which would come
     // back beside the new one.
     m_list->clearSelection();
@@ -87,6 +92,16 @@ void CEventListMemMemApi::slotCurrItem(int event)
         return;
     if (CListWidgeItem* row = m_list->rowOfNumber(event))
         row->setSelected(true);
+}
+
+bool CEventListMemMemApi::pageInUse() const
+{
+    // In a workspace the page's frame is the window in use when it is the
+    // workspace's active one; on its own, when its window is active.
+    for (QWidget* w = m_list; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame;
+    return m_list->isActiveWindow();
 }
 
 void CEventListMemMemApi::slotValidStartItem(int count)

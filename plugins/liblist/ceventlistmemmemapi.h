@@ -42,14 +42,18 @@ public:
 public slots:
     // Adds the top dummy rows and the two notifiers (once).
     void bringTopItemIntoView();
-    // The event the console plays: the list takes the keyboard focus within
-    // its window (the window is not raised or activated), and the event's
-    // row alone is selected; no row for a number outside the events.
+    // The event the console plays: the event's row alone is selected (and
+    // centred by the list); no row for a number outside the events. The
+    // list takes the keyboard focus only while its page is the window in
+    // use (its frame the active one of the workspace, or on its own, the
+    // active window); the page is never raised or activated.
     void slotCurrItem(int event);
     // The number of valid events: the rows below it are in use.
     void slotValidStartItem(int count);
 
 private:
+    bool pageInUse() const;
+
     IMemAPI* m_api = nullptr;
     QPointer<CListWidge> m_list;
     int m_lowest = 0;

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // A strip of one column whose rows are plain colours.
@@ -174,6 +176,85 @@ TEST_F(LabelTest, ReplacedPreprocessorIsFreed)
     delete label;
     label = nullptr;
     EXPECT_EQ(alive, 0);
+}
+
+// A text or an alignment given through QLabel's own setters (the label
+// reached as a QLabel, as a file document holds its name label) is painted
+// as the same label paints it when given by its own setter, and is the
+// current text.
+TEST_F(LabelTest, WhatQLabelsOwnSettersGiveIsPainted)
+{
+    const Qt::Alignment centred = label->alignment();
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const QString name = QStringLiteral("inch.RQ8");
+    const QString none = QStringLiteral("NO FILE");
+    struct Case {
+        const char* how;
+        std::function<void(QLabel&)> set;
+        QString text;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        {"setText", [&](QLabel& l) { l.setText(name); }, name, centred},
+        {"the text property", [&](QLabel& l) { l.setProperty("text", name); }, name, centred},
+        {"setNum", [](QLabel& l) { l.setNum(42); }, QStringLiteral("42"), centred},
+        {"clear", [](QLabel& l) { l.clear(); }, QString(), centred},
+        {"setAlignment", [&](QLabel& l) { l.setAlignment(right); }, none, right},
+    };
+    const auto picture = [&](const std::function<void(CLabelDisplay&)>& make) {
+        CLabelDisplay shown(&window);
+        shown.setGeometry(0, 0, 60, 16);
+        shown.show();
+        make(shown);
+        return shown.grab().toImage();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QString current;
+        const QImage painted = picture([&](CLabelDisplay& l) {
+            l.setText(none);
+            c.set(l);
+            current = l.normalText();
+        });
+        const QImage given = picture([&](CLabelDisplay& l) {
+            l.setAlignment(c.alignment);
+            l.setText(c.text);
+        });
+        EXPECT_TRUE(painted == given) << "not painted as given";
+        EXPECT_EQ(current.toStdString(), c.text.toStdString());
+        // The picture shows the change: it is not the one it replaced.
+        EXPECT_FALSE(painted == picture([&](CLabelDisplay& l) { l.setText(none); })) << "still painted as before";
+    }
+}
+
+// A touch shows the value and goes back to the text shown before it, however
+// that text was given, an empty one too.
+TEST_F(LabelTest, TheTouchEndsOnTheTextShownBeforeIt)
+{
+    const struct {
+        const char* how;
+        QString text;
+        bool asQLabel;
+    } cases[] = {
+        {"own setter", QStringLiteral("Ch 9"), false},
+        {"QLabel's setter", QStringLiteral("Ch 9"), true},
+        {"empty text", QString(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        label->setText(QStringLiteral("Ch 1"));
+        if (c.asQLabel)
+            static_cast<QLabel*>(label)->setText(c.text);
+        else
+            label->setText(c.text);
+        label->altDisplayBegin();
+        label->setText(QStringLiteral("-3.5"));
+        EXPECT_EQ(label->text().toStdString(), "-3.5");
+        label->handle_altDisplayEnd();
+        EXPECT_EQ(label->text().toStdString(), c.text.toStdString());
+        EXPECT_EQ(label->normalText().toStdString(), c.text.toStdString());
+        EXPECT_EQ(label->alternativeText().toStdString(), "-3.5");
+    }
 }
 
 namespace {

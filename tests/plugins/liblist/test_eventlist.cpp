@@ -131,7 +131,10 @@ TEST_F(EventList, TheEventTheConsolePlaysIsSelectedInTheMiddle)
     }
 }
 
-TEST_F(EventList, FollowingTheConsoleNeverActivatesThePage)
+// While the user types elsewhere, following the console neither activates
+// the page nor gives its list the keyboard for later: the list takes it only
+// once the page is the active window.
+TEST_F(EventList, FollowingTheConsoleLeavesTheKeyboardWhereTheUserIs)
 {
     auto page = open();
     QLineEdit elsewhere;
@@ -140,10 +143,19 @@ TEST_F(EventList, FollowingTheConsoleNeverActivatesThePage)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     elsewhere.setFocus();
     ASSERT_TRUE(elsewhere.hasFocus());
+    // The page keeps no widget to give the keyboard to when it is active again.
+    page->list().clearFocus();
+    ASSERT_EQ(page->window().focusWidget(), nullptr);
     ASSERT_TRUE(console(kTCEventSetting, kTCEventNow, 0, 7));
     EXPECT_EQ(selected(page->list()), QList<int> {7});
     EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
     EXPECT_TRUE(elsewhere.hasFocus());
+    EXPECT_EQ(page->window().focusWidget(), nullptr);
+
+    ASSERT_TRUE(page->activate());
+    ASSERT_TRUE(console(kTCEventSetting, kTCEventNow, 0, 8));
+    EXPECT_EQ(selected(page->list()), QList<int> {8});
+    EXPECT_TRUE(page->list().hasFocus());
 }
 
 TEST_F(EventList, OnlyTheValidEventsShowTheirContents)

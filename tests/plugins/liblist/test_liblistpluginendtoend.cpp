@@ -12,6 +12,10 @@
 // Library opens the scene memory and the time-code event list, which
 // follows the console's valid events and the event it plays. A library page
 // with an unsaved file makes File > Open and File > New ask about it once.
+// The file bar of a library page and of the scene page paints the name of
+// the file saved and opened. The event list follows the console without
+// taking the keyboard from the page the user works in. The console-file
+// dialogs of a fresh home offer no name, in the nearest existing folder.
 // The scene page, a library page and the event list are kept as pictures
 // beside the test build (at scale 1 and, in a second run, at 2).
 
@@ -24,6 +28,7 @@
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
+#include "host/preferencestore.h"
 #include "mixcore/link/coding/functioncoding.h"
 #include "mixcore/link/coding/messageview.h"
 #include "mixwidgets/controls/clabeldisplay.h"
@@ -34,6 +39,7 @@
 #include "platform/deskutil/tdocusaveload.h"
 #include "platform/host/editorids.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -73,12 +79,19 @@ public:
     }
     QString path;
     QStringList boxes;
+    // What each file dialog offered: its folder and the name in its field.
+    struct Offer {
+        QString folder;
+        QString name;
+    };
+    QList<Offer> offers;
 
 private:
     void answer(QWidget* modal)
     {
         if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
             auto* field = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            offers.append({chooser->directory().absolutePath(), field ? field->text() : QString()});
             if (field)
                 field->setText(path);
             static_cast<QDialog*>(chooser)->done(path.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
@@ -96,6 +109,22 @@ private:
     QTimer m_poll;
     QPointer<QWidget> m_last;
 };
+
+// Whether the display paints the text as the same display (its size, look,
+// font, colours and alignment) paints it when given the text.
+bool paints(CLabelDisplay& display, const QString& text)
+{
+    CLabelDisplay same;
+    same.setFixedSize(display.size());
+    same.setcombinedImage(display.combinedImage());
+    same.setnSubImages(display.nSubImages());
+    same.setDotMatrix(display.dotMatrix());
+    same.setFont(display.font());
+    same.setPalette(display.palette());
+    same.setAlignment(display.alignment());
+    same.setText(text);
+    return display.grab().toImage() == same.grab().toImage();
+}
 
 class LibListPluginEndToEnd : public ::testing::Test {
 protected:
@@ -320,6 +349,94 @@ TEST_F(LibListPluginEndToEnd, TheFileListSavedClosedAndOpenedAgainHoldsItsScenes
     EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('\n').toStdString();
 }
 
+// The file bar of a library page and of the scene memory page, driven as a
+// user drives it: after Save As and after Open the name display paints the
+// file's name, after Close "NO FILE". Each page is kept as a picture after
+// its save (at scale 1 and, in a second run, at 2).
+TEST_F(LibListPluginEndToEnd, PicturesOfTheFileBarsAfterSaveAsCloseAndOpen)
+{
+    const struct {
+        int subId;
+        const char* picture;
+    } cases[] = {{8, "liblist_gate_page_saved"}, {1, "liblist_scene_page_saved"}};
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        QWidget* page = open(c.subId);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        auto* name = page->findChild<CLabelDisplay*>(QStringLiteral("lblDisplay"));
+        auto* saveAs = page->findChild<COnOffButton*>(QStringLiteral("onoffFileSaveAs"));
+        auto* close = page->findChild<COnOffButton*>(QStringLiteral("onoffFileClose"));
+        auto* openFile = page->findChild<COnOffButton*>(QStringLiteral("onoffFileOpen"));
+        ASSERT_TRUE(name && saveAs && close && openFile);
+        const QString none = QStringLiteral("NO FILE");
+        const QString file = QStringLiteral("inch.RQ8");
+        EXPECT_TRUE(paints(*name, none));
+
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QString::number(c.subId)));
+        DialogAnswers answers;
+        answers.path = dir.filePath(QStringLiteral("%1/inch.RQ8").arg(c.subId));
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return QFile::exists(answers.path); }));
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, file); }));
+        ASSERT_NO_FATAL_FAILURE(PluginTest::saveWindowPicture(*page, QStringLiteral(RX8C_ARTEFACT_DIR "/liblist"),
+                                                              QString::fromLatin1(c.picture)));
+
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, none); }));
+        QTest::mouseClick(openFile, Qt::LeftButton);
+        EXPECT_TRUE(TestWait::waitUntil([&] { return paints(*name, file); }));
+        EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('\n').toStdString();
+        page->parentWidget()->close();
+    }
+}
+
+// The console-file dialogs of a fresh home, whose folder for console files
+// does not exist yet: Save As and Open offer no name, in the nearest folder
+// that exists. Without preference 1025 the folder is Documents in the home;
+// with it, the folder it names.
+TEST_F(LibListPluginEndToEnd, TheConsoleFileDialogsOfAFreshHomeOfferNoName)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    const struct Home {
+        explicit Home(const QString& path) { qputenv("HOME", path.toLocal8Bit()); }
+        ~Home() { qputenv("HOME", old); }
+        QByteArray old = qgetenv("HOME");
+    } fresh(home);
+    const struct {
+        const char* how;
+        QString folder;
+        QString offered;
+    } cases[] = {
+        {"no folder kept", QString(), home},
+        {"a folder kept", dir.filePath(QStringLiteral("gone/Console Files")), dir.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        host.session()->preferences()->PQ_setValue(PreferenceStore::kConsoleFileFolder,
+                                                   c.folder.isEmpty() ? QVariant() : QVariant(c.folder));
+        QWidget* page = open(8);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        DialogAnswers answers;
+        for (const char* button : {"onoffFileSaveAs", "onoffFileOpen"}) {
+            auto* command = page->findChild<COnOffButton*>(QString::fromLatin1(button));
+            ASSERT_NE(command, nullptr);
+            QTest::mouseClick(command, Qt::LeftButton);
+        }
+        ASSERT_EQ(answers.offers.size(), 2);
+        for (const DialogAnswers::Offer& offer : answers.offers) {
+            EXPECT_EQ(QDir(offer.folder).canonicalPath().toStdString(), QDir(c.offered).canonicalPath().toStdString());
+            EXPECT_EQ(offer.name.toStdString(), "");
+        }
+        page->parentWidget()->close();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return pages(QStringLiteral("Library list window")).isEmpty(); }));
+    }
+}
+
 TEST_F(LibListPluginEndToEnd, PicturesOfTheScenePageAndALibraryPage)
 {
     const struct {
@@ -470,6 +587,67 @@ TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFoll
     // The scene memory entry opens the scene page.
     scenes->trigger();
     EXPECT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+}
+
+// The event list follows the console in the host's one workspace without
+// taking the keyboard: while the user works in the scene memory page, the
+// events the console plays in a burst are selected on the event list, and
+// the focus, the active frame and the order of the frames stay. Once the
+// user turns to the event list's frame, its list takes the keyboard with the
+// next event.
+TEST_F(LibListPluginEndToEnd, TheEventListFollowsTheConsoleWithoutTakingTheKeyboard)
+{
+    MainWindow* main = host.session()->mainWindow();
+    QMdiArea* workspace = main->workspace();
+    QMenu* windows = main->windowsMenu();
+    QAction* events = PluginTest::menuEntry(windows, {QStringLiteral("Library"), QStringLiteral("Event List")});
+    QAction* scenes = PluginTest::menuEntry(windows, {QStringLiteral("Library"), QStringLiteral("Scene Memory")});
+    ASSERT_TRUE(events && scenes);
+    events->trigger();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("Event list window")).isEmpty(); }));
+    QWidget* eventPage = pages(QStringLiteral("Event list window")).first();
+    auto* eventList = eventPage->findChild<CListWidge*>(QStringLiteral("cListEvent"));
+    ASSERT_NE(eventList, nullptr);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return eventList->rows().size() == 1100; }));
+    constexpr short kTCEventSetting = 243;
+    const auto playing = [&](int event) {
+        const QList<CListWidgeItem*> chosen = eventList->selectedRows();
+        return chosen.size() == 1 && chosen.first()->getItemNo() == event;
+    };
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 4, 0, 20));
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, 1));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return playing(1); }));
+
+    scenes->trigger();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+    QWidget* scenePage = pages(QStringLiteral("SceneWindow")).first();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scenePage));
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    auto* sceneList = scenePage->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    ASSERT_NE(sceneList, nullptr);
+    ASSERT_TRUE(clickRow(sceneList, sceneList->rowOfNumber(4)));
+    QMdiSubWindow* sceneFrame = workspace->activeSubWindow();
+    ASSERT_TRUE(sceneFrame && sceneFrame->widget() == scenePage);
+    const QList<QMdiSubWindow*> order = workspace->subWindowList(QMdiArea::StackingOrder);
+
+    for (const short event : {7, 8, 9, 12, 15})
+        ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, event));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return playing(15); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), sceneList);
+    EXPECT_EQ(workspace->activeSubWindow(), sceneFrame);
+    EXPECT_EQ(workspace->subWindowList(QMdiArea::StackingOrder), order);
+    // Its row stands in the middle: it is scrolled there by whole rows.
+    const QRect row = eventList->visualItemRect(eventList->rowOfNumber(15));
+    EXPECT_LE(qAbs(row.center().y() - eventList->viewport()->height() / 2), row.height() * 3 / 2);
+
+    auto* eventFrame = qobject_cast<QMdiSubWindow*>(eventPage->parentWidget());
+    ASSERT_NE(eventFrame, nullptr);
+    workspace->setActiveSubWindow(eventFrame);
+    ASSERT_TRUE(host.console->changeOnConsole(kTCEventSetting, 0, 0, 16));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return playing(16); }));
+    EXPECT_TRUE(eventList->hasFocus());
 }
 
 // The scene memory online, opened from the head of Windows > Library: opening

@@ -483,3 +483,54 @@ TEST_F(LibraryManagerEndToEnd, EditsInTheLibraryMenusWindowsReachTheConsoleAndUn
         ASSERT_TRUE(closeWindow(window));
     }
 }
+
+// Opened in turn from Windows > Library in the main window at its starting
+// size, each window keeps the size its form gave it, and every frame lies
+// whole in the workspace where the workspace can hold it; in a main window
+// too small for them, every frame keeps its title bar inside.
+TEST_F(LibraryManagerEndToEnd, WindowsOpenedInTurnKeepTheirSizeAndLieInsideTheWorkspace)
+{
+    const struct {
+        const char* entry;
+        QSize formSize;
+    } cases[] = {
+        {"Scene Memory", QSize(815, 538)},
+        {"Input CH Library", QSize(870, 600)},
+        {"Event List", QSize(700, 593)},
+    };
+    // An invalid size: the main window as it starts.
+    for (const QSize mainSize : {QSize(), QSize(760, 520)}) {
+        SCOPED_TRACE(mainSize.isValid() ? "a small main window" : "the main window as it starts");
+        host.stop();
+        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n10=1\n"));
+        if (mainSize.isValid())
+            main()->resize(mainSize);
+        main()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main()));
+        QMdiArea* workspace = main()->workspace();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.entry);
+            QAction* entry = PluginTest::menuEntry(libraryMenu(), {QString::fromLatin1(c.entry)});
+            ASSERT_NE(entry, nullptr);
+            const int open = int(workspace->subWindowList().size());
+            entry->trigger();
+            ASSERT_TRUE(TestWait::waitUntil([&] { return workspace->subWindowList().size() == open + 1; }));
+            QWidget* window = workspace->activeSubWindow() ? workspace->activeSubWindow()->widget() : nullptr;
+            ASSERT_NE(window, nullptr);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(window->size(), c.formSize) << window->width() << "x" << window->height();
+
+            const QRect room = workspace->viewport()->rect();
+            for (QMdiSubWindow* frame : workspace->subWindowList()) {
+                const QRect at = frame->geometry();
+                SCOPED_TRACE(frame->widget()->objectName().toStdString());
+                EXPECT_GE(at.top(), room.top());
+                EXPECT_GE(at.left(), room.left());
+                if (at.width() <= room.width() && at.height() <= room.height())
+                    EXPECT_TRUE(room.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x"
+                                                   << at.height() << " in " << room.width() << "x" << room.height();
+            }
+        }
+    }
+}

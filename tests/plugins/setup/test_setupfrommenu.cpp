@@ -2,7 +2,8 @@
 // starts offline, File > System Setup... opens the dialog, the test
 // console's port pair is chosen and OK takes the editor online; the device
 // ID chosen there is the one the next message carries, Cancel re-applies
-// what is stored, and the Fast Sync choice changes what a total recall sends.
+// what is stored, the Fast Sync choice changes what a total recall sends,
+// and a setting whose file could not be written is written later.
 
 #include "host/consolerecall.h"
 #include "host/hostmidiproxy.h"
@@ -11,6 +12,7 @@
 #include "host/recalldialog.h"
 #include "host/recallrunner.h"
 #include "testconsole/testconsolecontrol.h"
+#include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
 
 #include <QAction>
@@ -19,6 +21,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -200,3 +204,40 @@ TEST_F(SetupFromMenuTest, FastSyncChangesWhatATotalRecallSends)
 }
 
 } // namespace
+
+// A setting whose file could not be written stays pending: OK while the
+// preference file cannot be replaced keeps the setting in use, the next
+// batch of preferences (Set Default) writes it once the file can be
+// replaced again, and the next start has it.
+TEST_F(SetupFromMenuTest, ASettingThatCouldNotBeWrittenIsWrittenWithTheNextBatch)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    const QString path = prefs().filePath();
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(prefs().PQ_value(Pref::ObeyWindowControl).toBool());
+
+    // A folder stands where the file is to be written.
+    const QString away = path + QStringLiteral(".away");
+    ASSERT_TRUE(QFile::rename(path, away));
+    ASSERT_TRUE(QDir().mkdir(path));
+    ASSERT_TRUE(runSetup([](QDialog& dialog) {
+        click(dialog, "window_control_from_console");
+        click(dialog, "buttonOk");
+    }));
+    EXPECT_TRUE(prefs().PQ_value(Pref::ObeyWindowControl).toBool());
+    EXPECT_TRUE(QFileInfo(path).isDir());
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    ASSERT_TRUE(QFile::rename(away, path));
+    ASSERT_TRUE(runSetup([](QDialog& dialog) {
+        TestDialogs::QuestionAnswer saved;
+        saved.answerNext(QMessageBox::Ok);
+        click(dialog, "buttonSetDefault");
+        EXPECT_TRUE(saved.asked);
+        click(dialog, "buttonCancel");
+    }));
+
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    EXPECT_TRUE(prefs().PQ_value(Pref::ObeyWindowControl).toBool());
+}
