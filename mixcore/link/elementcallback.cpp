@@ -91,6 +91,22 @@ bool handledKind(std::uint32_t kind)
     }
 }
 
+// Events that change a library entry (its data, title, comment, protection
+// or one of its links and settings) without any further bookkeeping of
+// their own: the session holds the libraries, so each leaves it modified,
+// whether the editor made the change or the console did.
+bool changesEntry(std::uint32_t kind)
+{
+    switch (kind) {
+    case kEntryCleared: case kTitleSet: case kProtectSet: case kEntryCopied: case kEditCleared:
+    case kInPatchLinkSet: case kOutPatchLinkSet: case kHALinkSet: case kCommentSet: case kMidiMessageSet:
+    case kDateTimeSet: case kGPIOutSet: case kRemoteTransportSet: case kRecallSafeMasterSet: case kPGMDelaySet:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void rx8c_callback(CallbackParams params)
@@ -265,6 +281,8 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
     default:
         break;
     }
+    if (changesEntry(params.kind))
+        markSessionModified();
 }
 
 void CorvoIMemAPI::libraryAttributeChanged(int kind, int entry, int attribute)

@@ -3,7 +3,8 @@
 // the windows, Open Session... brings back the key selections, the library
 // data and the open windows with their own state (the selected channel's
 // locked view on its channel); the title names the session and marks
-// unsaved changes; a session with unsaved changes is not dropped by New,
+// unsaved changes (a library entry's title changed in the editor or on the
+// console among them); a session with unsaved changes is not dropped by New,
 // Open or quitting without the user's consent.
 
 #include "tests/host/closequerywindow.h"
@@ -18,12 +19,16 @@
 
 #include "tests/common/questionanswer.h"
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/librarybase.h"
+#include "mixcore/link/coding/functioncoding.h"
 #include "testconsole/libraryfill.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
 
 namespace {
 
@@ -242,6 +247,66 @@ TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)
         question.answerNext(QMessageBox::Discard);
         EXPECT_TRUE(window()->close());
         EXPECT_TRUE(question.asked);
+    }
+}
+
+// A library entry's title changed in the editor, or on the console, leaves
+// the session modified: the title bar marks it and quitting asks first.
+TEST_F(SessionEndToEnd, ALibraryEditMakesQuittingAsk)
+{
+    constexpr int kInputEQ = 5;
+    constexpr int kNumber = 60;
+    QObject* entry = nullptr;
+    ASSERT_EQ(companion->api()->MAPI_getLibInfo(kInputEQ, kNumber, &entry, nullptr, false, 0), kOk);
+    ASSERT_NE(entry, nullptr);
+    const auto consoleHasData = [&] {
+        return host.console->consoleLibrary(kInputEQ, [](CLibraryBase& l) {
+            return std::int32_t(l.HasValidData(std::uint16_t(kNumber), false));
+        }) == 1;
+    };
+    const auto consoleTitle = [&] {
+        char text[17] = {};
+        host.console->consoleLibrary(kInputEQ, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(kNumber), text); });
+        return QString::fromLatin1(text).trimmed();
+    };
+    entry->setProperty("lib_store", true);
+    ASSERT_TRUE(TestWait::waitUntil(consoleHasData));
+
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        QString title;
+    };
+    const Case cases[] = {
+        {"typed in the editor", [&] { entry->setProperty("lib_title", QStringLiteral("Typed Here")); },
+         QStringLiteral("Typed Here")},
+        {"set on the console",
+         [&] {
+             NS_SyncUtil::TFunctionMsg title;
+             title.name = "LibTitl_";
+             title.kind = "INEQ____";
+             title.pairs = {kNumber};
+             title.text = "From The Console";
+             ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
+         },
+         QStringLiteral("From The Console")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        companion->DSL_setDocumentDirty(false);
+        menu->refresh();
+        ASSERT_FALSE(window()->isWindowModified());
+        c.edit();
+        ASSERT_TRUE(TestWait::waitUntil([&] {
+            return consoleTitle() == c.title && entry->property("lib_title").toString().trimmed() == c.title;
+        }));
+        EXPECT_TRUE(TestWait::waitUntil([&] { return window()->isWindowModified(); }));
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Cancel);
+        EXPECT_FALSE(window()->close());
+        EXPECT_TRUE(question.asked);
+        EXPECT_TRUE(question.text.contains(QStringLiteral("unsaved changes"))) << question.text.toStdString();
+        EXPECT_TRUE(window()->isVisible());
     }
 }
 
