@@ -89,6 +89,12 @@ public:
             table.insert(key, QByteArray(reinterpret_cast<const char*>(data), length));
         return kOk;
     }
+    HResult setCurrentTitle(int kind, short index, const unsigned char* data, int length) override
+    {
+        ++writes;
+        currentTitles.insert({kind, index}, QByteArray(reinterpret_cast<const char*>(data), length).left(16));
+        return kOk;
+    }
     void cancelUserReadOnly(bool) override { ++cancels; }
     void restoreUserReadOnly(bool) override { ++restores; }
     int lastScene() override { return 3; }
@@ -125,6 +131,9 @@ public:
 
     QMap<Key, QByteArray> entries;
     QMap<Key, QByteArray> currents;
+    // The titles taken from the current data of the libraries whose current
+    // data a console file leaves out.
+    QMap<Key, QByteArray> currentTitles;
     int missingKind = 9999;
     int failCurrentOf = 9999;
     Key failWriteOf {9999, 0};
