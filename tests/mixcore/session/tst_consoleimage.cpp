@@ -25,14 +25,8 @@ struct Record {
 std::vector<Record> records(const QByteArray& image)
 {
     std::vector<Record> out;
-    CSmtDataDecoder decoder;
-    if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
-        return out;
-    unsigned short category = 0;
-    short index = 0;
-    unsigned long length = 0;
-    while (decoder.GetData(&category, &index, &length))
-        out.push_back({category, index, int(length)});
+    for (const ImageRecord& r : imageRecords(image))
+        out.push_back({r.category, r.index, int(r.data.size())});
     return out;
 }
 

@@ -19,7 +19,6 @@
 #include <QMap>
 
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -111,33 +110,6 @@ protected:
         }
     }
 
-    QByteArray saveSession()
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        out.setVersion(QDataStream::Qt_3_3);
-        EXPECT_EQ(companion()->DSL_saveViaStream(out, 0), kOk);
-        return bytes;
-    }
-    HResult loadSession(const QByteArray& bytes)
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream in(&buffer);
-        in.setVersion(QDataStream::Qt_3_3);
-        return companion()->DSL_loadViaStream(in, 0);
-    }
-    HResult loadConsoleFile(const QByteArray& image)
-    {
-        QBuffer buffer;
-        buffer.setData(image);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream in(&buffer);
-        return companion()->DSL_loadViaStream(in, 1);
-    }
 };
 
 // The session's console image: its length and bytes follow the version
@@ -160,40 +132,6 @@ QByteArray withImage(const QByteArray& session, const QByteArray& image)
     return session.left(kImageLengthAt) + length + image + session.mid(kImageLengthAt + 4 + oldLength);
 }
 
-// A console file of the records given, in order: (category, index, data).
-struct ImageRecord {
-    unsigned char category;
-    short index;
-    QByteArray data;
-};
-QByteArray consoleFile(const std::vector<ImageRecord>& records)
-{
-    CSmtDataEncoder encoder;
-    encoder.Start(ConsoleImage::kTitle, static_cast<unsigned long>(std::strlen(ConsoleImage::kTitle)), 0);
-    for (const ImageRecord& r : records)
-        encoder.SetData(r.category, r.index, r.data.constData(), static_cast<unsigned long>(r.data.size()));
-    unsigned long size = 0;
-    const unsigned char* bytes = encoder.End(&size);
-    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
-}
-
-// The records of an image for which keep answers true.
-std::vector<ImageRecord> recordsOf(const QByteArray& image, const std::function<bool(int, int)>& keep)
-{
-    std::vector<ImageRecord> out;
-    CSmtDataDecoder decoder;
-    if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
-        return out;
-    unsigned short category = 0;
-    short index = 0;
-    unsigned long length = 0;
-    while (const unsigned char* data = decoder.GetData(&category, &index, &length))
-        if (keep(category, index))
-            out.push_back({static_cast<unsigned char>(category), index,
-                           QByteArray(reinterpret_cast<const char*>(data), qsizetype(length))});
-    return out;
-}
-
 // The console-file categories of the input channel, GEQ, EQ, gate,
 // compressor, effect, output EQ and output channel libraries.
 bool isTitledCategory(int category)
@@ -213,23 +151,14 @@ TEST_F(SessionWithTheMemory, EveryLibraryEntryAndTheCurrentDataComeBack)
     write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 2);
     const Snapshot saved = snapshot();
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        out.setVersion(QDataStream::Qt_3_3);
-        ASSERT_EQ(companion()->DSL_saveViaStream(out, 0), kOk);
-    }
+    HResult result = kFailure;
+    const QByteArray bytes = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
     companion()->DSL_eraseCurrentDocument(0);
     ASSERT_NE(snapshot(), saved); // the reset took something away
     ASSERT_NE(api->MAPI_selectedEffectUnit(nullptr), 5);
 
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_3_3);
-    ASSERT_EQ(companion()->DSL_loadViaStream(in, 0), kOk);
+    ASSERT_EQ(loadedStream(*companion(), bytes, 0), kOk);
     const Snapshot loaded = snapshot();
     for (auto it = saved.cbegin(); it != saved.cend(); ++it)
         EXPECT_EQ(loaded.value(it.key()), it.value()) << "kind " << it.key().first << " index " << it.key().second;
@@ -262,20 +191,22 @@ TEST_F(SessionWithTheMemory, TheCurrentTitlesOfTheLibrariesComeBack)
     ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Saved ")));
     const QStringList saved = currentTitles();
     EXPECT_EQ(saved.first(), QStringLiteral("Saved 3         "));
-    const QByteArray session = saveSession();
+    HResult result = kFailure;
+    const QByteArray session = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
 
     ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Other ")));
     const QStringList other = currentTitles();
     ASSERT_NE(other, saved);
-    ASSERT_EQ(loadSession(session), kOk);
+    ASSERT_EQ(loadedStream(*companion(), session, 0), kOk);
     EXPECT_EQ(currentTitles(), saved);
 
     ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Other ")));
-    const QByteArray before = withImage(session, consoleFile(recordsOf(imageOf(session), [](int category, int index) {
-                                            return !isTitledCategory(category) || index >= 0;
-                                        })));
+    std::vector<ImageRecord> records = imageRecords(imageOf(session));
+    std::erase_if(records, [](const ImageRecord& r) { return isTitledCategory(r.category) && r.index < 0; });
+    const QByteArray before = withImage(session, consoleFile(records));
     ASSERT_LT(before.size(), session.size());
-    ASSERT_EQ(loadSession(before), kOk);
+    ASSERT_EQ(loadedStream(*companion(), before, 0), kOk);
     EXPECT_EQ(currentTitles(), other);
 }
 
@@ -324,13 +255,13 @@ TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
         api->MAPI_setLibData(kGate, 46, 0, nullptr, 0, true);
         ASSERT_FALSE(api->hasValidData(kGate, 46));
         const QByteArray file = consoleFile({{kInputEQRecord, -2, c.record}, {kGateRecord, 46, gate}});
-        EXPECT_EQ(loadConsoleFile(file), c.code);
+        EXPECT_EQ(loadedStream(*companion(), file, 1), c.code);
         EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Kept 5          "));
         EXPECT_TRUE(api->hasValidData(kGate, 46)) << "the records after it are loaded";
         const QString why = companion()->DSL_failureText();
         EXPECT_TRUE(why.contains("EQ Library (current data)")) << why.toStdString();
     }
-    EXPECT_EQ(loadConsoleFile(consoleFile({{kInputEQRecord, -2, titled("Sound Title     ")}})), kOk);
+    EXPECT_EQ(loadedStream(*companion(), consoleFile({{kInputEQRecord, -2, titled("Sound Title     ")}}), 1), kOk);
     EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Sound Title     "));
 }
 

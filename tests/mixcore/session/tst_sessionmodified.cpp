@@ -50,14 +50,20 @@ protected:
         ASSERT_EQ(api->MAPI_setLibData(kind, short(number), 0, data.data(), int(data.size()), true), kOk);
         ASSERT_TRUE(entry(kind, number)->property("lib_valid").toBool());
     }
-    // The input channels' name file with channel 1 named anew.
-    QString nameFile(const QByteArray& name)
+    // The input channels' names as the memory writes them into their file.
+    QByteArray names()
     {
         unsigned int size = 0;
         EXPECT_EQ(api->MAPI_getCSVFileSize(kInputNames, &size), kOk);
         QByteArray text(qsizetype(size), '\0');
         EXPECT_EQ(api->MAPI_writeNameCSV(kInputNames, reinterpret_cast<unsigned char*>(text.data()), &size), kOk);
         text.truncate(size);
+        return text;
+    }
+    // The input channels' name file with channel 1 named anew.
+    QString nameFile(const QByteArray& name)
+    {
+        QByteArray text = names();
         const qsizetype first = text.indexOf("\n_01,");
         EXPECT_GE(first, 0) << text.left(80).toStdString();
         const qsizetype end = text.indexOf(',', first) + 1;
@@ -73,7 +79,7 @@ protected:
     QTemporaryDir dir;
 };
 
-// Each edit starts from a saved session (not modified) and an entry that
+// Each edit starts from a session without unsaved changes and an entry that
 // holds data.
 TEST_F(SessionModified, EveryEditOfALibraryEntryAndEveryNameImportMarksTheSession)
 {
@@ -118,11 +124,7 @@ TEST_F(SessionModified, EveryEditOfALibraryEntryAndEveryNameImportMarksTheSessio
     companion()->DSL_setDocumentDirty(false);
     QString error;
     ASSERT_TRUE(NameCSVFile::load(*api, kInputNames, path, &error)) << error.toStdString();
-    unsigned int size = 0;
-    api->MAPI_getCSVFileSize(kInputNames, &size);
-    QByteArray text(qsizetype(size), '\0');
-    ASSERT_EQ(api->MAPI_writeNameCSV(kInputNames, reinterpret_cast<unsigned char*>(text.data()), &size), kOk);
-    EXPECT_TRUE(text.contains("\n_01,Kick")) << text.left(80).toStdString();
+    EXPECT_TRUE(names().contains("\n_01,Kick")) << names().left(80).toStdString();
     EXPECT_TRUE(companion()->DSL_documentDirty()) << "a name file";
 }
 
