@@ -2,6 +2,7 @@
 
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/librarybase.h"
+#include "mixcore/library/libstatus.h"
 #include "mixcore/library/plugin.h"
 #include "mixcore/memory/collectionbase.h"
 #include "mixcore/memory/memtypes.h"
@@ -209,6 +210,37 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
     if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
         return fits;
     return library->SetData(number, data, size, flags, true, true);
+}
+
+std::int32_t writeCurrentTitle(const CMixerMemory& memory, int kind, int index, const unsigned char* data,
+                               int length, std::uint32_t flags)
+{
+    CLibraryBase* library = libraryOf(memory, kind);
+    if (!library || length < 0 || index < 0 || static_cast<std::uint32_t>(index) <= library->GetLibNumMax()
+        || !currentDataRow(kind, index))
+        return MemResult::kNotAvailable;
+    // An empty block stores nothing, as in write.
+    if (length == 0)
+        return MemResult::kOk;
+    if (!data)
+        return MemResult::kNotAvailable;
+    auto size = static_cast<std::uint32_t>(length);
+    if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
+        return fits;
+    // The check reads the block in its own column; the library keeps the
+    // column it has, as no data of the block are delivered.
+    const std::uint16_t column = library->GetVariant();
+    const std::int32_t checked = library->CheckSetDataValidity(data, size);
+    library->SetVariant(column);
+    if (checked != MemResult::kOk)
+        return checked;
+    if (size < CLibraryBase::kTitleSize)
+        return MemResult::kWrongDataSize;
+    if (!std::all_of(data, data + CLibraryBase::kTitleSize, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; }))
+        return MemResult::kOutOfRange;
+    char title[CLibraryBase::kTitleSize];
+    std::copy(data, data + CLibraryBase::kTitleSize, title);
+    return library->SetTitle(LibNumber::kCurrent, title, flags);
 }
 
 } // namespace LibraryEntryData

@@ -60,4 +60,14 @@ std::int32_t read(const CMixerMemory& memory, const CPlugin* plugins, bool curre
 std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int index, const unsigned char* data,
                    int length, std::uint32_t flags, bool fromFile);
 
+// Takes the title of a block of a library's current data, and nothing else
+// of it, as the library's current title (for the libraries whose current
+// data a console file leaves out). The block is checked as write checks
+// current data, and its title must be printable; an empty block stores
+// nothing, as in write. Answers 0, -3 for a kind or index that names no
+// current data of a library, -6 for a block that does not fit, -1 for a
+// title that is not printable, or the library's code.
+std::int32_t writeCurrentTitle(const CMixerMemory& memory, int kind, int index, const unsigned char* data,
+                               int length, std::uint32_t flags);
+
 } // namespace LibraryEntryData

@@ -59,11 +59,19 @@ HResult writeEntries(ConsoleImageLibraries& libraries, CSmtDataEncoder& encoder,
     return kOk;
 }
 
+// A library row whose current data stays out of a console file; the file
+// carries its current title instead.
+bool carriesTitleOnly(const TCAT_ID_Plus_LibKind& row)
+{
+    return isLibrary(row.kindNumber) && row.currentDataCount > 0 && !(row.transferMask & LibTransfer::kCurrentToFile);
+}
+
+// Writes count records of the row's current data.
 HResult writeCurrentData(ConsoleImageLibraries& libraries, CSmtDataEncoder& encoder, const TCAT_ID_Plus_LibKind& row,
-                         unsigned char recordKind)
+                         unsigned char recordKind, int count)
 {
     const int kind = row.kindNumber;
-    for (int k = 0; k < row.currentDataCount; ++k) {
+    for (int k = 0; k < count; ++k) {
         int index = row.currentDataIndex + k;
         if (isPlugin(kind))
             index = libraries.lastScene() + row.currentDataIndex / 512 * 512;
@@ -112,9 +120,14 @@ HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
                 return r;
         }
         if (row->currentDataCount > 0 && (row->transferMask & LibTransfer::kCurrentToFile)) {
-            const HResult r = writeCurrentData(libraries, encoder, *row, recordKind);
+            const HResult r = writeCurrentData(libraries, encoder, *row, recordKind, row->currentDataCount);
             if (r != kOk)
                 return r;
+        } else if (carriesTitleOnly(*row)) {
+            // The current title goes in the header of the first channel's
+            // current data, a record any reader of the file takes. A library
+            // that cannot give it leaves its title out, not the whole file.
+            writeCurrentData(libraries, encoder, *row, recordKind, 1);
         }
     }
     // Assembled straight into the caller's bytes: a whole console's image is
@@ -154,7 +167,9 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFa
         } else if (index == kCurrentDataIndex) {
             target = row->currentDataIndex;
         }
-        const HResult r = libraries.setLibData(row->kindNumber, short(target), data, int(length));
+        const HResult r = current && carriesTitleOnly(*row)
+                              ? libraries.setCurrentTitle(row->kindNumber, short(target), data, int(length))
+                              : libraries.setLibData(row->kindNumber, short(target), data, int(length));
         if (r != kOk && firstFailure == kOk) {
             firstFailure = r;
             if (failure)
@@ -193,6 +208,11 @@ HResult MemApiConsoleImageLibraries::libData(bool current, int kind, short index
 HResult MemApiConsoleImageLibraries::setLibData(int kind, short index, const unsigned char* data, int length)
 {
     return m_api.MAPI_setLibData(kind, index, 0, data, length, true);
+}
+
+HResult MemApiConsoleImageLibraries::setCurrentTitle(int kind, short index, const unsigned char* data, int length)
+{
+    return m_api.setLibCurrentTitle(kind, index, data, length);
 }
 
 bool MemApiConsoleImageLibraries::hasValidData(int kind, short index)

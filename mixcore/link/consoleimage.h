@@ -4,6 +4,15 @@
 // by walking the library-kind table. The session file embeds one; a console
 // file on its own is the same image.
 //
+// The libraries whose current data stays out of the file (the EQ, gate,
+// compressor, effect, channel and GEQ libraries: their channels' current
+// data is the current scene's) still carry their current title in it: each
+// has one record of the current data of its first channel under the
+// current-data index, and a load takes only that record's title from it.
+// (A reader that takes the record as that channel's current data sets the
+// values the current scene's record has just set, and the title with them.)
+// An image without such records leaves the current titles as they are.
+//
 // The walk reaches the libraries through ConsoleImageLibraries, which the
 // memory API answers (MemApiConsoleImageLibraries); a test may answer it
 // from a table of its own.
@@ -29,6 +38,9 @@ public:
     virtual bool hasValidData(int kind, short index) = 0;
     // Writes one record of a loaded image; length 0 clears the entry.
     virtual HResult setLibData(int kind, short index, const unsigned char* data, int length) = 0;
+    // Takes only the title of a record of a library's current data (index
+    // as setLibData takes it) as the library's current title.
+    virtual HResult setCurrentTitle(int kind, short index, const unsigned char* data, int length) = 0;
     // The scene memory's user read-only protection, lifted while an image
     // loads and restored afterwards.
     virtual void cancelUserReadOnly(bool quiet) = 0;
@@ -49,6 +61,7 @@ public:
     HResult libData(bool current, int kind, short index, unsigned char* buffer, int length, int* written) override;
     bool hasValidData(int kind, short index) override;
     HResult setLibData(int kind, short index, const unsigned char* data, int length) override;
+    HResult setCurrentTitle(int kind, short index, const unsigned char* data, int length) override;
     void cancelUserReadOnly(bool quiet) override;
     void restoreUserReadOnly(bool quiet) override;
     int lastScene() override;

@@ -357,6 +357,11 @@ public:
     // MIDI thread; empty when it cannot be read. The lock is released when
     // this returns: the caller sends the copy without it.
     QByteArray copyLibData(bool current, int kind, int index) const;
+    // Takes only the title of a block of a library's current data (index as
+    // MAPI_setLibData takes it) as the library's current title, for the
+    // editor alone (the console is not told); the answer of
+    // LibraryEntryData::writeCurrentTitle.
+    HResult setLibCurrentTitle(int kind, int index, const unsigned char* data, int length);
     // Drops the undo data of every cached entry object.
     void clearAllLibUndo();
     // True when no library file is marked modified, or when the user agrees

@@ -176,6 +176,20 @@ HResult CorvoIMemAPI::MAPI_setLibData(int kind, short index, short, const unsign
     return result;
 }
 
+HResult CorvoIMemAPI::setLibCurrentTitle(int kind, int index, const unsigned char* data, int length)
+{
+    Locker locker(*this);
+    if (!m_memory)
+        return -3;
+    const unsigned int flags = MAPI_dirtyAllFlags(nullptr) & ~MAPI_dkxFlags(nullptr);
+    const HResult result = writeCurrentTitle(*m_memory, kind, index, data, length, flags);
+    if (result == kOk) {
+        if (MemAPITask* worker = MAPI_memApiTaskObject(nullptr))
+            worker->alert(true);
+    }
+    return result;
+}
+
 QByteArray CorvoIMemAPI::copyLibData(bool current, int kind, int index) const
 {
     Locker locker(*this);

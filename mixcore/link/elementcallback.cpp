@@ -29,8 +29,12 @@ enum : std::uint32_t {
     kEntryUndo = 4,
     kTitleSet = 5,
     kProtectSet = 7,
+    kEntryCut = 8,
     kEntryCopied = 9,
+    kEntryPasted = 10,
     kEditCleared = 11,
+    kEntryInserted = 12,
+    kEditUndone = 13,
     kInPatchLinkSet = 15,
     kOutPatchLinkSet = 16,
     kHALinkSet = 17,
@@ -85,6 +89,25 @@ bool handledKind(std::uint32_t kind)
     case kOutPatchLinkSet: case kHALinkSet: case kCommentSet: case kMidiMessageSet: case kDateTimeSet:
     case kGPIOutSet: case kRemoteTransportSet: case kRecallSafeMasterSet: case kPairMade: case kPairBroken:
     case kCurrentDataSet: case kPGMDelaySet:
+    case kEntryCut: case kEntryPasted: case kEntryInserted: case kEditUndone:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Events that change library entries (their data, title, comment,
+// protection or one of their links and settings; a copy only fills the
+// clipboard) without any further bookkeeping of their own: the session
+// holds the libraries, so each leaves it modified, whether the editor made
+// the change or the console did.
+bool changesEntry(std::uint32_t kind)
+{
+    switch (kind) {
+    case kEntryCleared: case kTitleSet: case kProtectSet: case kEntryCut: case kEntryPasted: case kEditCleared:
+    case kEntryInserted: case kEditUndone: case kInPatchLinkSet: case kOutPatchLinkSet: case kHALinkSet:
+    case kCommentSet: case kMidiMessageSet: case kDateTimeSet: case kGPIOutSet: case kRemoteTransportSet:
+    case kRecallSafeMasterSet: case kPGMDelaySet:
         return true;
     default:
         return false;
@@ -265,6 +288,8 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
     default:
         break;
     }
+    if (changesEntry(params.kind))
+        markSessionModified();
 }
 
 void CorvoIMemAPI::libraryAttributeChanged(int kind, int entry, int attribute)

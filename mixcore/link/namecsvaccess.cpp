@@ -49,6 +49,10 @@ HResult CorvoIMemAPI::MAPI_readNameCSV(unsigned short kind, unsigned char* buffe
         if (CElement** e = elements())
             result = mem_ReadNameCSV(e, kind, reinterpret_cast<const char*>(buffer), length, &message);
         m_nameCSVMessage = result == 0 ? QString() : QString::fromStdString(message);
+        // The names are written straight into the memory, past the
+        // parameter writes that mark the session.
+        if (result == 0)
+            markSessionModified();
     }
     // The changed names reach the console and the windows through the worker.
     if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))

@@ -3,8 +3,9 @@
 // the windows, Open Session... brings back the key selections, the library
 // data and the open windows with their own state (the selected channel's
 // locked view on its channel); the title names the session and marks
-// unsaved changes; a session with unsaved changes is not dropped by New,
-// Open or quitting without the user's consent.
+// unsaved changes (library edits in the editor or on the console among
+// them); a session with unsaved changes is not dropped by New, Open or
+// quitting without the user's consent.
 
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
@@ -18,12 +19,17 @@
 
 #include "tests/common/questionanswer.h"
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/librarybase.h"
+#include "mixcore/link/coding/functioncoding.h"
 #include "testconsole/libraryfill.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -242,6 +248,76 @@ TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)
         question.answerNext(QMessageBox::Discard);
         EXPECT_TRUE(window()->close());
         EXPECT_TRUE(question.asked);
+    }
+}
+
+// A library entry's title changed in the editor or on the console, or a
+// scene cut from the console's list, leaves the session modified: the title
+// bar marks it and quitting asks first.
+TEST_F(SessionEndToEnd, ALibraryEditMakesQuittingAsk)
+{
+    constexpr int kInputEQ = 5;
+    constexpr int kNumber = 60;
+    constexpr int kScene = 0;
+    constexpr int kSceneNumber = 7;
+    CorvoIMemAPI* memApi = companion->api();
+    QObject* entry = nullptr;
+    ASSERT_EQ(memApi->MAPI_getLibInfo(kInputEQ, kNumber, &entry, nullptr, false, 0), kOk);
+    ASSERT_NE(entry, nullptr);
+    const auto consoleHasData = [&](int kind, int number) {
+        return host.console->consoleLibrary(kind, [number](CLibraryBase& l) {
+            return std::int32_t(l.HasValidData(std::uint16_t(number), false));
+        }) == 1;
+    };
+    const auto titleIs = [&](const QString& title) {
+        char text[17] = {};
+        host.console->consoleLibrary(kInputEQ, [&](CLibraryBase& l) { return l.GetTitle(std::uint16_t(kNumber), text); });
+        return QString::fromLatin1(text).trimmed() == title
+            && entry->property("lib_title").toString().trimmed() == title;
+    };
+    const auto onTheConsole = [&](const char* name, const char* kind, std::vector<std::uint16_t> pairs,
+                                  const QByteArray& text = {}) {
+        NS_SyncUtil::TFunctionMsg message;
+        message.name = name;
+        message.kind = kind;
+        message.pairs = std::move(pairs);
+        message.text = text;
+        return host.console->libraryChangeOnConsole(message);
+    };
+    entry->setProperty("lib_store", true);
+    ASSERT_EQ(onTheConsole("LibStr__", "SCENE___", {kSceneNumber, 0}), 0);
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        return consoleHasData(kInputEQ, kNumber) && memApi->hasValidData(kScene, kSceneNumber);
+    }));
+
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"a title typed in the editor", [&] { entry->setProperty("lib_title", QStringLiteral("Typed Here")); },
+         [&] { return titleIs(QStringLiteral("Typed Here")); }},
+        {"a title set on the console",
+         [&] { ASSERT_EQ(onTheConsole("LibTitl_", "INEQ____", {kNumber}, "From The Console"), 0); },
+         [&] { return titleIs(QStringLiteral("From The Console")); }},
+        {"a scene cut on the console", [&] { ASSERT_EQ(onTheConsole("LibCut__", "SCENE___", {kSceneNumber}), 0); },
+         [&] { return !consoleHasData(kScene, kSceneNumber) && !memApi->hasValidData(kScene, kSceneNumber); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        companion->DSL_setDocumentDirty(false);
+        menu->refresh();
+        ASSERT_FALSE(window()->isWindowModified());
+        c.edit();
+        ASSERT_TRUE(TestWait::waitUntil(c.done));
+        EXPECT_TRUE(TestWait::waitUntil([&] { return window()->isWindowModified(); }));
+        TestDialogs::QuestionAnswer question;
+        question.answerNext(QMessageBox::Cancel);
+        EXPECT_FALSE(window()->close());
+        EXPECT_TRUE(question.asked);
+        EXPECT_TRUE(question.text.contains(QStringLiteral("unsaved changes"))) << question.text.toStdString();
+        EXPECT_TRUE(window()->isVisible());
     }
 }
 

@@ -2,12 +2,14 @@
 // Session tests: libraries held in tables (every kind of the library-kind
 // table, a few entries each), a preference store and client services that
 // write a small section of their own and can be told to fail, and the real
-// memory API with its companion as the session document.
+// memory API with its companion as the session document; saves and loads
+// through the document's hooks, and the records of a console image.
 
 #include "tests/mixcore/companion/companionfixture.h"
 
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/libids.h"
+#include "mixcore/library/smtcoder.h"
 #include "mixcore/link/consoleimage.h"
 #include "mixcore/link/sessionfile.h"
 
@@ -21,6 +23,74 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
+
+// The bytes the companion's document hook writes for a kind; result, when
+// given, receives its answer.
+inline QByteArray savedStream(CorvoIMemAPIQObject& companion, int kind, HResult* result = nullptr)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QDataStream out(&buffer);
+    out.setVersion(QDataStream::Qt_3_3);
+    const HResult r = companion.DSL_saveViaStream(out, kind);
+    if (result)
+        *result = r;
+    return bytes;
+}
+
+// Loads the bytes through the companion's document hook for a kind;
+// position, when given, receives how far the load read.
+inline HResult loadedStream(CorvoIMemAPIQObject& companion, const QByteArray& bytes, int kind,
+                            qint64* position = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    in.setVersion(QDataStream::Qt_3_3);
+    const HResult r = companion.DSL_loadViaStream(in, kind);
+    if (position)
+        *position = buffer.pos();
+    return r;
+}
+
+// One record of a console image.
+struct ImageRecord {
+    unsigned char category;
+    short index;
+    QByteArray data;
+};
+
+// Every record of a console image in file order; none when it cannot be
+// read.
+inline std::vector<ImageRecord> imageRecords(const QByteArray& image)
+{
+    std::vector<ImageRecord> out;
+    CSmtDataDecoder decoder;
+    if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
+        return out;
+    unsigned short category = 0;
+    short index = 0;
+    unsigned long length = 0;
+    while (const unsigned char* data = decoder.GetData(&category, &index, &length))
+        out.push_back({static_cast<unsigned char>(category), index,
+                       QByteArray(reinterpret_cast<const char*>(data), qsizetype(length))});
+    return out;
+}
+
+// A console file of the editor's title holding the records, in order.
+inline QByteArray consoleFile(const std::vector<ImageRecord>& records)
+{
+    CSmtDataEncoder encoder;
+    encoder.Start(ConsoleImage::kTitle, static_cast<unsigned long>(std::strlen(ConsoleImage::kTitle)), 0);
+    for (const ImageRecord& r : records)
+        encoder.SetData(r.category, r.index, r.data.constData(), static_cast<unsigned long>(r.data.size()));
+    unsigned long size = 0;
+    const unsigned char* bytes = encoder.End(&size);
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+}
 
 class TableLibraries : public ConsoleImageLibraries {
 public:
@@ -89,6 +159,12 @@ public:
             table.insert(key, QByteArray(reinterpret_cast<const char*>(data), length));
         return kOk;
     }
+    HResult setCurrentTitle(int kind, short index, const unsigned char* data, int length) override
+    {
+        ++writes;
+        currentTitles.insert({kind, index}, QByteArray(reinterpret_cast<const char*>(data), length).left(16));
+        return kOk;
+    }
     void cancelUserReadOnly(bool) override { ++cancels; }
     void restoreUserReadOnly(bool) override { ++restores; }
     int lastScene() override { return 3; }
@@ -125,6 +201,9 @@ public:
 
     QMap<Key, QByteArray> entries;
     QMap<Key, QByteArray> currents;
+    // The titles taken from the current data of the libraries whose current
+    // data a console file leaves out.
+    QMap<Key, QByteArray> currentTitles;
     int missingKind = 9999;
     int failCurrentOf = 9999;
     Key failWriteOf {9999, 0};
@@ -203,28 +282,9 @@ protected:
         CompanionTest::TearDown();
     }
 
-    QByteArray save(int kind = 0)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        out.setVersion(QDataStream::Qt_3_3);
-        lastResult = companion()->DSL_saveViaStream(out, kind);
-        return bytes;
-    }
+    QByteArray save(int kind = 0) { return savedStream(*companion(), kind, &lastResult); }
     // Loads the bytes; the position the load read up to is kept.
-    HResult load(const QByteArray& bytes, int kind = 0)
-    {
-        QBuffer buffer;
-        buffer.setData(bytes);
-        buffer.open(QIODevice::ReadOnly);
-        QDataStream in(&buffer);
-        in.setVersion(QDataStream::Qt_3_3);
-        const HResult r = companion()->DSL_loadViaStream(in, kind);
-        readUpTo = buffer.pos();
-        return r;
-    }
+    HResult load(const QByteArray& bytes, int kind = 0) { return loadedStream(*companion(), bytes, kind, &readUpTo); }
     void setSelections(int unit, int channel, int geq)
     {
         api->MAPI_setCurrentEffectUnit(unit, IMemAPI::ePostNone);

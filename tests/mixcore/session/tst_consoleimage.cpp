@@ -1,5 +1,6 @@
 // The console image: which records the walk of the library-kind table
-// writes, under which indexes, and how a loaded image lands in the
+// writes, under which indexes (the current titles of the libraries whose
+// current data stays out among them), and how a loaded image lands in the
 // libraries.
 
 #include "sessiontestsupport.h"
@@ -24,14 +25,8 @@ struct Record {
 std::vector<Record> records(const QByteArray& image)
 {
     std::vector<Record> out;
-    CSmtDataDecoder decoder;
-    if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
-        return out;
-    unsigned short category = 0;
-    short index = 0;
-    unsigned long length = 0;
-    while (decoder.GetData(&category, &index, &length))
-        out.push_back({category, index, int(length)});
+    for (const ImageRecord& r : imageRecords(image))
+        out.push_back({r.category, r.index, int(r.data.size())});
     return out;
 }
 
@@ -91,11 +86,13 @@ TEST_F(ConsoleImageTest, RecordsFollowTheLibraryKindTable)
     EXPECT_TRUE(set.count({0x10, 4, 0}));
     EXPECT_TRUE(set.count({0x10, 3, TableLibraries::dataSize(0)}));
     // The EQ library numbers from 1: its presets end at 1 + read-only
-    // maximum; no current data (mask 0x33).
-    EXPECT_EQ(indexesOf(all, 0x31), (std::vector<int> {2, 3, 4, 5, 6, 7}));
+    // maximum; of its current data (mask 0x33) only its first channel's,
+    // which carries the current title.
+    EXPECT_EQ(indexesOf(all, 0x31), (std::vector<int> {2, 3, 4, 5, 6, 7, -2}));
+    EXPECT_TRUE(set.count({0x31, -2, TableLibraries::dataSize(5)}));
     // The compressor's four rows share one record kind; only the first
     // takes part.
-    EXPECT_EQ(indexesOf(all, 0x33).size(), 6u);
+    EXPECT_EQ(indexesOf(all, 0x33), (std::vector<int> {2, 3, 4, 5, 6, 7, -2}));
     // Plug-in slot 2 (512 to 518) under the entry number within the slot,
     // from 1; an entry without data as an empty record, then the current
     // data under -2.
@@ -111,6 +108,7 @@ TEST_F(ConsoleImageTest, LoadingPutsEachRecordInItsPlace)
 {
     libraries.fillAll();
     libraries.entries.remove({3, 5});
+    libraries.currents.insert({6, 768}, "Output EQ Title 1 and more");
     const QByteArray bytes = image();
     const TableLibraries saved = libraries;
     libraries = TableLibraries();
@@ -119,6 +117,12 @@ TEST_F(ConsoleImageTest, LoadingPutsEachRecordInItsPlace)
     EXPECT_EQ(load(bytes, 1), kOk);
     EXPECT_FALSE(libraries.entries.contains({3, 5}));
     EXPECT_EQ(libraries.entries.value({3, 999}), QByteArray("kept"));
+    // The first channel's current data of the libraries whose current data
+    // stays out of the file gives their current title alone.
+    EXPECT_EQ(libraries.currentTitles.keys(), (QList<TableLibraries::Key> {{3, 512}, {4, 768}, {5, 512}, {6, 768},
+                                                                            {7, 512}, {8, 512}, {9, 512}, {10, 512}}));
+    EXPECT_EQ(libraries.currentTitles.value({6, 768}), QByteArray("Output EQ Title "));
+    EXPECT_FALSE(libraries.currents.contains({6, 768}));
     // Each slot's plug-in records land in that slot.
     for (int slot = 0; slot < 4; ++slot) {
         const TableLibraries::Key key {1965, slot * 512 + 4};
@@ -149,6 +153,18 @@ TEST_F(ConsoleImageTest, AMissingLibraryOrAFailedReadEndsTheWalk)
         EXPECT_EQ(save(0).size(), 70) << c.what;
         EXPECT_EQ(lastResult, kFailure) << c.what;
     }
+}
+
+// A library whose current data cannot be read leaves its title out, not
+// the file.
+TEST_F(ConsoleImageTest, ATitleThatCannotBeReadIsLeftOut)
+{
+    libraries.fillAll();
+    libraries.failCurrentOf = 7;
+    const std::vector<Record> all = records(image());
+    EXPECT_EQ(indexesOf(all, 0x32), (std::vector<int> {2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(indexesOf(all, 0x31).back(), -2);
+    EXPECT_EQ(indexesOf(all, 0x50), (std::vector<int> {0}));
 }
 
 TEST_F(ConsoleImageTest, TheLoadTestRefusesAFileOfOneLibrary)

@@ -28,8 +28,8 @@ QByteArray beWord(quint32 v)
 
 constexpr int kVersionRecordSize = 8 + 31 * 2;
 
-constexpr qsizetype kFilledSessionSize = 38410;
-constexpr const char* kFilledSessionSha256 = "4a3838a5f99e717ac42a42ddf804b619b14b56d7975fd53f240de0adeb303cdf";
+constexpr qsizetype kFilledSessionSize = 38674;
+constexpr const char* kFilledSessionSha256 = "a45535a40e3a19bc3a7a30a58c734b794c9f5222bd0674bb1fe8eb64267c3720";
 
 class SessionFileTest : public SessionTest {
 protected:

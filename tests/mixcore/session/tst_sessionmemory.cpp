@@ -1,13 +1,18 @@
 // A session of the real memory: every library entry, the current data of the
-// rows that carry it (the current scene among them), the selected effect
-// unit and the key selections come back after the memory was reset; a
-// record that does not fit its library is refused and named.
+// rows that carry it (the current scene among them), the current titles of
+// the other libraries, the selected effect unit and the key selections come
+// back after the memory was reset; a record that does not fit its library,
+// and a damaged title record, is refused and named.
 
 #include "sessiontestsupport.h"
 
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/librarybase.h"
+#include "mixcore/library/libstatus.h"
 #include "mixcore/library/smtcoder.h"
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/memory/memutil.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -77,7 +82,62 @@ protected:
         }
         return all;
     }
+
+    // The current titles of the libraries whose current data the scene's
+    // holds (their rows leave their current data out of a console file):
+    // the input and output channel, EQ, gate, compressor, GEQ and effect
+    // libraries.
+    static constexpr int kTitledKinds[] = {3, 4, 5, 6, 7, 8, 9, 10};
+    CLibraryBase* library(int kind) const { return api->mixerMemory()->GetLibrary(std::uint32_t(kind)); }
+    QString currentTitle(int kind) const
+    {
+        char text[CLibraryBase::kTitleSize + 1] = {};
+        library(kind)->GetTitle(LibNumber::kCurrent, text);
+        return QString::fromLatin1(text);
+    }
+    QStringList currentTitles() const
+    {
+        QStringList titles;
+        for (int kind : kTitledKinds)
+            titles << currentTitle(kind);
+        return titles;
+    }
+    void setCurrentTitles(const QString& prefix) const
+    {
+        for (int kind : kTitledKinds) {
+            const QByteArray text = (prefix + QString::number(kind)).leftJustified(16, ' ').toLatin1();
+            ASSERT_EQ(library(kind)->SetTitle(LibNumber::kCurrent, text.constData(), 0x1FFF), 0);
+        }
+    }
+
 };
+
+// The session's console image: its length and bytes follow the version
+// record (70 bytes).
+constexpr qsizetype kImageLengthAt = 70;
+
+QByteArray imageOf(const QByteArray& session)
+{
+    quint32 length = 0;
+    QDataStream(session.mid(kImageLengthAt, 4)) >> length;
+    return session.mid(kImageLengthAt + 4, qsizetype(length));
+}
+
+// The same session with another image in its place.
+QByteArray withImage(const QByteArray& session, const QByteArray& image)
+{
+    const qsizetype oldLength = imageOf(session).size();
+    QByteArray length;
+    QDataStream(&length, QIODevice::WriteOnly) << quint32(image.size());
+    return session.left(kImageLengthAt) + length + image + session.mid(kImageLengthAt + 4 + oldLength);
+}
+
+// The console-file categories of the input channel, GEQ, EQ, gate,
+// compressor, effect, output EQ and output channel libraries.
+bool isTitledCategory(int category)
+{
+    return (category >= 49 && category <= 54) || category == 60 || category == 61;
+}
 
 TEST_F(SessionWithTheMemory, EveryLibraryEntryAndTheCurrentDataComeBack)
 {
@@ -91,23 +151,14 @@ TEST_F(SessionWithTheMemory, EveryLibraryEntryAndTheCurrentDataComeBack)
     write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 2);
     const Snapshot saved = snapshot();
 
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QDataStream out(&buffer);
-        out.setVersion(QDataStream::Qt_3_3);
-        ASSERT_EQ(companion()->DSL_saveViaStream(out, 0), kOk);
-    }
+    HResult result = kFailure;
+    const QByteArray bytes = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
     companion()->DSL_eraseCurrentDocument(0);
     ASSERT_NE(snapshot(), saved); // the reset took something away
     ASSERT_NE(api->MAPI_selectedEffectUnit(nullptr), 5);
 
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QDataStream in(&buffer);
-    in.setVersion(QDataStream::Qt_3_3);
-    ASSERT_EQ(companion()->DSL_loadViaStream(in, 0), kOk);
+    ASSERT_EQ(loadedStream(*companion(), bytes, 0), kOk);
     const Snapshot loaded = snapshot();
     for (auto it = saved.cbegin(); it != saved.cend(); ++it)
         EXPECT_EQ(loaded.value(it.key()), it.value()) << "kind " << it.key().first << " index " << it.key().second;
@@ -128,8 +179,90 @@ TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
     write(libid::kBackupKeySelect, libid::kKeySelectGEQ, 0, 3);
 
     const QByteArray bytes = savedSessionFile(*companion());
-    EXPECT_EQ(bytes.size(), 10870622);
-    EXPECT_EQ(sha256Hex(bytes), "0a36b78fac4a7ea4b1377ad7f3c1680fd537bd88cc5803ed355b6192aa496828");
+    EXPECT_EQ(bytes.size(), 10871534);
+    EXPECT_EQ(sha256Hex(bytes), "a27bcab5c9f292de515763550227f323a009a7fd68eac1785a2889f266d548d4");
+}
+
+// Titles set, the session saved, other titles set, the session loaded: the
+// saved titles are back. A session saved before sessions carried them (the
+// same file without their records) loads as before: the titles stay.
+TEST_F(SessionWithTheMemory, TheCurrentTitlesOfTheLibrariesComeBack)
+{
+    ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Saved ")));
+    const QStringList saved = currentTitles();
+    EXPECT_EQ(saved.first(), QStringLiteral("Saved 3         "));
+    HResult result = kFailure;
+    const QByteArray session = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
+
+    ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Other ")));
+    const QStringList other = currentTitles();
+    ASSERT_NE(other, saved);
+    ASSERT_EQ(loadedStream(*companion(), session, 0), kOk);
+    EXPECT_EQ(currentTitles(), saved);
+
+    ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Other ")));
+    std::vector<ImageRecord> records = imageRecords(imageOf(session));
+    std::erase_if(records, [](const ImageRecord& r) { return isTitledCategory(r.category) && r.index < 0; });
+    const QByteArray before = withImage(session, consoleFile(records));
+    ASSERT_LT(before.size(), session.size());
+    ASSERT_EQ(loadedStream(*companion(), before, 0), kOk);
+    EXPECT_EQ(currentTitles(), other);
+}
+
+// A console file whose title record of the input EQ library is damaged: that
+// record is refused and named, the library's current title stays, and the
+// records after it are loaded. A sound one gives its title.
+TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
+{
+    constexpr int kInputEQ = 5;
+    constexpr unsigned char kInputEQRecord = 49;
+    constexpr int kGate = 7;
+    constexpr unsigned char kGateRecord = 50;
+    ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
+    const QByteArray gate = read(false, kGate, 45, 32);
+    ASSERT_FALSE(gate.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Kept ")));
+    IMemAPI::TLibData info;
+    ASSERT_EQ(api->MAPI_getLibInfo(kInputEQ, 0, nullptr, &info, false, kInputEQRecord), kOk);
+    const QByteArray sound = read(true, kInputEQ, 512, info.dataSize);
+    ASSERT_EQ(sound.size(), qsizetype(info.dataSize));
+    // The record with another title and its checksum made anew.
+    const auto titled = [&](const QByteArray& title) {
+        QByteArray record = sound;
+        record.replace(0, 16, title);
+        const qsizetype at = (record.size() & ~qsizetype(3)) - 4;
+        const std::uint32_t sum = mem_CalcCheckSumLong(record.constData(), static_cast<unsigned long>(record.size()));
+        for (int i = 0; i < 4; ++i)
+            record[at + i] = char((sum >> (24 - 8 * i)) & 0xFF);
+        return record;
+    };
+    QByteArray spoiltSum = titled("Damaged         ");
+    spoiltSum[40] = char(spoiltSum[40] ^ 0x01);
+
+    struct Case {
+        const char* what;
+        QByteArray record;
+        HResult code;
+    };
+    const Case cases[] = {
+        {"cut short", titled("Damaged         ").left(12), -6},
+        {"its checksum spoilt", spoiltSum, -2},
+        {"a title that is no text", titled(QByteArray("Dam\x01" "aged        ", 16)), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        api->MAPI_setLibData(kGate, 46, 0, nullptr, 0, true);
+        ASSERT_FALSE(api->hasValidData(kGate, 46));
+        const QByteArray file = consoleFile({{kInputEQRecord, -2, c.record}, {kGateRecord, 46, gate}});
+        EXPECT_EQ(loadedStream(*companion(), file, 1), c.code);
+        EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Kept 5          "));
+        EXPECT_TRUE(api->hasValidData(kGate, 46)) << "the records after it are loaded";
+        const QString why = companion()->DSL_failureText();
+        EXPECT_TRUE(why.contains("EQ Library (current data)")) << why.toStdString();
+    }
+    EXPECT_EQ(loadedStream(*companion(), consoleFile({{kInputEQRecord, -2, titled("Sound Title     ")}}), 1), kOk);
+    EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Sound Title     "));
 }
 
 TEST_F(SessionWithTheMemory, AConsoleFileRecordThatDoesNotFitItsLibraryIsRefusedAndNamed)

@@ -33,6 +33,10 @@ public:
             std::abort();
         return kOk;
     }
+    HResult setCurrentTitle(int kind, short index, const unsigned char* data, int length) override
+    {
+        return setLibData(kind, index, data, length);
+    }
     void cancelUserReadOnly(bool) override {}
     void restoreUserReadOnly(bool) override {}
     int lastScene() override { return 0; }
