@@ -8,9 +8,11 @@
 // and the session knows that a library file is unsaved.
 //
 // A console file is outside input: it is read whole and checked before any
-// row changes. A file of another library, a broken or too large file, a
-// record whose index names no row of the list or whose length is not the
-// entry's size is refused with a message, and nothing changes.
+// row changes. A file of another library, an empty, broken or too large
+// file, one without records, a record whose index names no row of the list
+// or a row a record of its kind already names, and a record its entry would
+// not take (checked by the entry itself, which converts the older layouts
+// of its library) are refused with a message, and nothing changes.
 
 #include "plugins/liblist/cbaselistitem.h"
 #include "platform/deskutil/tdocusaveload.h"
