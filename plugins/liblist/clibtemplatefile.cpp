@@ -112,6 +112,9 @@ void CLibTemplateFile::getValues(int kind)
             m_documentKindOfName = m_fileKind;
             setFileName();
         }
+        // Changes made while an earlier page of the library was open are
+        // still unsaved.
+        m_documentDirty = m_dirtyMark = xtnd->MAPI_libFileDirty(kind, nullptr);
     }
 }
 
@@ -132,15 +135,22 @@ HResult CLibTemplateFile::inFolder(Command command)
     // Written back also after a failure or a cancel.
     if (prefs)
         prefs->PQ_setValue(kConsoleFileFolder, DSL_getWorkingDirectry());
-    afterCommand();
+    afterCommand(result == kOk);
     return result;
 }
 
-void CLibTemplateFile::afterCommand()
+void CLibTemplateFile::afterCommand(bool done)
 {
-    // The framework sets its flag by itself where the user discarded the
-    // changes: the memory API learns it too.
-    DSL_setDocumentDirty(DSL_documentDirty());
+    if (done) {
+        // The framework sets its flag by itself where the user discarded
+        // the changes: the memory API learns it too.
+        DSL_setDocumentDirty(DSL_documentDirty());
+    } else {
+        // A command that did not go through leaves the file as marked; a
+        // discard answered on its way counts for nothing (a save made on its
+        // way has marked the file saved already).
+        m_documentDirty = m_dirtyMark;
+    }
     setFileName();
 }
 
@@ -169,8 +179,8 @@ bool CLibTemplateFile::doClose(bool clear)
 {
     if (!m_memApi || m_memApi->MAPI_ignoreIntermediateChanges() != kOk) {
         const HResult answer = DSL_discardCurrentDocument(m_list, m_fileKind);
-        afterCommand();
         // A cancel, and a save that failed, keep the file.
+        afterCommand(answer == kOk);
         if (answer != kOk)
             return false;
     }
@@ -291,7 +301,7 @@ void CLibTemplateFile::DSL_setDocumentDirty(bool dirty)
 {
     if (IMemAPIxtnd* xtnd = extended(m_memApi))
         xtnd->MAPI_setLibFileDirty(m_kind, dirty);
-    m_documentDirty = dirty;
+    m_documentDirty = m_dirtyMark = dirty;
 }
 
 void CLibTemplateFile::DSL_updateDocumentStatus(QString& path)

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -383,11 +384,11 @@ TEST_F(LibFile, NameFolderAndClose)
     EXPECT_TRUE(file->DSL_documentDirty());
     EXPECT_TRUE(xtnd().MAPI_libFileDirty(kGate, nullptr));
 
-    // The page opened again finds its file by name.
+    // The page opened again finds its file by name, and its unsaved mark.
     open(kGate);
     EXPECT_EQ(label->text(), QStringLiteral("c.RQ8"));
     EXPECT_TRUE(file->DSL_documentSaved());
-    file->updateStatus();
+    EXPECT_TRUE(file->DSL_documentDirty());
 
     // Closing asks first; a cancel keeps the file.
     file->discard = TestFile::Answer::Cancel;
@@ -416,6 +417,50 @@ TEST_F(LibFile, NothingWrittenIsAFailedSave)
     EXPECT_TRUE(file->DSL_documentDirty());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("could not be saved"))) << boxes[0].toStdString();
+}
+
+// A page opened again takes up the unsaved mark of its library's file; a
+// file command that does not go through leaves the mark (of the page and of
+// the memory API) as it was, unless a save on its way saved the file.
+TEST_F(LibFile, AFileCommandThatDidNotGoThroughLeavesTheUnsavedMark)
+{
+    using Answer = TestFile::Answer;
+    const struct {
+        const char* what;
+        Answer discard;
+        std::function<bool()> command;
+        int asked;
+        bool unsaved;
+    } cases[] = {
+        {"Open, the question cancelled", Answer::Cancel, [this] { return loadFrom(path("kept.RQ8")); }, 1, true},
+        {"Open, the changes discarded, no file chosen", Answer::Discard, [this] { return loadFrom(QString()); }, 1,
+         true},
+        {"Open, the changes saved, no file chosen", Answer::Save, [this] { return loadFrom(QString()); }, 1, false},
+        {"Save As, no file chosen", Answer::Discard, [this] { return saveAs(QString()); }, 0, true},
+        {"Close, the question cancelled", Answer::Cancel, [this] { return file->doClose(true); }, 1, true},
+    };
+    const QByteArray preset = consoleData(kGate, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(kGate);
+        const int first = rows().first()->getItemNo();
+        row(first)->setBufferAll(QByteArray());
+        ASSERT_TRUE(saveAs(path("kept.RQ8")));
+        row(first)->setBuffer(preset);
+        ASSERT_TRUE(xtnd().MAPI_libFileDirty(kGate, nullptr));
+
+        // The page made again, as when its window is opened again.
+        open(kGate);
+        const QList<QByteArray> edited = snapshot();
+        file->discard = c.discard;
+        EXPECT_FALSE(c.command());
+        EXPECT_EQ(file->discardAsked, c.asked);
+        EXPECT_EQ(file->DSL_documentDirty(), c.unsaved);
+        EXPECT_EQ(xtnd().MAPI_libFileDirty(kGate, nullptr), c.unsaved);
+        EXPECT_EQ(snapshot(), edited);
+        EXPECT_EQ(label->text(), QStringLiteral("kept.RQ8"));
+    }
+    xtnd().MAPI_setLibFileDirty(kGate, false);
 }
 
 namespace {
