@@ -164,15 +164,27 @@ CCorvoLibInfoBase::~CCorvoLibInfoBase()
     m_undoList.clear();
 }
 
-void CCorvoLibInfoBase::addUndo(eUndoType kind)
+std::unique_ptr<CCorvoLibInfoBase::CUndoData> CCorvoLibInfoBase::makeUndo(eUndoType kind)
 {
     if (m_undoRunning || !m_accessor)
-        return;
+        return nullptr;
     auto step = std::make_unique<CUndoData>(m_accessor.get(), *this, m_mutex);
     step->set(static_cast<unsigned int>(m_number), kind);
+    return step;
+}
+
+void CCorvoLibInfoBase::keepUndo(std::unique_ptr<CUndoData> step)
+{
+    if (!step)
+        return;
     m_undoList.push_back(std::move(step));
     if (m_undoList.size() > kMaxUndoSteps)
         m_undoList.erase(m_undoList.begin());
+}
+
+void CCorvoLibInfoBase::addUndo(eUndoType kind)
+{
+    keepUndo(makeUndo(kind));
 }
 
 QString CCorvoLibInfoBase::lib_title() const
@@ -265,15 +277,30 @@ void CCorvoLibInfoBase::writeEntry(bool whole, const QByteArray& bytes)
 {
     if (!m_accessor)
         return;
-    addUndo(kUndoSnapshot);
+    std::unique_ptr<CUndoData> undo = makeUndo(kUndoSnapshot);
+    HResult written = kFailure;
+    {
+        Lock lock(m_mutex);
+        const auto size = static_cast<unsigned int>(bytes.size());
+        if (bytes.isEmpty())
+            written = m_accessor->Clear(number());
+        else if (whole)
+            written = m_accessor->SetDataAll(number(), bytesOf(bytes), size, ILibAccessor::kAllDirty, true);
+        else
+            written = m_accessor->SetData(number(), bytesOf(bytes), size, ILibAccessor::kAllDirty, true);
+    }
+    // The file side takes bytes whole or not at all: bytes it refused left
+    // nothing to undo.
+    if (written == kOk || !m_accessor->getFileSide())
+        keepUndo(std::move(undo));
+}
+
+bool CCorvoLibInfoBase::lib_check_buffer(const QByteArray& record) const
+{
+    if (!m_accessor || record.isEmpty())
+        return false;
     Lock lock(m_mutex);
-    const auto size = static_cast<unsigned int>(bytes.size());
-    if (bytes.isEmpty())
-        m_accessor->Clear(number());
-    else if (whole)
-        m_accessor->SetDataAll(number(), bytesOf(bytes), size, ILibAccessor::kAllDirty, true);
-    else
-        m_accessor->SetData(number(), bytesOf(bytes), size, ILibAccessor::kAllDirty, true);
+    return m_accessor->CheckData(number(), bytesOf(record), static_cast<unsigned int>(record.size())) == kOk;
 }
 
 QByteArray CCorvoLibInfoBase::lib_buffer() const

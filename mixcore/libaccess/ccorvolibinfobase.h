@@ -115,6 +115,10 @@ public:
     QByteArray lib_buffer_plugin_data(unsigned short slot) const;
     // The reading of the action properties.
     bool lib_false() const { return false; }
+    // Whether the entry would take the bytes as its main record (as written
+    // to lib_buffer), changing nothing: a record from outside is checked
+    // before anything is written.
+    Q_INVOKABLE bool lib_check_buffer(const QByteArray& record) const;
 
     // Records an undo step for a coming change (nothing while the undo list runs).
     void addUndo(eUndoType kind);
@@ -162,6 +166,10 @@ protected:
     void writeEntry(bool whole, const QByteArray& bytes);
     // Reads the scene's recall-safe master into the two caches.
     void refreshRecallSafe();
+    // The undo step of a coming change, null while the undo list runs;
+    // recorded with keepUndo once the change was made.
+    std::unique_ptr<CUndoData> makeUndo(eUndoType kind);
+    void keepUndo(std::unique_ptr<CUndoData> step);
 
     std::unique_ptr<ILibAccessor> m_accessor;
     int m_number;

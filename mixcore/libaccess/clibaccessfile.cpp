@@ -206,6 +206,12 @@ HResult CLibAccessFile::GetData(unsigned short, unsigned char** data, int& size)
     return kOk;
 }
 
+HResult CLibAccessFile::CheckData(unsigned short, const unsigned char* data, unsigned int size)
+{
+    QByteArray record;
+    return importMainRecord(data, size, record);
+}
+
 HResult CLibAccessFile::SetData(unsigned short, const unsigned char* data, unsigned int size, unsigned int, bool)
 {
     QByteArray record;

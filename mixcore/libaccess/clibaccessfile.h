@@ -73,6 +73,9 @@ public:
     bool getFileSide() const override { return true; }
     HResult ClearPlugin(unsigned short number, unsigned short slot, unsigned int flags) override;
     HResult GetSize(unsigned short number, unsigned int* size) override;
+    // The check of SetData: a main record that imports into the library's
+    // layout (an older layout converted), the entry left as it was.
+    HResult CheckData(unsigned short number, const unsigned char* data, unsigned int size) override;
 
     // The bytes of the record of a category, null when there is none; size
     // (when given) gets its length, 0 when absent.

@@ -53,6 +53,12 @@ ILibAccessor::ILibAccessor(IMemAPI* memApi, int kind, CLibraryBase* library, CPl
 
 ILibAccessor::~ILibAccessor() = default;
 
+HResult ILibAccessor::CheckData(unsigned short, const unsigned char*, unsigned int)
+{
+    m_errorText = QString::fromLatin1(kNotAvailable);
+    return kFailure;
+}
+
 unsigned char ILibAccessor::getCatId() const
 {
     return m_kind >= 0 && m_kind < int(LibKind::kCount) ? kCategoryOfKind[m_kind] : kNoCategory;

@@ -7,7 +7,8 @@
 // their words are kept in the error text (getRecallStoreError).
 //
 // The virtual operations keep their order: the callers reach them through
-// this class only. GetSize is the last one on both sides. The caller holds
+// this class only. GetSize is the last one that both sides implement;
+// CheckData after it is the file side's own. The caller holds
 // the memory API's lock around each call (the entry object does so); an
 // accessor takes no lock itself but the console side's recall.
 //
@@ -107,6 +108,11 @@ public:
     virtual HResult ClearPlugin(unsigned short number, unsigned short slot, unsigned int flags) = 0;
     // The size of a main record (the library's data size of column 0).
     virtual HResult GetSize(unsigned short number, unsigned int* size) = 0;
+    // Whether SetData would take the record, changing no data: 0 when it
+    // would, else kFailure with the words in the error text. The file side,
+    // whose records come from outside, offers it; the console side answers
+    // kFailure.
+    virtual HResult CheckData(unsigned short number, const unsigned char* data, unsigned int size);
 
     // The console-file category of the kind (255 for none).
     unsigned char getCatId() const;

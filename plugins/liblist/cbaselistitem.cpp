@@ -227,6 +227,16 @@ void CBaseListItem::setBuffer(const QByteArray& data)
     setEntryProperty("lib_buffer", data);
 }
 
+bool CBaseListItem::acceptsBuffer(const QByteArray& data) const
+{
+    QObject* entry = getLibInfo();
+    bool accepted = false;
+    return entry
+        && QMetaObject::invokeMethod(entry, "lib_check_buffer", Qt::DirectConnection, Q_RETURN_ARG(bool, accepted),
+                                     Q_ARG(QByteArray, data))
+        && accepted;
+}
+
 bool CBaseListItem::getBufferAll(QByteArray& data) const
 {
     return readBytes("lib_buffer_all", data);

@@ -107,6 +107,10 @@ public:
     // does nothing without an entry object.
     bool getBuffer(QByteArray& data) const override;
     void setBuffer(const QByteArray& data) override;
+    // Whether setBuffer would take the data (the entry object's own check,
+    // which changes nothing); false without an entry object or one that
+    // cannot check.
+    bool acceptsBuffer(const QByteArray& data) const;
     bool getBufferAll(QByteArray& data) const override;
     void setBufferAll(const QByteArray& data) override;
     // Slots 0 to 3: "lib_buffer_plugin1" to "lib_buffer_plugin4".

@@ -333,9 +333,7 @@ void CLibTemplate::runOperation(NS_LibPage::ListOperation operation)
     CListWidge* list = focusedList();
     if (!list)
         return;
-    NS_LibPage::runListOperation(*list, operation);
-    if (list == cListFile)
-        m_libFile.updateStatus();
+    NS_LibPage::runListOperation(*list, operation, *cListFile, list == cListFile ? &m_libFile : nullptr);
 }
 
 void CLibTemplate::MainStoreEvent()
@@ -362,12 +360,8 @@ void CLibTemplate::MainUndoEvent()
 {
     if (!memapi())
         return;
-    if (cListFile->hasFocus() && !cListInternal->hasFocus()) {
-        cListFile->Undo(true);
-        m_libFile.updateStatus();
-        return;
-    }
-    cListInternal->Undo(true);
+    CListWidge* list = cListFile->hasFocus() && !cListInternal->hasFocus() ? cListFile : cListInternal;
+    NS_LibPage::markFileIfChanged(*cListFile, m_libFile, [list] { list->Undo(true); });
 }
 
 void CLibTemplate::updateButtonStatus()

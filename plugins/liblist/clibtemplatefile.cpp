@@ -11,7 +11,10 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QHash>
 #include <QLabel>
+#include <QPair>
+#include <QSet>
 
 #include <array>
 #include <cstring>
@@ -109,6 +112,9 @@ void CLibTemplateFile::getValues(int kind)
             m_documentKindOfName = m_fileKind;
             setFileName();
         }
+        // Changes made while an earlier page of the library was open are
+        // still unsaved.
+        m_documentDirty = m_dirtyMark = xtnd->MAPI_libFileDirty(kind, nullptr);
     }
 }
 
@@ -129,15 +135,22 @@ HResult CLibTemplateFile::inFolder(Command command)
     // Written back also after a failure or a cancel.
     if (prefs)
         prefs->PQ_setValue(kConsoleFileFolder, DSL_getWorkingDirectry());
-    afterCommand();
+    afterCommand(result == kOk);
     return result;
 }
 
-void CLibTemplateFile::afterCommand()
+void CLibTemplateFile::afterCommand(bool done)
 {
-    // The framework sets its flag by itself where the user discarded the
-    // changes: the memory API learns it too.
-    DSL_setDocumentDirty(DSL_documentDirty());
+    if (done) {
+        // The framework sets its flag by itself where the user discarded
+        // the changes: the memory API learns it too.
+        DSL_setDocumentDirty(DSL_documentDirty());
+    } else {
+        // A command that did not go through leaves the file as marked; a
+        // discard answered on its way counts for nothing (a save made on its
+        // way has marked the file saved already).
+        m_documentDirty = m_dirtyMark;
+    }
     setFileName();
 }
 
@@ -166,8 +179,8 @@ bool CLibTemplateFile::doClose(bool clear)
 {
     if (!m_memApi || m_memApi->MAPI_ignoreIntermediateChanges() != kOk) {
         const HResult answer = DSL_discardCurrentDocument(m_list, m_fileKind);
-        afterCommand();
         // A cancel, and a save that failed, keep the file.
+        afterCommand(answer == kOk);
         if (answer != kOk)
             return false;
     }
@@ -288,7 +301,7 @@ void CLibTemplateFile::DSL_setDocumentDirty(bool dirty)
 {
     if (IMemAPIxtnd* xtnd = extended(m_memApi))
         xtnd->MAPI_setLibFileDirty(m_kind, dirty);
-    m_documentDirty = dirty;
+    m_documentDirty = m_dirtyMark = dirty;
 }
 
 void CLibTemplateFile::DSL_updateDocumentStatus(QString& path)
@@ -391,9 +404,6 @@ HResult CLibTemplateFile::readStream(QDataStream& stream, bool apply)
     QIODevice* device = stream.device();
     if (!device)
         return kFailure;
-    // An empty file is loaded and changes nothing.
-    if (device->size() == 0)
-        return kOk;
     QByteArray image;
     QString why;
     if (!readConsoleImage(*device, largestFile(), &image, &why)) {
@@ -417,8 +427,14 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
     }
     const unsigned char category = categoryOf(m_kind);
     const bool scene = m_kind == kSceneKind;
-    const unsigned long entryBytes = entrySize();
-    const QList<CBaseListItem*> rows = fileRows();
+    // The rows by entry number; the first row of a number takes its records.
+    QHash<int, CBaseListItem*> rows;
+    for (CBaseListItem* row : fileRows())
+        if (!row->dummy && !rows.contains(row->getItemNo()))
+            rows.insert(row->getItemNo(), row);
+    // The records already taken, by kind and row: one row takes one record
+    // of a kind.
+    QSet<QPair<unsigned short, const CBaseListItem*>> taken;
     unsigned short kind = 0;
     short index = 0;
     unsigned long length = 0;
@@ -428,35 +444,41 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
             critical(differentKindsText());
             return false;
         }
-        // A record holds a whole entry (or plug-in record) or nothing.
-        const unsigned long expected = slot >= 0 ? ILibAccessor::kPluginSize : entryBytes;
-        if (length != 0 && length != expected) {
-            critical(QStringLiteral("Entry %1 of the file has %2 bytes of data where this library keeps %3.")
-                         .arg(index)
-                         .arg(length)
-                         .arg(expected));
-            return false;
-        }
-        CBaseListItem* target = nullptr;
-        for (CBaseListItem* row : rows)
-            if (!row->dummy && row->getItemNo() == index) {
-                target = row;
-                break;
-            }
+        CBaseListItem* target = rows.value(index);
         if (!target) {
             critical(QStringLiteral("Entry %1 of the file has no place in this library file.").arg(index));
             return false;
         }
-        records->push_back({kind, index, target,
-                            QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length))});
+        if (taken.contains({kind, target})) {
+            critical(QStringLiteral("Entry %1 appears more than once in the file.").arg(index));
+            return false;
+        }
+        taken.insert({kind, target});
+        const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
+        // A record holds a whole entry as the entry takes it (a record of an
+        // older layout converted), a whole plug-in record, or nothing.
+        if (slot >= 0 && length != 0 && length != ILibAccessor::kPluginSize) {
+            critical(QStringLiteral("Entry %1 of the file has %2 bytes of card data where a card slot keeps %3.")
+                         .arg(index)
+                         .arg(length)
+                         .arg(ILibAccessor::kPluginSize));
+            return false;
+        }
+        if (slot < 0 && length != 0 && !target->acceptsBuffer(bytes)) {
+            critical(QStringLiteral("Entry %1 of the file is damaged or not an entry of this library.").arg(index));
+            return false;
+        }
+        records->push_back({kind, index, target, bytes});
+    }
+    if (records->empty()) {
+        critical(QStringLiteral("The file holds no library entries."));
+        return false;
     }
     return true;
 }
 
 void CLibTemplateFile::applyRecords(const std::vector<Record>& records)
 {
-    if (records.empty())
-        return;
     // Entries the file leaves empty come out empty.
     for (CBaseListItem* row : fileRows())
         row->setBufferAll(QByteArray());

@@ -8,9 +8,11 @@
 // and the session knows that a library file is unsaved.
 //
 // A console file is outside input: it is read whole and checked before any
-// row changes. A file of another library, a broken or too large file, a
-// record whose index names no row of the list or whose length is not the
-// entry's size is refused with a message, and nothing changes.
+// row changes. A file of another library, an empty, broken or too large
+// file, one without records, a record whose index names no row of the list
+// or a row a record of its kind already names, and a record its entry would
+// not take (checked by the entry itself, which converts the older layouts
+// of its library) are refused with a message, and nothing changes.
 
 #include "plugins/liblist/cbaselistitem.h"
 #include "platform/deskutil/tdocusaveload.h"
@@ -46,14 +48,16 @@ public:
     // The label that shows the file name; shows it at once.
     void setFileNameDisp(QLabel* label);
     // Keeps the library kind, fills the file list (refilled when it held
-    // rows) and takes up the name the memory API kept for the kind.
+    // rows) and takes up the name and the unsaved mark the memory API kept
+    // for the kind.
     void getValues(int kind);
     int kind() const { return m_kind; }
 
     // ---- The page's file commands ----
     // True on success; false when failed or cancelled (the user was told
-    // why). The folder of library files (preference 1025) is the dialogs'
-    // folder and is written back afterwards, also after a cancel.
+    // why), the unsaved mark left as it was. The folder of library files
+    // (preference 1025) is the dialogs' folder and is written back
+    // afterwards, also after a cancel.
     bool doLoad();
     bool doSave();
     bool doSaveAs();
@@ -109,7 +113,8 @@ private:
     // Runs a file command inside the folder bracket of preference 1025.
     template <class Command>
     HResult inFolder(Command command);
-    void afterCommand();
+    // After a file command: what it did to the unsaved mark, when done.
+    void afterCommand(bool done);
     void setFileName();
     void critical(const QString& text);
     // The file rows of the list, in list order.
@@ -126,4 +131,8 @@ private:
     int m_fileKind = 0;
     // The user was told why the last load failed.
     bool m_failureShown = false;
+    // The unsaved mark as the document last set it or took it up from the
+    // memory API; the framework's own flag goes back to it when a file
+    // command did not go through.
+    bool m_dirtyMark = false;
 };

@@ -448,23 +448,6 @@ CLibTemplateFile* CLibTemplateScene::documentOf(const CListWidge* list)
     return nullptr;
 }
 
-QList<QByteArray> CLibTemplateScene::fileContents() const
-{
-    QList<QByteArray> contents;
-    for (CListWidgeItem* row : cListFile->rows()) {
-        QByteArray data;
-        row->getBufferAll(data);
-        contents << data;
-    }
-    return contents;
-}
-
-void CLibTemplateScene::dirtyUpdate(const QList<QByteArray>& before)
-{
-    if (fileContents() != before)
-        m_libFile.DSL_setDocumentDirty(true);
-}
-
 void CLibTemplateScene::runOperation(NS_LibPage::ListOperation operation)
 {
     // Before the page is bound nothing acts.
@@ -473,14 +456,10 @@ void CLibTemplateScene::runOperation(NS_LibPage::ListOperation operation)
     CPairedListWidge* list = focusedList();
     if (!list)
         return;
-    const QList<QByteArray> before = operation == ListOperation::Clear ? fileContents() : QList<QByteArray>();
-    NS_LibPage::runListOperation(*list, operation);
-    CLibTemplateFile* document = documentOf(list);
-    if (!document)
-        return;
-    document->updateStatus();
-    if (operation == ListOperation::Clear)
-        dirtyUpdate(before);
+    // A clear through the extra list counts for the file's document too.
+    if (NS_LibPage::runListOperation(*list, operation, *cListFile, documentOf(list))
+        && operation == ListOperation::Clear)
+        m_libFile.updateStatus();
 }
 
 void CLibTemplateScene::MainStoreEvent()
@@ -510,13 +489,12 @@ void CLibTemplateScene::MainUndoEvent()
     CPairedListWidge* list = focusedList();
     if (!list)
         list = cListInternal;
-    const QList<QByteArray> before = fileContents();
-    list->Undo(true);
-    // An undo that gave the file scenes back marks the file unsaved; one
-    // that changed none of them leaves its mark as it was.
-    if (CLibTemplateFile* document = documentOf(list); document && fileContents() != before)
-        document->updateStatus();
-    dirtyUpdate(before);
+    // An undo that gave the file scenes back marks the file unsaved (and
+    // the document of the file list it was made on); one that changed none
+    // of them leaves its mark as it was.
+    CLibTemplateFile* document = documentOf(list);
+    if (NS_LibPage::markFileIfChanged(*cListFile, document ? *document : m_libFile, [list] { list->Undo(true); }))
+        m_libFile.updateStatus();
 }
 
 void CLibTemplateScene::libAttrChanged(int libKind, int, int)

@@ -191,12 +191,6 @@ private:
     // The document of a file list; null for a console list.
     CLibTemplateFile* documentOf(const CListWidge* list);
     void runOperation(NS_LibPage::ListOperation operation);
-    // The file scenes as they are now, to tell whether an operation changed
-    // them.
-    QList<QByteArray> fileContents() const;
-    // After a clear or an undo: the file is unsaved when its scenes changed;
-    // nothing here marks it saved.
-    void dirtyUpdate(const QList<QByteArray>& before);
     // The main list's document takes over the extra list's unsaved mark.
     void takeOverFileMark();
     // The extra list shows what the main list's document did, and its

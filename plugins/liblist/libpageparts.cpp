@@ -167,6 +167,37 @@ void runListOperation(CListWidge& list, ListOperation operation)
     }
 }
 
+QList<QByteArray> fileContents(const CListWidge& fileList)
+{
+    QList<QByteArray> contents;
+    for (CListWidgeItem* row : fileList.rows()) {
+        QByteArray data;
+        row->getBufferAll(data);
+        contents << data;
+    }
+    return contents;
+}
+
+bool markFileIfChanged(const CListWidge& fileList, CLibTemplateFile& file, const std::function<void()>& operation)
+{
+    const QList<QByteArray> before = fileContents(fileList);
+    operation();
+    if (fileContents(fileList) == before)
+        return false;
+    file.updateStatus();
+    return true;
+}
+
+bool runListOperation(CListWidge& list, ListOperation operation, const CListWidge& fileList,
+                      CLibTemplateFile* document)
+{
+    const auto run = [&list, operation] { runListOperation(list, operation); };
+    if (document)
+        return markFileIfChanged(fileList, *document, run);
+    run();
+    return false;
+}
+
 bool isReadyForClose(const char* name)
 {
     return name && qstrcmp(name, kReadyForClose) == 0;

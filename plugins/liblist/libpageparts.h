@@ -6,7 +6,11 @@
 // commands of those buttons, the operations on the focused list and the
 // name of the close query.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class CLabelDisplay;
 class CLibTemplateFile;
@@ -98,6 +102,22 @@ void connectFileButtons(QWidget* form, const FileBar& bar);
 // The operation buttons' commands on the focused list.
 enum class ListOperation { Store, Recall, Clear, Protect };
 void runListOperation(CListWidge& list, ListOperation operation);
+
+// What the file side holds: every row's whole entry, in list order.
+QList<QByteArray> fileContents(const CListWidge& fileList);
+
+// Runs an operation of the operation buttons and marks the file unsaved
+// when it changed an entry of the file list (an undo on the console side
+// reaches the file side through the other-side link); one that changed
+// none (declined, refused, nothing to undo) leaves the file's mark as it
+// was. True when it changed one.
+bool markFileIfChanged(const CListWidge& fileList, CLibTemplateFile& file, const std::function<void()>& operation);
+
+// An operation on the focused list; on a file list (one with a document)
+// the document is marked unsaved when the operation changed an entry of the
+// file side shown in fileList. True when it did.
+bool runListOperation(CListWidge& list, ListOperation operation, const CListWidge& fileList,
+                      CLibTemplateFile* document);
 
 // The property the host sets to ask a page whether it may close.
 inline constexpr const char* kReadyForClose = "Vx_READY_FOR_CLOSE";

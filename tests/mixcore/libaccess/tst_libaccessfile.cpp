@@ -6,6 +6,7 @@
 #include "mixcore/libaccess/clibaccessfile.h"
 #include "mixcore/libaccess/libentryimage.h"
 #include "mixcore/library/smtcoder.h"
+#include "tests/mixcore/collections/collectiontest.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -343,6 +344,55 @@ TEST_F(FileAccessor, AFileSideEntryObjectRecallsWithoutUndoAndKeepsEmptyEntriesE
     entry->setProperty("lib_in_patch_num", 6);
     EXPECT_EQ(entry->property("lib_in_patch_num").toInt(), 6);
     EXPECT_TRUE(entry->property("lib_data_time").toDateTime().isValid());
+}
+
+// A record from outside is checked as the entry would take it (an older
+// layout converted), and the check changes nothing; a record the entry
+// refuses leaves it as it was, with nothing to undo.
+TEST_F(FileAccessor, AFileSideEntryObjectChecksARecordAsItWouldTakeIt)
+{
+    const QByteArray eq = current(LibKind::kInputEQ);
+    QByteArray damaged = eq;
+    damaged[40] = char(damaged[40] ^ 0x01);
+    // An input patch record of the older layout: zeros under its title and
+    // version 0, signed.
+    std::vector<std::uint8_t> older(508, 0);
+    std::memcpy(older.data(), "Older patch     ", 16);
+    colltest::sign(older);
+    const QByteArray olderPatch(reinterpret_cast<const char*>(older.data()), qsizetype(older.size()));
+    const struct {
+        const char* what;
+        unsigned kind;
+        QByteArray record;
+        bool taken;
+    } cases[] = {
+        {"an input EQ record", LibKind::kInputEQ, eq, true},
+        {"one byte changed", LibKind::kInputEQ, damaged, false},
+        {"cut short", LibKind::kInputEQ, eq.left(eq.size() - 4), false},
+        {"of another library", LibKind::kGate, eq, false},
+        {"an input patch record of the older layout", LibKind::kInPatch, olderPatch, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* entry = new CCorvoLibInfoBase(api, fileAccessor(c.kind).release(), 4, api->apiLock());
+        objects.emplace_back(entry);
+        bool accepted = !c.taken;
+        ASSERT_TRUE(QMetaObject::invokeMethod(entry, "lib_check_buffer", Qt::DirectConnection,
+                                              Q_RETURN_ARG(bool, accepted), Q_ARG(QByteArray, c.record)));
+        EXPECT_EQ(accepted, c.taken);
+        EXPECT_FALSE(entry->property("lib_valid").toBool()) << "the check writes nothing";
+
+        entry->setProperty("lib_buffer", c.record);
+        EXPECT_EQ(entry->property("lib_valid").toBool(), c.taken);
+        EXPECT_EQ(entry->property("lib_has_undo").toBool(), c.taken);
+        if (c.taken)
+            EXPECT_EQ(entry->property("lib_buffer").toByteArray().size(), qsizetype(library(c.kind)->GetDataSize(0)));
+    }
+    // A console-side entry does not check records apart from taking them.
+    bool accepted = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(consoleEntry(LibKind::kInputEQ, 45), "lib_check_buffer",
+                                          Qt::DirectConnection, Q_RETURN_ARG(bool, accepted), Q_ARG(QByteArray, eq)));
+    EXPECT_FALSE(accepted);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The boxes and questions of the lists and the pages, recorded while the
-// object lives; questions answered yes.
+// object lives; questions answered yes unless the test says no.
 
 #include "mixwidgets/list/listuserdialogs.h"
 
@@ -16,7 +16,7 @@ struct RecordedDialogs {
         };
         dialogs.question = [this](QWidget*, const QString& title, const QString& text) {
             questions << title + QLatin1Char('|') + text;
-            return true;
+            return answer;
         };
         CListUserDialogs::setDefaults(dialogs);
     }
@@ -26,4 +26,5 @@ struct RecordedDialogs {
     CListUserDialogs before;
     QStringList boxes;
     QStringList questions;
+    bool answer = true;
 };

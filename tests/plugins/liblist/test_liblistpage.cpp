@@ -9,6 +9,7 @@
 #include "tests/common/questionanswer.h"
 #include "tests/common/workerscan.h"
 #include "tests/plugins/liblist/addonholder.h"
+#include "tests/plugins/liblist/filerows.h"
 #include "tests/plugins/liblist/focusedrow.h"
 #include "tests/plugins/liblist/pagebuttons.h"
 #include "tests/plugins/liblist/recordeddialogs.h"
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QDialog>
@@ -311,6 +313,93 @@ TEST_F(LibListPage, TheOperationButtonsActOnTheFocusedList)
     EXPECT_TRUE(page->cListFile->rows()[4]->isValid());
     page->MainUndoEvent();
     EXPECT_FALSE(page->cListFile->rows()[4]->isValid());
+}
+
+// A file counted as saved is marked unsaved exactly when an operation
+// changes one of its entries: a store the user declines or the memory
+// refuses and a clear the user declines leave it saved; an undo on the
+// console side, or with no list focused, that takes a stored file entry
+// back through the other-side link marks it.
+TEST_F(LibListPage, TheFileIsUnsavedExactlyWhenAnOperationChangedItsEntries)
+{
+    constexpr int kStoreConfirmation = 6;
+    constexpr short kKeySelectSelCh = 15;
+    RecordedDialogs dialogs;
+    programSession().prefs().values[kStoreConfirmation] = true;
+    const int selected = sessionMemory(kBackupKeySelect, kKeySelectSelCh, 0);
+    LibTemplateExtensions* page = open(kInputEQ);
+    ASSERT_NE(page, nullptr);
+    CLibTemplateFile& file = page->libFile();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto saved = [&] {
+        return file.DSL_saveFile(0, dir.filePath(QStringLiteral("eq.RQ8"))) == kOk && !file.DSL_documentDirty()
+            && !xtnd->MAPI_libFileDirty(kInputEQ, nullptr);
+    };
+    // Row 3 of the file list stored and the file saved.
+    const auto stored = [&] {
+        dialogs.answer = true;
+        focusRow(page, page->cListFile, 3);
+        page->MainStoreEvent();
+        return page->cListFile->rows()[3]->isValid();
+    };
+
+    const struct {
+        const char* what;
+        bool filled;     // row 3 holds an entry first
+        bool answer;     // the answer to the list's question
+        int channel;     // the selected channel
+        bool clear;      // Clear rather than Store
+    } unchanged[] = {
+        {"a store declined", false, false, 4, false},
+        {"a store the memory refuses (no input channel selected)", false, true, 70, false},
+        {"a clear declined", true, false, 4, true},
+    };
+    for (const auto& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectSelCh, 0, 4), kOk);
+        page->libFile().DSL_setDocumentDirty(false);
+        ASSERT_TRUE(page->setProperty("Vx_READY_FOR_CLOSE", true));
+        if (c.filled)
+            ASSERT_TRUE(stored());
+        ASSERT_TRUE(saved());
+        const QList<QByteArray> before = LibListTest::fileRowContents(*page->cListFile);
+        ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectSelCh, 0, c.channel), kOk);
+        dialogs.answer = c.answer;
+        ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListFile, 3));
+        if (c.clear)
+            page->MainClearEvent();
+        else
+            page->MainStoreEvent();
+        EXPECT_FALSE(dialogs.questions.isEmpty() && dialogs.boxes.isEmpty()) << "the list asked or told";
+        EXPECT_EQ(LibListTest::fileRowContents(*page->cListFile), before);
+        EXPECT_FALSE(file.DSL_documentDirty());
+        EXPECT_FALSE(xtnd->MAPI_libFileDirty(kInputEQ, nullptr));
+        dialogs.questions.clear();
+        dialogs.boxes.clear();
+    }
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectSelCh, 0, 4), kOk);
+
+    for (const bool consoleFocused : {true, false}) {
+        SCOPED_TRACE(consoleFocused ? "the console list focused" : "no list focused");
+        file.DSL_setDocumentDirty(false);
+        ASSERT_TRUE(page->setProperty("Vx_READY_FOR_CLOSE", true));
+        ASSERT_TRUE(stored());
+        ASSERT_TRUE(saved());
+        if (consoleFocused)
+            ASSERT_NO_FATAL_FAILURE(focusRow(page, page->cListInternal, 0));
+        else
+            ASSERT_NO_FATAL_FAILURE(noFocus(page));
+        page->MainUndoEvent();
+        EXPECT_FALSE(page->cListFile->rows()[3]->isValid()) << "the store undone through the other-side link";
+        EXPECT_TRUE(file.DSL_documentDirty());
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputEQ, nullptr));
+    }
+
+    file.DSL_setDocumentDirty(false);
+    ASSERT_TRUE(page->setProperty("Vx_READY_FOR_CLOSE", true));
+    programSession().prefs().values.remove(kStoreConfirmation);
+    ASSERT_EQ(sessionWrite(kBackupKeySelect, kKeySelectSelCh, 0, selected), kOk);
 }
 
 TEST_F(LibListPage, BeforeBindingNoButtonActs)

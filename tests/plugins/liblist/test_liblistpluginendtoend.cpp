@@ -530,6 +530,57 @@ TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesNewAndOpenAskOnce)
     }
 }
 
+// A file opened on a library page starts without undo: entries stored
+// before the Open are not written into the opened file's entries by an
+// Undo after it.
+TEST_F(LibListPluginEndToEnd, AnUndoAfterOpeningAFileKeepsTheOpenedEntries)
+{
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+    host.session()->mainWindow()->show();
+    QWidget* page = open(6);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
+    const auto button = [page](const char* name) { return page->findChild<COnOffButton*>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(fileList && button("onoffStore") && button("onoffUndo") && button("onoffFileOpen"));
+    ASSERT_GT(fileList->rows().size(), 2);
+    const auto storeInto = [&](int index) {
+        CListWidgeItem* row = fileList->rows()[index];
+        page->activateWindow();
+        if (!QTest::qWaitForWindowActive(page) || !clickRow(fileList, row))
+            return false;
+        QTest::mouseClick(button("onoffStore"), Qt::LeftButton);
+        return TestWait::waitUntil([&] { return row->isValid(); });
+    };
+    const auto rowsNow = [&] { return LibListTest::fileRowContents(*fileList); };
+
+    // A file of one entry, in the second row.
+    QTemporaryDir dir;
+    DialogAnswers answers;
+    answers.path = dir.filePath(QStringLiteral("second.RQ8"));
+    ASSERT_TRUE(storeInto(1));
+    QTest::mouseClick(button("onoffFileSaveAs"), Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return QFile::exists(answers.path); }));
+    const QList<QByteArray> inTheFile = rowsNow();
+    QTest::mouseClick(button("onoffFileClose"), Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !fileList->rows()[1]->isValid(); }));
+
+    // An entry stored into the first row, then the file opened over it.
+    ASSERT_TRUE(storeInto(0));
+    QTest::mouseClick(button("onoffFileOpen"), Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return rowsNow() == inTheFile; }));
+
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page));
+    ASSERT_TRUE(clickRow(fileList, fileList->rows()[1]));
+    QTest::mouseClick(button("onoffUndo"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowsNow() == inTheFile) << "the file's entries after the Undo";
+    EXPECT_EQ(answers.boxes.size(), 1) << "the Open asked about the stored entry: " << answers.boxes.join('|').toStdString();
+}
+
 TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFollowingTheConsole)
 {
     MainWindow* main = host.session()->mainWindow();

@@ -5,6 +5,7 @@
 // library files and closing the file.
 
 #include "tests/plugins/liblist/liblisttestsupport.h"
+#include "tests/plugins/liblist/recordchecksum.h"
 #include "tests/plugins/liblist/testlibfile.h"
 
 #include "mixcore/library/smtcoder.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -297,14 +299,6 @@ TEST_F(LibFile, AFileLoadedBackRestoresTheRows)
     EXPECT_FALSE(file->DSL_documentDirty());
     EXPECT_FALSE(xtnd().MAPI_libFileDirty(kGate, nullptr));
     EXPECT_TRUE(boxes.isEmpty());
-
-    // An empty file, and a file without records, load and change nothing.
-    ASSERT_TRUE(write(path("empty.RQ8"), QByteArray()));
-    ASSERT_TRUE(write(path("none.RQ8"), makeImage(0x32, {})));
-    for (const char* name : {"empty.RQ8", "none.RQ8"}) {
-        EXPECT_TRUE(loadFrom(path(name))) << name;
-        EXPECT_EQ(snapshot(), saved) << name;
-    }
 }
 
 TEST_F(LibFile, ARecordGoesToTheRowOfItsNumber)
@@ -333,6 +327,8 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
     ASSERT_TRUE(saveAs(path("gate.RQ8")));
     const QByteArray good = contents(path("gate.RQ8"));
     row(first + 3)->setBuffer(preset);
+    QByteArray damaged = preset;
+    damaged[size / 2] = char(damaged[size / 2] ^ 0x01);
 
     const struct {
         const char* what;
@@ -348,6 +344,12 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         {"a read-only entry", makeImage(0x32, {{0x32, short(first - 1), preset}}), "Error/Entry"},
         {"an entry the library lacks", makeImage(0x32, {{0x32, 999, preset}}), "Error/Entry"},
         {"far too large", QByteArray(8 << 20, '\0'), "Error/"},
+        {"an empty file", QByteArray(), "Error/"},
+        {"a file without records", makeImage(0x32, {}), "Error/"},
+        {"a damaged record before a good one",
+         makeImage(0x32, {{0x32, short(first), damaged}, {0x32, short(first + 1), preset}}), "Error/Entry"},
+        {"an entry named twice", makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first), QByteArray()}}),
+         "Error/Entry"},
     };
     const QList<QByteArray> before = snapshot();
     for (const auto& c : cases) {
@@ -382,11 +384,11 @@ TEST_F(LibFile, NameFolderAndClose)
     EXPECT_TRUE(file->DSL_documentDirty());
     EXPECT_TRUE(xtnd().MAPI_libFileDirty(kGate, nullptr));
 
-    // The page opened again finds its file by name.
+    // The page opened again finds its file by name, and its unsaved mark.
     open(kGate);
     EXPECT_EQ(label->text(), QStringLiteral("c.RQ8"));
     EXPECT_TRUE(file->DSL_documentSaved());
-    file->updateStatus();
+    EXPECT_TRUE(file->DSL_documentDirty());
 
     // Closing asks first; a cancel keeps the file.
     file->discard = TestFile::Answer::Cancel;
@@ -415,4 +417,129 @@ TEST_F(LibFile, NothingWrittenIsAFailedSave)
     EXPECT_TRUE(file->DSL_documentDirty());
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QStringLiteral("could not be saved"))) << boxes[0].toStdString();
+}
+
+// A page opened again takes up the unsaved mark of its library's file; a
+// file command that does not go through leaves the mark (of the page and of
+// the memory API) as it was, unless a save on its way saved the file.
+TEST_F(LibFile, AFileCommandThatDidNotGoThroughLeavesTheUnsavedMark)
+{
+    using Answer = TestFile::Answer;
+    const struct {
+        const char* what;
+        Answer discard;
+        std::function<bool()> command;
+        int asked;
+        bool unsaved;
+    } cases[] = {
+        {"Open, the question cancelled", Answer::Cancel, [this] { return loadFrom(path("kept.RQ8")); }, 1, true},
+        {"Open, the changes discarded, no file chosen", Answer::Discard, [this] { return loadFrom(QString()); }, 1,
+         true},
+        {"Open, the changes saved, no file chosen", Answer::Save, [this] { return loadFrom(QString()); }, 1, false},
+        {"Save As, no file chosen", Answer::Discard, [this] { return saveAs(QString()); }, 0, true},
+        {"Close, the question cancelled", Answer::Cancel, [this] { return file->doClose(true); }, 1, true},
+    };
+    const QByteArray preset = consoleData(kGate, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(kGate);
+        const int first = rows().first()->getItemNo();
+        row(first)->setBufferAll(QByteArray());
+        ASSERT_TRUE(saveAs(path("kept.RQ8")));
+        row(first)->setBuffer(preset);
+        ASSERT_TRUE(xtnd().MAPI_libFileDirty(kGate, nullptr));
+
+        // The page made again, as when its window is opened again.
+        open(kGate);
+        const QList<QByteArray> edited = snapshot();
+        file->discard = c.discard;
+        EXPECT_FALSE(c.command());
+        EXPECT_EQ(file->discardAsked, c.asked);
+        EXPECT_EQ(file->DSL_documentDirty(), c.unsaved);
+        EXPECT_EQ(xtnd().MAPI_libFileDirty(kGate, nullptr), c.unsaved);
+        EXPECT_EQ(snapshot(), edited);
+        EXPECT_EQ(label->text(), QStringLiteral("kept.RQ8"));
+    }
+    xtnd().MAPI_setLibFileDirty(kGate, false);
+}
+
+namespace {
+
+// A record of an older layout: zeros under a title and the layout's
+// version (0), signed.
+QByteArray olderRecord(int size, const char* title)
+{
+    QByteArray record(size, '\0');
+    std::memcpy(record.data(), title, 16);
+    LibListTest::signRecord(record);
+    return record;
+}
+
+} // namespace
+
+// Files written with the older record layouts of the scene memory and the
+// patch libraries load, each entry converted into today's layout; saved
+// again, they hold today's records.
+TEST_F(LibFile, FilesOfOlderRecordLayoutsLoadConverted)
+{
+    const struct {
+        int kind;
+        unsigned char root;
+        unsigned char category;
+        int size;
+    } cases[] = {{1, 0x37, 0x37, 508}, {2, 0x38, 0x38, 308}, {kScene, 3, 0x10, 14476}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        open(c.kind);
+        const int first = rows().first()->getItemNo();
+        const unsigned long current = limits(c.kind, true).dataSize;
+        ASSERT_GT(current, static_cast<unsigned long>(c.size));
+        const QByteArray old = olderRecord(c.size, "Older layout    ");
+        ASSERT_TRUE(write(path("older.RQ8"), makeImage(c.root, {{c.category, short(first + 1), old}})));
+        boxes.clear();
+        ASSERT_TRUE(loadFrom(path("older.RQ8"))) << boxes.join('\n').toStdString();
+        EXPECT_TRUE(boxes.isEmpty());
+        QByteArray data;
+        ASSERT_TRUE(row(first + 1)->getBuffer(data));
+        EXPECT_EQ(static_cast<unsigned long>(data.size()), current);
+        EXPECT_EQ(data.left(16), QByteArray("Older layout    "));
+        EXPECT_EQ(data.mid(16, 2), QByteArray("\0\1", 2)) << "today's layout version";
+        EXPECT_EQ(row(first + 1)->getText(1, 0).trimmed(), QStringLiteral("Older layout"));
+        EXPECT_FALSE(row(first)->isValid());
+
+        ASSERT_TRUE(saveAs(path("today.RQ8")));
+        const Image image(contents(path("today.RQ8")));
+        ASSERT_FALSE(image.records.empty());
+        EXPECT_EQ(image.records[1].index, first + 1);
+        EXPECT_EQ(image.records[1].data, data);
+    }
+}
+
+// Every byte of a saved gate file changed in turn: a load either takes the
+// file's own entries or is refused with a message; the rows stay as the file
+// has them.
+TEST_F(LibFile, NoChangedByteOfAFileLoadsOtherEntries)
+{
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    row(first)->setBuffer(preset);
+    row(first + 2)->setBuffer(preset);
+    row(first + 2)->setVal(1, QStringLiteral("Second"));
+    ASSERT_TRUE(saveAs(path("sweep.RQ8")));
+    const QByteArray good = contents(path("sweep.RQ8"));
+    const QList<QByteArray> saved = snapshot();
+    ASSERT_TRUE(loadFrom(path("sweep.RQ8")));
+    ASSERT_TRUE(boxes.isEmpty());
+
+    for (int i = 0; i < good.size(); ++i) {
+        QByteArray changed = good;
+        changed[i] = char(changed[i] ^ 0xFF);
+        ASSERT_TRUE(write(path("sweep.RQ8"), changed));
+        boxes.clear();
+        const bool loaded = loadFrom(path("sweep.RQ8"));
+        ASSERT_EQ(snapshot(), saved) << "byte " << i << (loaded ? ", loaded" : ", refused");
+        ASSERT_EQ(boxes.size(), loaded ? 0 : 1) << "byte " << i << ": " << boxes.join('\n').toStdString();
+        ASSERT_FALSE(file->DSL_documentDirty()) << "byte " << i;
+    }
 }

@@ -16,6 +16,7 @@
 #include "mixwidgets/controls/clabeldisplay.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/list/cpairedlistwidge.h"
+#include "parambind/imemapixtnd.h"
 #include "plugins/liblist/liboperationrules.h"
 #include "plugins/liblist/libtemplateaddon.h"
 #include "plugins/liblist/libtemplateextensions.h"
@@ -445,6 +446,46 @@ TEST_F(ScenePage, TheFileIsUnsavedAfterEveryChangeOfItsScenes)
     EXPECT_TRUE(page->cListFile->rows()[3]->isValid());
     EXPECT_TRUE(file.DSL_documentDirty());
     EXPECT_TRUE(file2.DSL_documentDirty());
+}
+
+// A store or a clear on either file list that the user declines changes
+// no scene, and leaves the file as saved as it was.
+TEST_F(ScenePage, ADeclinedOperationLeavesTheFileSaved)
+{
+    constexpr int kStoreConfirmation = 6;
+    programSession().prefs().values[kStoreConfirmation] = true;
+    ASSERT_NO_FATAL_FAILURE(emptyFile());
+    ASSERT_NO_FATAL_FAILURE(focusRow(page->cListFile, 2));
+    page->MainStoreEvent();
+    ASSERT_TRUE(page->cListFile->rows()[2]->isValid());
+
+    const struct {
+        CListWidge* list;
+        bool clear;
+    } cases[] = {{page->cListFile, false}, {page->cListFile2, false}, {page->cListFile, true}, {page->cListFile2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list->objectName().toStdString() + (c.clear ? ", clear" : ", store"));
+        page->libFile().DSL_setDocumentDirty(false);
+        page->libFile2().DSL_setDocumentDirty(false);
+        const QList<QByteArray> before = contents(page->cListFile);
+        dialogs.questions.clear();
+        dialogs.answer = false;
+        ASSERT_NO_FATAL_FAILURE(focusRow(c.list, 2));
+        if (c.clear)
+            page->MainClearEvent();
+        else
+            page->MainStoreEvent();
+        dialogs.answer = true;
+        EXPECT_EQ(dialogs.questions.size(), 1);
+        EXPECT_EQ(contents(page->cListFile), before);
+        EXPECT_FALSE(page->libFile().DSL_documentDirty());
+        EXPECT_FALSE(page->libFile2().DSL_documentDirty());
+        EXPECT_FALSE(programSession().api()->MAPI_xtndInterface(nullptr)->MAPI_libFileDirty(0, nullptr));
+    }
+    programSession().prefs().values.remove(kStoreConfirmation);
+    page->libFile().DSL_setDocumentDirty(false);
+    page->libFile2().DSL_setDocumentDirty(false);
+    ASSERT_NO_FATAL_FAILURE(emptyFile());
 }
 
 TEST_F(ScenePage, TheCloseQueryAnswersForTheFileSide)

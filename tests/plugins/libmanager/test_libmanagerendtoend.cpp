@@ -10,6 +10,7 @@
 // while looked at, and their clicks, typed titles and drags reach the
 // console and undo.
 
+#include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
@@ -26,6 +27,7 @@
 #include "mixwidgets/controls/questionbox.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "mixwidgets/tabs/cdkxtabwidget.h"
+#include "platform/deskutil/tdocusaveload.h"
 #include "platform/host/editorids.h"
 
 #include <QAbstractButton>
@@ -267,6 +269,88 @@ TEST_F(LibraryManagerEndToEnd, ANewSessionAsksOnceAndClosesTheWindowUnasked)
     EXPECT_EQ(boxes.filter(QStringLiteral("Library")).size(), 1) << boxes.join('|').toStdString();
     EXPECT_TRUE(TestWait::waitUntil([&] { return libraryWindow() == nullptr; }));
     EXPECT_TRUE(asked.isEmpty()) << asked.join(',').toStdString();
+}
+
+// An entry stored into the gate library's file stays unsaved when the
+// window is closed (its warning answered OK) and opened again: the page
+// made again asks before its Open and its Close go ahead, an Open given up
+// at its file dialog leaves the file unsaved, and File > New asks about it.
+TEST_F(LibraryManagerEndToEnd, TheWindowOpenedAgainKeepsItsUnsavedLibraryFile)
+{
+    host.stop();
+    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+    main()->resize(1500, 950);
+    main()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main()));
+    constexpr int kGate = 7;
+    constexpr int kGateTab = 2;
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    QStringList warned;
+    NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString& text) {
+        warned << text;
+        return true;
+    });
+    const auto openGate = [&] {
+        PluginTest::menuEntry(libraryMenu(), {QStringLiteral("Gate Library")})->trigger();
+        return waitForTab(kGateTab) && QTest::qWaitForWindowExposed(libraryWindow());
+    };
+    const auto button = [&](const char* name) {
+        return pageOf(libraryWindow(), kGateTab)->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    };
+    const auto fileList = [&] { return pageOf(libraryWindow(), kGateTab)->findChild<CListWidge*>(QStringLiteral("cListFile")); };
+
+    ASSERT_TRUE(openGate());
+    CListWidge* list = fileList();
+    ASSERT_TRUE(list && !list->rows().isEmpty());
+    CListWidgeItem* row = list->rows().first();
+    libraryWindow()->activateWindow();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+    ASSERT_TRUE(list->hasFocus() && row->isSelected());
+    QTest::mouseClick(button("onoffStore"), Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return row->isValid() && xtnd->MAPI_libFileDirty(kGate, nullptr); }));
+
+    QPointer<QWidget> window = libraryWindow();
+    EXPECT_TRUE(window->parentWidget()->close());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(warned, QStringList {QStringLiteral("Library is not saved yet !\n\n(Gate)")});
+
+    ASSERT_TRUE(openGate());
+    list = fileList();
+    ASSERT_TRUE(list && !list->rows().isEmpty());
+    row = list->rows().first();
+    EXPECT_TRUE(row->isValid()) << "the stored entry is shown again";
+    using Answers = QList<QMessageBox::StandardButton>;
+    {
+        // Open asks first; the changes given up, no file is chosen.
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Discard});
+        QTest::mouseClick(button("onoffFileOpen"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts.size(), 1) << dialogs.texts.join('|').toStdString();
+        EXPECT_EQ(dialogs.fileDialogs, 1);
+    }
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kGate, nullptr));
+    EXPECT_TRUE(row->isValid());
+    {
+        // Close asks too; cancelled, the file stays.
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Cancel});
+        QTest::mouseClick(button("onoffFileClose"), Qt::LeftButton);
+        EXPECT_EQ(dialogs.texts.size(), 1) << dialogs.texts.join('|').toStdString();
+    }
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kGate, nullptr));
+    EXPECT_TRUE(row->isValid());
+
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    session->DSL_setDocumentDirty(false);
+    warned.clear();
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        main()->findChild<QAction*>(QStringLiteral("newSessionAction"))->trigger();
+        EXPECT_EQ(dialogs.texts, QStringList {QStringLiteral(
+                                     "Library file has been modified. Close Current Session anyway?\n\n(Gate)")});
+    }
+    EXPECT_TRUE(TestWait::waitUntil([&] { return libraryWindow() == nullptr; }));
+    EXPECT_TRUE(warned.isEmpty()) << warned.join(',').toStdString();
 }
 
 // Online: input channel 5 stored into entry 12 on the console shows in the
