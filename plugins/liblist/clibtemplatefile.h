@@ -8,9 +8,10 @@
 // and the session knows that a library file is unsaved.
 //
 // A console file is outside input: it is read whole and checked before any
-// row changes. A file of another library, a broken or too large file, a
-// record whose index names no row of the list or whose length is not the
-// entry's size is refused with a message, and nothing changes.
+// row changes. A file of another library (or no console file at all,
+// told by its head before its size is looked at), a broken or too large
+// file, a record whose index names no row of the list or whose length is
+// not the entry's size is refused with a message, and nothing changes.
 
 #include "plugins/liblist/cbaselistitem.h"
 #include "platform/deskutil/tdocusaveload.h"
@@ -23,6 +24,7 @@
 
 class CListWidge;
 class IMemAPI;
+struct ConsoleFileKind;
 class QLabel;
 
 class CLibTemplateFile : public NS_Utilities::TDocuSaveLoad, public CLibFileStatus {
@@ -114,6 +116,8 @@ private:
     void critical(const QString& text);
     // The file rows of the list, in list order.
     QList<CBaseListItem*> fileRows() const;
+    // The records a file of this library holds.
+    ConsoleFileKind fileKind() const;
     // The entry size of the library and the largest file its rows make.
     unsigned long entrySize() const;
     qint64 largestFile() const;

@@ -10,11 +10,13 @@
 #include "mixcore/library/smtcoder.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "parambind/imemapixtnd.h"
+#include "platform/deskutil/tdocusaveload.h"
 #include "plugins/liblist/clibtemplatefile.h"
 #include "plugins/liblist/clibtemplatelistitem.h"
 #include "tools/gallery/consolesession.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -360,6 +362,52 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         EXPECT_EQ(label->text(), QStringLiteral("gate.RQ8")) << c.what;
         // The memory API knows what the document knows.
         EXPECT_EQ(xtnd().MAPI_libFileDirty(kGate, nullptr), file->DSL_documentDirty()) << c.what;
+    }
+}
+
+TEST_F(LibFile, AFileOfAnotherKindIsToldSoHoweverLargeItIs)
+{
+    // A scene page's file of ten scenes.
+    open(kScene);
+    const QByteArray scene = consoleData(kScene, 0);
+    ASSERT_FALSE(scene.isEmpty());
+    for (int n = 1; n <= 10; ++n)
+        row(n)->setBuffer(scene);
+    ASSERT_TRUE(saveAs(path("scenes.RQ8"))) << boxes.join('\n').toStdString();
+    // The console file and a session, as the editor saves them.
+    auto* editor = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(session.api()->MAPI_qself());
+    ASSERT_NE(editor, nullptr);
+    constexpr int kSession = 0;
+    constexpr int kConsoleFile = 1;
+    for (const auto& [kind, name] : {std::pair {kSession, "show.VTE"}, std::pair {kConsoleFile, "console.RQ8"}}) {
+        QFile out(path(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QDataStream stream(&out);
+        ASSERT_EQ(editor->DSL_saveViaStream(stream, kind), kOk) << name;
+    }
+
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    row(first)->setBuffer(preset);
+    const QList<QByteArray> before = snapshot();
+    const struct {
+        const char* what;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"a scene page's file", "scenes.RQ8", "Error/Different Kinds of Data!"},
+        {"the console file", "console.RQ8", "Error/Different Kinds of Data!"},
+        {"a session", "show.VTE", "Error/Different Kinds of Data!"},
+        // A gate file larger than any the page makes is still too large.
+        {"a gate file far too large", "huge.RQ8", "Error/The file is too large for this kind of console file."},
+    };
+    ASSERT_TRUE(write(path("huge.RQ8"), makeImage(0x32, {{0x32, short(first), QByteArray(8 << 20, '\0')}})));
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(loadFrom(path(c.name))) << c.what;
+        EXPECT_EQ(boxes.join(QLatin1Char('\n')).toStdString(), c.message) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
     }
 }
 
