@@ -411,6 +411,52 @@ TEST_F(LibFile, AFileOfAnotherKindIsToldSoHoweverLargeItIs)
     }
 }
 
+TEST_F(LibFile, AnEntryOfASmallerColumnLoadsOnlyWithZerosBehindItsColumn)
+{
+    // A matrix channel's output channel entry, stored into the file list,
+    // is smaller than the library's entry size: the file holds it with
+    // zeros behind its column.
+    constexpr int kOutputChannel = 4;
+    constexpr short kBackupKeySelect = 287;
+    constexpr short kKeySelectSelCh = 15;
+    constexpr short kKeySelectMatrix = 19;
+    IMemAPI& api = *session.api();
+    for (const auto& [parameter, value] : {std::pair {kKeySelectSelCh, 89}, std::pair {kKeySelectMatrix, 1}})
+        ASSERT_EQ(api.MAPI_setIndParam(kBackupKeySelect, parameter, 0, value, api.MAPI_dirtyAllFlags(nullptr),
+                                       IMemAPI::ePostToConsole),
+                  kOk);
+    open(kOutputChannel);
+    const int first = rows().first()->getItemNo();
+    ASSERT_TRUE(row(first)->Store().isEmpty());
+    QByteArray record;
+    ASSERT_TRUE(row(first)->getBuffer(record));
+    ASSERT_EQ(record[19], 1) << "the matrix column";
+    ASSERT_TRUE(saveAs(path("matrix.RQ8"))) << boxes.join('\n').toStdString();
+    // The same file with a byte behind the column that is not zero.
+    QByteArray damaged = contents(path("matrix.RQ8"));
+    const qsizetype at = damaged.indexOf(record);
+    ASSERT_GE(at, 0);
+    damaged[at + record.size() - 1] = '\x5A';
+    ASSERT_TRUE(write(path("damaged.RQ8"), damaged));
+
+    const struct {
+        const char* what;
+        const char* name;
+        bool taken;
+    } cases[] = {{"zeros behind the column", "matrix.RQ8", true}, {"anything else behind it", "damaged.RQ8", false}};
+    // Whatever the load answers for the damaged file, its entry is never
+    // taken cut to its column.
+    for (const auto& c : cases) {
+        ASSERT_TRUE(file->doClose(true)) << c.what;
+        ASSERT_FALSE(row(first)->isValid()) << c.what;
+        loadFrom(path(c.name));
+        QByteArray loaded;
+        EXPECT_EQ(row(first)->getBuffer(loaded), c.taken) << c.what;
+        if (c.taken)
+            EXPECT_EQ(loaded, record) << c.what;
+    }
+}
+
 TEST_F(LibFile, NameFolderAndClose)
 {
     open(kGate);
