@@ -21,6 +21,7 @@
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/filerows.h"
 #include "tests/common/questionanswer.h"
 
@@ -584,14 +585,6 @@ TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
 TEST_F(LibListPluginEndToEnd, AnEntryStoredFromAMatrixChannelIsNeverLost)
 {
     constexpr int kOutputChannel = 4;
-    constexpr short kBackupKeySelect = 287;
-    constexpr short kKeySelectSelCh = 15;
-    constexpr short kKeySelectMix = 18;
-    constexpr short kKeySelectMatrix = 19;
-    // The selected channel's numbers of the first mix and matrix channels.
-    constexpr int kFirstMix = 64;
-    constexpr int kFirstMatrix = 88;
-
     QWidget* page = open(kOutputChannel + 1);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
@@ -602,14 +595,6 @@ TEST_F(LibListPluginEndToEnd, AnEntryStoredFromAMatrixChannelIsNeverLost)
     auto* undo = page->findChild<COnOffButton*>(QStringLiteral("onoffUndo"));
     ASSERT_TRUE(list && fileList && store && undo);
     IMemAPI& api = *host.api;
-    const auto select = [&api](int selected, short parameter, int channel) {
-        return api.MAPI_setIndParam(kBackupKeySelect, kKeySelectSelCh, 0, selected, api.MAPI_dirtyAllFlags(nullptr),
-                                    IMemAPI::ePostToConsole)
-                   == kOk
-               && api.MAPI_setIndParam(kBackupKeySelect, parameter, 0, channel, api.MAPI_dirtyAllFlags(nullptr),
-                                       IMemAPI::ePostToConsole)
-                      == kOk;
-    };
     // Clicks apart enough not to be taken for a double click.
     const auto click = [](COnOffButton* button) {
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
@@ -643,8 +628,7 @@ TEST_F(LibListPluginEndToEnd, AnEntryStoredFromAMatrixChannelIsNeverLost)
     DialogAnswers answers;
     std::map<int, QByteArray> stored;
     for (int n = a; n <= a + 4; ++n) {
-        ASSERT_TRUE(n == a + 2 ? select(kFirstMatrix + 1, kKeySelectMatrix, 1)
-                               : select(kFirstMix + n - a, kKeySelectMix, n - a));
+        ASSERT_TRUE(n == a + 2 ? LibListTest::selectMatrix(api, 1) : LibListTest::selectMix(api, n - a));
         ASSERT_TRUE(clickRow(list, list->rowOfNumber(n))) << n;
         click(store);
         ASSERT_TRUE(TestWait::waitUntil([&] { return list->rowOfNumber(n)->isValid(); })) << n;
@@ -673,7 +657,7 @@ TEST_F(LibListPluginEndToEnd, AnEntryStoredFromAMatrixChannelIsNeverLost)
     holds(stored);
 
     // A mix channel stored over the matrix channel's entry, undone.
-    ASSERT_TRUE(select(kFirstMix, kKeySelectMix, 0));
+    ASSERT_TRUE(LibListTest::selectMix(api, 0));
     ASSERT_TRUE(clickRow(list, list->rowOfNumber(a + 2)));
     click(store);
     ASSERT_TRUE(TestWait::waitUntil([&] { const QByteArray now = entry(list, a + 2); return now.size() > 19 && now[19] == 0; }));
@@ -681,7 +665,7 @@ TEST_F(LibListPluginEndToEnd, AnEntryStoredFromAMatrixChannelIsNeverLost)
     holds({{a + 2, stored[a + 2]}});
 
     // A matrix channel stored into the file list and dropped onto entry "5".
-    ASSERT_TRUE(select(kFirstMatrix + 3, kKeySelectMatrix, 3));
+    ASSERT_TRUE(LibListTest::selectMatrix(api, 3));
     CListWidgeItem* fileRow = fileList->rows().value(0);
     ASSERT_TRUE(clickRow(fileList, fileRow));
     click(store);

@@ -4,6 +4,7 @@
 // nothing changed), the name shown and kept in the memory API, the folder of
 // library files and closing the file.
 
+#include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/liblisttestsupport.h"
 #include "tests/plugins/liblist/testlibfile.h"
 
@@ -417,14 +418,7 @@ TEST_F(LibFile, AnEntryOfASmallerColumnLoadsOnlyWithZerosBehindItsColumn)
     // is smaller than the library's entry size: the file holds it with
     // zeros behind its column.
     constexpr int kOutputChannel = 4;
-    constexpr short kBackupKeySelect = 287;
-    constexpr short kKeySelectSelCh = 15;
-    constexpr short kKeySelectMatrix = 19;
-    IMemAPI& api = *session.api();
-    for (const auto& [parameter, value] : {std::pair {kKeySelectSelCh, 89}, std::pair {kKeySelectMatrix, 1}})
-        ASSERT_EQ(api.MAPI_setIndParam(kBackupKeySelect, parameter, 0, value, api.MAPI_dirtyAllFlags(nullptr),
-                                       IMemAPI::ePostToConsole),
-                  kOk);
+    ASSERT_TRUE(LibListTest::selectMatrix(*session.api(), 1));
     open(kOutputChannel);
     const int first = rows().first()->getItemNo();
     ASSERT_TRUE(row(first)->Store().isEmpty());
