@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -179,17 +178,15 @@ HResult CLibAccessFile::importMainRecord(const unsigned char* data, unsigned int
     const std::uint8_t variant = m_library->GetVariantFromBuffer(data);
     if (variant >= m_library->GetNumVariant())
         return libResult(MemResult::kOutOfRange);
+    // A record read at the entry size carries zeros behind a smaller column.
+    std::uint32_t fitted = size;
+    if (libResult(m_library->FitRecordToColumn(data, fitted)) != kOk)
+        return kFailure;
     const std::uint32_t entrySize = m_library->GetDataSize();
     QByteArray imported(qsizetype(entrySize), '\0');
     const std::uint16_t previous = m_library->GetVariant();
     m_library->SetVariant(variant);
-    std::int32_t code = m_library->ImportData(data, size, imported.data(), entrySize);
-    // A record handed out by this side carries zeros up to the entry size
-    // behind its variant's data.
-    const std::uint32_t variantSize = m_library->GetDataSize(variant);
-    if (code == MemResult::kWrongDataSize && size > variantSize &&
-        std::all_of(data + variantSize, data + size, [](unsigned char b) { return b == 0; }))
-        code = m_library->ImportData(data, variantSize, imported.data(), entrySize);
+    const std::int32_t code = m_library->ImportData(data, fitted, imported.data(), entrySize);
     m_library->SetVariant(previous);
     if (libResult(code) != kOk)
         return kFailure;

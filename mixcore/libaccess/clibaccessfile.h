@@ -88,8 +88,9 @@ public:
     HResult goGetCurrentDataPlugin(unsigned short slot, unsigned char** data, unsigned int* size);
 
 private:
-    // A record of the library's layout from outside: imported (an older
-    // layout converted) into a record of the library's entry size.
+    // A record of the library's layout from outside: fitted to its column
+    // (CLibraryBase::FitRecordToColumn) and imported (an older layout
+    // converted) into a record of the library's entry size.
     HResult importMainRecord(const unsigned char* data, unsigned int size, QByteArray& record);
     // The main record of an entry that holds data, null otherwise.
     unsigned char* mainRecord();

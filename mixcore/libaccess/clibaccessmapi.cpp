@@ -244,7 +244,11 @@ HResult CLibAccessMapi::SetDataWithoutBitMask(unsigned short number, const unsig
 {
     if (!m_library || !data)
         return kFailure;
-    return libResult(m_library->SetData(number, data, size, flags, force, true));
+    // A record read at the entry size carries zeros behind a smaller column.
+    std::uint32_t fitted = size;
+    if (libResult(m_library->FitRecordToColumn(data, fitted)) != kOk)
+        return kFailure;
+    return libResult(m_library->SetData(number, data, fitted, flags, force, true));
 }
 
 HResult CLibAccessMapi::HasValidData(unsigned short number, bool& valid)

@@ -68,7 +68,8 @@ public:
     HResult ClearPlugin(unsigned short number, unsigned short slot, unsigned int flags) override;
     HResult GetSize(unsigned short number, unsigned int* size) override;
 
-    // SetData without the file-data flag 0x2000 and without refresh.
+    // SetData without the file-data flag 0x2000 and without refresh; the
+    // record is fitted to its column (CLibraryBase::FitRecordToColumn) first.
     HResult SetDataWithoutBitMask(unsigned short number, const unsigned char* data, unsigned int size,
                                   unsigned int flags, bool force);
     // Copies the four plug-in records of one scene to another; any failure

@@ -7,11 +7,26 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class QIODevice;
+
+// The console files a reader takes: the categories of the records it
+// takes, and what it tells the user of a file of another kind.
+struct ConsoleFileKind {
+    std::vector<unsigned char> categories;
+    QString otherKind;
+
+    bool takes(unsigned category) const;
+};
 
 // Reads the device whole, from its start, into the image and checks the
 // image's structure. Refused, with the image left empty and the message
-// saying why: a device that cannot be read, one larger than the largest
-// size given (or than any console file can be), an empty one and a broken
-// image. The device's position is left at its end.
-bool readConsoleImage(QIODevice& device, qint64 largest, QByteArray* image, QString* error);
+// saying why: a device that cannot be read, an empty one, one of another
+// kind (the kind's message: no console file at all, or one whose head names
+// a category the kind does not take; told from the file's head alone, so
+// whatever the file's size), one larger than the largest size given (or
+// than any console file can be) and a broken image. A whole image read
+// leaves the device's position at its end.
+bool readConsoleImage(QIODevice& device, const ConsoleFileKind& kind, qint64 largest, QByteArray* image,
+                      QString* error);

@@ -53,6 +53,22 @@ std::uint8_t CLibraryBase::GetVariantFromBuffer(const std::uint8_t* record) cons
     return record ? record[kVariantOffset] : 0;
 }
 
+std::int32_t CLibraryBase::FitRecordToColumn(const std::uint8_t* record, std::uint32_t& size) const
+{
+    if (!record || size <= kVariantOffset)
+        return MemResult::kOk;
+    const std::uint8_t column = GetVariantFromBuffer(record);
+    if (column >= GetNumVariant())
+        return MemResult::kOk;
+    const std::uint32_t own = GetDataSize(column);
+    if (own < kMinImageSize || own >= size)
+        return MemResult::kOk;
+    if (!std::all_of(record + own, record + size, [](std::uint8_t b) { return b == 0; }))
+        return MemResult::kWrongDataSize;
+    size = own;
+    return MemResult::kOk;
+}
+
 void CLibraryBase::SetBufferCheckSum(std::uint8_t* record)
 {
     const std::uint32_t size = record ? GetDataSize(record[kVariantOffset]) : 0;

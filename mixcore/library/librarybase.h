@@ -309,6 +309,15 @@ public:
     // header fields and, of a scene record, its extras. Setters rewrite the
     // record's checksum; no entry, protect or callback is involved.
     virtual std::uint8_t GetVariantFromBuffer(const std::uint8_t* record) const;
+    // The size at which a record from outside is written into the library
+    // (every write path takes it so): an entry reads at the entry size, its
+    // column's data followed, for a column smaller than the largest, by
+    // zeros. Such a record is taken at its column's size (its checksum is
+    // the last word of that); one longer than its column with anything but
+    // zeros behind the column does not fit it and is refused with -6 (no
+    // older layout of any library is longer than its column). Any other
+    // size, and a record whose variant names no column, is left alone.
+    std::int32_t FitRecordToColumn(const std::uint8_t* record, std::uint32_t& size) const;
     virtual void SetBufferCheckSum(std::uint8_t* record);
     virtual bool CheckBufferCheckSum(const std::uint8_t* record) const;
     virtual std::int32_t SetBufferTitle(std::uint8_t* record, const char* title);

@@ -8,8 +8,6 @@
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/mixermemory.h"
 
-#include <algorithm>
-
 namespace LibraryEntryData {
 
 namespace {
@@ -30,26 +28,6 @@ const TCAT_ID_Plus_LibKind* currentDataRow(int kind, int index)
 std::int32_t readFailedUnless(std::int32_t code)
 {
     return code == MemResult::kOk ? MemResult::kOk : kReadFailed;
-}
-
-// A stored entry reads at the library's entry size: the image of its column
-// and, for a column smaller than the largest, zeros after it. Written back,
-// such a record is taken at its column's size (its checksum is the last word
-// of that). A record longer than its column with anything but zeros behind
-// the column does not fit it and is refused (no older layout of any library
-// is longer than its column); the size is left alone otherwise.
-std::int32_t fitToColumn(const CLibraryBase& library, const unsigned char* data, std::uint32_t& size)
-{
-    constexpr std::size_t kVariant = CLibraryBase::kVariantOffset;
-    if (!data || size <= kVariant || data[kVariant] >= library.GetNumVariant())
-        return MemResult::kOk;
-    const std::uint32_t own = library.GetDataSize(data[kVariant]);
-    if (own < CCollectionBase::kMinImageSize || own >= size)
-        return MemResult::kOk;
-    if (!std::all_of(data + own, data + size, [](unsigned char b) { return b == 0; }))
-        return MemResult::kWrongDataSize;
-    size = own;
-    return MemResult::kOk;
 }
 
 } // namespace
@@ -185,7 +163,7 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
             return MemResult::kOk;
         if (!data)
             return MemResult::kNotAvailable;
-        if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
+        if (const std::int32_t fits = library->FitRecordToColumn(data, size); fits != MemResult::kOk)
             return fits;
         const std::int32_t checked = library->CheckSetDataValidity(data, size);
         if (checked != MemResult::kOk)
@@ -207,7 +185,7 @@ std::int32_t write(const CMixerMemory& memory, CPlugin* plugins, int kind, int i
     }
     if (!data)
         return MemResult::kNotAvailable;
-    if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
+    if (const std::int32_t fits = library->FitRecordToColumn(data, size); fits != MemResult::kOk)
         return fits;
     return library->SetData(number, data, size, flags, true, true);
 }

@@ -51,9 +51,8 @@ std::int32_t read(const CMixerMemory& memory, const CPlugin* plugins, bool curre
 // fromFile marks data that comes from a file (the current-data write then
 // skips the console's own checks). A library index up to the read-only
 // maximum (a factory preset) is left alone with success. A library image
-// longer than its column's size is taken at its column's size when only
-// zeros follow the column (as a stored entry of a smaller column reads, at
-// the entry size), and refused with -6 otherwise. Answers 0, -3 for a kind,
+// is fitted to its column as every library write fits it
+// (CLibraryBase::FitRecordToColumn). Answers 0, -3 for a kind,
 // index or data that names nothing, -6 for a slot-card block or library
 // image that does not fit, or the library's, collection's or slot-card
 // store's code.

@@ -315,6 +315,39 @@ bool checkRecords(const unsigned char* image, unsigned long length, const FileVi
 
 } // namespace
 
+unsigned long SmtHeadLength(const void* start, unsigned long length)
+{
+    const auto* image = static_cast<const unsigned char*>(start);
+    if (!image || length < 16 || image[0] != smtbytes::kFileHeader)
+        return 0;
+    const std::uint32_t bodyLength = smtbytes::get32(image + 4);
+    if (bodyLength != 8 && bodyLength != 40)
+        return 0;
+    const unsigned long tableHeader = 8 + bodyLength;
+    if (length < tableHeader + 8 || image[tableHeader] != smtbytes::kEntryTable)
+        return 0;
+    const std::uint32_t tableLength = smtbytes::get32(image + tableHeader + 4);
+    if (tableLength % 8 != 0 || tableLength / 8 > kSmtMaxEntries)
+        return 0;
+    return tableHeader + 8 + tableLength;
+}
+
+bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories)
+{
+    const auto* image = static_cast<const unsigned char*>(head);
+    FileView root;
+    if (!categories || !image || !readFile(image, length, 0, root))
+        return false;
+    categories->clear();
+    if (!root.container()) {
+        categories->push_back(root.category);
+        return true;
+    }
+    for (unsigned long e = root.table; e < root.tableEnd; e += 8)
+        categories->push_back(entryCategory(image + e));
+    return true;
+}
+
 bool SmtCheckImage(const void* data, unsigned long length, std::string* error)
 {
     const auto* image = static_cast<const unsigned char*>(data);

@@ -116,6 +116,19 @@ private:
     std::unique_ptr<CSmtDataDecoder> m_child;
 };
 
+// The head of an image: its root file's header, body, title and entry
+// table, the image's first bytes. It names the categories of the records
+// the image holds, so a reader can tell a file's kind before it reads the
+// rest. SmtHeadLength takes the image's first kSmtHeadProbe bytes (or all
+// of a shorter image) and answers the length of the head, or 0 when they
+// do not begin a console file (or announce an entry table longer than any
+// file has). SmtHeadCategories answers, from the head alone, the root's
+// category for a leaf file and the categories its entry table names for a
+// container; false when the head is not a console file's.
+inline constexpr unsigned long kSmtHeadProbe = 56;
+unsigned long SmtHeadLength(const void* start, unsigned long length);
+bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories);
+
 // Checks the structure of a whole image: the root and every sub-file
 // readable, every entry inside the image, every container entry naming a
 // leaf sub-file and every leaf entry a data record that lies wholly inside

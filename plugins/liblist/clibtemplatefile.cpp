@@ -269,6 +269,18 @@ unsigned long CLibTemplateFile::entrySize() const
     return scratch.getMaxNo(0) > 0 ? scratch.libData().dataSize : 0;
 }
 
+ConsoleFileKind CLibTemplateFile::fileKind() const
+{
+    // The page's own category; the scene page's files also carry the card
+    // slots' records.
+    ConsoleFileKind kinds {{}, differentKindsText()};
+    if (const unsigned char category = categoryOf(m_kind))
+        kinds.categories.push_back(category);
+    for (int slot = 0; m_kind == kSceneKind && slot < kPluginSlots; ++slot)
+        kinds.categories.push_back(pluginCategory(slot));
+    return kinds;
+}
+
 qint64 CLibTemplateFile::largestFile() const
 {
     const qint64 rows = fileRows().size();
@@ -406,7 +418,7 @@ HResult CLibTemplateFile::readStream(QDataStream& stream, bool apply)
         return kFailure;
     QByteArray image;
     QString why;
-    if (!readConsoleImage(*device, largestFile(), &image, &why)) {
+    if (!readConsoleImage(*device, fileKind(), largestFile(), &image, &why)) {
         critical(why);
         return kFailure;
     }
@@ -425,7 +437,7 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
         critical(QStringLiteral("The file is not a console file."));
         return false;
     }
-    const unsigned char category = categoryOf(m_kind);
+    const ConsoleFileKind kinds = fileKind();
     const bool scene = m_kind == kSceneKind;
     // The rows by entry number; the first row of a number takes its records.
     QHash<int, CBaseListItem*> rows;
@@ -440,7 +452,7 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
     unsigned long length = 0;
     while (const unsigned char* data = decoder.GetData(&kind, &index, &length)) {
         const int slot = scene ? pluginSlotOf(kind) : -1;
-        if (category == 0 || (kind != category && slot < 0)) {
+        if (!kinds.takes(kind)) {
             critical(differentKindsText());
             return false;
         }

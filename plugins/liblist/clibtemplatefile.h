@@ -8,7 +8,8 @@
 // and the session knows that a library file is unsaved.
 //
 // A console file is outside input: it is read whole and checked before any
-// row changes. A file of another library, an empty, broken or too large
+// row changes. A file of another library (or no console file at all, told
+// by its head before its size is looked at), an empty, broken or too large
 // file, one without records, a record whose index names no row of the list
 // or a row a record of its kind already names, and a record its entry would
 // not take (checked by the entry itself, which converts the older layouts
@@ -25,6 +26,7 @@
 
 class CListWidge;
 class IMemAPI;
+struct ConsoleFileKind;
 class QLabel;
 
 class CLibTemplateFile : public NS_Utilities::TDocuSaveLoad, public CLibFileStatus {
@@ -119,6 +121,8 @@ private:
     void critical(const QString& text);
     // The file rows of the list, in list order.
     QList<CBaseListItem*> fileRows() const;
+    // The records a file of this library holds.
+    ConsoleFileKind fileKind() const;
     // The entry size of the library and the largest file its rows make.
     unsigned long entrySize() const;
     qint64 largestFile() const;

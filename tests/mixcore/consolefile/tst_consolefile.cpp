@@ -1,32 +1,39 @@
 // Console files read from a device: a good image is handed out whole, and a
-// broken, empty, unreadable or too large one is refused with a reason and
-// leaves nothing behind.
+// broken, empty, unreadable, too large one or one of another kind is refused
+// with a reason and leaves nothing behind; the kind is told first, whatever
+// the file's size.
 #include "mixcore/library/consolefile.h"
 #include "mixcore/library/smtcoder.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstring>
 
 namespace {
 
-QByteArray encode(int records)
+// An image of the root category with records of each category given.
+QByteArray encode(int records, unsigned char root = SmtCategory::kAll, std::initializer_list<unsigned char> categories = {80})
 {
     CSmtDataEncoder encoder;
-    encoder.Start(kSmtFileTitle, std::strlen(kSmtFileTitle), SmtCategory::kAll);
+    encoder.Start(kSmtFileTitle, std::strlen(kSmtFileTitle), root);
     const char data[6] = {1, 2, 3, 4, 5, 6};
-    for (int i = 0; i < records; ++i)
-        encoder.SetData(80, static_cast<short>(i), data, sizeof data);
+    for (unsigned char category : categories)
+        for (int i = 0; i < records; ++i)
+            encoder.SetData(category, static_cast<short>(i), data, sizeof data);
     unsigned long length = 0;
     const unsigned char* image = encoder.End(&length);
     return QByteArray(reinterpret_cast<const char*>(image), static_cast<qsizetype>(length));
 }
 
 constexpr qint64 kAnySize = 1 << 20;
+// A reader of the setup memory's records (category 80).
+const ConsoleFileKind kSetupRecords {{80}, QStringLiteral("Another kind")};
 
 } // namespace
 
@@ -39,7 +46,7 @@ TEST(ConsoleFile, ReadsAWholeImageFromTheStartOfAFile)
     ASSERT_EQ(file.write(image), image.size()); // the position is at the end
     QByteArray read;
     QString error;
-    ASSERT_TRUE(readConsoleImage(file, kAnySize, &read, &error)) << error.toStdString();
+    ASSERT_TRUE(readConsoleImage(file, kSetupRecords, kAnySize, &read, &error)) << error.toStdString();
     EXPECT_EQ(read, image);
     EXPECT_TRUE(file.atEnd());
 }
@@ -64,13 +71,59 @@ TEST(ConsoleFile, ReadRefusesBrokenEmptyOrTooLargeImages)
         ASSERT_TRUE(device.open(QIODevice::ReadOnly));
         QByteArray read("left over");
         QString error;
-        EXPECT_FALSE(readConsoleImage(device, c.largest, &read, &error)) << c.what;
+        EXPECT_FALSE(readConsoleImage(device, kSetupRecords, c.largest, &read, &error)) << c.what;
         EXPECT_TRUE(read.isEmpty()) << c.what;
         EXPECT_FALSE(error.isEmpty()) << c.what;
     }
     QBuffer closed;
     QByteArray read;
     QString error;
-    EXPECT_FALSE(readConsoleImage(closed, kAnySize, &read, &error)) << "a device not open for reading";
+    EXPECT_FALSE(readConsoleImage(closed, kSetupRecords, kAnySize, &read, &error)) << "a device not open for reading";
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(ConsoleFile, AFileOfAnotherKindIsToldSoWhateverItsSize)
+{
+    // A session file starts with its version record, a stream text.
+    QByteArray session;
+    {
+        QDataStream out(&session, QIODevice::WriteOnly);
+        out << QVariant(QStringLiteral("Version;3.00;Name;RX8CV2 Editor")) << qint32(4096);
+        session += encode(40);
+    }
+    const QByteArray setup = encode(40);
+    const QByteArray titleOnly = setup.left(40);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"a leaf of another category", encode(40, 50, {50}), kSetupRecords.otherKind},
+        {"a container holding another category too", encode(40, SmtCategory::kAll, {80, 16}), kSetupRecords.otherKind},
+        {"a session", session, kSetupRecords.otherKind},
+        {"no console file", QByteArray(4096, '\0'), kSetupRecords.otherKind},
+        {"a head cut short", titleOnly, kSetupRecords.otherKind},
+        {"the right kind", setup, QStringLiteral("The file is too large for this kind of console file.")},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = c.bytes;
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        ASSERT_GT(bytes.size(), 32) << c.what;
+        QByteArray read("left over");
+        QString error;
+        EXPECT_FALSE(readConsoleImage(device, kSetupRecords, 32, &read, &error)) << c.what;
+        EXPECT_TRUE(read.isEmpty()) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+    }
+
+    // Records of every category the kind takes are read.
+    const ConsoleFileKind scenes {{16, 241}, QStringLiteral("Another kind")};
+    QByteArray both = encode(3, SmtCategory::kSceneFile, {16, 241});
+    QBuffer device(&both);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    QByteArray read;
+    QString error;
+    EXPECT_TRUE(readConsoleImage(device, scenes, kAnySize, &read, &error)) << error.toStdString();
+    EXPECT_EQ(read, both);
 }

@@ -3,12 +3,15 @@
 // maxima and the output-EQ flag.
 #include "libaccesstest.h"
 
+#include "mixcore/libaccess/clibaccessfile.h"
+#include "mixcore/libaccess/libentryimage.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "tests/common/questionanswer.h"
 #include "tests/common/waituntil.h"
 
 #include <QVariant>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -290,6 +293,69 @@ TEST_F(MemApiLibraries, ARecordLongerThanItsColumnIsTakenOnlyWithZerosBehindIt)
             EXPECT_EQ(after.left(c.data.size()), c.data.left(after.size())) << c.what << ": taken at its column's size";
         else
             EXPECT_EQ(after, before) << c.what << ": nothing stored";
+    }
+}
+
+TEST_F(MemApiLibraries, EveryWritePathTakesAnEntryOfASmallerColumnAlike)
+{
+    // An output channel entry of a matrix channel (column 1) reads at the
+    // entry size, zeros behind its column; each way of writing an entry
+    // takes it back so, and refuses it with anything else behind the column.
+    const int kind = int(LibKind::kOutputChannel);
+    const QByteArray column1 = read(kind, 1024 + 2, true);
+    ASSERT_EQ(write(kind, 60, column1), kOk);
+    const QByteArray stored = read(kind, 60);
+    ASSERT_LT(column1.size(), stored.size());
+    ASSERT_EQ(stored.left(column1.size()), column1);
+    QByteArray junk = stored;
+    junk[junk.size() - 1] = '\x5A';
+
+    const auto bytes = [](const QByteArray& b) { return reinterpret_cast<const unsigned char*>(b.constData()); };
+    const auto size = [](const QByteArray& b) { return static_cast<unsigned>(b.size()); };
+    const auto image = [](const QByteArray& record) { return LibEntryImage::encode({{61, record}}); };
+    auto console = consoleAccessor(LibKind::kOutputChannel);
+    CLibAccessFile file(api, kind, library(LibKind::kOutputChannel), plugins());
+    const auto held = [&file](int) {
+        unsigned char* data = nullptr;
+        int length = 0;
+        const QByteArray out = file.GetData(0, &data, length) == kOk ? QByteArray(reinterpret_cast<const char*>(data), length)
+                                                                       : QByteArray();
+        delete[] data;
+        return out;
+    };
+    const auto inLibrary = [this, kind](int number) { return read(kind, number); };
+    const struct {
+        const char* path;
+        int number;
+        std::function<HResult(int, const QByteArray&)> write;
+        std::function<QByteArray(int)> read;
+    } paths[] = {
+        {"the memory API", 61, [&](int n, const QByteArray& r) { return write(kind, n, r); }, inLibrary},
+        {"the console side's SetData", 62,
+         [&](int n, const QByteArray& r) { return console->SetData(std::uint16_t(n), bytes(r), size(r), 0x1FFF, true); },
+         inLibrary},
+        {"the console side's whole image", 63,
+         [&](int n, const QByteArray& r) {
+             const QByteArray i = image(r);
+             return console->SetDataAll(std::uint16_t(n), bytes(i), size(i), 0x1FFF, true);
+         },
+         inLibrary},
+        {"the file side's SetData", 0,
+         [&](int, const QByteArray& r) { return file.SetData(0, bytes(r), size(r), 0x1FFF, true); }, held},
+        {"the file side's whole image", 0,
+         [&](int, const QByteArray& r) {
+             const QByteArray i = image(r);
+             return file.SetDataAll(0, bytes(i), size(i), 0x1FFF, true);
+         },
+         held},
+    };
+    for (const auto& p : paths) {
+        file.Clear(0);
+        const QByteArray before = p.read(p.number);
+        EXPECT_NE(p.write(p.number, junk), kOk) << p.path;
+        EXPECT_EQ(p.read(p.number), before) << p.path << ": nothing written";
+        EXPECT_EQ(p.write(p.number, stored), kOk) << p.path;
+        EXPECT_EQ(p.read(p.number), stored) << p.path;
     }
 }
 

@@ -16,12 +16,16 @@
 // the file saved and opened. The event list follows the console without
 // taking the keyboard from the page the user works in. The console-file
 // dialogs of a fresh home offer no name, in the nearest existing folder.
+// An output channel entry stored from a matrix channel (smaller than one of
+// a mix channel) is moved, stored over and undone, and dropped from the file
+// list whole, in the editor and on the console.
 // The scene page, a library page and the event list are kept as pictures
 // beside the test build (at scale 1 and, in a second run, at 2).
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/filerows.h"
 #include "tests/common/questionanswer.h"
 
@@ -49,6 +53,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,6 +61,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -798,4 +805,110 @@ TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
     EXPECT_EQ(dialogs.texts,
               QStringList {QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Scene)")});
     EXPECT_TRUE(TestWait::waitUntil([&] { return pages(QStringLiteral("SceneWindow")).isEmpty(); }));
+}
+
+// An output channel entry of a matrix channel is smaller than one of a mix
+// channel. Moved in the console list, stored over and undone, or dropped
+// from the file list, it is written back whole: nothing is lost in the
+// editor's memory or on the console.
+TEST_F(LibListPluginEndToEnd, AnEntryStoredFromAMatrixChannelIsNeverLost)
+{
+    constexpr int kOutputChannel = 4;
+    QWidget* page = open(kOutputChannel + 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    auto* list = page->findChild<CListWidge*>(QStringLiteral("cListInternal"));
+    auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
+    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+    auto* undo = page->findChild<COnOffButton*>(QStringLiteral("onoffUndo"));
+    ASSERT_TRUE(list && fileList && store && undo);
+    IMemAPI& api = *host.api;
+    // Clicks apart enough not to be taken for a double click.
+    const auto click = [](COnOffButton* button) {
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    const auto entry = [](CListWidge* from, int number) {
+        QByteArray data;
+        if (CListWidgeItem* row = from->rowOfNumber(number))
+            row->getBuffer(data);
+        return data;
+    };
+    // The entries written go to the console with the host's transfer
+    // dialog, which closes itself once it went well: the editor's memory
+    // holds the entries, and the console has them too.
+    const auto holds = [&](const std::map<int, QByteArray>& expected) {
+        for (const auto& [number, bytes] : expected) {
+            EXPECT_EQ(entry(list, number), bytes) << "entry " << number;
+            EXPECT_TRUE(TestWait::waitUntil(
+                [&] { return host.console->consoleLibraryData(kOutputChannel, number) == bytes; }))
+                << "entry " << number << " on the console";
+        }
+        EXPECT_TRUE(TestWait::waitUntil([] { return !QApplication::activeModalWidget(); }));
+        page->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    };
+    IMemAPI::TLibData limits;
+    ASSERT_EQ(api.MAPI_getLibInfo(kOutputChannel, 1, nullptr, &limits, false, 0), kOk);
+    // Entries a to a + 4 ("2" to "6"), a + 2 from a matrix channel.
+    const int a = int(limits.readOnlyMax) + 2;
+
+    DialogAnswers answers;
+    std::map<int, QByteArray> stored;
+    for (int n = a; n <= a + 4; ++n) {
+        ASSERT_TRUE(n == a + 2 ? LibListTest::selectMatrix(api, 1) : LibListTest::selectMix(api, n - a));
+        ASSERT_TRUE(clickRow(list, list->rowOfNumber(n))) << n;
+        click(store);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return list->rowOfNumber(n)->isValid(); })) << n;
+        list->rowOfNumber(n)->setVal(1, QStringLiteral("Entry %1").arg(n));
+        stored[n] = entry(list, n);
+        ASSERT_TRUE(stored[n].startsWith(QStringLiteral("Entry %1").arg(n).toLatin1())) << n;
+    }
+    ASSERT_EQ(stored[a + 2].at(19), 1) << "the matrix column";
+    ASSERT_EQ(stored[a].at(19), 0) << "the mix column";
+
+    // Rows "2" and "3" dragged below row "6".
+    ASSERT_TRUE(clickRow(list, list->rowOfNumber(a)));
+    list->setRowSelected(list->rowOfNumber(a + 1), true);
+    bool move = false;
+    std::unique_ptr<QMimeData> moved(list->makeDragData(&move));
+    ASSERT_TRUE(moved && move);
+    list->scrollToItem(list->rowOfNumber(a + 4));
+    const QRect six = list->visualItemRect(list->rowOfNumber(a + 4));
+    ASSERT_TRUE(list->handleDragMove(QPoint(six.center().x(), six.bottom() - 1), moved.get(), list, false));
+    list->handleDrop(moved.get(), list);
+    holds({{a, stored[a + 2]}, {a + 1, stored[a + 3]}, {a + 2, stored[a + 4]}, {a + 3, stored[a]},
+           {a + 4, stored[a + 1]}});
+    // Undone, every entry is back in its place.
+    ASSERT_TRUE(clickRow(list, list->rowOfNumber(a)));
+    click(undo);
+    holds(stored);
+
+    // A mix channel stored over the matrix channel's entry, undone.
+    ASSERT_TRUE(LibListTest::selectMix(api, 0));
+    ASSERT_TRUE(clickRow(list, list->rowOfNumber(a + 2)));
+    click(store);
+    ASSERT_TRUE(TestWait::waitUntil([&] { const QByteArray now = entry(list, a + 2); return now.size() > 19 && now[19] == 0; }));
+    click(undo);
+    holds({{a + 2, stored[a + 2]}});
+
+    // A matrix channel stored into the file list and dropped onto entry "5".
+    ASSERT_TRUE(LibListTest::selectMatrix(api, 3));
+    CListWidgeItem* fileRow = fileList->rows().value(0);
+    ASSERT_TRUE(clickRow(fileList, fileRow));
+    click(store);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return fileRow->isValid(); }));
+    const QByteArray filed = entry(fileList, fileRow->getItemNo());
+    ASSERT_GT(filed.size(), 19);
+    ASSERT_EQ(filed[19], 1) << "the matrix column";
+    std::unique_ptr<QMimeData> dropped(fileList->makeDragData());
+    ASSERT_TRUE(dropped);
+    list->scrollToItem(list->rowOfNumber(a + 3));
+    const QPoint five = list->visualItemRect(list->rowOfNumber(a + 3)).center();
+    ASSERT_TRUE(list->handleDragMove(five, dropped.get(), fileList, true));
+    list->handleDrop(dropped.get(), fileList);
+    holds({{a + 3, filed}});
+    for (const QString& box : answers.boxes)
+        EXPECT_TRUE(box.startsWith(QStringLiteral("Store to"))) << box.toStdString();
 }

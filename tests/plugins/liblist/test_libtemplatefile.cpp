@@ -4,6 +4,7 @@
 // nothing changed), the name shown and kept in the memory API, the folder of
 // library files and closing the file.
 
+#include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/liblisttestsupport.h"
 #include "tests/plugins/liblist/recordchecksum.h"
 #include "tests/plugins/liblist/testlibfile.h"
@@ -11,11 +12,13 @@
 #include "mixcore/library/smtcoder.h"
 #include "mixwidgets/list/clistwidge.h"
 #include "parambind/imemapixtnd.h"
+#include "platform/deskutil/tdocusaveload.h"
 #include "plugins/liblist/clibtemplatefile.h"
 #include "plugins/liblist/clibtemplatelistitem.h"
 #include "tools/gallery/consolesession.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -362,6 +365,91 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         EXPECT_EQ(label->text(), QStringLiteral("gate.RQ8")) << c.what;
         // The memory API knows what the document knows.
         EXPECT_EQ(xtnd().MAPI_libFileDirty(kGate, nullptr), file->DSL_documentDirty()) << c.what;
+    }
+}
+
+TEST_F(LibFile, AFileOfAnotherKindIsToldSoHoweverLargeItIs)
+{
+    // A scene page's file of ten scenes.
+    open(kScene);
+    const QByteArray scene = consoleData(kScene, 0);
+    ASSERT_FALSE(scene.isEmpty());
+    for (int n = 1; n <= 10; ++n)
+        row(n)->setBuffer(scene);
+    ASSERT_TRUE(saveAs(path("scenes.RQ8"))) << boxes.join('\n').toStdString();
+    // The console file and a session, as the editor saves them.
+    auto* editor = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(session.api()->MAPI_qself());
+    ASSERT_NE(editor, nullptr);
+    constexpr int kSession = 0;
+    constexpr int kConsoleFile = 1;
+    for (const auto& [kind, name] : {std::pair {kSession, "show.VTE"}, std::pair {kConsoleFile, "console.RQ8"}}) {
+        QFile out(path(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QDataStream stream(&out);
+        ASSERT_EQ(editor->DSL_saveViaStream(stream, kind), kOk) << name;
+    }
+
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    row(first)->setBuffer(preset);
+    const QList<QByteArray> before = snapshot();
+    const struct {
+        const char* what;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"a scene page's file", "scenes.RQ8", "Error/Different Kinds of Data!"},
+        {"the console file", "console.RQ8", "Error/Different Kinds of Data!"},
+        {"a session", "show.VTE", "Error/Different Kinds of Data!"},
+        // A gate file larger than any the page makes is still too large.
+        {"a gate file far too large", "huge.RQ8", "Error/The file is too large for this kind of console file."},
+    };
+    ASSERT_TRUE(write(path("huge.RQ8"), makeImage(0x32, {{0x32, short(first), QByteArray(8 << 20, '\0')}})));
+    for (const auto& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(loadFrom(path(c.name))) << c.what;
+        EXPECT_EQ(boxes.join(QLatin1Char('\n')).toStdString(), c.message) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+    }
+}
+
+TEST_F(LibFile, AnEntryOfASmallerColumnLoadsOnlyWithZerosBehindItsColumn)
+{
+    // A matrix channel's output channel entry, stored into the file list,
+    // is smaller than the library's entry size: the file holds it with
+    // zeros behind its column.
+    constexpr int kOutputChannel = 4;
+    ASSERT_TRUE(LibListTest::selectMatrix(*session.api(), 1));
+    open(kOutputChannel);
+    const int first = rows().first()->getItemNo();
+    ASSERT_TRUE(row(first)->Store().isEmpty());
+    QByteArray record;
+    ASSERT_TRUE(row(first)->getBuffer(record));
+    ASSERT_EQ(record[19], 1) << "the matrix column";
+    ASSERT_TRUE(saveAs(path("matrix.RQ8"))) << boxes.join('\n').toStdString();
+    // The same file with a byte behind the column that is not zero.
+    QByteArray damaged = contents(path("matrix.RQ8"));
+    const qsizetype at = damaged.indexOf(record);
+    ASSERT_GE(at, 0);
+    damaged[at + record.size() - 1] = '\x5A';
+    ASSERT_TRUE(write(path("damaged.RQ8"), damaged));
+
+    const struct {
+        const char* what;
+        const char* name;
+        bool taken;
+    } cases[] = {{"zeros behind the column", "matrix.RQ8", true}, {"anything else behind it", "damaged.RQ8", false}};
+    // Whatever the load answers for the damaged file, its entry is never
+    // taken cut to its column.
+    for (const auto& c : cases) {
+        ASSERT_TRUE(file->doClose(true)) << c.what;
+        ASSERT_FALSE(row(first)->isValid()) << c.what;
+        loadFrom(path(c.name));
+        QByteArray loaded;
+        EXPECT_EQ(row(first)->getBuffer(loaded), c.taken) << c.what;
+        if (c.taken)
+            EXPECT_EQ(loaded, record) << c.what;
     }
 }
 

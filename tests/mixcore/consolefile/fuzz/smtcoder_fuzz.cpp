@@ -1,7 +1,8 @@
-// Fuzz target for console files: the whole-image check and the decoder's
-// walk of any image. An image the check refuses must say why; one it passes
-// must be walked to its end, every record inside the image, and written
-// again byte for byte.
+// Fuzz target for console files: the whole-image check, the head's
+// categories and the decoder's walk of any image. An image the check
+// refuses must say why; one it passes must be walked to its end, every
+// record inside the image, and written again byte for byte. The head of an
+// image the check passes reads, and a leaf's head names its category.
 #include "mixcore/library/smtcoder.h"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,12 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool sound = SmtCheckImage(data, static_cast<unsigned long>(size), &why);
     check(sound == why.empty(), "a refused image says why, a sound one says nothing");
 
+    const unsigned long headLength = SmtHeadLength(data, static_cast<unsigned long>(size));
+    std::vector<unsigned char> heads;
+    const bool headRead = headLength != 0 && headLength <= size && SmtHeadCategories(data, headLength, &heads);
+
     char title[kSmtTitleSize];
     CSmtDataDecoder decoder;
     const int started = decoder.Start(title, data, static_cast<unsigned long>(size), 0);
     check(!sound || started == 1, "a checked image starts");
+    check(!sound || headLength == 0 || headRead, "the head of a checked image reads");
     if (started != 1)
         return 0;
+    check(!headRead || (decoder.Flags() & 0x80) != 0 || heads == std::vector<unsigned char> {decoder.Category()},
+          "the head of a leaf names its category");
 
     CSmtDataEncoder encoder;
     const bool titled = (decoder.Flags() & 0x40) != 0;
