@@ -370,15 +370,19 @@ void TestConsole::deliveryLoop()
         }
 
         if (m_lifeIntervalMs > 0 && m_nextLife <= now && m_nextLife == *due) {
+            const Clock::time_point fellDue = m_nextLife;
             m_nextLife = now + std::chrono::milliseconds(m_lifeIntervalMs);
             m_lifeTimes.fetch_add(1);
             const QByteArray life = signOfLife(m_device.load());
             if (m_speed == LinkSpeed::Midi) {
                 // It takes its turn on the wire like any other message, and
-                // goes only on an idle wire: while earlier messages are still
-                // on their way the console is plainly alive, and signs of life
-                // queued behind a long transfer would only pile up.
-                if (m_toEditorFree <= now)
+                // goes only when the wire was idle as it fell due: while
+                // earlier messages are still on their way the console is
+                // plainly alive, and signs of life queued behind a long
+                // transfer would only pile up. The wire is judged at the
+                // time the sign of life fell due, not when this thread got
+                // to it, so that a late wake sends nothing more.
+                if (m_toEditorFree < fellDue)
                     m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
                 continue;
             }

@@ -134,8 +134,9 @@ public:
     int deviceNumber() const;
     // How often the console says it is alive while it has a sink; 0 never.
     // The first sign of life follows one interval after this call. At MIDI
-    // speed one that falls due while the wire to the editor is busy is kept
-    // back.
+    // speed one that falls due while the wire to the editor is busy (up to
+    // the moment its last message arrives) is not sent, however late the
+    // console's thread gets to it.
     static constexpr int kSignOfLifeIntervalMs = 1000;
     void setSignOfLifeInterval(int milliseconds);
     // How often a sign of life fell due so far, also while silent (a test's

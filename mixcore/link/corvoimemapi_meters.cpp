@@ -43,11 +43,7 @@ HResult CorvoIMemAPI::MAPI_reqMeterData(bool on, TMemProxyBasic* proxy, short el
         return kFailure;
     if (!m_meterObserver) {
         self->m_meterObserver = new TMeterObserverProxy(self);
-        // Off only when the level-meter preference is stored as 0; a store
-        // that never had it keeps the meters on.
-        IPrefsQuery* prefs = MAPI_prefs();
-        const QVariant levelMeter = prefs ? prefs->PQ_value(Pref::LevelMeter) : QVariant();
-        m_meterObserver->setState(!(levelMeter.isValid() && levelMeter.toInt() == 0));
+        m_meterObserver->setState(Pref::levelMeterOn(MAPI_prefs()));
     }
     CMeterObserverElement* meter = m_meterObserver->channelProxy(element, parameter, channel);
     QObject* receiver = proxy ? dynamic_cast<QObject*>(proxy) : nullptr;

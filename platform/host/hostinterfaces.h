@@ -44,7 +44,8 @@ public:
     virtual QList<OwnPort> MPA_ownPorts(bool outputs) const = 0;
 };
 
-// Preferences by integer identifier. An unset identifier reads as 0.
+// Preferences by integer identifier. An unset identifier reads as 0, but
+// for the level-meter switch (Pref::levelMeterOn).
 class IPrefsQuery {
 public:
     virtual ~IPrefsQuery() = default;
@@ -81,6 +82,15 @@ inline constexpr int SystemColorRed = 23; // 23 to 25: red, green, blue
 inline constexpr int SystemColorGreen = 24;
 inline constexpr int SystemColorBlue = 25;
 inline constexpr int ConsoleFileFolder = 1025;
+
+// The level-meter switch (22) as everyone reads it: the console streams
+// meters unless the store holds 0 there. A store that never had the
+// preference (a first start), or no store at all, keeps the meters on.
+inline bool levelMeterOn(const IPrefsQuery* prefs)
+{
+    const QVariant stored = prefs ? prefs->PQ_value(LevelMeter) : QVariant();
+    return !stored.isValid() || stored.toInt() != 0;
+}
 } // namespace Pref
 
 // Windows and other services of the host.

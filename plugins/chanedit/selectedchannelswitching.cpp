@@ -300,8 +300,7 @@ void selectedChannel::perform_channelChange()
     compLinkGroup->setVisible(input);
     syncEQBand(k == kMix || k == kStereo);
 
-    for (CSearchablePopup* search : {directOutSearch, insertOutInSearch, insertOutOutSearch, outPatchSearch,
-                                     outPatch2Search})
+    for (CSearchablePopup* search : {directOutSearch, insertOutInSearch, insertOutOutSearch})
         search->syncPopup(c);
     api->MAPI_assignServer(this, c);
 
@@ -329,11 +328,15 @@ void selectedChannel::perform_channelChange()
     }
     eqHPF->setVisible(!input);
 
+    // The output-port lists are made again for the channel's kind (a matrix
+    // or stereo output's list lacks the effect inputs); only the whole list
+    // of the kind can show the channel's port.
     for (const auto& [search, popup] : {std::pair {outPatchSearch, csOutPatchPopup},
                                         std::pair {outPatch2Search, csOutPatch2Popup}}) {
         search->blockUpdates(true);
         popup->forceDynamicListRecreation(1);
         search->blockUpdates(false);
+        search->syncPopup(c);
     }
     if (input)
         filterModeChanged(api->MAPI_getIndParam(kInputGate, kGateFilterType, short(c), false, nullptr));

@@ -271,7 +271,7 @@ void SystemSetup::reloadPrefsFromMemAPI(int)
     if (m_storing || !prefs)
         return;
     sync_fast_mode->setChecked(isOn(prefs, Pref::FastSyncA));
-    level_meter_mode->setChecked(isOn(prefs, Pref::LevelMeter));
+    level_meter_mode->setChecked(Pref::levelMeterOn(prefs));
     for (std::size_t i = 0; i < item_plug_slot.size(); ++i)
         item_plug_slot[i]->setChecked(isOn(prefs, Pref::SyncSlot1 + int(i)));
 }
@@ -369,7 +369,7 @@ void SystemSetup::execute()
         api->MAPI_associate(proxy, prefs, 0, services);
         long code = 0;
         if (IMemAPIxtnd* extended = api->MAPI_xtndInterface(&code))
-            extended->MAPI_setLevelMeter(prefs && isOn(prefs, Pref::LevelMeter));
+            extended->MAPI_setLevelMeter(Pref::levelMeterOn(prefs));
     }
     if (self)
         self->deleteLater();

@@ -286,34 +286,58 @@ TEST(TestConsoleMidiSpeed, MessagesToTheEditorQueueOnTheWireInOrder)
         EXPECT_GE(timed.arrivedAt[i] - start, TestConsole::wireTime(300) * (i + 1)) << "message " << i;
 }
 
+// A transfer of about 0.96 s on the wire while signs of life fall due every
+// 20 ms: none of those that fell due before it had arrived follows it, and a
+// marker the console sends when the editor has it comes right after it. The
+// same when the console's thread gets to those signs of life only after the
+// transfer has arrived, as on a loaded machine: here the editor's handling
+// of a short message before the transfer holds the thread up until then.
 TEST(TestConsoleMidiSpeed, SignsOfLifeDoNotPileUpBehindALongMessage)
 {
-    TestConsole console;
-    Editor editor;
-    console.setSignOfLifeInterval(0);
-    console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
-    // About 0.96 s on the wire, while signs of life fall due every 20 ms.
-    // When it has arrived, a marker follows whatever was queued behind it.
-    const QByteArray transfer = messageOf(3000);
-    QByteArray marker = messageOf(10);
-    marker[2] = 0x22;
-    auto keep = editor.sink();
-    console.setSink([&](const QByteArray& m) {
-        keep(m);
-        if (m == transfer)
-            console.inject(marker);
-    });
-    console.setSignOfLifeInterval(20);
-    const int due = console.signOfLifeTimes();
-    console.inject(transfer);
-    ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return editor.got().contains(marker); }));
-    console.setSignOfLifeInterval(0);
-    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
-    console.setSink(nullptr);
+    using Clock = std::chrono::steady_clock;
+    for (const bool heldUp : {false, true}) {
+        SCOPED_TRACE(heldUp ? "the console's thread held up" : "the console's thread on time");
+        TestConsole console;
+        Editor editor;
+        console.setSignOfLifeInterval(0);
+        console.setLinkSpeed(TestConsole::LinkSpeed::Midi);
+        QByteArray first = messageOf(10);
+        first[2] = 0x21;
+        const QByteArray transfer = messageOf(3000);
+        QByteArray marker = messageOf(10);
+        marker[2] = 0x22;
+        // By then the transfer has crossed the wire.
+        Clock::time_point transferArrived;
+        std::atomic<bool> known {false};
+        auto keep = editor.sink();
+        console.setSink([&](const QByteArray& m) {
+            keep(m);
+            if (m == first && heldUp) {
+                while (!known.load())
+                    std::this_thread::yield();
+                while (Clock::now() < transferArrived)
+                    std::this_thread::sleep_until(transferArrived);
+            }
+            if (m == transfer)
+                console.inject(marker);
+        });
+        console.setSignOfLifeInterval(20);
+        const int due = console.signOfLifeTimes();
+        console.inject(first);
+        console.inject(transfer);
+        transferArrived = Clock::now() + TestConsole::wireTime(first.size()) + TestConsole::wireTime(transfer.size());
+        known = true;
+        ASSERT_TRUE(TestWait::waitWithoutEvents([&] { return editor.got().contains(marker); }));
+        console.setSignOfLifeInterval(0);
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        console.setSink(nullptr);
 
-    EXPECT_GE(console.signOfLifeTimes() - due, 10);
-    const QList<QByteArray> got = editor.got();
-    EXPECT_EQ(got.indexOf(marker), got.indexOf(transfer) + 1) << "signs of life queued behind the transfer";
+        // The first fell due 20 ms after the transfer set off.
+        EXPECT_GE(console.signOfLifeTimes() - due, 1);
+        const QList<QByteArray> got = editor.got();
+        ASSERT_GE(got.indexOf(transfer), 0);
+        EXPECT_EQ(got.indexOf(marker), got.indexOf(transfer) + 1) << "a sign of life queued behind the transfer";
+    }
 }
 
 // An answer the editor sends while it is handed a message goes on the wire

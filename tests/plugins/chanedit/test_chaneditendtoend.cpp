@@ -3,10 +3,12 @@
 // Windows > Selected Channel and opens the main view through its client
 // services; the window edits input channel 1 on the console and follows the
 // console's changes, undo takes an edit back, the console's window key opens
-// the view, and the window is kept as a picture beside the test build.
+// the view, a MIX bus's output port shows whatever channel was shown before,
+// and the window is kept as a picture beside the test build.
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/chanedit/chanedittestsupport.h"
+#include "tests/plugins/common/patchtestsupport.h"
 
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
@@ -28,6 +30,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QApplication>
+
+#include <vector>
 
 #include "host/pairingdialog.h"
 #include "mixwidgets/controls/cdial.h"
@@ -289,6 +293,88 @@ TEST_F(ChaneditEndToEnd, EveryChannelKindEditsItsSectionsOnTheConsole)
         QCoreApplication::processEvents();
         ChaneditTest::savePictures(window, QString::fromLatin1(c.picture));
     }
+}
+
+// MIX 1 feeds FX8R and nothing else. Its output-port pop-up shows FX8R
+// however often a MATRIX or STEREO channel, whose port list lacks the
+// effect inputs, was shown in between, whether the console's key or the
+// window's channel list chose the channel; and the patch question starts
+// from FX8R.
+TEST_F(ChaneditEndToEnd, TheMixOutputPortShowsAfterAMatrixOrStereoChannel)
+{
+    using namespace PatchTest;
+    constexpr int kMix1 = 1; // MIX 1's source number in the output patch
+    // The patch is made on the console before the window opens, so that
+    // none of its reports is still on its way to the window when the
+    // channels are switched.
+    const auto patchOnConsole = [&](short element, short parameter, short channel, int source) {
+        return host.console->changeOnConsole(element, parameter, channel, source)
+            && TestWait::waitUntil([&] { return host.memory(element, parameter, channel) == source; });
+    };
+    const struct {
+        short element;
+        short parameters;
+        short channels;
+    } destinations[] = {{kPatchOutOMNIOutSrc, 1, 24}, {kPatchOutSlotOutSrc, 16, 4}, {kPatchOutEffectSrc, 2, 8},
+                        {kPatchOutD2trSrc, 1, 6}};
+    for (const auto& d : destinations)
+        for (short channel = 0; channel < d.channels; ++channel)
+            for (short parameter = 0; parameter < d.parameters; ++parameter)
+                if (host.memory(d.element, parameter, channel) == kMix1)
+                    ASSERT_TRUE(patchOnConsole(d.element, parameter, channel, 0));
+    // FX8R: effect unit 8's second input.
+    ASSERT_TRUE(patchOnConsole(kPatchOutEffectSrc, 1, 7, kMix1));
+
+    QWidget* window = nullptr;
+    ASSERT_EQ(host.session()->clientServices()->CS_startWidget(&kSelectedChannel, 1, &window, 0, 1), kOk);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* mixPort = child<CPopup>(window, "csOutPatchPopup");
+    auto* outputPort = child<CPopup>(window, "csOutPatch2Popup");
+    ASSERT_TRUE(mixPort && outputPort);
+    // The window has rebuilt for channel c: the output-port pop-up of its
+    // kind shows and the other does not. Every step below changes the kind,
+    // so this tells the rebuild for c from the one before.
+    const auto rebuiltFor = [&](int c) {
+        const bool mix = c >= 64 && c < 88;
+        return TestWait::waitUntil([&] {
+            return window->property("channel").toInt() == c && mixPort->isVisibleTo(window) == mix
+                && outputPort->isVisibleTo(window) == !mix;
+        });
+    };
+    // First the window's own rebuild for input channel 1: neither shows.
+    ASSERT_TRUE(TestWait::waitUntil([&] {
+        return window->property("channel").toInt() == 0 && !mixPort->isVisibleTo(window)
+            && !outputPort->isVisibleTo(window);
+    }));
+    std::vector<int> shown;
+    for (int c : {64, 96, 64, 88, 64}) {
+        ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectSelCh, 0, c));
+        ASSERT_TRUE(rebuiltFor(c)) << c;
+        shown.push_back(c);
+        if (c == 64)
+            EXPECT_EQ(mixPort->text().toStdString(), "FX8R") << ::testing::PrintToString(shown);
+    }
+    auto* channels = child<CPopup>(window, "channelSelectPopup");
+    for (int c : {97, 64}) {
+        // A press during the list button's look of the last click is not taken.
+        ASSERT_TRUE(TestWait::waitUntil([&] { return !channels->isClicked(); }));
+        choose(channels, c);
+        ASSERT_TRUE(rebuiltFor(c)) << c;
+        EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kBackupKeySelect, kKeySelectSelCh, 0) == c; }));
+    }
+    EXPECT_EQ(mixPort->text().toStdString(), "FX8R") << "after the channel list";
+
+    // Another port asks about leaving FX8R; No keeps it.
+    ASSERT_EQ(host.api->MAPI_prefs()->PQ_setValue(Pref::ConfirmPatchChange, 1), kOk);
+    ScriptedQuestions questions;
+    questions.answers = {false};
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !mixPort->isClicked(); }));
+    choose(mixPort, 1);
+    ASSERT_EQ(questions.asked.size(), 1);
+    EXPECT_TRUE(questions.asked[0].contains(QStringLiteral("[MIX1] : FX8R -> "))) << questions.asked[0].toStdString();
+    EXPECT_EQ(host.memory(kPatchOutEffectSrc, 1, 7), kMix1);
+    EXPECT_EQ(mixPort->text().toStdString(), "FX8R");
 }
 
 // On MIX 1 the console's upper key brings bands 5 to 8: turning the first

@@ -11,9 +11,12 @@
 #include "host/preferencestore.h"
 #include "host/recalldialog.h"
 #include "host/recallrunner.h"
+#include "mixcore/link/coding/metercoding.h"
+#include "testconsole/consolestreams.h"
 #include "testconsole/testconsolecontrol.h"
 #include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/plugins/common/meterhosttest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +41,12 @@
 namespace {
 
 using TestWait::waitUntil;
+
+// The input meter's group, and the place of input 5's strip in its window.
+constexpr int kInputGroup = 0;
+constexpr short kSetupMeterSetup = 174;
+constexpr short kMeterSetupInpPoint = 0;
+constexpr int kInput5Strip = 2 * 4;
 
 class SetupFromMenuTest : public testing::Test {
 protected:
@@ -168,6 +177,49 @@ TEST_F(SetupFromMenuTest, ChoosingTheTestConsoleTakesTheEditorOnline)
     }));
     EXPECT_TRUE(prefs().PQ_portUuid(0).isNull());
     EXPECT_TRUE(waitUntil([&] { return window().linkState() == LinkState::Offline; }));
+}
+
+// A first start: the preference store has no level-meter choice, and the
+// console streams the meters. The dialog shows "Enable" on, and neither
+// Cancel nor OK with that choice unchanged stops the meters of an open
+// Input Meter window.
+TEST_F(SetupFromMenuTest, OnAFirstStartTheDialogLeavesTheMetersOn)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    ASSERT_FALSE(prefs().PQ_value(Pref::LevelMeter).isValid()) << "a fresh preference folder";
+    TestConsole& console = *host.console;
+    const int point = host.memory(kSetupMeterSetup, kMeterSetupInpPoint, 0);
+    ASSERT_TRUE(console.streams().holdLevel(kInputGroup, point, 4, 12000));
+
+    QAction* entry = PluginTest::allEditorsEntry(window(), QStringLiteral("Input Meter"));
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QWidget* meters = PluginTest::visibleWidget(QStringLiteral("InputMeter"));
+    ASSERT_NE(meters, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(meters));
+    const QList<CMeter*> strips = meters->findChildren<CMeter*>();
+    ASSERT_GT(strips.size(), kInput5Strip);
+    CMeter* input5 = strips[kInput5Strip];
+    ASSERT_TRUE(waitUntil([&] { return input5->value() > 40; })) << input5->value();
+
+    for (const char* button : {"buttonCancel", "buttonOk"}) {
+        SCOPED_TRACE(button);
+        bool shownOn = false;
+        ASSERT_TRUE(runSetup([&](QDialog& dialog) {
+            shownOn = dialog.findChild<QCheckBox*>(QStringLiteral("level_meter_mode"))->isChecked();
+            click(dialog, button);
+        }));
+        EXPECT_TRUE(shownOn) << "\"Level Meter: Enable\"";
+        // The console goes on streaming: input 5 falls silent and comes
+        // back with the levels the console sends after the dialog closed.
+        ASSERT_TRUE(console.streams().holdLevel(kInputGroup, point, 4, 0));
+        EXPECT_TRUE(MeterHostTest::rests(input5)) << input5->value();
+        ASSERT_TRUE(console.streams().holdLevel(kInputGroup, point, 4, 12000));
+        EXPECT_TRUE(waitUntil([&] { return input5->value() > 40; })) << input5->value();
+        EXPECT_TRUE(console.streams().meteredGroups().contains(NS_SyncUtil::meterGroupKey(kInputGroup, point, 0)));
+    }
+    // OK stored what the dialog showed.
+    EXPECT_EQ(prefs().PQ_value(Pref::LevelMeter).toInt(), 1);
 }
 
 // The host offers the compressor: "Enable" of Fast Sync is on offer, and a

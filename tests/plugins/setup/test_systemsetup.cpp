@@ -256,6 +256,42 @@ TEST(SystemSetupDialog, FastSyncIsOfferedOnlyWithTheCompressorAndKeepsItsStateWi
     }
 }
 
+// The level-meter choice as the dialog shows it and as Cancel and OK apply
+// it: a store that never had it (a first start) keeps the meters on, as the
+// memory API does when it starts them; only a stored 0 turns them off.
+TEST(SystemSetupDialog, TheMetersStayOnUnlessTheStoreTurnsThemOff)
+{
+    struct Case {
+        const char* what;
+        QVariant stored;
+        bool ok;
+        bool shown;
+        QVariant storedAfter;
+    };
+    const Case cases[] = {
+        {"unset, Cancel", QVariant(), false, true, QVariant()},
+        {"unset, OK", QVariant(), true, true, QVariant(1)},
+        {"off, Cancel", QVariant(0), false, false, QVariant(0)},
+        {"off, OK", QVariant(0), true, false, QVariant(0)},
+        {"on, Cancel", QVariant(1), false, true, QVariant(1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.store.PQ_setValue(Pref::LevelMeter, c.stored);
+        f.open();
+        bool shown = !c.shown;
+        f.run([&](SystemSetupIEditorExtensions& d) {
+            shown = d.findChild<QCheckBox*>(QStringLiteral("level_meter_mode"))->isChecked();
+            c.ok ? clickOk(d) : clickCancel(d);
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(f.api.levelMeter, QList<bool> {c.shown});
+        EXPECT_EQ(f.store.PQ_value(Pref::LevelMeter), c.storedAfter)
+            << f.store.PQ_value(Pref::LevelMeter).toString().toStdString();
+    }
+}
+
 TEST(SystemSetupDialog, CancelStoresNothingButAppliesWhatIsStored)
 {
     Fixture f;
@@ -377,7 +413,8 @@ TEST(SystemSetupDialog, WithoutAStoreOrAProxyTheDialogShowsDefaultsAndTouchesNei
     EXPECT_EQ(inputs, (QStringList {"Not Assigned", "N/A - " + braces(kAbsent)}));
     EXPECT_EQ(colour, 0);
     EXPECT_EQ(plain.input, kAbsent) << "no store: the proxy keeps its ports";
-    EXPECT_EQ(f.api.levelMeter, QList<bool> {false});
+    // No store turns the meters off.
+    EXPECT_EQ(f.api.levelMeter, QList<bool> {true});
 
     f.api.MAPI_associate(nullptr, &f.store, 0, &f.services);
     f.open();
