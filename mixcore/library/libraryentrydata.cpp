@@ -203,7 +203,7 @@ std::int32_t writeCurrentTitle(const CMixerMemory& memory, int kind, int index, 
     if (!data)
         return MemResult::kNotAvailable;
     auto size = static_cast<std::uint32_t>(length);
-    if (const std::int32_t fits = fitToColumn(*library, data, size); fits != MemResult::kOk)
+    if (const std::int32_t fits = library->FitRecordToColumn(data, size); fits != MemResult::kOk)
         return fits;
     // The check reads the block in its own column; the library keeps the
     // column it has, as no data of the block are delivered.
