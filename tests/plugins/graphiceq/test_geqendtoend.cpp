@@ -2,8 +2,9 @@
 // graphic-EQ plug-in from its plug-in folder and lists its views; Windows >
 // GEQ Editor > Active Unit opens the window, its unit buttons select the
 // editor's GEQ, a fader edit reaches the console and undoes, a console
-// change shows, a locked view comes back on its unit from a saved session,
-// and the window is kept as a picture beside the test build.
+// change shows, a unit change in a burst of console changes moves the whole
+// window, a locked view comes back on its unit from a saved session, and the
+// window is kept as a picture beside the test build.
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
@@ -14,6 +15,7 @@
 #include "host/mainwindow.h"
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/conoffbutton.h"
+#include "parambind/tmemproxy.h"
 #include "tests/common/waituntil.h"
 
 #include <QAction>
@@ -23,6 +25,8 @@
 #include <QMenu>
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QSet>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -35,6 +39,7 @@ constexpr short kGEQ = 115;
 constexpr short kGEQGain1 = 4;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectGEQ = 36;
+constexpr short kNumActiveFx = 117;
 constexpr short kGEQLink = 0;
 constexpr short kGeqPeq = 114;
 constexpr short kPEQ = 116;
@@ -78,6 +83,80 @@ protected:
         return nullptr;
     }
 
+    // The console selects the unit as the editor's GEQ.
+    void selectOnConsole(int unit)
+    {
+        ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, unit));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectGEQ, 0) == unit; }));
+    }
+    // Windows > GEQ Editor > Active Unit, opened and on the selected unit;
+    // null when it did not come.
+    QWidget* openActiveUnitView()
+    {
+        QAction* active = windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
+        if (!active)
+            return nullptr;
+        active->trigger();
+        const int unit = host.memory(kBackupKeySelect, kKeySelectGEQ, 0);
+        QWidget* window = nullptr;
+        if (!TestWait::waitUntil([&] { return (window = openWindow(QStringLiteral("GEQ Editor"))) != nullptr; })
+            || !QTest::qWaitForWindowExposed(window) || !TestWait::waitUntil([&] { return shownUnit(window) == unit; }))
+            return nullptr;
+        return window;
+    }
+    struct Change {
+        short element;
+        short parameter;
+        short channel;
+        int value;
+    };
+    // Changes made on the console one after the other; the editor's memory
+    // holds them all before the windows run any of their refreshes.
+    void burst(std::initializer_list<Change> changes)
+    {
+        for (const Change& c : changes)
+            ASSERT_TRUE(host.console->changeOnConsole(c.element, c.parameter, c.channel, c.value));
+        ASSERT_TRUE(TestWait::waitWithoutEvents([&] {
+            for (const Change& c : changes)
+                if (host.memory(c.element, c.parameter, c.channel) != c.value)
+                    return false;
+            return true;
+        }));
+    }
+    // The units the window's controls address with its unit ("FE"), the
+    // insert's channel name aside.
+    static QSet<int> boundUnits(QWidget* window)
+    {
+        QSet<int> units;
+        for (QObject* object : window->findChildren<QObject*>()) {
+            auto* proxy = dynamic_cast<TMemProxy*>(object);
+            if (proxy && proxy->namedAddress().startsWith(QLatin1String("FE"), Qt::CaseInsensitive)
+                && !proxy->namedAddress().contains(QLatin1String("kName")))
+                units.insert(proxy->ownAddress().channel);
+        }
+        return units;
+    }
+    static std::string unitList(QWidget* window)
+    {
+        QStringList units;
+        for (int unit : boundUnits(window))
+            units.append(QString::number(unit));
+        units.sort();
+        return units.join(QLatin1Char(',')).toStdString();
+    }
+    // The window shows the unit: every control on it, its unit button alone
+    // lit.
+    static bool showsUnit(QWidget* window, int unit)
+    {
+        if (boundUnits(window) != QSet<int> {unit})
+            return false;
+        for (int n = 1; n <= 20; ++n)
+            if (child<COnOffButton>(window, QByteArray("module_" + QByteArray::number(n)).constData())->isChecked()
+                != (n == unit + 1))
+                return false;
+        return true;
+    }
+
     TestConsoleHost host;
 };
 
@@ -98,17 +177,11 @@ TEST_F(GEQEndToEnd, TheViewsSitInTheWindowsMenus)
 
 TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
 {
-    ASSERT_TRUE(host.console->changeOnConsole(kBackupKeySelect, kKeySelectGEQ, 0, 0));
-    ASSERT_TRUE(TestWait::waitUntil([&] { return host.memory(kBackupKeySelect, kKeySelectGEQ, 0) == 0; }));
-    QAction* active = windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")});
-    ASSERT_NE(active, nullptr);
+    ASSERT_NO_FATAL_FAILURE(selectOnConsole(0));
     ASSERT_TRUE(host.console->waitUntilDelivered(2000));
     const int receivedBefore = host.console->receivedCount();
-    active->trigger();
-    QWidget* window = nullptr;
-    ASSERT_TRUE(TestWait::waitUntil([&] { return (window = openWindow(QStringLiteral("GEQ Editor"))) != nullptr; }));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 0; }));
+    QWidget* window = openActiveUnitView();
+    ASSERT_NE(window, nullptr);
     // Looking writes nothing.
     QTest::qWait(300);
     EXPECT_EQ(host.console->receivedCount(), receivedBefore);
@@ -157,6 +230,83 @@ TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
         ASSERT_TRUE(host.console->changeOnConsole(kPEQ, parameter, 2, value));
     QTest::qWait(300);
     PluginTest::saveWindowPicture(*window, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-peq"));
+}
+
+// The console sends a change of the unit together with a change that makes
+// the window read the selected GEQ first (a page change of the shown unit,
+// the number of active effects): the window moves to the new unit with
+// every control, lights its button, and its ON switch edits that unit.
+TEST_F(GEQEndToEnd, AUnitChangeInABurstMovesTheWholeWindow)
+{
+    constexpr short kGEQOn = 1;
+    constexpr short kEQOn = 2;
+    struct Case {
+        const char* what;
+        short from;
+        Change first;
+        short to;
+    };
+    const int activeFx = host.memory(kNumActiveFx, 0, 0) == 4 ? 2 : 4;
+    const Case cases[] = {
+        {"the shown unit turns PEQ", 4, {kGeqPeq, 0, 4, 1}, 2},
+        {"the active effects change", 0, {kNumActiveFx, 0, 0, activeFx}, 9},
+    };
+    // Gains of their own on each unit.
+    for (short unit : {0, 2, 4, 9})
+        for (short band : {0, 15, 30})
+            ASSERT_TRUE(host.console->changeOnConsole(kGEQ, static_cast<short>(kGEQGain1 + band), unit,
+                                                      (unit * 7 + band) % 13 * 10 - 60));
+    ASSERT_NO_FATAL_FAILURE(selectOnConsole(cases[0].to));
+    QWidget* window = openActiveUnitView();
+    ASSERT_NE(window, nullptr);
+    auto* on = child<COnOffButton>(window, "geq_on_off_switch");
+    auto* pages = child<QStackedWidget>(window, "pages");
+    QList<CFader*> faders = child<QWidget>(window, "fader_scale_bgnd")->findChildren<CFader*>();
+    ASSERT_EQ(faders.size(), 31);
+    auto moduleButton = [&](int unit) {
+        return child<COnOffButton>(window, QByteArray("module_" + QByteArray::number(unit + 1)).constData());
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // How the buttons of the two units look lit and unlit.
+        ASSERT_NO_FATAL_FAILURE(selectOnConsole(c.to));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return showsUnit(window, c.to); }));
+        const QImage toLit = moduleButton(c.to)->grab().toImage();
+        const QImage fromUnlit = moduleButton(c.from)->grab().toImage();
+        ASSERT_NO_FATAL_FAILURE(selectOnConsole(c.from));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return showsUnit(window, c.from); }));
+        ASSERT_FALSE(moduleButton(c.to)->grab().toImage() == toLit);
+
+        ASSERT_NO_FATAL_FAILURE(burst({c.first, {kBackupKeySelect, kKeySelectGEQ, 0, c.to}}));
+        if (!TestWait::waitUntil([&] { return showsUnit(window, c.to); })) {
+            ADD_FAILURE() << "the controls address units " << unitList(window) << ", not " << c.to;
+            continue;
+        }
+        EXPECT_TRUE(moduleButton(c.to)->grab().toImage() == toLit);
+        EXPECT_TRUE(moduleButton(c.from)->grab().toImage() == fromUnlit);
+        const char* page = host.memory(kGeqPeq, 0, static_cast<short>(c.to)) == 1 ? "page_peq" : "page_geq";
+        EXPECT_EQ(pages->currentWidget(), child<QWidget>(window, page));
+        EXPECT_TRUE(TestWait::waitUntil([&] {
+            for (int band = 0; band < 31; ++band)
+                if (faders[band]->value() != host.memory(kGEQ, static_cast<short>(kGEQGain1 + band), c.to))
+                    return false;
+            return true;
+        }));
+        const bool available = c.to < 20 - host.memory(kNumActiveFx, 0, 0);
+        EXPECT_EQ(child<QLabel>(window, "labelNotAvailable")->isVisible(), !available);
+
+        // ON switches the new unit on the console, and only it.
+        const int wasOn = host.console->consoleValue(kGEQ, kGEQOn, c.to);
+        const int fromGEQOn = host.console->consoleValue(kGEQ, kGEQOn, c.from);
+        const int fromPEQOn = host.console->consoleValue(kPEQ, kEQOn, c.from);
+        ASSERT_EQ(on->isChecked(), wasOn == 1);
+        QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kGEQ, kGEQOn, c.to) == 1 - wasOn; }));
+        ASSERT_TRUE(host.console->waitUntilDelivered(5000));
+        EXPECT_EQ(host.console->consoleValue(kGEQ, kGEQOn, c.from), fromGEQOn);
+        EXPECT_EQ(host.console->consoleValue(kPEQ, kEQOn, c.from), fromPEQOn);
+    }
 }
 
 TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
