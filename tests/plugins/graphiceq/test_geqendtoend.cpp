@@ -3,8 +3,9 @@
 // GEQ Editor > Active Unit opens the window, its unit buttons select the
 // editor's GEQ, a fader edit reaches the console and undoes, a console
 // change shows, a unit change in a burst of console changes moves the whole
-// window, a locked view comes back on its unit from a saved session, and the
-// window is kept as a picture beside the test build.
+// window, the console's GEQ keys open the units' views and nothing else, a
+// locked view comes back on its unit from a saved session, and the window
+// is kept as a picture beside the test build.
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
@@ -13,9 +14,11 @@
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
 #include "host/mainwindow.h"
+#include "host/preferencestore.h"
 #include "mixwidgets/controls/cfader.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "parambind/tmemproxy.h"
+#include "platform/host/hostinterfaces.h"
 #include "tests/common/waituntil.h"
 
 #include <QAction>
@@ -307,6 +310,48 @@ TEST_F(GEQEndToEnd, AUnitChangeInABurstMovesTheWholeWindow)
         EXPECT_EQ(host.console->consoleValue(kGEQ, kGEQOn, c.from), fromGEQOn);
         EXPECT_EQ(host.console->consoleValue(kPEQ, kEQOn, c.from), fromPEQOn);
     }
+}
+
+// The console's GEQ keys 0 to 19 open the locked views of the twenty units;
+// the numbers past them, which would reach the other views and the linking
+// dialog, open nothing, while the menus still open those views.
+TEST_F(GEQEndToEnd, TheConsolesGEQKeysOpenOnlyTheViewsOfTheTwentyUnits)
+{
+    host.session()->preferences()->PQ_setValue(Pref::ObeyWindowControl, 1);
+    QStringList dialogs;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogs.append(dialog->windowTitle());
+            dialog->reject();
+        }
+    });
+    poll.start(5);
+    auto openViews = [&] {
+        QList<int> views;
+        for (QMdiSubWindow* sub : host.session()->mainWindow()->workspace()->subWindowList())
+            if (sub->widget() && !sub->isHidden()
+                && sub->widget()->property(HostClientServices::kEditorProperty).value<QUuid>() == kGEQEditor)
+                views.append(sub->widget()->property(HostClientServices::kSubIdProperty).toInt());
+        std::sort(views.begin(), views.end());
+        return views;
+    };
+
+    for (int number : {20, 21, 22, 19})
+        ASSERT_TRUE(host.console->streams().sendWindowControl("GEQ_EDIT", number));
+    // The keys are obeyed in the order they came: the last one's view is
+    // the sign that the others were handled.
+    EXPECT_TRUE(TestWait::waitUntil([&] { return openViews().contains(20); }));
+    EXPECT_EQ(openViews(), QList<int> {20});
+    EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join('|').toStdString();
+    QWidget* locked = openWindow(QStringLiteral("GEQ Editor [Locked]"));
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return shownUnit(locked) == 19; }));
+
+    windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Active Unit")})->trigger();
+    windowsEntry({QStringLiteral("GEQ Editor"), QStringLiteral("Additional View")})->trigger();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return openViews() == QList<int> {20, 21, 22}; }));
+    EXPECT_TRUE(dialogs.isEmpty());
 }
 
 TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
