@@ -3,9 +3,10 @@
 // GEQ Editor > Active Unit opens the window, its unit buttons select the
 // editor's GEQ, a fader edit reaches the console and undoes, a console
 // change shows, a unit change in a burst of console changes moves the whole
-// window, the console's GEQ keys open the units' views and nothing else, a
-// locked view comes back on its unit from a saved session, and the window
-// is kept as a picture beside the test build.
+// window, the console's GEQ keys open the units' views and nothing else, the
+// link button stays as the memory holds the link while the linking dialog
+// is up, a locked view comes back on its unit from a saved session, and the
+// window is kept as a picture beside the test build.
 
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
@@ -60,6 +61,32 @@ int shownUnit(QWidget* window)
     auto* on = child<COnOffButton>(window, "geq_on_off_switch");
     return on ? on->ownAddress().channel : -1;
 }
+
+// Calls back when a dialog of that caption shows, before its modal run
+// handles any event.
+class DialogShowWatcher : public QObject {
+public:
+    DialogShowWatcher(const QString& caption, std::function<void()> shown)
+        : m_caption(caption)
+        , m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DialogShowWatcher() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QDialog*>(object); dialog && dialog->windowTitle() == m_caption)
+                m_shown();
+        return false;
+    }
+
+private:
+    QString m_caption;
+    std::function<void()> m_shown;
+};
 
 class GEQEndToEnd : public ::testing::Test {
 protected:
@@ -369,6 +396,16 @@ TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
     ASSERT_TRUE(TestWait::waitUntil([&] { return shownUnit(window) == 0; }));
     auto* link = child<COnOffButton>(window, "link_button");
     ASSERT_FALSE(link->isChecked());
+    const QImage unlinked = link->grab().toImage();
+
+    // While the modal dialog is up, from the moment it shows, the button
+    // shows the pair unlinked, as the memory holds it: the click does not
+    // show as a press or a toggle.
+    QList<bool> asUnlinked;
+    auto seenWhileUp = [&] {
+        asUnlinked.append(!link->isChecked() && !link->isClicked() && link->grab().toImage() == unlinked);
+    };
+    DialogShowWatcher watcher(QStringLiteral("GEQ LINKING"), seenWhileUp);
 
     // The dialog opens through the host; its picture is kept, and the first
     // unit's settings go to the second.
@@ -379,6 +416,7 @@ TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
         if (!dialog || dialog->windowTitle() != QLatin1String("GEQ LINKING"))
             return;
         poll.stop();
+        seenWhileUp();
         auto* button = dialog->findChild<QPushButton*>(QStringLiteral("left2right_button"));
         shown = button->text();
         PluginTest::saveWindowPicture(*dialog, QStringLiteral(RX8C_ARTEFACT_DIR), QStringLiteral("graphiceq-linking"));
@@ -386,6 +424,7 @@ TEST_F(GEQEndToEnd, TheLinkButtonLinksAPairThatThenEditsAsOne)
     });
     poll.start(10);
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(asUnlinked, (QList<bool> {true, true}));
     EXPECT_EQ(shown, QStringLiteral("GEQ1 -> GEQ2"));
     EXPECT_EQ(host.memory(kGEQ, kGEQLink, 0), 1);
     EXPECT_EQ(host.memory(kGEQ, kGEQLink, 1), 1);
