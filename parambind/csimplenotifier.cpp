@@ -147,12 +147,17 @@ void CSimpleNotifier::setValue(int value)
         return;
     if (value != m_value || m_forceSetValue) {
         m_value = value;
+        // Reported below, once: the refresh that the write itself causes
+        // has nothing more to report.
+        m_reported = value;
         IMemAPI* api = memAPI();
         if (inActiveMode() && api && memAPIReady() && !isSilent())
             api->MAPI_setIndParam(element, parameter, channel, value, api->MAPI_dirtyAllFlags(nullptr),
                                   IMemAPI::ePostToConsole);
         triggerValueChanged();
-    } else if (visibilityChanged() || m_alwaysUpdate) {
+    } else if (visibilityChanged() || value != m_reported || m_alwaysUpdate) {
+        // A read (getValue) may have taken the value in already; the
+        // receivers still have to hear of it.
         triggerValueChanged();
     }
 }
@@ -168,6 +173,7 @@ int CSimpleNotifier::getValue() const
 void CSimpleNotifier::triggerValueChanged()
 {
     const int value = m_value;
+    m_reported = value;
     emit valueChanged(value);
     emit valueChangedObj(value, this);
 }

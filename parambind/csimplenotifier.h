@@ -57,8 +57,11 @@ public:
     bool isUndoEnable() const override;
     int numDefaultKind() const override;
     // The value of the parameter when active and bound, else the stored one.
+    // A read keeps the value but reports nothing: the refresh that follows
+    // still reports it.
     virtual int getValue() const;
-    // Emits valueChanged(value), then valueChangedObj(value, this).
+    // Emits valueChanged(value), then valueChangedObj(value, this), with
+    // the stored value, which becomes the value last reported.
     virtual void triggerValueChanged();
     // The value as the notifier keeps it from the memory; unchanged here.
     virtual int clipWithinRange(int value) const;
@@ -90,7 +93,8 @@ public slots:
     void setAlwaysUpdate(bool always) { m_alwaysUpdate = always ? 1 : 0; }
     // Stores the value; when it changed (or force-set-value is on), writes it
     // to the parameter (active, bound, not silent) and emits. Otherwise emits
-    // only with always-update on. Nothing off the GUI thread.
+    // only when it differs from the value last reported, or with
+    // always-update on. Nothing off the GUI thread.
     virtual void setValue(int value);
 
 signals:
@@ -104,7 +108,10 @@ protected:
 private:
     qint32 m_lastEnabled = 1;
     qint32 m_lastShown = 1;
+    // The value last read or set, and the value last reported; they differ
+    // after a read that the parameter's refresh has not reported yet.
     mutable int m_value = kNoValue;
+    int m_reported = kNoValue;
     void* m_userData = nullptr;
     qint32 m_alwaysUpdate = 0;
     qint32 m_forceSetValue = 0;

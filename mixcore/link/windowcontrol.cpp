@@ -11,6 +11,7 @@
 #include "guiserver/tmarshallevent.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/functionlink.h"
+#include "mixcore/link/paramrules.h"
 #include "platform/deskutil/nsutilities.h"
 
 #include <QApplication>
@@ -34,6 +35,11 @@ CorvoIMemAPI* apiOf(QObject* target)
     auto* qself = qobject_cast<CorvoIMemAPIQObject*>(target);
     return qself ? qself->api() : nullptr;
 }
+
+// The console's GEQ keys count the GEQ units from 0. The editors that
+// follow the GEQ units' views under the same identifier are the other views
+// and the linking dialog, which no GEQ key names.
+constexpr char kGEQWindowCode[] = "GEQ_EDIT";
 
 // The console's scene window counts its pages in another order.
 int remapWindowNumber(const QByteArray& code, int number)
@@ -74,6 +80,8 @@ void CorvoIMemAPI::windowCtrlMsg(const QByteArray& code, int number)
     const TWinCtrlInfo info = m_windowControls.value(QString::fromLatin1(code));
     const int n = remapWindowNumber(code, number);
     if (info.editor.isNull())
+        return;
+    if (code == kGEQWindowCode && (n < 0 || n >= MAPI_getNumChannels(paramrules::kGEQ, nullptr)))
         return;
     const qint64 subId = qint64(n) + info.subId + 1;
     if (subId <= 0 || subId > std::numeric_limits<int>::max())

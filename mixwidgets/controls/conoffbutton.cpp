@@ -141,10 +141,15 @@ void COnOffButton::handleStateChanged(int state)
         value = value != 0 ? 0 : onValue();
     const bool mayWrite = state == 2 || value != 0 || m_pd->clipValue == 0 || m_pd->hasOffState;
     if (!isSilent() && mayWrite) {
-        if (memAPIReady())
-            NS_Controls::writeValue(*this, value);
-        else if (m_selection)
+        bool written = false;
+        if (memAPIReady()) {
+            written = NS_Controls::writeValue(*this, value);
+        } else if (m_selection) {
             m_selection->setValue(value);
+            written = true;
+        }
+        if (written)
+            emit valueChanged(value);
     }
     m_redraw = true;
     updateErasePixmap();

@@ -147,7 +147,8 @@ protected slots:
     void clickDelayDone();
 
 signals:
-    // Declared for connections by name; the button does not emit it.
+    // The value a click (or setChecked) wrote to the parameter or gave the
+    // selection object; refreshes from the memory do not emit it.
     void valueChanged(int value);
     // The toolkit toggle state: 0 off, 2 on.
     void stateChanged(int state);

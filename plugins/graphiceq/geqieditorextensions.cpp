@@ -103,7 +103,11 @@ void GEQIEditorExtensions::handle_linkModeChange(int value)
 
 void GEQIEditorExtensions::invokePairingDialog()
 {
-    link_button->setChecked(!link_button->isChecked());
+    // The click is over before the modal dialog runs: while it is up the
+    // button shows the link the memory holds, neither pressed nor toggled.
+    link_button->setClicked(false);
+    handle_linkModeChange(m_linkNotifier ? m_linkNotifier->getValue() : 0);
+    link_button->updateErasePixmap();
     doLinkingDialog(unitSelector ? unitSelector->getValue() : 0, this);
     if (m_linkNotifier)
         m_linkNotifier->triggerValueChanged();

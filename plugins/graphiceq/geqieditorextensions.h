@@ -40,8 +40,8 @@ public slots:
     void selectUnit(int unit) override;
     // link_button is on exactly when the value is greater than 0.
     void handle_linkModeChange(int value);
-    // Runs the linking dialog for the window's unit; the link button then
-    // shows the link the memory holds.
+    // Runs the linking dialog for the window's unit; the link button shows
+    // the link the memory holds while the dialog is up and afterwards.
     void invokePairingDialog();
 
 protected:

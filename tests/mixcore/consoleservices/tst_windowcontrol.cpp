@@ -78,6 +78,24 @@ TEST_F(WindowControlTest, TheConsolesNumberPicksTheSubIdentifier)
     }
 }
 
+// The GEQ keys name the twenty GEQ units; the numbers past them would reach
+// the editors that follow the units' views, which no key names.
+TEST_F(WindowControlTest, TheGEQKeysOpenOnlyTheViewsOfTheGEQUnits)
+{
+    ASSERT_EQ(api->MAPI_registerWindowControl("GEQ_EDIT", kChannelEditor, 0), kOk);
+    struct Case {
+        int number;
+        int subId; // 0: nothing opens
+    };
+    const Case cases[] = {{0, 1}, {19, 20}, {20, 0}, {21, 0}, {22, 0}, {0x3FFF, 0}};
+    for (const Case& c : cases) {
+        console("GEQ_EDIT", c.number);
+        const QList<Opened> expected = c.subId ? QList<Opened> {{kChannelEditor, c.subId}} : QList<Opened> {};
+        EXPECT_EQ(opened, expected) << c.number;
+        closeAll();
+    }
+}
+
 TEST_F(WindowControlTest, ACodeThatWasNeverRegisteredOpensNothing)
 {
     console("LIBRARY_", 1);

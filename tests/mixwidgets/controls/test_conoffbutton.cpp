@@ -2,6 +2,7 @@
 #include "tests/mixwidgets/controls/controlstestapi.h"
 
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -91,6 +92,42 @@ TEST_F(OnOffButtonTest, PushTriggerChangesOnPressAndRefreshNeverWrites)
     api.consoleChange(kElement, kParameter, 0, 0);
     EXPECT_FALSE(button->isChecked());
     EXPECT_TRUE(api.writes.empty());
+}
+
+// valueChanged(int), connected by name as the forms do, carries each value
+// a click writes, to the parameter or to a selection object, and never a
+// value that only came from the memory.
+TEST_F(OnOffButtonTest, ValueChangedCarriesTheValuesAClickWritesAndNoRefresh)
+{
+    button->setBoolClipValue(3);
+    button->setHasOffState(true);
+    auto* unitButton = new COnOffButton(&window, "unit");
+    unitButton->setBoolClipValue(5);
+    unitButton->setGeometry(50, 0, 40, 20);
+    CValueRangeProxy selection;
+    selection.disableActiveMode();
+    unitButton->setSelectionObject(&selection);
+    bind(0);
+    QSignalSpy written(button, SIGNAL(valueChanged(int)));
+    QSignalSpy given(unitButton, SIGNAL(valueChanged(int)));
+
+    click();
+    click();
+    EXPECT_EQ(stored(), 0);
+    api.consoleChange(kElement, kParameter, 0, 2);
+    EXPECT_TRUE(button->isChecked());
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0].at(0).toInt(), 2);
+    EXPECT_EQ(written[1].at(0).toInt(), 0);
+
+    QTest::mouseClick(unitButton, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(selection.getValue(), 4);
+    ASSERT_EQ(given.size(), 1);
+    EXPECT_EQ(given[0].at(0).toInt(), 4);
+    // The selection moving elsewhere only changes the look.
+    unitButton->setNonBoolValue(7);
+    EXPECT_FALSE(unitButton->isChecked());
+    EXPECT_EQ(given.size(), 1);
 }
 
 // Answers the button's question from a script and counts the questions.

@@ -113,6 +113,37 @@ TEST_F(SimpleNotifier, ABurstFromAnotherThreadEmitsOnceOnTheGuiThread)
     EXPECT_TRUE(api.writes.empty());
 }
 
+// A window reads a notifier (for another control) after a console change
+// has reached the memory but before the notifier's refresh has run: the
+// refresh still reports the change, once, to the plain notifier and to the
+// range proxy alike.
+TEST_F(SimpleNotifier, AReadBeforeTheRefreshLeavesTheChangeReported)
+{
+    struct Case {
+        const char* what;
+        bool rangeProxy;
+    };
+    for (const Case& c : {Case {"notifier", false}, Case {"range proxy", true}}) {
+        SCOPED_TRACE(c.what);
+        TestReceiver receiver;
+        CSimpleNotifier* notifier = CSimpleNotifier::Create(api, &receiver, QStringLiteral("03kTestFader/kFader"), 0,
+                                                            SLOT(take(int)),
+                                                            c.rangeProxy ? new CValueRangeProxy(&receiver) : nullptr);
+        ASSERT_EQ(receiver.values, std::vector<int> {5});
+        std::thread([&] { api.consoleChange(61, 0, 3, 9); }).join();
+        EXPECT_EQ(notifier->getValue(), 9);
+        EXPECT_EQ(receiver.values, std::vector<int> {5});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(receiver.values, (std::vector<int> {5, 9}));
+
+        // Reported once: a further refresh of the same value says nothing.
+        notifier->process(nullptr, TMemProxy::eRefresh, 0);
+        EXPECT_EQ(receiver.values, (std::vector<int> {5, 9}));
+        EXPECT_TRUE(api.writes.empty());
+        api.store(61, 0, 3, 5);
+    }
+}
+
 TEST_F(SimpleNotifier, TheSlotsSignatureChoosesExactlyOneSignal)
 {
     struct Case {
