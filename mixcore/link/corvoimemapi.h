@@ -266,6 +266,11 @@ public:
     static void notifyTaskObject_bridge(QObject* target, int element);
     // The worker if it exists; never creates it.
     MemAPITask* existingWorker() const { return m_task; }
+    // Has every parameter change marked for the console so far sent before
+    // it returns (MemAPITask::sendPending); nothing without a worker. Called
+    // before a message that makes the console read its current memory, on
+    // a thread that holds no API lock.
+    void sendPendingChanges();
     // Writes one parameter request (class 3n); the results of MAPI_writeMIDI,
     // 0 without sending for an element without a message type.
     HResult postParamRequestMIDImsg(short element, short parameter, short channel) const;
@@ -642,6 +647,9 @@ private:
     mutable qint64 m_lastSendMs = -1;
     mutable int m_quickSends = 0;
     HResult writePaced(const void* bytes, int length, bool mayPause, bool* paused) const;
+    // Held while the worker is made or deleted and while another thread
+    // waits in its sendPending: the worker outlives that wait.
+    mutable std::mutex m_workerUse;
     QMap<long, QByteArray>* m_errorTexts = nullptr;
     int m_updateDepth = 0;
     WarningStatus* m_warnings = nullptr;

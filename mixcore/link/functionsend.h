@@ -7,7 +7,9 @@
 // Three functions wait for the console's reply ("LibStr__", "LibClr__",
 // "LibPrtc_"; "LibRdMax" when asked to): the reply's result, 0 on success,
 // 1460 when no reply came within the memory API's reply limit (5000 ms).
-// A builder that waits must be called without the API lock held.
+// A builder that waits must be called without the API lock held. A store
+// makes the console take its current memory: the parameter changes marked
+// for the console before it are sent first.
 //
 // With TSendMode::Post the message is handed to the memory API's ordered
 // function sender instead (the element-change callback does so, since it

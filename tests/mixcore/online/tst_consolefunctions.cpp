@@ -13,6 +13,7 @@
 #include "parambind/memapitask.h"
 #include "testconsole/testconsole.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -28,6 +29,7 @@ constexpr int kGate = 7;
 constexpr short kBackupLibrary = 302;
 constexpr short kLibLast = 1;
 constexpr short kLibEditCopyStatus = 10;
+constexpr short kInputFader = 39;
 
 class TestConsoleFunctions : public ::testing::Test {
 protected:
@@ -490,6 +492,52 @@ TEST_F(TestConsoleFunctions, TheConsolesSlotCardDataFollowsItsScenes)
     EXPECT_EQ(sendLibEditCommand(api, eLibClear, 9, 9, 9, "SCENE___"), 0);
     for (int slot : {0, 1, 2})
         EXPECT_EQ(console.consoleLibraryData(kPlugin, slot * 512 + 9), empty) << slot;
+}
+
+// Edits made just before a store reach the console ahead of it, whatever the
+// worker was doing when the store came: the console's log has every change
+// before "LibStr__", and its scene 5 brings back the values the editor
+// stored. Every burst runs a few rounds, since the worker may be anywhere in
+// its work when the store is made.
+TEST_F(TestConsoleFunctions, EditsMadeJustBeforeAStoreReachTheConsoleAheadOfIt)
+{
+    ASSERT_TRUE(online());
+    const unsigned int all = api->MAPI_dirtyAllFlags(nullptr);
+    const struct {
+        const char* what;
+        int faders;
+    } bursts[] = {{"one input fader", 1}, {"every input fader", 64}};
+    int base = 100;
+    for (const auto& burst : bursts) {
+        for (int round = 0; round < 5; ++round, base += 2) {
+            SCOPED_TRACE(std::string(burst.what) + ", round " + std::to_string(round));
+            console.clearReceived();
+            QList<QByteArray> changes;
+            for (int channel = 0; channel < burst.faders; ++channel) {
+                ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, short(channel), base + channel, all, IMemAPI::ePostToConsole), kOk);
+                QByteArray change;
+                ASSERT_EQ(NS_SyncUtil::encodeParamChange(change, 0, kInputFader, 0, channel, base + channel), 0);
+                changes << change;
+            }
+            ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 5, kAll, false, false); }), 0);
+            ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+
+            const QList<QByteArray> log = console.received();
+            const auto store = std::find_if(log.cbegin(), log.cend(), [](const QByteArray& m) { return m.contains("LibStr__"); });
+            ASSERT_NE(store, log.cend());
+            for (const QByteArray& change : changes) {
+                const auto sent = std::find(log.cbegin(), log.cend(), change);
+                EXPECT_TRUE(sent < store) << "after the store: " << change.toHex().toStdString();
+            }
+            // Recalled on the console after its faders moved away, scene 5
+            // brings the editor's values back.
+            for (int channel = 0; channel < burst.faders; ++channel)
+                ASSERT_TRUE(console.setConsoleValue(kInputFader, 0, channel, 0));
+            ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, 5, kAll, false, false); }), 0);
+            for (int channel = 0; channel < burst.faders; ++channel)
+                EXPECT_EQ(console.consoleValue(kInputFader, 0, channel), base + channel) << "channel " << channel;
+        }
+    }
 }
 
 } // namespace
