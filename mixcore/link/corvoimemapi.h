@@ -47,6 +47,9 @@ struct CallbackParams;
 struct TPrePostParams;
 class TFunctionLibrary;
 class TFunctionLink;
+namespace ConsoleFunctions {
+struct TFunctionRequest;
+}
 
 class CorvoIMemAPI : public IMemAPIxtnd, public NameCSVFile::IRefusalReport {
 public:
@@ -339,6 +342,12 @@ public:
     static void fn_lib(const NS_SyncUtil::TFunctionMsg& message, CorvoIMemAPI* api, int code);
     // The function-message state (null after destruction).
     TFunctionLink* functionLink() const { return m_functionLink; }
+    // The console refused a library store, clear or protection the editor
+    // made, or did not answer it (result): the entry is made the console's
+    // again (a refused protection is put back, anything else read back from
+    // the console by selective reception) and the warning line tells the
+    // user. On the function sender's thread, without the API lock.
+    void functionNotDone(const ConsoleFunctions::TFunctionRequest& request, std::int32_t result);
     // Runs an operation on the library of a kind; -3 when there is none.
     std::int32_t libraryOperation(int kind, const std::function<std::int32_t(TFunctionLibrary&)>& operation);
     // The element-change callback's work for this memory API.

@@ -131,6 +131,7 @@ std::int32_t sendProtectCommand(CorvoIMemAPI* api, const TLibProtectRec& entry, 
         return kRefused;
     request.reply = TFunctionRequest::Reply::Protect;
     request.number = static_cast<std::uint16_t>(entry.number);
+    request.protect = entry.flag != 0;
     return dispatch(api, std::move(request), mode);
 }
 

@@ -10,12 +10,14 @@
 #include "mixcore/library/plugin.h"
 #include "mixcore/link/functionreplies.h"
 #include "mixcore/link/functionsend.h"
+#include "mixcore/link/warningstatus.h"
 #include "parambind/memapitask.h"
 #include "testconsole/testconsole.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 using namespace ConsoleFunctions;
 
@@ -536,6 +538,78 @@ TEST_F(TestConsoleFunctions, EditsMadeJustBeforeAStoreReachTheConsoleAheadOfIt)
             ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, 5, kAll, false, false); }), 0);
             for (int channel = 0; channel < burst.faders; ++channel)
                 EXPECT_EQ(console.consoleValue(kInputFader, 0, channel), base + channel) << "channel " << channel;
+        }
+    }
+}
+
+// The console refuses a store, a clear or a protection the editor made, or
+// does not answer: the warning line tells the user, the console keeps its
+// entry, and the editor's entry is made the console's again: read back from
+// the console (queued for selective reception), or, for a refused
+// protection, whose only change was the flag, with the flag put back.
+TEST_F(TestConsoleFunctions, WhatTheConsoleDoesNotDoIsReportedAndTheEditorsEntryFollowsTheConsole)
+{
+    ASSERT_TRUE(online());
+    QList<std::pair<int, int>> readBack;
+    std::mutex readBackLock;
+    TFunctionLink::Neighbours hooks;
+    hooks.pushSelectiveRecall = [&](int kind, int index) {
+        std::lock_guard<std::mutex> guard(readBackLock);
+        readBack << std::pair {kind, index};
+    };
+    api->functionLink()->setNeighbours(hooks);
+    storeSceneInBoth(5);
+    ASSERT_EQ(editorLibrary(kGate, [](CLibraryBase& l) { return l.Store(0, 3, 10, kAll, false, false); }), 0);
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    // Protected on the console alone; scene 7 only in the editor.
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.SetProtect(5, true, kAll); }), 0);
+    ASSERT_EQ(console.consoleLibrary(kGate, [](CLibraryBase& l) { return l.SetProtect(10, true, kAll); }), 0);
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 7, 0x1FDF, false, false); }), 0);
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(7, false)); }), 0);
+
+    const struct {
+        const char* what;
+        int kind;
+        int number;
+        bool silent;
+        std::function<std::int32_t(CLibraryBase&)> operation;
+        const char* warning;
+        bool readBack; // else the protection is put back
+    } cases[] = {
+        {"store over a scene protected on the console", kScene, 5, false,
+         [](CLibraryBase& l) { return l.Store(0, 0, 5, kAll, false, false); },
+         "The console refused the store of Scene 5: Protected error. (-11)", true},
+        {"clear of a gate entry protected on the console", kGate, 10, false,
+         [](CLibraryBase& l) { return l.Clear(10, kAll); },
+         "The console refused the clear of Gate Library 10: Protected error. (-11)", true},
+        {"protection of a scene the console does not hold", kScene, 7, false,
+         [](CLibraryBase& l) { return l.SetProtect(7, true, kAll); },
+         "The console refused the protection of Scene 7: Not available error. (-3)", false},
+        {"store the console does not answer", kScene, 8, true,
+         [](CLibraryBase& l) { return l.Store(0, 0, 8, kAll, false, false); },
+         "The console did not answer the store of Scene 8: Timeout error. (1460)", true},
+    };
+    const unsigned int key = WarningStatus::keyOf(WarningStatus::kLibraryNotDoneLevel, WarningStatus::kLibraryNotDoneNumber);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::mutex> guard(readBackLock);
+            readBack.clear();
+        }
+        const QByteArray consoleEntry = console.consoleLibraryData(c.kind, c.number);
+        console.setSilent(c.silent);
+        ASSERT_EQ(editorLibrary(c.kind, c.operation), 0);
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        console.setSilent(false);
+
+        EXPECT_EQ(api->warningStatus()->queuedText(key).toStdString(), c.warning);
+        EXPECT_EQ(console.consoleLibraryData(c.kind, c.number), consoleEntry) << "the console kept its entry";
+        std::lock_guard<std::mutex> guard(readBackLock);
+        if (c.readBack) {
+            EXPECT_EQ(readBack, (QList<std::pair<int, int>> {{c.kind, c.number}}));
+        } else {
+            EXPECT_TRUE(readBack.isEmpty());
+            EXPECT_EQ(editorLibrary(c.kind, [&](CLibraryBase& l) { return l.GetProtect(std::uint16_t(c.number)); }), 0);
         }
     }
 }
