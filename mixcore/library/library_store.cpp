@@ -102,7 +102,7 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
     }
     if (m_index == LibKind::kEffect) {
         if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-            last->SetIndParamAndDirty(channel, libid::kEffectLibLast, n, DirtyFlag::kAll);
+            last->SetIndParamAndDirty(channel, libid::kEffectLibLast, n, OwnStatusFlags(flags));
     }
     if (Features() & LibFeature::kStoreUndo) {
         if (HasValidData(n, false)) {
@@ -112,11 +112,11 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
                 std::memcpy(m_storeUndo->current(), slot, m_entrySize);
             WriteStatus(LibStatus::kLibStoreUndoNum, n, flags);
             WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kStore,
-                        DirtyFlag::kAll);
+                        OwnStatusFlags(flags));
             Raise(LibCallback::kUndo, flags, n, 0, LibUndo::kStore);
-            ClearEditUndo();
+            ClearEditUndo(flags);
         } else {
-            ClearStoreUndo();
+            ClearStoreUndo(flags);
         }
     }
 
@@ -224,7 +224,7 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
         if (EffectTypeExceptionProc(Elements(), &typeRec, 0) == MemResult::kEffectNotInstalled) {
             // The console selects the entry although its effect is not installed.
             if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-                last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, DirtyFlag::kAll);
+                last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, OwnStatusFlags(flags));
             WriteStatus(LibStatus::kLibNow, entry, flags);
             WriteStatus(LibStatus::kLibLast, entry, flags);
             m_variantConversion = 0;
@@ -264,14 +264,14 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
             WriteStatus(LibStatus::kLibNow, entry, flags);
             if (m_index == LibKind::kEffect) {
                 if (CElement* last = m_mixer->GetElement(libid::kBackupEffectLibrary))
-                    last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, DirtyFlag::kAll);
+                    last->SetIndParamAndDirty(channel, libid::kEffectLibLast, entry, OwnStatusFlags(flags));
             }
             if ((Features() & LibFeature::kRecallUndo) && m_recallUndo && (!m_mixer->KeySelectPreviewOn() || forceCurrent)) {
                 if (m_recallUndo->current())
                     CollectParamsToBuffer(variant, channel, m_recallUndo->current(), true);
                 WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), flags);
                 WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kRecall,
-                            DirtyFlag::kAll);
+                            OwnStatusFlags(flags));
                 WriteStatus(LibStatus::kLibRecallUndoVariant, variant, flags);
                 WriteStatus(LibStatus::kLibRecallUndoCh, channel, flags);
             }
@@ -403,7 +403,7 @@ std::int32_t CLibraryBase::Clear(std::uint16_t number, std::uint32_t flags)
                 std::memcpy(m_clearUndo->current(), slot, m_entrySize);
             WriteStatus(LibStatus::kLibClearUndoNum, number, flags);
             WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kClear,
-                        DirtyFlag::kAll);
+                        OwnStatusFlags(flags));
             Raise(LibCallback::kUndo, flags, number, 0, LibUndo::kClear);
         }
     }

@@ -31,7 +31,17 @@ constexpr int kGate = 7;
 constexpr short kBackupLibrary = 302;
 constexpr short kLibLast = 1;
 constexpr short kLibEditCopyStatus = 10;
+constexpr short kLibEditUndoStatus = 11;
+constexpr short kLibEditUndoNum = 12;
 constexpr short kInputFader = 39;
+
+// A parameter change as the editor sends it.
+QByteArray paramChange(int element, int parameter, int channel, int value)
+{
+    QByteArray change;
+    EXPECT_EQ(NS_SyncUtil::encodeParamChange(change, 0, element, parameter, channel, value), 0);
+    return change;
+}
 
 class TestConsoleFunctions : public ::testing::Test {
 protected:
@@ -127,6 +137,19 @@ protected:
         TLibExistsResponseHandler handler(*api, kind, &usage.used, &usage.first, &usage.last);
         usage.result = handler.wait(request.constData(), int(request.size()), kLimitMs);
         return usage;
+    }
+    // The entry object of a console-side library entry, as the library lists use it.
+    QObject* entry(int kind, int number)
+    {
+        QObject* object = nullptr;
+        EXPECT_EQ(api->MAPI_getLibInfo(kind, short(number), &object, nullptr, false, 0), kOk);
+        return object;
+    }
+    // The worker has sent what was marked and has nothing more to do.
+    bool workerIdle()
+    {
+        MemAPITask* task = api->existingWorker();
+        return waitUntil([&] { return !task || (task->isSleeping() && !task->wakeRequest() && !task->forceWakeRequest()); });
     }
     // The function messages the editor sent since the log was cleared.
     int sentFunctions(const char* name)
@@ -517,9 +540,7 @@ TEST_F(TestConsoleFunctions, EditsMadeJustBeforeAStoreReachTheConsoleAheadOfIt)
             QList<QByteArray> changes;
             for (int channel = 0; channel < burst.faders; ++channel) {
                 ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, short(channel), base + channel, all, IMemAPI::ePostToConsole), kOk);
-                QByteArray change;
-                ASSERT_EQ(NS_SyncUtil::encodeParamChange(change, 0, kInputFader, 0, channel, base + channel), 0);
-                changes << change;
+                changes << paramChange(kInputFader, 0, channel, base + channel);
             }
             ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 5, kAll, false, false); }), 0);
             ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
@@ -611,6 +632,66 @@ TEST_F(TestConsoleFunctions, WhatTheConsoleDoesNotDoIsReportedAndTheEditorsEntry
             EXPECT_TRUE(readBack.isEmpty());
             EXPECT_EQ(editorLibrary(c.kind, [&](CLibraryBase& l) { return l.GetProtect(std::uint16_t(c.number)); }), 0);
         }
+    }
+}
+
+// The library status an edit in the editor leaves goes to the console with
+// the edit, and what a console's own operation changes in it is not sent
+// back: after a scene copied by a drag (the list writes the copy into the
+// entry) is taken back with Undo, a store made later on the console makes
+// the editor send nothing.
+TEST_F(TestConsoleFunctions, TheLibraryStatusOfAnUndoneCopyGoesWithTheUndoNotWithALaterStoreOnTheConsole)
+{
+    ASSERT_TRUE(online());
+    storeSceneInBoth(5);
+    const struct {
+        const char* what;
+        const char* kind;
+        std::vector<std::uint16_t> pairs;
+    } consoleStores[] = {
+        {"an input channel stored on the console", "INCHNNL_", {20, 3}},
+        {"a scene stored on the console", "SCENE___", {8, 512}},
+        {"a scene stored over on the console", "SCENE___", {5, 512}},
+    };
+    for (const auto& store : consoleStores) {
+        SCOPED_TRACE(store.what);
+        QObject* five = entry(kScene, 5);
+        QObject* six = entry(kScene, 6);
+        ASSERT_TRUE(five && six);
+        // The copy, and a while later its undo.
+        six->setProperty("lib_clear_undo", true);
+        six->setProperty("lib_buffer_all", five->property("lib_buffer_all"));
+        ASSERT_TRUE(six->property("lib_valid").toBool());
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        ASSERT_TRUE(workerIdle());
+        console.clearReceived();
+        six->setProperty("lib_undo", true);
+        ASSERT_FALSE(six->property("lib_valid").toBool());
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        ASSERT_TRUE(workerIdle());
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        // The undo went to the console as a clear of scene 6, with the
+        // status it leaves.
+        const QList<QByteArray> undo = console.received();
+        EXPECT_EQ(sentFunctions("LibClr__"), 1);
+        EXPECT_TRUE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoStatus, 0, 2)));
+        EXPECT_TRUE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoNum, 0, 6)));
+        EXPECT_EQ(console.consoleValue(kBackupLibrary, kLibEditUndoStatus, 0), 2);
+        EXPECT_EQ(console.consoleValue(kBackupLibrary, kLibEditUndoNum, 0), 6);
+
+        console.clearReceived();
+        ASSERT_EQ(console.libraryChangeOnConsole([&] {
+            NS_SyncUtil::TFunctionMsg m;
+            m.name = "LibStr__";
+            m.kind = store.kind;
+            m.pairs = store.pairs;
+            return m;
+        }()), 0);
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        ASSERT_TRUE(workerIdle());
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        for (const QByteArray& m : console.received())
+            ADD_FAILURE() << "sent after the console's store: " << m.toHex().toStdString();
     }
 }
 
