@@ -372,7 +372,7 @@ protected:
     // has done to its own status already.
     static std::uint32_t OwnStatusFlags(std::uint32_t flags)
     {
-        return (flags & DirtyFlag::kConsole) ? DirtyFlag::kAll : DirtyFlag::kAll & ~DirtyFlag::kConsole;
+        return (flags & DirtyFlag::kConsole) ? DirtyFlag::kAll : DirtyFlag::kFromConsole;
     }
     // Announces a change when library callbacks are on; the flags are the call's mask.
     void Raise(std::uint32_t kind, std::uint32_t flags, std::uint32_t number, std::uint32_t w1 = 0,
