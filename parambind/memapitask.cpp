@@ -31,6 +31,25 @@ void MemAPITask::requestTermination()
     m_terminate.store(1);
     alert(true);
     alert(true);
+    QMutexLocker locker(&m_waitLock);
+    m_scanEnded.wakeAll();
+}
+
+bool MemAPITask::sendPending() const
+{
+    if (QThread::currentThread() == this)
+        return false;
+    // A scan counted from now on walks the elements after the count: it
+    // finds every mark made before.
+    const int begun = m_scans.load();
+    alert(true);
+    QMutexLocker locker(&m_waitLock);
+    while (m_finishedScans.load() <= begun) {
+        if (m_ended || terminationRequested() || !isRunning())
+            return false;
+        m_scanEnded.wait(&m_waitLock);
+    }
+    return true;
 }
 
 bool MemAPITask::waitForRequest()
@@ -57,6 +76,14 @@ bool MemAPITask::waitForRequest()
 
 void MemAPITask::run()
 {
+    scanOnRequest();
+    QMutexLocker locker(&m_waitLock);
+    m_ended = true;
+    m_scanEnded.wakeAll();
+}
+
+void MemAPITask::scanOnRequest()
+{
     if (!m_api)
         return;
     const int elements = m_api->MAPI_getNumElements(nullptr);
@@ -75,6 +102,10 @@ void MemAPITask::run()
                 processSingleElement(element);
         }
         m_finishedScans.fetch_add(1);
+        {
+            QMutexLocker locker(&m_waitLock);
+            m_scanEnded.wakeAll();
+        }
         // What the port refused goes out in the next round, one slice later.
         if (m_unsentKept) {
             m_unsentKept = false;

@@ -12,6 +12,10 @@
 // idle worker at once; while the worker is busy with a run of changes, plain
 // alerts are merged and seen at the end of the current 80 ms slice at the
 // latest. An idle worker sleeps without any time limit.
+//
+// A message that makes the console read its current memory (a library store)
+// must not overtake the changes marked before it: sendPending has the worker
+// send them first.
 
 #include <QMutex>
 #include <QThread>
@@ -50,6 +54,12 @@ public:
 
     // Asks for a scan; force wakes the worker at once.
     void alert(bool force) const;
+    // Has every change marked for the console before this call sent: wakes
+    // the worker and waits until a scan that began after the call has ended
+    // (a scan already under way may have passed the element). False when
+    // the worker does not run or ends meanwhile. Call from another thread,
+    // without the API lock (the scan needs it).
+    bool sendPending() const;
     // Refreshes the observers of one parameter at once, in the calling
     // thread, unless notifications are suspended. Answers whether an
     // observer was activated.
@@ -86,6 +96,8 @@ private:
     bool lockApi() const;
     // Waits for the next scan request; false when the worker is to end.
     bool waitForRequest();
+    // The worker's loop: a scan for every request until termination.
+    void scanOnRequest();
     // After a send the port refused while the link is fully up: marks the
     // parameters for the console again, so that the next round (one slice
     // later) sends them once more. Offline nothing is kept: the next
@@ -95,6 +107,10 @@ private:
     IMemAPI* m_api;
     mutable QMutex m_waitLock;
     mutable QWaitCondition m_wake;
+    // Woken (under m_waitLock) when a scan has ended and when the worker ends.
+    mutable QWaitCondition m_scanEnded;
+    // Under m_waitLock: run has returned.
+    bool m_ended = false;
     // Under m_waitLock: the worker waits without a time limit.
     mutable bool m_sleeping = false;
     // Whether the last slice brought no request (the worker then sleeps).

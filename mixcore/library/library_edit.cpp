@@ -163,7 +163,7 @@ std::int32_t CLibraryBase::EditPaste(std::uint16_t number, std::uint32_t flags)
     }
     WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kPaste, flags);
     WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
-    ClearStoreUndo();
+    ClearStoreUndo(flags);
     // The clipboard may hold an empty entry (a cut of one): it stays empty.
     SetValidCache(number, copied == 1);
     Raise(LibCallback::kPasted, flags, number);
@@ -189,7 +189,7 @@ std::int32_t CLibraryBase::EditClear(std::uint16_t passed, bool force, std::uint
     std::memset(slot, 0, m_entrySize);
     WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kClear, flags);
     WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
-    ClearStoreUndo();
+    ClearStoreUndo(flags);
     SetValidCache(number, false);
     Raise(LibCallback::kEditCleared, flags, passed, force ? 1 : 0);
     return MemResult::kOk;
@@ -218,7 +218,7 @@ std::int32_t CLibraryBase::EditCut(std::uint16_t number, bool force, std::uint32
     WriteStatus(LibStatus::kLibEditCopyStatus, valid ? 1 : 2, flags);
     WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kCut, flags);
     WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
-    ClearStoreUndo();
+    ClearStoreUndo(flags);
     SetValidCache(number, false);
     EditTableChangeProc(false, number, kRotateCut);
     RotateToEnd(number);
@@ -245,7 +245,7 @@ std::int32_t CLibraryBase::EditInsert(std::uint16_t number, std::uint32_t flags)
     // did there. Whether to insert over a last entry that holds data is for
     // the editor's own callers to ask before they insert.
     Raise(LibCallback::kBeforeInsert, flags, number);
-    ClearStoreUndo();
+    ClearStoreUndo(flags);
     EditTableChangeProc(false, number, kRotateInsert);
     RotateFromEnd(number);
     EditTableChangeProc(true, number, kRotateInsert);

@@ -470,9 +470,9 @@ std::int32_t CLibraryBase::SetData(std::uint16_t number, const void* data, std::
     std::memset(slot + written, 0, m_entrySize - written);
     SetValidCache(number, true);
     if (validate) {
-        ValidateStoreUndo(number);
-        ClearRecallUndo();
-        ClearEditUndo();
+        ValidateStoreUndo(number, flags);
+        ClearRecallUndo(flags);
+        ClearEditUndo(flags);
     }
     Raise(LibCallback::kDataSet, flags, number, LibNumber::kCurrent, static_cast<std::uint32_t>(imported));
     return MemResult::kOk;

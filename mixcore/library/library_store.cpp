@@ -110,11 +110,11 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
                 std::memcpy(m_storeUndo->current(), slot, m_entrySize);
             WriteStatus(LibStatus::kLibStoreUndoNum, n, flags);
             WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kStore,
-                        DirtyFlag::kAll);
+                        OwnStatusFlags(flags));
             Raise(LibCallback::kUndo, flags, n, 0, LibUndo::kStore);
-            ClearEditUndo();
+            ClearEditUndo(flags);
         } else {
-            ClearStoreUndo();
+            ClearStoreUndo(flags);
         }
     }
 
@@ -266,7 +266,7 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
                     CollectParamsToBuffer(variant, channel, m_recallUndo->current(), true);
                 WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), flags);
                 WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kRecall,
-                            DirtyFlag::kAll);
+                            OwnStatusFlags(flags));
                 WriteStatus(LibStatus::kLibRecallUndoVariant, variant, flags);
                 WriteStatus(LibStatus::kLibRecallUndoCh, channel, flags);
             }
@@ -398,7 +398,7 @@ std::int32_t CLibraryBase::Clear(std::uint16_t number, std::uint32_t flags)
                 std::memcpy(m_clearUndo->current(), slot, m_entrySize);
             WriteStatus(LibStatus::kLibClearUndoNum, number, flags);
             WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kClear,
-                        DirtyFlag::kAll);
+                        OwnStatusFlags(flags));
             Raise(LibCallback::kUndo, flags, number, 0, LibUndo::kClear);
         }
     }

@@ -172,25 +172,26 @@ std::int32_t CLibraryBase::CopyRecallUndoBuffer(std::uint16_t variant, std::uint
     return WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), flags);
 }
 
-void CLibraryBase::ClearStoreUndo()
+void CLibraryBase::ClearStoreUndo(std::uint32_t flags)
 {
     if (!(Features() & LibFeature::kStoreUndo) || !m_storeUndo)
         return;
     m_storeUndo->inUse = 0;
-    WriteStatus(LibStatus::kLibStoreUndoNum, 0, DirtyFlag::kAll);
+    const std::uint32_t marks = OwnStatusFlags(flags);
+    WriteStatus(LibStatus::kLibStoreUndoNum, 0, marks);
     WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) & ~std::int32_t(LibUndo::kStore),
-                DirtyFlag::kAll);
+                marks);
 }
 
-void CLibraryBase::ClearRecallUndo()
+void CLibraryBase::ClearRecallUndo(std::uint32_t flags)
 {
     if (!(Features() & LibFeature::kRecallUndo) || !m_recallUndo)
         return;
     m_recallUndo->inUse = 0;
-    auto clear = [this] {
-        WriteStatus(LibStatus::kLibRecallUndoNum, 0, DirtyFlag::kAll);
+    auto clear = [this, marks = OwnStatusFlags(flags)] {
+        WriteStatus(LibStatus::kLibRecallUndoNum, 0, marks);
         WriteStatus(LibStatus::kLibUndoStatus,
-                    StatusValue(LibStatus::kLibUndoStatus) & ~std::int32_t(LibUndo::kRecall), DirtyFlag::kAll);
+                    StatusValue(LibStatus::kLibUndoStatus) & ~std::int32_t(LibUndo::kRecall), marks);
     };
     clear();
     // While a scene is previewed, the current image is cleared as well.
@@ -200,13 +201,13 @@ void CLibraryBase::ClearRecallUndo()
     }
 }
 
-void CLibraryBase::ClearEditUndo()
+void CLibraryBase::ClearEditUndo(std::uint32_t flags)
 {
     if (!(Features() & LibFeature::kListEdit) || !m_edit)
         return;
-    auto clear = [this] {
-        WriteStatus(LibStatus::kLibEditUndoNum, 0, DirtyFlag::kAll);
-        WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kNone, DirtyFlag::kAll);
+    auto clear = [this, marks = OwnStatusFlags(flags)] {
+        WriteStatus(LibStatus::kLibEditUndoNum, 0, marks);
+        WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kNone, marks);
     };
     clear();
     if (m_mixer->KeySelectPreviewOn()) {
@@ -215,16 +216,16 @@ void CLibraryBase::ClearEditUndo()
     }
 }
 
-void CLibraryBase::ValidateStoreUndo(std::uint16_t number)
+void CLibraryBase::ValidateStoreUndo(std::uint16_t number, std::uint32_t flags)
 {
     if ((Features() & LibFeature::kStoreUndo) && StatusValue(LibStatus::kLibStoreUndoNum) == number)
-        ClearStoreUndo();
+        ClearStoreUndo(flags);
 }
 
-void CLibraryBase::ValidateEditUndo(std::uint16_t number)
+void CLibraryBase::ValidateEditUndo(std::uint16_t number, std::uint32_t flags)
 {
     if ((Features() & LibFeature::kListEdit) && StatusValue(LibStatus::kLibEditUndoNum) == number)
-        ClearEditUndo();
+        ClearEditUndo(flags);
 }
 
 std::uint8_t* CLibraryBase::UndoBufferOf(std::uint16_t kind, std::int32_t& code) const

@@ -334,7 +334,7 @@ std::int32_t CLibraryBase::WriteStatus(std::uint32_t param, std::int32_t value, 
 void CLibraryBase::WriteEffectLibLast(std::uint32_t unit, std::int32_t number, std::uint32_t flags)
 {
     if (CElement* last = m_mixer ? m_mixer->GetElement(libid::kBackupEffectLibrary) : nullptr)
-        last->SetIndParamAndDirty(unit, libid::kEffectLibLast, number, flags);
+        last->SetIndParamAndDirty(unit, libid::kEffectLibLast, number, OwnStatusFlags(flags));
 }
 
 void CLibraryBase::RunStoreProc(bool post, LibParamRec* rec, std::uint32_t flags)

@@ -154,11 +154,13 @@ public:
     virtual std::int32_t ClearUndo(std::uint32_t flags);
     virtual std::int32_t CopyRecallUndoBuffer(std::uint16_t variant, std::uint16_t channel, bool undo,
                                               std::uint32_t flags);
-    virtual void ClearStoreUndo();
-    virtual void ClearRecallUndo();
-    virtual void ClearEditUndo();
-    virtual void ValidateStoreUndo(std::uint16_t number);
-    virtual void ValidateEditUndo(std::uint16_t number);
+    // The flags are those of the operation that drops the undo (all sets
+    // when none does): the status goes to the console only when they say so.
+    virtual void ClearStoreUndo(std::uint32_t flags = DirtyFlag::kAll);
+    virtual void ClearRecallUndo(std::uint32_t flags = DirtyFlag::kAll);
+    virtual void ClearEditUndo(std::uint32_t flags = DirtyFlag::kAll);
+    virtual void ValidateStoreUndo(std::uint16_t number, std::uint32_t flags = DirtyFlag::kAll);
+    virtual void ValidateEditUndo(std::uint16_t number, std::uint32_t flags = DirtyFlag::kAll);
     // One entry size of bytes out of or into an undo buffer (undo kinds 1, 2, 4, 8).
     virtual std::int32_t GetUndoData(std::uint16_t kind, void* buffer, std::uint32_t size);
     virtual std::int32_t SetUndoData(std::uint16_t kind, const void* data, std::uint32_t size);
@@ -373,9 +375,17 @@ protected:
     // kBackupLibrary of the status channel: read from the edit image, written with the flags.
     std::int32_t StatusValue(std::uint32_t param) const;
     std::int32_t WriteStatus(std::uint32_t param, std::int32_t value, std::uint32_t flags);
-    // The effect library's last entry of a unit (kBackupEffectLibrary), written
-    // with the operation's flags: a store or recall the console made is not
-    // sent back to it.
+    // The marks of the status an operation keeps for itself (its undo, the
+    // effect unit's last entry): every set, for every window; the console's
+    // only when the operation goes to the console. What the console did, it
+    // has done to its own status already.
+    static std::uint32_t OwnStatusFlags(std::uint32_t flags)
+    {
+        return (flags & DirtyFlag::kConsole) ? DirtyFlag::kAll : DirtyFlag::kFromConsole;
+    }
+    // The effect library's last entry of a unit (kBackupEffectLibrary), marked
+    // as the operation's own status (OwnStatusFlags): a store or recall the
+    // console made is not sent back to it.
     void WriteEffectLibLast(std::uint32_t unit, std::int32_t number, std::uint32_t flags);
     // Announces a change when library callbacks are on; the flags are the call's mask.
     void Raise(std::uint32_t kind, std::uint32_t flags, std::uint32_t number, std::uint32_t w1 = 0,

@@ -47,6 +47,9 @@ struct CallbackParams;
 struct TPrePostParams;
 class TFunctionLibrary;
 class TFunctionLink;
+namespace ConsoleFunctions {
+struct TFunctionRequest;
+}
 
 class CorvoIMemAPI : public IMemAPIxtnd, public NameCSVFile::IRefusalReport {
 public:
@@ -266,6 +269,11 @@ public:
     static void notifyTaskObject_bridge(QObject* target, int element);
     // The worker if it exists; never creates it.
     MemAPITask* existingWorker() const { return m_task; }
+    // Has every parameter change marked for the console so far sent before
+    // it returns (MemAPITask::sendPending); nothing without a worker. Called
+    // before a message that makes the console read its current memory, on
+    // a thread that holds no API lock.
+    void sendPendingChanges();
     // Writes one parameter request (class 3n); the results of MAPI_writeMIDI,
     // 0 without sending for an element without a message type.
     HResult postParamRequestMIDImsg(short element, short parameter, short channel) const;
@@ -334,6 +342,12 @@ public:
     static void fn_lib(const NS_SyncUtil::TFunctionMsg& message, CorvoIMemAPI* api, int code);
     // The function-message state (null after destruction).
     TFunctionLink* functionLink() const { return m_functionLink; }
+    // The console refused a library store, clear or protection the editor
+    // made, or did not answer it (result): the entry is made the console's
+    // again (a refused protection is put back, anything else read back from
+    // the console by selective reception) and the warning line tells the
+    // user. On the function sender's thread, without the API lock.
+    void functionNotDone(const ConsoleFunctions::TFunctionRequest& request, std::int32_t result);
     // Runs an operation on the library of a kind; -3 when there is none.
     std::int32_t libraryOperation(int kind, const std::function<std::int32_t(TFunctionLibrary&)>& operation);
     // The element-change callback's work for this memory API.
@@ -647,6 +661,9 @@ private:
     mutable qint64 m_lastSendMs = -1;
     mutable int m_quickSends = 0;
     HResult writePaced(const void* bytes, int length, bool mayPause, bool* paused) const;
+    // Held while the worker is made or deleted and while another thread
+    // waits in its sendPending: the worker outlives that wait.
+    mutable std::mutex m_workerUse;
     QMap<long, QByteArray>* m_errorTexts = nullptr;
     int m_updateDepth = 0;
     WarningStatus* m_warnings = nullptr;

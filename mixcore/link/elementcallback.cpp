@@ -290,6 +290,13 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
     }
     if (changesEntry(params.kind))
         markSessionModified();
+    // What the operation marked for the console in the library status goes
+    // now, while it is true: left marked, it would go with whatever wakes
+    // the worker next, over what the console has done since.
+    if (forConsole) {
+        if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
+            task->alert(true);
+    }
 }
 
 void CorvoIMemAPI::libraryAttributeChanged(int kind, int entry, int attribute)

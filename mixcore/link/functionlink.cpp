@@ -3,11 +3,24 @@
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/elementcallback.h"
+#include "mixcore/link/functionlibrary.h"
 #include "mixcore/link/functiontables.h"
+#include "mixcore/link/recallentrynames.h"
+#include "mixcore/link/warningstatus.h"
+#include "parambind/tresponsehandler.h"
+
+#include <QBitArray>
 
 #include <chrono>
 
 using ConsoleFunctions::TFunctionRequest;
+
+namespace {
+
+// A reply wait ended by stop() or by a cancelled total recall.
+constexpr std::int32_t kAborted = static_cast<std::int32_t>(0x80000007u);
+
+} // namespace
 
 TFunctionLink::TFunctionLink(CorvoIMemAPI& api)
     : m_api(api)
@@ -70,7 +83,12 @@ void TFunctionLink::run()
         m_queue.pop_front();
         m_busy = true;
         lock.unlock();
-        ConsoleFunctions::performFunctionRequest(&m_api, request);
+        // Offline nothing leaves: the next synchronisation brings the
+        // console up to date, and there is nothing to report.
+        const bool online = (m_api.MAPI_online() & 3u) == 3u;
+        const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request);
+        if (online && result != 0 && result != kAborted)
+            m_api.functionNotDone(request, result);
         lock.lock();
         m_busy = false;
         m_changed.notify_all();
@@ -152,4 +170,47 @@ void CorvoIMemAPI::detachConsoleLink()
         ConsoleFunctions::unregister_function_handlers();
         m_functionLink->namesRegistered = false;
     }
+}
+
+void CorvoIMemAPI::functionNotDone(const TFunctionRequest& request, std::int32_t result)
+{
+    using Reply = TFunctionRequest::Reply;
+    const char* operation = request.reply == Reply::Store     ? "store"
+                            : request.reply == Reply::Clear   ? "clear"
+                            : request.reply != Reply::Protect ? nullptr
+                            : request.protect                 ? "protection"
+                                                              : "unprotection";
+    int kind = -1;
+    if (!operation || !ConsoleFunctions::libKindOfName(request.kindName, kind) || kind < 0
+        || kind >= ConsoleFunctions::kLibraryKinds || MAPI_closingDown(false) == kOk)
+        return;
+    const int number = request.number;
+
+    // The editor's entry is made the console's again. A refused protection
+    // changed nothing but the flag, and the console refuses it only for an
+    // entry it holds no data in, which cannot be read back: the flag is put
+    // back. Otherwise the entry is read back from the console, as for an
+    // entry the console reports out of step.
+    if (request.reply == Reply::Protect && result != TResponseHandler::kNoReply) {
+        const unsigned int shownOnly = MAPI_dirtyAllFlags(nullptr) & ~MAPI_dkxFlags(nullptr);
+        libraryOperation(kind, [&](TFunctionLibrary& library) {
+            return library.SetProtect(static_cast<std::uint16_t>(number), !request.protect, shownOnly);
+        });
+    } else {
+        pushSelectiveRecall(kind, number);
+    }
+
+    QBitArray entry(number + 1);
+    entry.setBit(number);
+    const QStringList names = RecallEntryNames::describe({{kind, entry}});
+    QString reason;
+    MAPI_translateErrorCode(result, &reason);
+    const QString format = result == TResponseHandler::kNoReply
+        ? QStringLiteral("The console did not answer the %1 of %2: %3")
+        : QStringLiteral("The console refused the %1 of %2: %3");
+    const QString text = format.arg(QString::fromLatin1(operation), names.value(0), reason);
+    Locker locker(*this);
+    if (m_warnings)
+        m_warnings->pushMessage(text, WarningStatus::kLibraryNotDoneNumber, WarningStatus::kLibraryNotDoneLevel,
+                                WarningStatus::kLibraryNotDoneMs);
 }

@@ -7,8 +7,9 @@
 //   console there) leave in the order they were handed over; a message that
 //   waits for a reply holds back the ones behind it until its reply came or
 //   its limit passed. The waits run on the sender's own thread, which holds
-//   no lock. A message without a reply leaves at once, in the caller's
-//   thread, when nothing is queued before it.
+//   no lock; a reply that says the console did not do it, or none, goes to
+//   the memory API (functionNotDone). A message without a reply leaves at
+//   once, in the caller's thread, when nothing is queued before it.
 // - The reply limit of the library functions (5000 ms; tests shorten it).
 // - The library operations the link uses: the mixer memory's libraries,
 //   or a library that a test puts in their place.

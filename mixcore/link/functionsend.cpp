@@ -77,6 +77,9 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
     case TFunctionRequest::Reply::None:
         return api->MAPI_writeMIDI(bytes, length);
     case TFunctionRequest::Reply::Store: {
+        // The console stores what its current memory holds: the changes
+        // made before the store reach it first.
+        api->sendPendingChanges();
         TLibStoreRecallResponseHandler handler(*api, request.kindName, request.number);
         return handler.wait(bytes, length, limit);
     }
@@ -128,6 +131,7 @@ std::int32_t sendProtectCommand(CorvoIMemAPI* api, const TLibProtectRec& entry, 
         return kRefused;
     request.reply = TFunctionRequest::Reply::Protect;
     request.number = static_cast<std::uint16_t>(entry.number);
+    request.protect = entry.flag != 0;
     return dispatch(api, std::move(request), mode);
 }
 

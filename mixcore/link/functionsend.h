@@ -7,12 +7,16 @@
 // Three functions wait for the console's reply ("LibStr__", "LibClr__",
 // "LibPrtc_"; "LibRdMax" when asked to): the reply's result, 0 on success,
 // 1460 when no reply came within the memory API's reply limit (5000 ms).
-// A builder that waits must be called without the API lock held.
+// A builder that waits must be called without the API lock held. A store
+// makes the console take its current memory: the parameter changes marked
+// for the console before it are sent first.
 //
 // With TSendMode::Post the message is handed to the memory API's ordered
 // function sender instead (the element-change callback does so, since it
 // runs under the API lock): the answer is then 0 when the message was
-// accepted for sending, and its reply is waited for on the sender's thread.
+// accepted for sending, and its reply is waited for on the sender's thread,
+// which tells the memory API when the console did not do what was asked
+// (CorvoIMemAPI::functionNotDone).
 
 #include "mixcore/link/functiontables.h"
 
@@ -33,6 +37,8 @@ struct TFunctionRequest {
     Reply reply = Reply::None;
     QByteArray kindName;
     std::uint16_t number = 0;
+    // "LibPrtc_": whether it protects or unprotects.
+    bool protect = false;
 };
 
 // Sends the request and, when it has a reply, waits for it (on the calling

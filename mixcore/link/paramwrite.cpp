@@ -46,6 +46,7 @@ MemAPITask* CorvoIMemAPI::MAPI_memApiTaskObject(long* result) const
     Locker locker(*this);
     if (!m_task && apiLock() && m_memory) {
         auto* self = const_cast<CorvoIMemAPI*>(this);
+        std::lock_guard<std::mutex> guard(m_workerUse);
         self->m_task = new MemAPITask(self);
         self->m_task->start();
     }
@@ -65,8 +66,17 @@ void CorvoIMemAPI::stopWorker()
         qWarning("The memory API's worker did not end within 10 s; still waiting.");
         m_task->wait();
     }
+    // A wait in sendPending has seen the end and lets go.
+    std::lock_guard<std::mutex> guard(m_workerUse);
     delete m_task;
     m_task = nullptr;
+}
+
+void CorvoIMemAPI::sendPendingChanges()
+{
+    std::lock_guard<std::mutex> guard(m_workerUse);
+    if (m_task)
+        m_task->sendPending();
 }
 
 bool CorvoIMemAPI::lockForWorker() const

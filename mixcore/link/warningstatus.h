@@ -45,6 +45,13 @@ public:
     static constexpr const char* kDialogCaption = "message from %1";
     static constexpr const char* kConsoleName = "RX8CV2";
 
+    // The editor's own warnings: numbers past the console's 14-bit ones, so
+    // that no console warning replaces them. A library operation the console
+    // refused or did not answer is shown in red for 10 s.
+    static constexpr unsigned short kLibraryNotDoneNumber = 0x4000;
+    static constexpr unsigned char kLibraryNotDoneLevel = kRedLevel;
+    static constexpr int kLibraryNotDoneMs = 10000;
+
     // The key of a warning: level in bits 16 to 23, number in bits 0 to 15;
     // a greater key is the more important warning.
     static constexpr unsigned int keyOf(unsigned int level, unsigned int number)

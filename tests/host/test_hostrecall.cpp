@@ -1,12 +1,13 @@
 // Recalls in the running host against the test console and the real recall
 // of the memory API: the Console menu follows the link; a total recall from
 // the menu runs to its end, or stops when cancelled or when the host ends; a
-// library entry the console unstores brings up the selective bulk reception
-// dialog through the memory API's hand-over.
+// library entry the console unstores, or refuses to store, brings up the
+// selective bulk reception dialog through the memory API's hand-over.
 
 #include "host/consolerecall.h"
 #include "host/mainwindow.h"
 #include "host/recalldialog.h"
+#include "mixcore/library/librarybase.h"
 #include "testconsole/libraryfill.h"
 #include "tests/host/testconsolehost.h"
 
@@ -16,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +135,44 @@ TEST_F(HostRecallTest, AnEntryUnstoredOnTheConsoleIsOfferedForSelectiveReception
     EXPECT_EQ(dialog->entryList()->item(0)->text(), QStringLiteral("Scene %1").arg(scene));
     EXPECT_TRUE(waitUntil([&] { return !recall()->runner().isRunning(); }));
     EXPECT_EQ(editor.read(0, scene), host.console->consoleLibraryData(0, scene)) << "the console's scene came in";
+}
+
+// A scene protected on the console alone, stored again from the editor: the
+// console keeps its scene, the main window's warning line tells why, and the
+// selective bulk reception brings the console's scene back into the editor.
+TEST_F(HostRecallTest, AStoreTheConsoleRefusesIsToldAndTheConsolesSceneComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    EXPECT_TRUE(waitUntil([&] { return recall()->fromConsoleAction()->isEnabled(); }));
+    constexpr int kScene = 5;
+    QObject* scene = nullptr;
+    ASSERT_EQ(host.api->MAPI_getLibInfo(0, kScene, &scene, nullptr, false, 0), kOk);
+    ASSERT_NE(scene, nullptr);
+    scene->setProperty("lib_store", true);
+    ASSERT_TRUE(waitUntil([&] { return !host.console->consoleLibraryData(0, kScene).isEmpty(); }));
+    ASSERT_EQ(host.console->consoleLibrary(0, [](CLibraryBase& l) { return l.SetProtect(kScene, true, 0x1FFF); }), 0);
+    const QByteArray consoleScene = host.console->consoleLibraryData(0, kScene);
+
+    // A fader moved, and the scene stored over in the editor.
+    constexpr short kInputFader = 39;
+    ASSERT_EQ(host.api->MAPI_setIndParam(kInputFader, 0, 0, 163, host.api->MAPI_dirtyAllFlags(nullptr),
+                                         IMemAPI::ePostToConsole),
+              kOk);
+    scene->setProperty("lib_store", true);
+    QStatusBar* bar = host.session()->mainWindow()->statusBar();
+    EXPECT_TRUE(waitUntil([&] {
+        return bar->isVisible()
+            && bar->currentMessage() == QStringLiteral("The console refused the store of Scene 5: Protected error. (-11)");
+    })) << bar->currentMessage().toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return recall()->dialog() != nullptr; }));
+    RecallDialog* dialog = recall()->dialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Selective Bulk Reception"));
+    ASSERT_EQ(dialog->entryList()->count(), 1);
+    EXPECT_EQ(dialog->entryList()->item(0)->text(), QStringLiteral("Scene 5"));
+    EXPECT_TRUE(waitUntil([&] { return !recall()->runner().isRunning(); }));
+    EXPECT_EQ(host.console->consoleLibraryData(0, kScene), consoleScene) << "the console kept its scene";
+    EXPECT_EQ(LibraryFill::editorSide(*host.api).read(0, kScene), consoleScene) << "the console's scene came in";
 }
 
 TEST_F(HostRecallTest, TheTestConsolesLinkCanRunAtMidiSpeed)

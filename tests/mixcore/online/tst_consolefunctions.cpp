@@ -10,11 +10,14 @@
 #include "mixcore/library/plugin.h"
 #include "mixcore/link/functionreplies.h"
 #include "mixcore/link/functionsend.h"
+#include "mixcore/link/warningstatus.h"
 #include "parambind/memapitask.h"
 #include "testconsole/testconsole.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 using namespace ConsoleFunctions;
 
@@ -28,6 +31,17 @@ constexpr int kGate = 7;
 constexpr short kBackupLibrary = 302;
 constexpr short kLibLast = 1;
 constexpr short kLibEditCopyStatus = 10;
+constexpr short kLibEditUndoStatus = 11;
+constexpr short kLibEditUndoNum = 12;
+constexpr short kInputFader = 39;
+
+// A parameter change as the editor sends it.
+QByteArray paramChange(int element, int parameter, int channel, int value)
+{
+    QByteArray change;
+    EXPECT_EQ(NS_SyncUtil::encodeParamChange(change, 0, element, parameter, channel, value), 0);
+    return change;
+}
 
 class TestConsoleFunctions : public ::testing::Test {
 protected:
@@ -123,6 +137,19 @@ protected:
         TLibExistsResponseHandler handler(*api, kind, &usage.used, &usage.first, &usage.last);
         usage.result = handler.wait(request.constData(), int(request.size()), kLimitMs);
         return usage;
+    }
+    // The entry object of a console-side library entry, as the library lists use it.
+    QObject* entry(int kind, int number)
+    {
+        QObject* object = nullptr;
+        EXPECT_EQ(api->MAPI_getLibInfo(kind, short(number), &object, nullptr, false, 0), kOk);
+        return object;
+    }
+    // The worker has sent what was marked and has nothing more to do.
+    bool workerIdle()
+    {
+        MemAPITask* task = api->existingWorker();
+        return waitUntil([&] { return !task || (task->isSleeping() && !task->wakeRequest() && !task->forceWakeRequest()); });
     }
     // The function messages the editor sent since the log was cleared.
     int sentFunctions(const char* name)
@@ -490,6 +517,182 @@ TEST_F(TestConsoleFunctions, TheConsolesSlotCardDataFollowsItsScenes)
     EXPECT_EQ(sendLibEditCommand(api, eLibClear, 9, 9, 9, "SCENE___"), 0);
     for (int slot : {0, 1, 2})
         EXPECT_EQ(console.consoleLibraryData(kPlugin, slot * 512 + 9), empty) << slot;
+}
+
+// Edits made just before a store reach the console ahead of it, whatever the
+// worker was doing when the store came: the console's log has every change
+// before "LibStr__", and its scene 5 brings back the values the editor
+// stored. Every burst runs a few rounds, since the worker may be anywhere in
+// its work when the store is made.
+TEST_F(TestConsoleFunctions, EditsMadeJustBeforeAStoreReachTheConsoleAheadOfIt)
+{
+    ASSERT_TRUE(online());
+    const unsigned int all = api->MAPI_dirtyAllFlags(nullptr);
+    const struct {
+        const char* what;
+        int faders;
+    } bursts[] = {{"one input fader", 1}, {"every input fader", 64}};
+    int base = 100;
+    for (const auto& burst : bursts) {
+        for (int round = 0; round < 5; ++round, base += 2) {
+            SCOPED_TRACE(std::string(burst.what) + ", round " + std::to_string(round));
+            console.clearReceived();
+            QList<QByteArray> changes;
+            for (int channel = 0; channel < burst.faders; ++channel) {
+                ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, short(channel), base + channel, all, IMemAPI::ePostToConsole), kOk);
+                changes << paramChange(kInputFader, 0, channel, base + channel);
+            }
+            ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 5, kAll, false, false); }), 0);
+            ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+
+            const QList<QByteArray> log = console.received();
+            const auto store = std::find_if(log.cbegin(), log.cend(), [](const QByteArray& m) { return m.contains("LibStr__"); });
+            ASSERT_NE(store, log.cend());
+            for (const QByteArray& change : changes) {
+                const auto sent = std::find(log.cbegin(), log.cend(), change);
+                EXPECT_TRUE(sent < store) << "after the store: " << change.toHex().toStdString();
+            }
+            // Recalled on the console after its faders moved away, scene 5
+            // brings the editor's values back.
+            for (int channel = 0; channel < burst.faders; ++channel)
+                ASSERT_TRUE(console.setConsoleValue(kInputFader, 0, channel, 0));
+            ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, 5, kAll, false, false); }), 0);
+            for (int channel = 0; channel < burst.faders; ++channel)
+                EXPECT_EQ(console.consoleValue(kInputFader, 0, channel), base + channel) << "channel " << channel;
+        }
+    }
+}
+
+// The console refuses a store, a clear or a protection the editor made, or
+// does not answer: the warning line tells the user, the console keeps its
+// entry, and the editor's entry is made the console's again: read back from
+// the console (queued for selective reception), or, for a refused
+// protection, whose only change was the flag, with the flag put back.
+TEST_F(TestConsoleFunctions, WhatTheConsoleDoesNotDoIsReportedAndTheEditorsEntryFollowsTheConsole)
+{
+    ASSERT_TRUE(online());
+    QList<std::pair<int, int>> readBack;
+    std::mutex readBackLock;
+    TFunctionLink::Neighbours hooks;
+    hooks.pushSelectiveRecall = [&](int kind, int index) {
+        std::lock_guard<std::mutex> guard(readBackLock);
+        readBack << std::pair {kind, index};
+    };
+    api->functionLink()->setNeighbours(hooks);
+    storeSceneInBoth(5);
+    ASSERT_EQ(editorLibrary(kGate, [](CLibraryBase& l) { return l.Store(0, 3, 10, kAll, false, false); }), 0);
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    // Protected on the console alone; scene 7 only in the editor.
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.SetProtect(5, true, kAll); }), 0);
+    ASSERT_EQ(console.consoleLibrary(kGate, [](CLibraryBase& l) { return l.SetProtect(10, true, kAll); }), 0);
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 7, 0x1FDF, false, false); }), 0);
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return std::int32_t(l.HasValidData(7, false)); }), 0);
+
+    const struct {
+        const char* what;
+        int kind;
+        int number;
+        bool silent;
+        std::function<std::int32_t(CLibraryBase&)> operation;
+        const char* warning;
+        bool readBack; // else the protection is put back
+    } cases[] = {
+        {"store over a scene protected on the console", kScene, 5, false,
+         [](CLibraryBase& l) { return l.Store(0, 0, 5, kAll, false, false); },
+         "The console refused the store of Scene 5: Protected error. (-11)", true},
+        {"clear of a gate entry protected on the console", kGate, 10, false,
+         [](CLibraryBase& l) { return l.Clear(10, kAll); },
+         "The console refused the clear of Gate Library 10: Protected error. (-11)", true},
+        {"protection of a scene the console does not hold", kScene, 7, false,
+         [](CLibraryBase& l) { return l.SetProtect(7, true, kAll); },
+         "The console refused the protection of Scene 7: Not available error. (-3)", false},
+        {"store the console does not answer", kScene, 8, true,
+         [](CLibraryBase& l) { return l.Store(0, 0, 8, kAll, false, false); },
+         "The console did not answer the store of Scene 8: Timeout error. (1460)", true},
+    };
+    const unsigned int key = WarningStatus::keyOf(WarningStatus::kLibraryNotDoneLevel, WarningStatus::kLibraryNotDoneNumber);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::lock_guard<std::mutex> guard(readBackLock);
+            readBack.clear();
+        }
+        const QByteArray consoleEntry = console.consoleLibraryData(c.kind, c.number);
+        console.setSilent(c.silent);
+        ASSERT_EQ(editorLibrary(c.kind, c.operation), 0);
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        console.setSilent(false);
+
+        EXPECT_EQ(api->warningStatus()->queuedText(key).toStdString(), c.warning);
+        EXPECT_EQ(console.consoleLibraryData(c.kind, c.number), consoleEntry) << "the console kept its entry";
+        std::lock_guard<std::mutex> guard(readBackLock);
+        if (c.readBack) {
+            EXPECT_EQ(readBack, (QList<std::pair<int, int>> {{c.kind, c.number}}));
+        } else {
+            EXPECT_TRUE(readBack.isEmpty());
+            EXPECT_EQ(editorLibrary(c.kind, [&](CLibraryBase& l) { return l.GetProtect(std::uint16_t(c.number)); }), 0);
+        }
+    }
+}
+
+// The library status an edit in the editor leaves goes to the console with
+// the edit, and what a console's own operation changes in it is not sent
+// back: after a scene copied by a drag (the list writes the copy into the
+// entry) is taken back with Undo, a store made later on the console makes
+// the editor send nothing.
+TEST_F(TestConsoleFunctions, TheLibraryStatusOfAnUndoneCopyGoesWithTheUndoNotWithALaterStoreOnTheConsole)
+{
+    ASSERT_TRUE(online());
+    storeSceneInBoth(5);
+    const struct {
+        const char* what;
+        const char* kind;
+        std::vector<std::uint16_t> pairs;
+    } consoleStores[] = {
+        {"an input channel stored on the console", "INCHNNL_", {20, 3}},
+        {"a scene stored on the console", "SCENE___", {8, 512}},
+        {"a scene stored over on the console", "SCENE___", {5, 512}},
+    };
+    for (const auto& store : consoleStores) {
+        SCOPED_TRACE(store.what);
+        QObject* five = entry(kScene, 5);
+        QObject* six = entry(kScene, 6);
+        ASSERT_TRUE(five && six);
+        // The copy, and a while later its undo.
+        six->setProperty("lib_clear_undo", true);
+        six->setProperty("lib_buffer_all", five->property("lib_buffer_all"));
+        ASSERT_TRUE(six->property("lib_valid").toBool());
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        ASSERT_TRUE(workerIdle());
+        console.clearReceived();
+        six->setProperty("lib_undo", true);
+        ASSERT_FALSE(six->property("lib_valid").toBool());
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        ASSERT_TRUE(workerIdle());
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        // The undo went to the console as a clear of scene 6, with the
+        // status it leaves.
+        const QList<QByteArray> undo = console.received();
+        EXPECT_EQ(sentFunctions("LibClr__"), 1);
+        EXPECT_TRUE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoStatus, 0, 2)));
+        EXPECT_TRUE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoNum, 0, 6)));
+        EXPECT_EQ(console.consoleValue(kBackupLibrary, kLibEditUndoStatus, 0), 2);
+        EXPECT_EQ(console.consoleValue(kBackupLibrary, kLibEditUndoNum, 0), 6);
+
+        console.clearReceived();
+        ASSERT_EQ(console.libraryChangeOnConsole([&] {
+            NS_SyncUtil::TFunctionMsg m;
+            m.name = "LibStr__";
+            m.kind = store.kind;
+            m.pairs = store.pairs;
+            return m;
+        }()), 0);
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        ASSERT_TRUE(workerIdle());
+        ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+        for (const QByteArray& m : console.received())
+            ADD_FAILURE() << "sent after the console's store: " << m.toHex().toStdString();
+    }
 }
 
 } // namespace

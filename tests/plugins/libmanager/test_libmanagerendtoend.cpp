@@ -425,11 +425,10 @@ TEST_F(LibraryManagerEndToEnd, EditsInTheLibraryMenusWindowsReachTheConsoleAndUn
         {"Scene Memory", 0, "SCENE___", QSize(815, 538), 5},
         {"Input CH Library", 3, "INCHNNL_", QSize(870, 600), 20},
     };
-    // Both windows are looked at first, then edited: the library status an
-    // edit leaves in the editor goes to the console with the next library
-    // change, which looking would then be charged with.
-    for (const bool editing : {false, true})
-    for (const MenuWindowCase& c : cases) {
+    // Each window is looked at, then edited; the second is looked at after
+    // the first was edited, and looking still writes nothing.
+    for (const MenuWindowCase& c : cases)
+    for (const bool editing : {false, true}) {
         SCOPED_TRACE(std::string(c.entry) + (editing ? ", editing" : ", looking"));
         const auto hasData = [&](int number) {
             return host.console->consoleLibrary(c.kind, [number](CLibraryBase& l) {
