@@ -8,6 +8,7 @@
 
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
+#include "tests/common/workerscan.h"
 #include "tests/plugins/liblist/addonholder.h"
 #include "tests/plugins/liblist/focusedrow.h"
 #include "tests/plugins/liblist/pagebuttons.h"
@@ -532,20 +533,27 @@ TEST_F(ScenePage, TheCloseQueryAnswersForTheFileSide)
 TEST_F(ScenePage, SceneMemoryChangesRepaintTheConsoleListsRulesStandOnThemAndARecallRefreshesThem)
 {
     ASSERT_NO_FATAL_FAILURE(showActive());
-    QTest::qWait(50);
-    PaintCounter paints {page->cListInternal->viewport(), page->cListInternal2->viewport()};
+    // The page has taken what the memory API had for it before counting.
+    ASSERT_TRUE(TestWait::waitForWorkerScan(programSession().api()->MAPI_memApiTaskObject(nullptr)));
+    QWidget* const consoleLists[] = {page->cListInternal->viewport(), page->cListInternal2->viewport()};
+    // Another list of the page, repainted on purpose after each change: a
+    // window paints all it holds dirty in one go, so once it has painted,
+    // a console list the change marked has painted as well.
+    QWidget* const marker = page->cListFile->viewport();
+    PaintCounter paints {consoleLists[0], consoleLists[1], marker};
     const struct {
         int kind;
         bool repainted;
     } cases[] = {{0, true}, {3, false}, {11, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents();
         paints.reset();
         page->libAttrChanged(c.kind, 1, 0);
-        QTest::qWait(50);
-        EXPECT_EQ(paints.count(page->cListInternal->viewport()) > 0, c.repainted);
-        EXPECT_EQ(paints.count(page->cListInternal2->viewport()) > 0, c.repainted);
+        marker->update();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return paints.count(marker) > 0; }));
+        for (QWidget* list : consoleLists)
+            EXPECT_EQ(paints.count(list) > 0, c.repainted);
     }
 
     // Drag copy, drag move, store, clear and undo on each console list, no
