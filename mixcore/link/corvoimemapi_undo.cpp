@@ -168,6 +168,10 @@ HResult CorvoIMemAPI::MAPI_flushUndoBuffers()
 HResult CorvoIMemAPI::MAPI_performUndoRedo(bool undo)
 {
     Locker locker(*this);
+    // A key or wheel step just made has its snapshot taken now, before the
+    // call queued for it has run: the undo takes back that step, not the
+    // edit before it.
+    settleStepRun();
     // Whatever the pending snapshot saw ends here: the writes below are not
     // an edit.
     resolvePendingEdit();

@@ -540,6 +540,40 @@ TEST_F(BindingTest, PressesThroughTheInstalledFilterTakeUndoSnapshots)
     EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 1, false, nullptr), 601);
 }
 
+// An undo made right after a key, before the events behind the key have
+// run (a call to the host's undo in the same turn), takes back the key's
+// step and leaves the edit before it.
+TEST_F(BindingTest, AnUndoRightAfterAKeyTakesBackTheKeysStep)
+{
+    auto* first = new BoundWidget(window.get(), "00kInputFader/kFader");
+    auto* second = new BoundWidget(window.get(), "01kInputFader/kFader");
+    ASSERT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
+    window->show();
+    first->steps = second->steps = true;
+    const auto value = [&](short channel) { return api->MAPI_getIndParam(kInputFader, 0, channel, false, nullptr); };
+    for (short channel : {0, 1})
+        api->MAPI_setIndParam(kInputFader, 0, channel, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+    api->MAPI_flushUndoBuffers();
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(second, &press);
+    QCoreApplication::sendEvent(second, &release);
+    pumpEvents();
+    QCoreApplication::sendEvent(first, &press);
+    QCoreApplication::sendEvent(first, &release);
+    ASSERT_EQ(value(0), 501);
+    ASSERT_EQ(value(1), 501);
+
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), kOk);
+    EXPECT_EQ(value(0), 500);
+    EXPECT_EQ(value(1), 501);
+    pumpEvents();
+    ASSERT_EQ(api->MAPI_performUndoRedo(true), kOk);
+    EXPECT_EQ(value(1), 500);
+    EXPECT_FALSE(api->MAPI_hasUndoData());
+}
+
 // Wheel steps and keys take an undo snapshot before they change a value: one
 // for a run of them on one value (each within a second of the one before,
 // with no other change of the undo history between), and none when they
