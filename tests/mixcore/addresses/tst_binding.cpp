@@ -540,28 +540,52 @@ TEST_F(BindingTest, PressesThroughTheInstalledFilterTakeUndoSnapshots)
     EXPECT_EQ(api->MAPI_getIndParam(kInputFader, 0, 1, false, nullptr), 601);
 }
 
+// Two faders that take wheel steps and keys, both at 500, with an empty
+// undo history.
+class StepUndoTest : public BindingTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(BindingTest::SetUp());
+        first = new BoundWidget(window.get(), "00kInputFader/kFader");
+        second = new BoundWidget(window.get(), "01kInputFader/kFader");
+        ASSERT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
+        window->show();
+        first->steps = second->steps = true;
+        for (short channel : {0, 1})
+            api->MAPI_setIndParam(kInputFader, 0, channel, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
+        api->MAPI_flushUndoBuffers();
+    }
+    int value(short channel) const { return api->MAPI_getIndParam(kInputFader, 0, channel, false, nullptr); }
+    static void wheel(QWidget* control)
+    {
+        QWheelEvent event(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(control, &event);
+        pumpEvents();
+    }
+    // A key pressed and released; with pump, the events queued behind it run.
+    static void key(QWidget* control, bool pump = true)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
+        QCoreApplication::sendEvent(control, &release);
+        if (pump)
+            pumpEvents();
+    }
+
+    BoundWidget* first = nullptr;
+    BoundWidget* second = nullptr;
+};
+
 // An undo made right after a key, before the events behind the key have
 // run (a call to the host's undo in the same turn), takes back the key's
 // step and leaves the edit before it.
-TEST_F(BindingTest, AnUndoRightAfterAKeyTakesBackTheKeysStep)
+TEST_F(StepUndoTest, AnUndoRightAfterAKeyTakesBackTheKeysStep)
 {
-    auto* first = new BoundWidget(window.get(), "00kInputFader/kFader");
-    auto* second = new BoundWidget(window.get(), "01kInputFader/kFader");
-    ASSERT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
-    window->show();
-    first->steps = second->steps = true;
-    const auto value = [&](short channel) { return api->MAPI_getIndParam(kInputFader, 0, channel, false, nullptr); };
-    for (short channel : {0, 1})
-        api->MAPI_setIndParam(kInputFader, 0, channel, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
-    api->MAPI_flushUndoBuffers();
-
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
-    QCoreApplication::sendEvent(second, &press);
-    QCoreApplication::sendEvent(second, &release);
-    pumpEvents();
-    QCoreApplication::sendEvent(first, &press);
-    QCoreApplication::sendEvent(first, &release);
+    key(second);
+    key(first, false);
     ASSERT_EQ(value(0), 501);
     ASSERT_EQ(value(1), 501);
 
@@ -578,30 +602,8 @@ TEST_F(BindingTest, AnUndoRightAfterAKeyTakesBackTheKeysStep)
 // for a run of them on one value (each within a second of the one before,
 // with no other change of the undo history between), and none when they
 // change nothing.
-TEST_F(BindingTest, WheelStepsAndKeysTakeOneSnapshotForARun)
+TEST_F(StepUndoTest, WheelStepsAndKeysTakeOneSnapshotForARun)
 {
-    auto* first = new BoundWidget(window.get(), "00kInputFader/kFader");
-    auto* second = new BoundWidget(window.get(), "01kInputFader/kFader");
-    ASSERT_EQ(api->MAPI_assignServer(window.get(), 0), kOk);
-    window->show();
-    first->steps = second->steps = true;
-    const auto value = [&](short channel) { return api->MAPI_getIndParam(kInputFader, 0, channel, false, nullptr); };
-    const auto wheel = [](QWidget* control) {
-        QWheelEvent event(QPointF(1, 1), QPointF(1, 1), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(control, &event);
-        pumpEvents();
-    };
-    const auto key = [](QWidget* control) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier);
-        QCoreApplication::sendEvent(control, &release);
-        pumpEvents();
-    };
-    api->MAPI_setIndParam(kInputFader, 0, 0, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
-    api->MAPI_setIndParam(kInputFader, 0, 1, 500, api->MAPI_dirtyAllFlags(nullptr), IMemAPI::ePostNone);
-
     // A run of three steps is one snapshot, and one undo takes it all back.
     for (int i = 0; i < 3; ++i)
         wheel(first);
