@@ -260,14 +260,7 @@ void HostClientServices::keepInside(QMdiSubWindow* frame)
     // Moved up and left as far as it reaches out; a frame larger than the
     // workspace keeps its title bar and left edge inside.
     const QRect room = frame->mdiArea()->viewport()->rect();
-    QRect placed = frame->geometry();
-    if (placed.right() > room.right())
-        placed.moveRight(room.right());
-    if (placed.bottom() > room.bottom())
-        placed.moveBottom(room.bottom());
-    placed.moveLeft(qMax(placed.left(), room.left()));
-    placed.moveTop(qMax(placed.top(), room.top()));
-    frame->move(placed.topLeft());
+    frame->move(NS_Utilities::keptInside(frame->geometry(), room).topLeft());
 }
 
 void HostClientServices::raise(QWidget* window)

@@ -121,18 +121,9 @@ void CPopupItem::adjustPositionToRect()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    QRect placed = frameGeometry();
-    if (area.contains(placed))
-        return;
-    if (placed.right() > area.right())
-        placed.moveRight(area.right());
-    if (placed.left() < area.left())
-        placed.moveLeft(area.left());
-    if (placed.bottom() > area.bottom())
-        placed.moveBottom(area.bottom());
-    if (placed.top() < area.top())
-        placed.moveTop(area.top());
-    move(placed.topLeft());
+    const QRect placed = frameGeometry();
+    if (!area.contains(placed))
+        move(NS_Utilities::keptInside(placed, area).topLeft());
 }
 
 // ---------------------------------------------------------------- choosing

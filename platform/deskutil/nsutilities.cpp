@@ -136,4 +136,18 @@ int wideStrLen(const char16_t* text)
     return n;
 }
 
+QRect keptInside(const QRect& placed, const QRect& area)
+{
+    QRect kept = placed;
+    if (kept.right() > area.right())
+        kept.moveRight(area.right());
+    if (kept.left() < area.left())
+        kept.moveLeft(area.left());
+    if (kept.bottom() > area.bottom())
+        kept.moveBottom(area.bottom());
+    if (kept.top() < area.top())
+        kept.moveTop(area.top());
+    return kept;
+}
+
 } // namespace NS_Utilities

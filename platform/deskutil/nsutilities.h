@@ -3,6 +3,7 @@
 // pop-up handling, result-code helpers and image helpers.
 
 #include <QPixmap>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -48,5 +49,9 @@ void drawPartialPixmap(QPainter& painter, const QPoint& cell, const QPixmap& str
 
 // The length in characters of a NUL-terminated 16-bit string; 0 for null.
 int wideStrLen(const char16_t* text);
+
+// The rectangle moved up and left, or down and right, as far as it reaches
+// out of the area; one larger than the area keeps its top left corner inside.
+QRect keptInside(const QRect& placed, const QRect& area);
 
 } // namespace NS_Utilities

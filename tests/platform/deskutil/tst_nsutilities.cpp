@@ -147,4 +147,27 @@ TEST(NSUtilities, WideStrLen)
     EXPECT_EQ(NS_Utilities::wideStrLen(u"MIDI 1"), 6);
 }
 
+// A rectangle is moved into the area as far as it reaches out; one larger
+// than the area keeps its top left corner inside.
+TEST(NSUtilities, KeptInside)
+{
+    const QRect area(0, 0, 800, 600);
+    const struct {
+        const char* what;
+        QRect placed;
+        QPoint topLeft;
+    } cases[] = {
+        {"inside", {100, 100, 200, 200}, {100, 100}},
+        {"past the bottom right", {700, 500, 300, 200}, {500, 400}},
+        {"past the top left", {-50, -20, 300, 200}, {0, 0}},
+        {"wider and taller than the area", {300, 300, 1000, 900}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect kept = NS_Utilities::keptInside(c.placed, area);
+        EXPECT_EQ(kept.topLeft(), c.topLeft);
+        EXPECT_EQ(kept.size(), c.placed.size());
+    }
+}
+
 } // namespace
