@@ -59,6 +59,7 @@ inline constexpr int kEffectRecFlag = 3;
 inline constexpr int kEffectVUAdjust = 45;
 inline constexpr int kPatchIn = 0;
 inline constexpr int kDIOMemSyncStart = 9;
+inline constexpr int kPair = 0; // of a pair element: whether the channel is paired
 
 // The channel count that the memory API reports for kSetupCueInput.
 inline constexpr int kSetupCueInputChannels = 64;

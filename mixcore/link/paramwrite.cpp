@@ -36,6 +36,15 @@ bool isNotifyOnly(int element, int parameter)
     return element == kBackupEffect && (parameter == kEffectPlayFlag || parameter == kEffectRecFlag);
 }
 
+// How many of channels a and b of a pair element have their pair switch on.
+int pairSwitchesOn(const CElement& pair, int a, int b)
+{
+    int on = 0;
+    for (int channel : {a, b})
+        on += pair.GetIndParamCore(static_cast<std::uint32_t>(channel), kPair, kPreviewStateAuto) != 0 ? 1 : 0;
+    return on;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -286,8 +295,14 @@ HResult CorvoIMemAPI::MAPI_pairCopy(short element, int a, int b, bool reset)
         CElement* e = paramElement(element);
         if (!e || a < 0 || b < 0)
             return kFailure;
+        // A pair made is an edit of the session, as a value written is.
+        // Copying the settings of a pair that stands already changes
+        // nothing; a reset sets them back whatever they were.
+        const bool made = reset || pairSwitchesOn(*e, a, b) < 2;
         result = e->PairCopy(static_cast<std::uint32_t>(element), static_cast<std::uint32_t>(a),
                              static_cast<std::uint32_t>(b), reset, MAPI_dirtyAllFlags(nullptr));
+        if (result == kOk && a != b && made)
+            markSessionModified();
         if (m_task)
             m_task->alert(true);
     }
@@ -302,8 +317,12 @@ HResult CorvoIMemAPI::MAPI_pairBreak(short element, int a, int b)
         CElement* e = paramElement(element);
         if (!e || a < 0 || b < 0)
             return kFailure;
+        // Breaking channels that are not paired changes nothing.
+        const bool stood = pairSwitchesOn(*e, a, b) > 0;
         result = e->PairBreak(static_cast<std::uint32_t>(element), static_cast<std::uint32_t>(a),
                               static_cast<std::uint32_t>(b), MAPI_dirtyAllFlags(nullptr));
+        if (result == kOk && a != b && stood)
+            markSessionModified();
         if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
             task->alert(true);
     }

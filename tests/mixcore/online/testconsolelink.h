@@ -3,10 +3,13 @@
 // the editor's input, and the link is fully online when this returns true.
 
 #include "tests/common/waituntil.h"
+#include "tests/parambind/fakehost.h"
 
 #include "guiserver/cmarshalldispatcher.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "testconsole/testconsole.h"
+
+#include <gtest/gtest.h>
 
 inline bool linkToTestConsole(CorvoIMemAPI* api, TestConsole& console, IPrefsQuery& prefs, IClientServices& services)
 {
@@ -20,6 +23,23 @@ inline bool linkToTestConsole(CorvoIMemAPI* api, TestConsole& console, IPrefsQue
     return TestWait::waitUntil([api] { return api->MAPI_online() == 3u; })
         && console.waitUntilDelivered(TestWait::kDeadlineMs);
 }
+
+// The memory API linked to the test console for each test.
+class TestConsoleLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(linkToTestConsole(api, console, prefs, services)); }
+    void TearDown() override
+    {
+        console.setSink(nullptr);
+        if (api)
+            EXPECT_EQ(api->Release(), 0);
+    }
+
+    CorvoIMemAPI* api = CorvoIMemAPI::Create();
+    TestConsole console;
+    MapPrefs prefs;
+    NullClientServices services;
+};
 
 // The editor's library data of a kind and index, read as current data
 // (memory API slot 29); empty when it cannot be read.

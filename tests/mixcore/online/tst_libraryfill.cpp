@@ -17,20 +17,7 @@ namespace {
 
 constexpr int kPluginKind = LibKindTable::kPluginKindNumber;
 
-class LibraryFillTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(linkToTestConsole(api, console, prefs, services)); }
-    void TearDown() override
-    {
-        console.setSink(nullptr);
-        if (api)
-            EXPECT_EQ(api->Release(), 0);
-    }
-    CorvoIMemAPI* api = CorvoIMemAPI::Create();
-    TestConsole console;
-    MapPrefs prefs;
-    NullClientServices services;
-};
+using LibraryFillTest = TestConsoleLinkTest;
 
 TEST_F(LibraryFillTest, BothSidesTakeTheSameValidEntriesAboveTheUserReadOnlyMaximumOfEveryLibrary)
 {
