@@ -120,7 +120,9 @@ void CorvoIMemAPIQObject::DSL_newSession()
     const QList<int> marked = markedLibFiles();
     if (canResetLibFile(parent)) {
         memApi->MAPI_setIgnoreIntermediateChanges(true);
-        DSL_discardCurrentDocument(parent, kSessionFile);
+        // The library files were asked about already: only the session's
+        // own question is left.
+        TDocuSaveLoad::DSL_discardCurrentDocument(parent, kSessionFile);
         if (!DSL_documentDirty())
             DSL_eraseCurrentDocument(1);
         else
@@ -130,13 +132,24 @@ void CorvoIMemAPIQObject::DSL_newSession()
     postInitialSync();
 }
 
+HResult CorvoIMemAPIQObject::DSL_discardCurrentDocument(QWidget* parent, int kind)
+{
+    const QList<int> marked = markedLibFiles();
+    if (!canResetLibFile(parent ? parent : workspaceParent()))
+        return kCancelled;
+    const HResult result = TDocuSaveLoad::DSL_discardCurrentDocument(parent, kind);
+    if (result != kOk)
+        restoreLibFileMarks(marked);
+    return result;
+}
+
 HResult CorvoIMemAPIQObject::DSL_load(QWidget* parent, int kind)
 {
     if (!api())
         return kCancelled;
+    // The library files are asked about with the session
+    // (DSL_discardCurrentDocument).
     const QList<int> marked = markedLibFiles();
-    if (!canResetLibFile(workspaceParent()))
-        return kCancelled;
     const HResult result = TDocuSaveLoad::DSL_load(parent, kind);
     if (result != kOk)
         restoreLibFileMarks(marked);
