@@ -112,7 +112,7 @@ public:
     const char* DSL_hostAppName() const override;
     // Asks whether library files may be dropped, offers to save a dirty
     // session and resets the memory to its defaults; then synchronises with
-    // the console.
+    // the console. Refused at either question, it changes nothing.
     void DSL_newSession() override;
     // Asks first whether library files with unsaved changes may be dropped
     // (a Yes drops their marks), then offers to save a dirty session. Every

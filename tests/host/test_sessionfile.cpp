@@ -6,7 +6,8 @@
 // unsaved changes (library edits in the editor or on the console among
 // them); a session with unsaved changes is not dropped by New, Open or
 // quitting without the user's consent, nor are library files with unsaved
-// changes (every way of quitting asks about them as New does).
+// changes (every way of quitting asks about them as New does); a New
+// refused at either question changes nothing.
 
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
@@ -416,6 +417,59 @@ TEST_F(SessionEndToEnd, QuittingAsksAboutTheUnsavedLibraryFilesAsNewDoes)
         ASSERT_EQ(dialogs.texts.size(), 2);
         EXPECT_EQ(dialogs.texts[0], question);
     }
+}
+
+// File > New refused changes nothing: answered No at the library files'
+// question, the session stays unmodified; cancelled at the session's own
+// question that follows a Yes, the session keeps its changes and the library
+// file its mark. Either way the console is sent nothing.
+TEST_F(SessionEndToEnd, ANewSessionRefusedChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveInputChannelFileUnsaved());
+    // The answers are clicked: a key would count as the user's activity,
+    // which asks the console for its warnings.
+    const auto newAnswered = [&](QList<QMessageBox::StandardButton> answers) {
+        QStringList asked;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || answers.isEmpty() || !box->button(answers.first()))
+                return;
+            asked << box->text();
+            box->button(answers.takeFirst())->click();
+        });
+        poll.start(10);
+        menu->newAction()->trigger();
+        return asked;
+    };
+    // Whatever the New left to run later has run, and the console's answers
+    // have reached the editor.
+    const auto settled = [&] {
+        QCoreApplication::sendPostedEvents();
+        const bool delivered = host.console->waitUntilDelivered(TestWait::kDeadlineMs);
+        QCoreApplication::sendPostedEvents();
+        menu->refresh();
+        return delivered;
+    };
+
+    host.console->clearReceived();
+    QStringList asked = newAnswered({QMessageBox::No});
+    EXPECT_EQ(asked, QStringList {inputChannelFileQuestion()}) << asked.join('|').toStdString();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(host.console->receivedCount(), 0);
+    EXPECT_FALSE(companion->DSL_documentDirty());
+    EXPECT_FALSE(window()->isWindowModified());
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+
+    companion->DSL_setDocumentDirty(true);
+    host.console->clearReceived();
+    asked = newAnswered({QMessageBox::Yes, QMessageBox::Cancel});
+    ASSERT_EQ(asked.size(), 2) << asked.join('|').toStdString();
+    EXPECT_EQ(asked[0], inputChannelFileQuestion());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(host.console->receivedCount(), 0);
+    EXPECT_TRUE(companion->DSL_documentDirty());
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
 }
 
 TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
