@@ -115,10 +115,13 @@ void HostSession::start()
     loadEditorPlugins();
     m_recall->setOnlineWord(m_memApi->onlineWord());
     MemApiHost* holder = m_memApi.get();
-    new SessionMenu(m_window.get(), [holder]() -> NS_Utilities::TDocuSaveLoad* {
-        IMemAPI* api = holder->memApi();
-        return api ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself()) : nullptr;
-    });
+    new SessionMenu(
+        m_window.get(),
+        [holder]() -> NS_Utilities::TDocuSaveLoad* {
+            IMemAPI* api = holder->memApi();
+            return api ? dynamic_cast<NS_Utilities::TDocuSaveLoad*>(api->MAPI_qself()) : nullptr;
+        },
+        [holder] { return holder->memApi(); });
     updateLinkState(m_memApi->onlineWord());
     updateEditMenu();
 

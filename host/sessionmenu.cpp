@@ -3,7 +3,7 @@
 #include "host/closequery.h"
 #include "host/mainwindow.h"
 
-#include "host/mainwindow.h"
+#include "parambind/imemapi.h"
 #include "platform/deskutil/tdocusaveload.h"
 
 #include <QAction>
@@ -12,10 +12,11 @@
 #include <QKeySequence>
 #include <QMenu>
 
-SessionMenu::SessionMenu(MainWindow* window, DocumentFunction document)
+SessionMenu::SessionMenu(MainWindow* window, DocumentFunction document, MemApiFunction memApi)
     : QObject(window)
     , m_window(window)
     , m_document(std::move(document))
+    , m_memApi(std::move(memApi))
 {
     QMenu* file = window->fileMenu();
     const QList<QAction*> existing = file->actions();
@@ -43,10 +44,7 @@ SessionMenu::SessionMenu(MainWindow* window, DocumentFunction document)
 
 bool SessionMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    // Quitting: the session first, then every editor window with unsaved
-    // work of its own.
-    if (watched == m_window && event->type() == QEvent::Close
-        && (!mayDiscard() || !NS_CloseQuery::allReadyForClose(m_window->workspace()))) {
+    if (watched == m_window && event->type() == QEvent::Close && !mayQuit()) {
         event->ignore();
         return true;
     }
@@ -92,6 +90,21 @@ bool SessionMenu::mayDiscard()
     const bool may = document->DSL_discardCurrentDocument(m_window, kSessionKind) == kOk;
     refresh();
     return may;
+}
+
+bool SessionMenu::mayQuit()
+{
+    if (!mayDiscard())
+        return false;
+    // The library files were asked about with the session: their pages ask
+    // nothing more, as when a new session closes them.
+    IMemAPI* memApi = m_memApi ? m_memApi() : nullptr;
+    if (memApi)
+        memApi->MAPI_setIgnoreIntermediateChanges(true);
+    const bool ready = !m_window || NS_CloseQuery::allReadyForClose(m_window->workspace());
+    if (memApi)
+        memApi->MAPI_setIgnoreIntermediateChanges(false);
+    return ready;
 }
 
 void SessionMenu::newSession()

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class IMemAPI;
 class MainWindow;
 class QAction;
 
@@ -23,6 +24,7 @@ class SessionMenu : public QObject {
     Q_OBJECT
 public:
     using DocumentFunction = std::function<NS_Utilities::TDocuSaveLoad*()>;
+    using MemApiFunction = std::function<IMemAPI*()>;
 
     // The session file's document kind.
     static constexpr int kSessionKind = 0;
@@ -32,9 +34,10 @@ public:
 
     // Adds the entries before the File menu's last entry (Quit) and watches
     // the window's closing; document gives the session document, null while
-    // there is none (the entries are then disabled). Owned by the window;
-    // delete it before the document goes.
-    SessionMenu(MainWindow* window, DocumentFunction document);
+    // there is none (the entries are then disabled), and memApi the memory
+    // API whose document it is (null or none: not told). Owned by the
+    // window; delete it before the document goes.
+    SessionMenu(MainWindow* window, DocumentFunction document, MemApiFunction memApi = {});
     ~SessionMenu() override;
 
     QAction* newAction() const { return m_new; }
@@ -45,14 +48,20 @@ public:
     // Brings the title and the entries up to date with the document.
     void refresh();
     // Offers to save a session with unsaved changes: true when it may be
-    // dropped (saved, discarded, or nothing to save).
+    // dropped (saved, discarded, or nothing to save). The document asks
+    // about its library files with unsaved changes first.
     bool mayDiscard();
+    // Whether the program may end: the session as mayDiscard asks, then
+    // every editor window with unsaved work of its own, as a new session
+    // closes them (a library page whose file was let go with the session is
+    // not asked again).
+    bool mayQuit();
 
     // The window title for a session name (empty: untitled).
     static QString title(const QString& documentName);
 
 protected:
-    // Closing the main window (quitting) asks first (mayDiscard).
+    // Closing the main window (quitting) asks first (mayQuit).
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,6 +74,7 @@ private:
 
     QPointer<MainWindow> m_window;
     DocumentFunction m_document;
+    MemApiFunction m_memApi;
     QAction* m_new = nullptr;
     QAction* m_open = nullptr;
     QAction* m_save = nullptr;

@@ -118,25 +118,40 @@ void CorvoIMemAPIQObject::DSL_newSession()
         return;
     QWidget* parent = workspaceParent();
     const QList<int> marked = markedLibFiles();
-    if (canResetLibFile(parent)) {
-        memApi->MAPI_setIgnoreIntermediateChanges(true);
-        DSL_discardCurrentDocument(parent, kSessionFile);
-        if (!DSL_documentDirty())
-            DSL_eraseCurrentDocument(1);
-        else
-            restoreLibFileMarks(marked);
-        memApi->MAPI_setIgnoreIntermediateChanges(false);
-    }
-    postInitialSync();
+    if (!canResetLibFile(parent))
+        return;
+    memApi->MAPI_setIgnoreIntermediateChanges(true);
+    // The library files were asked about already: only the session's own
+    // question is left.
+    TDocuSaveLoad::DSL_discardCurrentDocument(parent, kSessionFile);
+    const bool discarded = !DSL_documentDirty();
+    if (discarded)
+        DSL_eraseCurrentDocument(1);
+    else
+        restoreLibFileMarks(marked);
+    memApi->MAPI_setIgnoreIntermediateChanges(false);
+    if (discarded)
+        postInitialSync();
+}
+
+HResult CorvoIMemAPIQObject::DSL_discardCurrentDocument(QWidget* parent, int kind)
+{
+    const QList<int> marked = markedLibFiles();
+    if (!canResetLibFile(parent ? parent : workspaceParent()))
+        return kCancelled;
+    const HResult result = TDocuSaveLoad::DSL_discardCurrentDocument(parent, kind);
+    if (result != kOk)
+        restoreLibFileMarks(marked);
+    return result;
 }
 
 HResult CorvoIMemAPIQObject::DSL_load(QWidget* parent, int kind)
 {
     if (!api())
         return kCancelled;
+    // The library files are asked about with the session
+    // (DSL_discardCurrentDocument).
     const QList<int> marked = markedLibFiles();
-    if (!canResetLibFile(workspaceParent()))
-        return kCancelled;
     const HResult result = TDocuSaveLoad::DSL_load(parent, kind);
     if (result != kOk)
         restoreLibFileMarks(marked);

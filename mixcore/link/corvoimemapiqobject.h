@@ -112,8 +112,13 @@ public:
     const char* DSL_hostAppName() const override;
     // Asks whether library files may be dropped, offers to save a dirty
     // session and resets the memory to its defaults; then synchronises with
-    // the console.
+    // the console. Refused at either question, it changes nothing.
     void DSL_newSession() override;
+    // Asks first whether library files with unsaved changes may be dropped
+    // (a Yes drops their marks), then offers to save a dirty session. Every
+    // caller that is about to let the session go asks through it: Open and
+    // quitting alike. Refused, the marks stay.
+    HResult DSL_discardCurrentDocument(QWidget* parent, int kind) override;
     HResult DSL_load(QWidget* parent, int kind) override;
     HResult DSL_saveViaStream(QDataStream& stream, int kind) override;
     // A session is checked whole (version record, every length, the console

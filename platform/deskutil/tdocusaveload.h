@@ -62,8 +62,9 @@ public:
 
     // Lets the user save, give up or keep a dirty document. 0 when the
     // document may now be erased (DSL_documentDirty answers false), else the
-    // cancelled code or the failure of the save.
-    HResult DSL_discardCurrentDocument(QWidget* parent, int kind);
+    // cancelled code or the failure of the save. A document that holds more
+    // than its own file may ask about that too. DSL_load asks it first.
+    virtual HResult DSL_discardCurrentDocument(QWidget* parent, int kind);
 
     // True when the version record ("Version;3.00;...") carries a number of
     // the same major version that is not newer than the given one.

@@ -5,7 +5,9 @@
 // locked view on its channel); the title names the session and marks
 // unsaved changes (library edits in the editor or on the console among
 // them); a session with unsaved changes is not dropped by New, Open or
-// quitting without the user's consent.
+// quitting without the user's consent, nor are library files with unsaved
+// changes (every way of quitting asks about them as New does); a New
+// refused at either question changes nothing.
 
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
@@ -15,6 +17,7 @@
 #include "host/sessionmenu.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/corvoimemapiqobject.h"
+#include "parambind/imemapixtnd.h"
 #include <QPushButton>
 
 #include "tests/common/questionanswer.h"
@@ -24,6 +27,8 @@
 #include "testconsole/libraryfill.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -98,6 +103,26 @@ protected:
         menu->refresh();
         ASSERT_TRUE(companion->DSL_documentDirty());
     }
+    // The input channel library's file is left with unsaved changes (its
+    // page gone) in a session that holds none: the console's answers to the
+    // editor's start have arrived and been taken in first. Call through
+    // ASSERT_NO_FATAL_FAILURE.
+    void leaveInputChannelFileUnsaved()
+    {
+        xtnd = host.api->MAPI_xtndInterface(nullptr);
+        ASSERT_NE(xtnd, nullptr);
+        ASSERT_EQ(xtnd->MAPI_setLibFileDirty(kInputChannel, true), kOk);
+        ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+        QCoreApplication::sendPostedEvents();
+        companion->DSL_setDocumentDirty(false);
+        menu->refresh();
+    }
+    static QString inputChannelFileQuestion()
+    {
+        return QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input Channel)");
+    }
+    static constexpr int kInputChannel = 3;
+    IMemAPIxtnd* xtnd = nullptr;
 
     TestConsoleHost host;
     CorvoIMemAPIQObject* companion = nullptr;
@@ -336,6 +361,115 @@ TEST_F(SessionEndToEnd, QuittingAsksTheEditorWindowsThatHoldUnsavedWork)
     page->ready = true;
     EXPECT_TRUE(window()->close());
     EXPECT_EQ(page->asked, 2);
+}
+
+// A library file with unsaved changes whose page is gone makes every way of
+// quitting ask about it as File > New does: No keeps the program running and
+// the file marked, and so does Yes when the session's own question that
+// follows is cancelled; Yes and the session let go quit.
+TEST_F(SessionEndToEnd, QuittingAsksAboutTheUnsavedLibraryFilesAsNewDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveInputChannelFileUnsaved());
+    const QString question = inputChannelFileQuestion();
+    using Answers = QList<QMessageBox::StandardButton>;
+    QAction* quit = window()->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+
+    // Each way answers whether the main window went.
+    struct Way {
+        const char* what;
+        std::function<bool()> quit;
+    };
+    const Way ways[] = {
+        {"File > Quit", [&] { quit->trigger(); return !window()->isVisible(); }},
+        {"the window's close box", [&] { return window()->close(); }},
+        // The application's quit and the end of the desktop session close
+        // every window this way.
+        {"the application closing its windows", [&] {
+             QApplication::closeAllWindows();
+             return !window()->isVisible();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        window()->show(); // after a way that went through
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::No});
+        EXPECT_FALSE(way.quit());
+        EXPECT_EQ(dialogs.texts, QStringList {question}) << dialogs.texts.join('|').toStdString();
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+    {
+        SCOPED_TRACE("the library files let go, the session's question cancelled");
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes, QMessageBox::Cancel});
+        EXPECT_FALSE(window()->close());
+        ASSERT_EQ(dialogs.texts.size(), 2);
+        EXPECT_EQ(dialogs.texts[0], question);
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+    }
+    {
+        SCOPED_TRACE("both let go");
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes, QMessageBox::Discard});
+        EXPECT_TRUE(window()->close());
+        ASSERT_EQ(dialogs.texts.size(), 2);
+        EXPECT_EQ(dialogs.texts[0], question);
+    }
+}
+
+// File > New refused changes nothing: answered No at the library files'
+// question, the session stays unmodified; cancelled at the session's own
+// question that follows a Yes, the session keeps its changes and the library
+// file its mark. Either way the console is sent nothing.
+TEST_F(SessionEndToEnd, ANewSessionRefusedChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveInputChannelFileUnsaved());
+    // The answers are clicked: a key would count as the user's activity,
+    // which asks the console for its warnings.
+    const auto newAnswered = [&](QList<QMessageBox::StandardButton> answers) {
+        QStringList asked;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || answers.isEmpty() || !box->button(answers.first()))
+                return;
+            asked << box->text();
+            box->button(answers.takeFirst())->click();
+        });
+        poll.start(10);
+        menu->newAction()->trigger();
+        return asked;
+    };
+    // Whatever the New left to run later has run, and the console's answers
+    // have reached the editor.
+    const auto settled = [&] {
+        QCoreApplication::sendPostedEvents();
+        const bool delivered = host.console->waitUntilDelivered(TestWait::kDeadlineMs);
+        QCoreApplication::sendPostedEvents();
+        menu->refresh();
+        return delivered;
+    };
+
+    host.console->clearReceived();
+    QStringList asked = newAnswered({QMessageBox::No});
+    EXPECT_EQ(asked, QStringList {inputChannelFileQuestion()}) << asked.join('|').toStdString();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(host.console->receivedCount(), 0);
+    EXPECT_FALSE(companion->DSL_documentDirty());
+    EXPECT_FALSE(window()->isWindowModified());
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+
+    companion->DSL_setDocumentDirty(true);
+    host.console->clearReceived();
+    asked = newAnswered({QMessageBox::Yes, QMessageBox::Cancel});
+    ASSERT_EQ(asked.size(), 2) << asked.join('|').toStdString();
+    EXPECT_EQ(asked[0], inputChannelFileQuestion());
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(host.console->receivedCount(), 0);
+    EXPECT_TRUE(companion->DSL_documentDirty());
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
 }
 
 TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)

@@ -11,7 +11,8 @@
 // the page, and a scene file left unsaved makes File > New ask. Windows >
 // Library opens the scene memory and the time-code event list, which
 // follows the console's valid events and the event it plays. A library page
-// with an unsaved file makes File > Open and File > New ask about it once.
+// with an unsaved file makes File > Open, File > New and quitting ask about
+// it once.
 // The file bar of a library page and of the scene page paints the name of
 // the file saved and opened. The event list follows the console without
 // taking the keyboard from the page the user works in. The console-file
@@ -204,6 +205,40 @@ protected:
         ASSERT_FALSE(stores.first().pairs.empty());
         EXPECT_EQ(stores.first().pairs[0], entry);
         EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+    }
+
+    // Opens the input-EQ page, its file side holding an entry stored from
+    // the page (no confirmation asked), in a session without changes of its
+    // own. Call through ASSERT_NO_FATAL_FAILURE.
+    void openInputEQPageWithAnUnsavedFile(QWidget** opened)
+    {
+        host.stop();
+        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+        host.session()->mainWindow()->show();
+        IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+        ASSERT_NE(xtnd, nullptr);
+        QWidget* page = open(6);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        page->activateWindow();
+        auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
+        auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+        ASSERT_NE(fileList, nullptr);
+        ASSERT_NE(store, nullptr);
+        ASSERT_FALSE(fileList->rows().isEmpty());
+        CListWidgeItem* row = fileList->rows().first();
+        QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {}, fileList->visualItemRect(row).center());
+        ASSERT_TRUE(fileList->hasFocus() && row->isSelected());
+        QTest::mouseClick(store, Qt::LeftButton);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return xtnd->MAPI_libFileDirty(5, nullptr); }));
+        auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+        ASSERT_NE(session, nullptr);
+        session->DSL_setDocumentDirty(false);
+        *opened = page;
+    }
+    static QString inputEQFileQuestion()
+    {
+        return QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input EQ)");
     }
 
     TestConsoleHost host;
@@ -493,37 +528,16 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheInputEQPageWhoseStoredEntryReachesTheC
 // the file marked, and the new session then closes the page.
 TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesNewAndOpenAskOnce)
 {
-    host.stop();
-    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
-    host.session()->mainWindow()->show();
+    QWidget* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openInputEQPageWithAnUnsavedFile(&page));
     IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
-    ASSERT_NE(xtnd, nullptr);
-    QWidget* page = open(6);
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-    page->activateWindow();
-    auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
-    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
-    ASSERT_NE(fileList, nullptr);
-    ASSERT_NE(store, nullptr);
-    ASSERT_FALSE(fileList->rows().isEmpty());
-    CListWidgeItem* row = fileList->rows().first();
-    QTest::mouseClick(fileList->viewport(), Qt::LeftButton, {}, fileList->visualItemRect(row).center());
-    ASSERT_TRUE(fileList->hasFocus() && row->isSelected());
-    QTest::mouseClick(store, Qt::LeftButton);
-    ASSERT_TRUE(TestWait::waitUntil([&] { return xtnd->MAPI_libFileDirty(5, nullptr); }));
-    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
-    ASSERT_NE(session, nullptr);
-    session->DSL_setDocumentDirty(false);
-
     MainWindow* window = host.session()->mainWindow();
-    const QString question =
-        QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input EQ)");
+    const QString question = inputEQFileQuestion();
     using Answers = QList<QMessageBox::StandardButton>;
     {
         TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
         window->findChild<QAction*>(QStringLiteral("openSessionAction"))->trigger();
-        EXPECT_EQ(dialogs.texts, QStringList {question});
+        EXPECT_EQ(dialogs.texts, QStringList {question}) << dialogs.texts.join('|').toStdString();
         EXPECT_EQ(dialogs.fileDialogs, 1);
         EXPECT_TRUE(xtnd->MAPI_libFileDirty(5, nullptr));
         EXPECT_TRUE(pages(QStringLiteral("Library list window")).contains(page));
@@ -531,9 +545,34 @@ TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesNewAndOpenAskOnce)
     {
         TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
         window->findChild<QAction*>(QStringLiteral("newSessionAction"))->trigger();
-        EXPECT_EQ(dialogs.texts, QStringList {question});
+        EXPECT_EQ(dialogs.texts, QStringList {question}) << dialogs.texts.join('|').toStdString();
         EXPECT_EQ(dialogs.fileDialogs, 0);
         EXPECT_TRUE(TestWait::waitUntil([&] { return pages(QStringLiteral("Library list window")).isEmpty(); }));
+    }
+}
+
+// Quitting with that page open asks about its file once, as File > New
+// does: No keeps the program running with the page and the file marked;
+// Yes quits without the page's own question.
+TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesQuittingAskOnce)
+{
+    QWidget* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openInputEQPageWithAnUnsavedFile(&page));
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    MainWindow* window = host.session()->mainWindow();
+    using Answers = QList<QMessageBox::StandardButton>;
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::No});
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(dialogs.texts, QStringList {inputEQFileQuestion()}) << dialogs.texts.join('|').toStdString();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(pages(QStringLiteral("Library list window")).contains(page));
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(5, nullptr));
+    }
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(dialogs.texts, QStringList {inputEQFileQuestion()}) << dialogs.texts.join('|').toStdString();
     }
 }
 

@@ -8,7 +8,8 @@
 // picture beside the test build (at scale 1 and, in a second run, at 2).
 // Both windows of the Library menu, opened from it online, write nothing
 // while looked at, and their clicks, typed titles and drags reach the
-// console and undo.
+// console and undo. A library file left unsaved when the window was closed
+// makes quitting ask about it.
 
 #include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
@@ -32,6 +33,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -103,8 +105,56 @@ protected:
     {
         return TestWait::waitUntil([&] { return tabOf(libraryWindow()) == tab && pageOf(libraryWindow(), tab); });
     }
+    // Types the title over the row's title, in the name editor that a
+    // double click on its title cell opens; false when none opened.
+    static bool typeTitle(CListWidge* list, CListWidgeItem* row, const QString& title)
+    {
+        const QPoint titleCell(list->columnViewportPosition(1) + 20, list->visualItemRect(row).center().y());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, titleCell);
+        CNameEditor* editor = list->nameEditor();
+        if (!editor || !editor->isVisible())
+            return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, title);
+        QTest::keyClick(editor, Qt::Key_Return);
+        return true;
+    }
+    // The host started again with stores that ask no confirmation; the
+    // windows' own questions are answered Yes and kept in warned. Call
+    // through ASSERT_NO_FATAL_FAILURE.
+    void restartWithUnconfirmedStores()
+    {
+        host.stop();
+        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+        main()->resize(1500, 950);
+        main()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main()));
+        NS_Utilities::setQuestionFunction([this](QWidget*, const QString&, const QString& text) {
+            warned << text;
+            return true;
+        });
+    }
+    // Clicks the first row of the file list of the Library window's tab and
+    // then Store: the row holds an entry, and the library file of the kind
+    // is marked unsaved. Call through ASSERT_NO_FATAL_FAILURE.
+    void storeIntoTheFirstFileRow(int tab, int kind, CListWidgeItem** stored)
+    {
+        QWidget* page = pageOf(libraryWindow(), tab);
+        ASSERT_NE(page, nullptr);
+        auto* list = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
+        ASSERT_TRUE(list && !list->rows().isEmpty());
+        CListWidgeItem* row = list->rows().first();
+        libraryWindow()->activateWindow();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        ASSERT_TRUE(list->hasFocus() && row->isSelected());
+        QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("onoffStore")), Qt::LeftButton);
+        IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return row->isValid() && xtnd->MAPI_libFileDirty(kind, nullptr); }));
+        *stored = row;
+    }
 
     TestConsoleHost host;
+    QStringList warned;
 };
 
 } // namespace
@@ -277,20 +327,11 @@ TEST_F(LibraryManagerEndToEnd, ANewSessionAsksOnceAndClosesTheWindowUnasked)
 // at its file dialog leaves the file unsaved, and File > New asks about it.
 TEST_F(LibraryManagerEndToEnd, TheWindowOpenedAgainKeepsItsUnsavedLibraryFile)
 {
-    host.stop();
-    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
-    main()->resize(1500, 950);
-    main()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main()));
+    ASSERT_NO_FATAL_FAILURE(restartWithUnconfirmedStores());
     constexpr int kGate = 7;
     constexpr int kGateTab = 2;
     IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
     ASSERT_NE(xtnd, nullptr);
-    QStringList warned;
-    NS_Utilities::setQuestionFunction([&](QWidget*, const QString&, const QString& text) {
-        warned << text;
-        return true;
-    });
     const auto openGate = [&] {
         PluginTest::menuEntry(libraryMenu(), {QStringLiteral("Gate Library")})->trigger();
         return waitForTab(kGateTab) && QTest::qWaitForWindowExposed(libraryWindow());
@@ -301,14 +342,8 @@ TEST_F(LibraryManagerEndToEnd, TheWindowOpenedAgainKeepsItsUnsavedLibraryFile)
     const auto fileList = [&] { return pageOf(libraryWindow(), kGateTab)->findChild<CListWidge*>(QStringLiteral("cListFile")); };
 
     ASSERT_TRUE(openGate());
-    CListWidge* list = fileList();
-    ASSERT_TRUE(list && !list->rows().isEmpty());
-    CListWidgeItem* row = list->rows().first();
-    libraryWindow()->activateWindow();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
-    ASSERT_TRUE(list->hasFocus() && row->isSelected());
-    QTest::mouseClick(button("onoffStore"), Qt::LeftButton);
-    ASSERT_TRUE(TestWait::waitUntil([&] { return row->isValid() && xtnd->MAPI_libFileDirty(kGate, nullptr); }));
+    CListWidgeItem* row = nullptr;
+    ASSERT_NO_FATAL_FAILURE(storeIntoTheFirstFileRow(kGateTab, kGate, &row));
 
     QPointer<QWidget> window = libraryWindow();
     EXPECT_TRUE(window->parentWidget()->close());
@@ -316,7 +351,7 @@ TEST_F(LibraryManagerEndToEnd, TheWindowOpenedAgainKeepsItsUnsavedLibraryFile)
     EXPECT_EQ(warned, QStringList {QStringLiteral("Library is not saved yet !\n\n(Gate)")});
 
     ASSERT_TRUE(openGate());
-    list = fileList();
+    CListWidge* list = fileList();
     ASSERT_TRUE(list && !list->rows().isEmpty());
     row = list->rows().first();
     EXPECT_TRUE(row->isValid()) << "the stored entry is shown again";
@@ -351,6 +386,57 @@ TEST_F(LibraryManagerEndToEnd, TheWindowOpenedAgainKeepsItsUnsavedLibraryFile)
     }
     EXPECT_TRUE(TestWait::waitUntil([&] { return libraryWindow() == nullptr; }));
     EXPECT_TRUE(warned.isEmpty()) << warned.join(',').toStdString();
+}
+
+// An entry of the INPUT CH page's library file is stored and given a title
+// of the user's; the Library window is closed, its warning answered OK.
+// Quitting then asks about the file as File > New does: No keeps the
+// program running and the file unsaved, Yes quits.
+TEST_F(LibraryManagerEndToEnd, QuittingAsksAboutTheLibraryFileOfTheClosedWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWithUnconfirmedStores());
+    constexpr int kInputChannel = 3;
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    PluginTest::menuEntry(libraryMenu(), {QStringLiteral("Input CH Library")})->trigger();
+    ASSERT_TRUE(waitForTab(0) && QTest::qWaitForWindowExposed(libraryWindow()));
+    CListWidgeItem* row = nullptr;
+    ASSERT_NO_FATAL_FAILURE(storeIntoTheFirstFileRow(0, kInputChannel, &row));
+    auto* list = pageOf(libraryWindow(), 0)->findChild<CListWidge*>(QStringLiteral("cListFile"));
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    ASSERT_TRUE(typeTitle(list, row, QStringLiteral("Renamed")));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return row->getText(1, 0).trimmed() == QStringLiteral("Renamed"); }));
+    ASSERT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+
+    QPointer<QWidget> window = libraryWindow();
+    EXPECT_TRUE(window->parentWidget()->close());
+    ASSERT_TRUE(TestWait::waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(warned, QStringList {QStringLiteral("Library is not saved yet !\n\n(Input Channel)")});
+
+    // The session itself holds no changes once the console's answers are in.
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    QCoreApplication::sendPostedEvents();
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    session->DSL_setDocumentDirty(false);
+    QAction* quit = main()->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    const QString question =
+        QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input Channel)");
+    using Answers = QList<QMessageBox::StandardButton>;
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::No});
+        quit->trigger();
+        EXPECT_EQ(dialogs.texts, QStringList {question}) << dialogs.texts.join('|').toStdString();
+        EXPECT_TRUE(main()->isVisible());
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+    }
+    {
+        TestDialogs::QuestionsInTurn dialogs(Answers {QMessageBox::Yes});
+        quit->trigger();
+        EXPECT_EQ(dialogs.texts, QStringList {question}) << dialogs.texts.join('|').toStdString();
+        EXPECT_FALSE(main()->isVisible());
+    }
 }
 
 // Online: input channel 5 stored into entry 12 on the console shows in the
@@ -536,14 +622,7 @@ TEST_F(LibraryManagerEndToEnd, EditsInTheLibraryMenusWindowsReachTheConsoleAndUn
         click(store);
         ASSERT_TRUE(TestWait::waitUntil([&] { return hasData(c.number) != 0; }));
         const QString stored = title(c.number);
-        CListWidgeItem* row = list->rowOfNumber(c.number);
-        const QPoint titleCell(list->columnViewportPosition(1) + 20, list->visualItemRect(row).center().y());
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, titleCell);
-        CNameEditor* editor = list->nameEditor();
-        ASSERT_TRUE(editor && editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("Typed"));
-        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(typeTitle(list, list->rowOfNumber(c.number), QStringLiteral("Typed")));
         EXPECT_TRUE(TestWait::waitUntil([&] { return title(c.number).startsWith(QStringLiteral("Typed ")); }));
         ASSERT_TRUE(list->hasFocus());
         click(undo);
