@@ -46,16 +46,14 @@ struct FileView {
     bool container() const { return (flags & 0x80) != 0; }
 };
 
-// Reads and checks the file at the offset: its header, body, title and the
-// header of its entry table, the table lying wholly inside the image, and a
-// container flag that matches the category.
-bool readFile(const unsigned char* image, unsigned long length, unsigned long offset, FileView& f)
+// Reads and checks a file's header and body (the first 16 bytes at h):
+// a type 1 header of an untitled or titled body, a version the format
+// knows, flags that fit the body and a container flag that matches the
+// category. The body's length goes to bodyLength.
+bool readHeader(const unsigned char* h, FileView& f, std::uint32_t* bodyLength)
 {
-    if (!image || offset > length || length - offset < 16)
-        return false;
-    const unsigned char* h = image + offset;
-    const std::uint32_t bodyLength = smtbytes::get32(h + 4);
-    if (h[0] != smtbytes::kFileHeader || (bodyLength != 8 && bodyLength != 40))
+    *bodyLength = smtbytes::get32(h + 4);
+    if (h[0] != smtbytes::kFileHeader || (*bodyLength != 8 && *bodyLength != 40))
         return false;
     f.version = smtbytes::get16(h + 8);
     f.category = h[10];
@@ -64,15 +62,20 @@ bool readFile(const unsigned char* image, unsigned long length, unsigned long of
     f.number = smtbytes::get16(h + 14);
     if (f.version > 0x0200)
         return false;
-    if (bodyLength == 8) {
-        if (f.flags != 0x00 && f.flags != 0x80)
-            return false;
-        f.title = 0;
-    } else {
-        if (f.flags != 0x40 && f.flags != 0xC0)
-            return false;
-        f.title = offset + 16;
-    }
+    const bool titled = *bodyLength == 40;
+    if (f.flags != (titled ? 0x40 : 0x00) && f.flags != (titled ? 0xC0 : 0x80))
+        return false;
+    return f.container() == SmtCategory::isContainer(f.category);
+}
+
+// Reads and checks the file at the offset: its header, body, title and the
+// header of its entry table, the table lying wholly inside the image.
+bool readFile(const unsigned char* image, unsigned long length, unsigned long offset, FileView& f)
+{
+    std::uint32_t bodyLength = 0;
+    if (!image || offset > length || length - offset < 16 || !readHeader(image + offset, f, &bodyLength))
+        return false;
+    f.title = bodyLength == 40 ? offset + 16 : 0;
 
     const unsigned long tableHeader = offset + 8 + bodyLength;
     if (tableHeader > length || length - tableHeader < 8 || image[tableHeader] != smtbytes::kEntryTable)
@@ -82,7 +85,7 @@ bool readFile(const unsigned char* image, unsigned long length, unsigned long of
     if (tableLength % 8 != 0 || tableLength > length - f.table)
         return false;
     f.tableEnd = f.table + tableLength;
-    return f.container() == SmtCategory::isContainer(f.category);
+    return true;
 }
 
 // The data record at the offset: its data and its length without the pad
@@ -330,6 +333,19 @@ unsigned long SmtHeadLength(const void* start, unsigned long length)
     if (tableLength % 8 != 0 || tableLength / 8 > kSmtMaxEntries)
         return 0;
     return tableHeader + 8 + tableLength;
+}
+
+bool SmtHeadRoot(const void* start, unsigned long length, unsigned char* category, bool* container)
+{
+    FileView root;
+    std::uint32_t bodyLength = 0;
+    if (!start || length < 16 || !readHeader(static_cast<const unsigned char*>(start), root, &bodyLength))
+        return false;
+    if (category)
+        *category = root.category;
+    if (container)
+        *container = root.container();
+    return true;
 }
 
 bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories)

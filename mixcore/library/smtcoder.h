@@ -127,6 +127,10 @@ private:
 // container; false when the head is not a console file's.
 inline constexpr unsigned long kSmtHeadProbe = 56;
 unsigned long SmtHeadLength(const void* start, unsigned long length);
+// The root's header alone, the image's first 16 bytes: true, with the
+// root's category and whether it is a container, when they are a console
+// file's; so a file cut inside its head is still told from another file.
+bool SmtHeadRoot(const void* start, unsigned long length, unsigned char* category, bool* container);
 bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories);
 
 // Checks the structure of a whole image: the root and every sub-file

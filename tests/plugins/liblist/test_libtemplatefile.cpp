@@ -368,6 +368,50 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
     }
 }
 
+// Files the page saved, then damaged as a cut can damage them: a file cut
+// inside its head. Each is refused with a message saying so, and the rows
+// stay as they were.
+TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString message; // the message box's text begins with it
+    };
+    const auto refuses = [this](const std::vector<Case>& cases) {
+        const QList<QByteArray> before = snapshot();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            boxes.clear();
+            ASSERT_TRUE(write(path("damaged.RQ8"), c.bytes));
+            EXPECT_FALSE(loadFrom(path("damaged.RQ8")));
+            EXPECT_TRUE(snapshot() == before);
+            EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+            EXPECT_TRUE(boxes.value(0).startsWith(c.message)) << boxes.value(0).toStdString();
+        }
+    };
+
+    // A gate file of six entries, each of its own title, the last row's
+    // among them; then the rows changed.
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const int last = rows().last()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    for (const int n : {first, first + 1, first + 2, first + 5, first + 9, last}) {
+        row(n)->setBuffer(preset);
+        row(n)->setVal(1, QStringLiteral("Gate %1").arg(n));
+    }
+    ASSERT_TRUE(saveAs(path("gate.RQ8")));
+    const QByteArray gate = contents(path("gate.RQ8"));
+    row(first)->setBufferAll(QByteArray());
+    row(first + 3)->setBuffer(preset);
+    const QString cut = QStringLiteral("Error/The console file is damaged or cut short.");
+    refuses({
+        {"cut before its entry table", gate.left(48), cut},
+        {"cut inside its entry table", gate.left(600), cut},
+    });
+}
+
 TEST_F(LibFile, AFileOfAnotherKindIsToldSoHoweverLargeItIs)
 {
     // A scene page's file of ten scenes.
