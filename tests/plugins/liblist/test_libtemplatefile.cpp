@@ -4,6 +4,7 @@
 // nothing changed), the name shown and kept in the memory API, the folder of
 // library files and closing the file.
 
+#include "tests/mixcore/consolefile/imagebytes.h"
 #include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/liblisttestsupport.h"
 #include "tests/plugins/liblist/recordchecksum.h"
@@ -368,11 +369,13 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
     }
 }
 
-// Files the page saved, then damaged as a cut can damage them: a file cut
-// inside its head. Each is refused with a message saying so, and the rows
-// stay as they were.
+// Files the page saved, then damaged as a changed byte or a cut can damage
+// them: a card slot's record moved to an entry the file leaves empty, a
+// file cut inside its head. Each is refused with a message saying so, and
+// the rows stay as they were.
 TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
 {
+    using namespace ImageBytes;
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -409,6 +412,28 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
     refuses({
         {"cut before its entry table", gate.left(48), cut},
         {"cut inside its entry table", gate.left(600), cut},
+    });
+
+    // A scene file of three scenes, the second with card data in slot 1;
+    // then the rows changed.
+    open(kScene);
+    const QByteArray scene = consoleData(kScene, 0);
+    for (const int n : {1, 7, 500}) {
+        row(n)->setBuffer(scene);
+        row(n)->setVal(1, QStringLiteral("Scene %1").arg(n));
+    }
+    row(7)->setBufferPlugin(0, QByteArray(1272, '\x05'));
+    ASSERT_TRUE(saveAs(path("scenes.RQ8")));
+    const QByteArray scenes = contents(path("scenes.RQ8"));
+    row(1)->setBufferAll(QByteArray());
+    row(2)->setBuffer(scene);
+    const qsizetype cardRecords = subFile(scenes, 0xF1);
+    ASSERT_GT(cardRecords, 0);
+    QByteArray cardOfAnEmptyRow = scenes;
+    put16(cardOfAnEmptyRow, entry(scenes, cardRecords, 0), 3);
+    refuses({
+        {"a card slot's record for an empty entry", cardOfAnEmptyRow,
+         QStringLiteral("Error/Entry 3 of the file has card data but no scene.")},
     });
 }
 
