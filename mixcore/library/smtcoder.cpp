@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -301,18 +302,71 @@ const unsigned char* CSmtDataDecoder::NextLeafRecord(unsigned short* category, s
 
 namespace {
 
-bool checkRecords(const unsigned char* image, unsigned long length, const FileView& f, std::string* error)
+bool damaged(std::string* error, const std::string& what)
+{
+    if (error)
+        *error = "The console file is damaged: " + what;
+    return false;
+}
+
+// What the whole-image check gathers of an image: the bytes each file's
+// head and each record take, and the category and index of each record.
+// The encoder writes every file and record once, one after the other, so
+// in a sound image every byte belongs to one of them, and no two records
+// stand under one category and index.
+struct ImageParts {
+    std::vector<std::pair<unsigned long, unsigned long>> spans; // from, to (not included)
+    std::vector<std::uint32_t> keys;                             // category << 16 | index
+
+    static std::uint32_t key(unsigned category, std::uint16_t index) { return (category << 16) | index; }
+};
+
+// A file's head: the entry count of its body must be that of its table.
+bool checkHead(const FileView& f, unsigned long offset, ImageParts& parts, std::string* error)
+{
+    const unsigned long entries = (f.tableEnd - f.table) / 8;
+    if (f.count != entries)
+        return damaged(error, "the part at byte " + std::to_string(offset) + " counts " + std::to_string(f.count)
+                                  + " entries, its table holds " + std::to_string(entries) + ".");
+    parts.spans.emplace_back(offset, f.tableEnd);
+    return true;
+}
+
+bool checkRecords(const unsigned char* image, unsigned long length, const FileView& f, ImageParts& parts,
+                  std::string* error)
 {
     for (unsigned long e = f.table; e < f.tableEnd; e += 8) {
         const unsigned long offset = smtbytes::get32(image + e + 4);
         unsigned long size = 0;
-        if (!readRecord(image, length, offset, &size)) {
-            if (error)
-                *error = "The console file is damaged: the record at byte " + std::to_string(offset)
-                         + " is broken or runs past the end of the file.";
-            return false;
-        }
+        if (!readRecord(image, length, offset, &size))
+            return damaged(error, "the record at byte " + std::to_string(offset)
+                                      + " is broken or runs past the end of the file.");
+        parts.spans.emplace_back(offset, offset + 8 + smtbytes::get32(image + offset + 4));
+        parts.keys.push_back(ImageParts::key(f.category, smtbytes::get16(image + e)));
     }
+    return true;
+}
+
+// Every byte taken once, no record named twice.
+bool checkParts(ImageParts& parts, unsigned long length, std::string* error)
+{
+    std::sort(parts.spans.begin(), parts.spans.end());
+    unsigned long taken = 0; // the bytes before this are taken
+    for (const auto& [from, to] : parts.spans) {
+        if (from < taken)
+            return damaged(error, "the part at byte " + std::to_string(from) + " lies over another one.");
+        if (from > taken)
+            return damaged(error, "the bytes from byte " + std::to_string(taken) + " to byte " + std::to_string(from)
+                                      + " belong to no part of it.");
+        taken = to;
+    }
+    if (taken != length)
+        return damaged(error, "the bytes from byte " + std::to_string(taken) + " to its end belong to no part of it.");
+    std::sort(parts.keys.begin(), parts.keys.end());
+    const auto twice = std::adjacent_find(parts.keys.begin(), parts.keys.end());
+    if (twice != parts.keys.end())
+        return damaged(error, "it holds entry " + std::to_string(static_cast<std::int16_t>(*twice & 0xFFFF))
+                                  + " of category " + std::to_string(*twice >> 16) + " twice.");
     return true;
 }
 
@@ -378,21 +432,23 @@ bool SmtCheckImage(const void* data, unsigned long length, std::string* error)
             *error = "The file is not a console file, or its header is damaged.";
         return false;
     }
+    ImageParts parts;
+    if (!checkHead(root, 0, parts, error))
+        return false;
     if (!root.container())
-        return checkRecords(image, length, root, error);
+        return checkRecords(image, length, root, parts, error) && checkParts(parts, length, error);
 
     for (unsigned long e = root.table; e < root.tableEnd; e += 8) {
         const unsigned long offset = smtbytes::get32(image + e + 4);
         FileView sub;
         if (SmtCategory::isContainer(entryCategory(image + e)) || !readFile(image, length, offset, sub)
-            || sub.container()) {
-            if (error)
-                *error = "The console file is damaged: the part at byte " + std::to_string(offset)
-                         + " is not readable.";
-            return false;
-        }
-        if (!checkRecords(image, length, sub, error))
+            || sub.container())
+            return damaged(error, "the part at byte " + std::to_string(offset) + " is not readable.");
+        if (sub.category != entryCategory(image + e))
+            return damaged(error, "the part at byte " + std::to_string(offset)
+                                      + " is not of the category its entry names.");
+        if (!checkHead(sub, offset, parts, error) || !checkRecords(image, length, sub, parts, error))
             return false;
     }
-    return true;
+    return checkParts(parts, length, error);
 }

@@ -134,7 +134,10 @@ bool SmtHeadRoot(const void* start, unsigned long length, unsigned char* categor
 bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories);
 
 // Checks the structure of a whole image: the root and every sub-file
-// readable, every entry inside the image, every container entry naming a
-// leaf sub-file and every leaf entry a data record that lies wholly inside
-// the image. Returns true, or false with a message for the user.
+// readable, each with as many entries as its body counts, every entry
+// inside the image, every container entry naming a leaf sub-file of its
+// category and every leaf entry a data record that lies wholly inside the
+// image; every byte of the image in one file's head or one record, and no
+// two records under one category and index. Returns true, or false with a
+// message for the user.
 bool SmtCheckImage(const void* image, unsigned long length, std::string* error);

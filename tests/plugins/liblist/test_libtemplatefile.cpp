@@ -353,7 +353,7 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         {"a damaged record before a good one",
          makeImage(0x32, {{0x32, short(first), damaged}, {0x32, short(first + 1), preset}}), "Error/Entry"},
         {"an entry named twice", makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first), QByteArray()}}),
-         "Error/Entry"},
+         "Error/The console file is damaged"},
     };
     const QList<QByteArray> before = snapshot();
     for (const auto& c : cases) {
@@ -370,9 +370,11 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
 }
 
 // Files the page saved, then damaged as a changed byte or a cut can damage
-// them: a card slot's record moved to an entry the file leaves empty, a
-// file cut inside its head. Each is refused with a message saying so, and
-// the rows stay as they were.
+// them: an entry naming the record of another entry, an entry table one
+// entry short of the count its file gives, a record made empty with its
+// data left in the file, a card slot's record moved to an entry the file
+// leaves empty, a file cut inside its head. Each is refused with a message
+// saying so, and the rows stay as they were.
 TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
 {
     using namespace ImageBytes;
@@ -381,6 +383,7 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
         QByteArray bytes;
         QString message; // the message box's text begins with it
     };
+    const QString damaged = QStringLiteral("Error/The console file is damaged: ");
     const auto refuses = [this](const std::vector<Case>& cases) {
         const QList<QByteArray> before = snapshot();
         for (const Case& c : cases) {
@@ -408,8 +411,21 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
     const QByteArray gate = contents(path("gate.RQ8"));
     row(first)->setBufferAll(QByteArray());
     row(first + 3)->setBuffer(preset);
+    // Entry i of the file is the row first + i.
+    QByteArray sharedRecord = gate;
+    nameTheTargetOf(sharedRecord, 0, 1, 0);
+    QByteArray emptyRowFilled = gate;
+    nameTheTargetOf(emptyRowFilled, 0, 3, 2);
+    QByteArray shortTable = gate;
+    shortenTable(shortTable, 0);
+    QByteArray emptiedRecord = gate;
+    put32(emptiedRecord, target(gate, 0, 0) + 4, 0);
     const QString cut = QStringLiteral("Error/The console file is damaged or cut short.");
     refuses({
+        {"an entry naming the record of the entry before it", sharedRecord, damaged},
+        {"an empty entry naming the record of another", emptyRowFilled, damaged},
+        {"the entry table one entry short", shortTable, damaged},
+        {"a record's length made 0, its data left behind", emptiedRecord, damaged},
         {"cut before its entry table", gate.left(48), cut},
         {"cut inside its entry table", gate.left(600), cut},
     });
@@ -427,11 +443,20 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
     const QByteArray scenes = contents(path("scenes.RQ8"));
     row(1)->setBufferAll(QByteArray());
     row(2)->setBuffer(scene);
+    const qsizetype sceneRecords = subFile(scenes, 0x10);
     const qsizetype cardRecords = subFile(scenes, 0xF1);
+    ASSERT_GT(sceneRecords, 0);
     ASSERT_GT(cardRecords, 0);
+    // Entry i of the scene records is the row i + 1.
+    QByteArray sharedScene = scenes;
+    nameTheTargetOf(sharedScene, sceneRecords, 6, 0);
+    QByteArray shortScenes = scenes;
+    shortenTable(shortScenes, sceneRecords);
     QByteArray cardOfAnEmptyRow = scenes;
     put16(cardOfAnEmptyRow, entry(scenes, cardRecords, 0), 3);
     refuses({
+        {"an entry naming the scene of another", sharedScene, damaged},
+        {"the scenes' entry table one entry short", shortScenes, damaged},
         {"a card slot's record for an empty entry", cardOfAnEmptyRow,
          QStringLiteral("Error/Entry 3 of the file has card data but no scene.")},
     });
