@@ -25,8 +25,10 @@ struct ConsoleFileKind {
 // saying why: a device that cannot be read, an empty one, one of another
 // kind (the kind's message: no console file at all, or one whose head names
 // a category the kind does not take; told from the file's head alone, so
-// whatever the file's size), one larger than the largest size given (or
-// than any console file can be) and a broken image. A whole image read
-// leaves the device's position at its end.
+// whatever the file's size), a console file that ends inside its head (a
+// leaf of a category the kind does not take is of another kind even so),
+// one larger than the largest size given (or than any console file can be)
+// and a broken image. A whole image read leaves the device's position at
+// its end.
 bool readConsoleImage(QIODevice& device, const ConsoleFileKind& kind, qint64 largest, QByteArray* image,
                       QString* error);

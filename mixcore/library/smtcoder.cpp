@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -46,16 +47,14 @@ struct FileView {
     bool container() const { return (flags & 0x80) != 0; }
 };
 
-// Reads and checks the file at the offset: its header, body, title and the
-// header of its entry table, the table lying wholly inside the image, and a
-// container flag that matches the category.
-bool readFile(const unsigned char* image, unsigned long length, unsigned long offset, FileView& f)
+// Reads and checks a file's header and body (the first 16 bytes at h):
+// a type 1 header of an untitled or titled body, a version the format
+// knows, flags that fit the body and a container flag that matches the
+// category. The body's length goes to bodyLength.
+bool readHeader(const unsigned char* h, FileView& f, std::uint32_t* bodyLength)
 {
-    if (!image || offset > length || length - offset < 16)
-        return false;
-    const unsigned char* h = image + offset;
-    const std::uint32_t bodyLength = smtbytes::get32(h + 4);
-    if (h[0] != smtbytes::kFileHeader || (bodyLength != 8 && bodyLength != 40))
+    *bodyLength = smtbytes::get32(h + 4);
+    if (h[0] != smtbytes::kFileHeader || (*bodyLength != 8 && *bodyLength != 40))
         return false;
     f.version = smtbytes::get16(h + 8);
     f.category = h[10];
@@ -64,15 +63,20 @@ bool readFile(const unsigned char* image, unsigned long length, unsigned long of
     f.number = smtbytes::get16(h + 14);
     if (f.version > 0x0200)
         return false;
-    if (bodyLength == 8) {
-        if (f.flags != 0x00 && f.flags != 0x80)
-            return false;
-        f.title = 0;
-    } else {
-        if (f.flags != 0x40 && f.flags != 0xC0)
-            return false;
-        f.title = offset + 16;
-    }
+    const bool titled = *bodyLength == 40;
+    if (f.flags != (titled ? 0x40 : 0x00) && f.flags != (titled ? 0xC0 : 0x80))
+        return false;
+    return f.container() == SmtCategory::isContainer(f.category);
+}
+
+// Reads and checks the file at the offset: its header, body, title and the
+// header of its entry table, the table lying wholly inside the image.
+bool readFile(const unsigned char* image, unsigned long length, unsigned long offset, FileView& f)
+{
+    std::uint32_t bodyLength = 0;
+    if (!image || offset > length || length - offset < 16 || !readHeader(image + offset, f, &bodyLength))
+        return false;
+    f.title = bodyLength == 40 ? offset + 16 : 0;
 
     const unsigned long tableHeader = offset + 8 + bodyLength;
     if (tableHeader > length || length - tableHeader < 8 || image[tableHeader] != smtbytes::kEntryTable)
@@ -82,7 +86,7 @@ bool readFile(const unsigned char* image, unsigned long length, unsigned long of
     if (tableLength % 8 != 0 || tableLength > length - f.table)
         return false;
     f.tableEnd = f.table + tableLength;
-    return f.container() == SmtCategory::isContainer(f.category);
+    return true;
 }
 
 // The data record at the offset: its data and its length without the pad
@@ -298,18 +302,71 @@ const unsigned char* CSmtDataDecoder::NextLeafRecord(unsigned short* category, s
 
 namespace {
 
-bool checkRecords(const unsigned char* image, unsigned long length, const FileView& f, std::string* error)
+bool damaged(std::string* error, const std::string& what)
+{
+    if (error)
+        *error = "The console file is damaged: " + what;
+    return false;
+}
+
+// What the whole-image check gathers of an image: the bytes each file's
+// head and each record take, and the category and index of each record.
+// The encoder writes every file and record once, one after the other, so
+// in a sound image every byte belongs to one of them, and no two records
+// stand under one category and index.
+struct ImageParts {
+    std::vector<std::pair<unsigned long, unsigned long>> spans; // from, to (not included)
+    std::vector<std::uint32_t> keys;                             // category << 16 | index
+
+    static std::uint32_t key(unsigned category, std::uint16_t index) { return (category << 16) | index; }
+};
+
+// A file's head: the entry count of its body must be that of its table.
+bool checkHead(const FileView& f, unsigned long offset, ImageParts& parts, std::string* error)
+{
+    const unsigned long entries = (f.tableEnd - f.table) / 8;
+    if (f.count != entries)
+        return damaged(error, "the part at byte " + std::to_string(offset) + " counts " + std::to_string(f.count)
+                                  + " entries, its table holds " + std::to_string(entries) + ".");
+    parts.spans.emplace_back(offset, f.tableEnd);
+    return true;
+}
+
+bool checkRecords(const unsigned char* image, unsigned long length, const FileView& f, ImageParts& parts,
+                  std::string* error)
 {
     for (unsigned long e = f.table; e < f.tableEnd; e += 8) {
         const unsigned long offset = smtbytes::get32(image + e + 4);
         unsigned long size = 0;
-        if (!readRecord(image, length, offset, &size)) {
-            if (error)
-                *error = "The console file is damaged: the record at byte " + std::to_string(offset)
-                         + " is broken or runs past the end of the file.";
-            return false;
-        }
+        if (!readRecord(image, length, offset, &size))
+            return damaged(error, "the record at byte " + std::to_string(offset)
+                                      + " is broken or runs past the end of the file.");
+        parts.spans.emplace_back(offset, offset + 8 + smtbytes::get32(image + offset + 4));
+        parts.keys.push_back(ImageParts::key(f.category, smtbytes::get16(image + e)));
     }
+    return true;
+}
+
+// Every byte taken once, no record named twice.
+bool checkParts(ImageParts& parts, unsigned long length, std::string* error)
+{
+    std::sort(parts.spans.begin(), parts.spans.end());
+    unsigned long taken = 0; // the bytes before this are taken
+    for (const auto& [from, to] : parts.spans) {
+        if (from < taken)
+            return damaged(error, "the part at byte " + std::to_string(from) + " lies over another one.");
+        if (from > taken)
+            return damaged(error, "the bytes from byte " + std::to_string(taken) + " to byte " + std::to_string(from)
+                                      + " belong to no part of it.");
+        taken = to;
+    }
+    if (taken != length)
+        return damaged(error, "the bytes from byte " + std::to_string(taken) + " to its end belong to no part of it.");
+    std::sort(parts.keys.begin(), parts.keys.end());
+    const auto twice = std::adjacent_find(parts.keys.begin(), parts.keys.end());
+    if (twice != parts.keys.end())
+        return damaged(error, "it holds entry " + std::to_string(static_cast<std::int16_t>(*twice & 0xFFFF))
+                                  + " of category " + std::to_string(*twice >> 16) + " twice.");
     return true;
 }
 
@@ -330,6 +387,19 @@ unsigned long SmtHeadLength(const void* start, unsigned long length)
     if (tableLength % 8 != 0 || tableLength / 8 > kSmtMaxEntries)
         return 0;
     return tableHeader + 8 + tableLength;
+}
+
+bool SmtHeadRoot(const void* start, unsigned long length, unsigned char* category, bool* container)
+{
+    FileView root;
+    std::uint32_t bodyLength = 0;
+    if (!start || length < 16 || !readHeader(static_cast<const unsigned char*>(start), root, &bodyLength))
+        return false;
+    if (category)
+        *category = root.category;
+    if (container)
+        *container = root.container();
+    return true;
 }
 
 bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories)
@@ -362,21 +432,23 @@ bool SmtCheckImage(const void* data, unsigned long length, std::string* error)
             *error = "The file is not a console file, or its header is damaged.";
         return false;
     }
+    ImageParts parts;
+    if (!checkHead(root, 0, parts, error))
+        return false;
     if (!root.container())
-        return checkRecords(image, length, root, error);
+        return checkRecords(image, length, root, parts, error) && checkParts(parts, length, error);
 
     for (unsigned long e = root.table; e < root.tableEnd; e += 8) {
         const unsigned long offset = smtbytes::get32(image + e + 4);
         FileView sub;
         if (SmtCategory::isContainer(entryCategory(image + e)) || !readFile(image, length, offset, sub)
-            || sub.container()) {
-            if (error)
-                *error = "The console file is damaged: the part at byte " + std::to_string(offset)
-                         + " is not readable.";
-            return false;
-        }
-        if (!checkRecords(image, length, sub, error))
+            || sub.container())
+            return damaged(error, "the part at byte " + std::to_string(offset) + " is not readable.");
+        if (sub.category != entryCategory(image + e))
+            return damaged(error, "the part at byte " + std::to_string(offset)
+                                      + " is not of the category its entry names.");
+        if (!checkHead(sub, offset, parts, error) || !checkRecords(image, length, sub, parts, error))
             return false;
     }
-    return true;
+    return checkParts(parts, length, error);
 }

@@ -127,10 +127,17 @@ private:
 // container; false when the head is not a console file's.
 inline constexpr unsigned long kSmtHeadProbe = 56;
 unsigned long SmtHeadLength(const void* start, unsigned long length);
+// The root's header alone, the image's first 16 bytes: true, with the
+// root's category and whether it is a container, when they are a console
+// file's; so a file cut inside its head is still told from another file.
+bool SmtHeadRoot(const void* start, unsigned long length, unsigned char* category, bool* container);
 bool SmtHeadCategories(const void* head, unsigned long length, std::vector<unsigned char>* categories);
 
 // Checks the structure of a whole image: the root and every sub-file
-// readable, every entry inside the image, every container entry naming a
-// leaf sub-file and every leaf entry a data record that lies wholly inside
-// the image. Returns true, or false with a message for the user.
+// readable, each with as many entries as its body counts, every entry
+// inside the image, every container entry naming a leaf sub-file of its
+// category and every leaf entry a data record that lies wholly inside the
+// image; every byte of the image in one file's head or one record, and no
+// two records under one category and index. Returns true, or false with a
+// message for the user.
 bool SmtCheckImage(const void* image, unsigned long length, std::string* error);

@@ -447,6 +447,8 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
     // The records already taken, by kind and row: one row takes one record
     // of a kind.
     QSet<QPair<unsigned short, const CBaseListItem*>> taken;
+    // The rows the file gives an entry.
+    QSet<const CBaseListItem*> filled;
     unsigned short kind = 0;
     short index = 0;
     unsigned long length = 0;
@@ -480,12 +482,21 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
             critical(QStringLiteral("Entry %1 of the file is damaged or not an entry of this library.").arg(index));
             return false;
         }
+        if (slot < 0 && length != 0)
+            filled.insert(target);
         records->push_back({kind, index, target, bytes});
     }
     if (records->empty()) {
         critical(QStringLiteral("The file holds no library entries."));
         return false;
     }
+    // Card data belongs to a scene: the file gives it to no entry it leaves
+    // empty.
+    for (const Record& record : *records)
+        if (pluginSlotOf(record.category) >= 0 && !record.data.isEmpty() && !filled.contains(record.row)) {
+            critical(QStringLiteral("Entry %1 of the file has card data but no scene.").arg(record.index));
+            return false;
+        }
     return true;
 }
 

@@ -92,7 +92,6 @@ TEST(ConsoleFile, AFileOfAnotherKindIsToldSoWhateverItsSize)
         session += encode(40);
     }
     const QByteArray setup = encode(40);
-    const QByteArray titleOnly = setup.left(40);
     const struct {
         const char* what;
         QByteArray bytes;
@@ -102,7 +101,6 @@ TEST(ConsoleFile, AFileOfAnotherKindIsToldSoWhateverItsSize)
         {"a container holding another category too", encode(40, SmtCategory::kAll, {80, 16}), kSetupRecords.otherKind},
         {"a session", session, kSetupRecords.otherKind},
         {"no console file", QByteArray(4096, '\0'), kSetupRecords.otherKind},
-        {"a head cut short", titleOnly, kSetupRecords.otherKind},
         {"the right kind", setup, QStringLiteral("The file is too large for this kind of console file.")},
     };
     for (const auto& c : cases) {
@@ -126,4 +124,40 @@ TEST(ConsoleFile, AFileOfAnotherKindIsToldSoWhateverItsSize)
     QString error;
     EXPECT_TRUE(readConsoleImage(device, scenes, kAnySize, &read, &error)) << error.toStdString();
     EXPECT_EQ(read, both);
+}
+
+// A console file of the reader's kind that ends inside its head (header,
+// title or entry table) is damaged or cut, not of another kind; a leaf of
+// a category the reader does not take is of another kind however short.
+TEST(ConsoleFile, AFileCutInsideItsHeadIsToldSo)
+{
+    const ConsoleFileKind gates {{50}, QStringLiteral("Another kind")};
+    const QString cut = QStringLiteral("The console file is damaged or cut short.");
+    // A leaf of 80 entries: its head (header, title, entry table) is 696
+    // bytes long.
+    const QByteArray gate = encode(80, 50, {50});
+    const QByteArray setup = encode(40);
+    ASSERT_GT(gate.size(), 696);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const ConsoleFileKind& kind;
+        QString message;
+    } cases[] = {
+        {"inside the title", gate.left(20), gates, cut},
+        {"before the entry table", gate.left(48), gates, cut},
+        {"inside the entry table", gate.left(600), gates, cut},
+        {"a container inside its title", setup.left(40), kSetupRecords, cut},
+        {"a leaf of another category", gate.left(600), kSetupRecords, kSetupRecords.otherKind},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = c.bytes;
+        QBuffer device(&bytes);
+        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+        QByteArray read("left over");
+        QString error;
+        EXPECT_FALSE(readConsoleImage(device, c.kind, kAnySize, &read, &error)) << c.what;
+        EXPECT_TRUE(read.isEmpty()) << c.what;
+        EXPECT_EQ(error.toStdString(), c.message.toStdString()) << c.what;
+    }
 }

@@ -3,6 +3,7 @@
 // truncated and garbled images.
 #include "mixcore/library/smtcoder.h"
 #include "tests/mixcore/coding/hexbytes.h"
+#include "tests/mixcore/consolefile/imagebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,57 @@ TEST(SmtDecoder, ContainerRefusals)
     EXPECT_EQ(walk(bytes), rest);
 }
 
+// Tables that disagree with the records they name, each made from a sound
+// image: the check refuses them and says why (the encoder writes every file
+// and record once, one after the other, one entry for each, each entry's
+// index once, and counts them in the file's body), and the walk, which
+// does not ask, stays inside the image.
+TEST(SmtCheck, RefusesATableThatDisagreesWithItsRecords)
+{
+    using namespace ImageBytes;
+    constexpr qsizetype kSubFile55 = 90;
+    struct Case {
+        const char* what;
+        const char* image;
+        void (*damage)(QByteArray&);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a leaf's record named by two entries", kLeaf, [](QByteArray& b) { nameTheTargetOf(b, 0, 1, 0); },
+         "the part at byte 40 lies over another one."},
+        {"a sub-file's record named by two entries", kContainer,
+         [](QByteArray& b) { nameTheTargetOf(b, kSubFile55, 1, 0); }, "the part at byte 130 lies over another one."},
+        {"a sub-file named by two entries", kContainer, [](QByteArray& b) { nameTheTargetOf(b, 0, 2, 0); },
+         "the part at byte 48 lies over another one."},
+        {"a record's length made 0, its data left behind", kContainer,
+         [](QByteArray& b) { put32(b, target(b, kSubFile55, 0) + 4, 0); },
+         "the bytes from byte 138 to byte 140 belong to no part of it."},
+        {"a byte after the last record", kContainer, [](QByteArray& b) { b.append('\0'); },
+         "the bytes from byte 192 to its end belong to no part of it."},
+        {"the root's table one entry short", kContainer, [](QByteArray& b) { shortenTable(b, 0); },
+         "the part at byte 0 counts 3 entries, its table holds 2."},
+        {"a sub-file's table one entry short", kContainer, [](QByteArray& b) { shortenTable(b, kSubFile55); },
+         "the part at byte 90 counts 2 entries, its table holds 1."},
+        {"a leaf naming an index twice", kLeaf, [](QByteArray& b) { put16(b, entry(b, 0, 1), 0xFFFE); },
+         "it holds entry -2 of category 55 twice."},
+        {"a sub-file naming an index twice", kContainer, [](QByteArray& b) { put16(b, entry(b, kSubFile55, 1), 2); },
+         "it holds entry 2 of category 55 twice."},
+        {"a sub-file of another category than its entry names", kContainer,
+         [](QByteArray& b) { b[entry(b, 0, 1) + 1] = 0x3B; },
+         "the part at byte 90 is not of the category its entry names."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bytes = hex(c.image);
+        ASSERT_TRUE(check(bytes));
+        c.damage(bytes);
+        std::string why;
+        EXPECT_FALSE(check(bytes, &why));
+        EXPECT_EQ(why, std::string("The console file is damaged: ") + c.why);
+        walk(bytes);
+    }
+}
+
 TEST(SmtDecoder, EveryTruncationIsRefusedAndReadSafely)
 {
     for (const char* text : {kLeaf, kContainer}) {
@@ -316,7 +368,7 @@ TEST(SmtCoder, RoundTripOfATitledContainer)
         for (unsigned b = 0; b < i * 7 % 23; ++b)
             data.append(static_cast<char>(i * 31 + b));
         const unsigned char category = categories[i / 4];
-        records.push_back({category, static_cast<short>(i % 5 == 0 ? -2 : int(i)), data});
+        records.push_back({category, static_cast<short>(i % 5 == 0 ? -2 - int(i) : int(i)), data});
         ASSERT_EQ(encoder.SetData(category, records.back().index, data.constData(), static_cast<unsigned long>(data.size())),
                   static_cast<unsigned long>(data.size()));
     }

@@ -2,9 +2,11 @@
 // rows that carry it (the current scene among them), the current titles of
 // the other libraries, the selected effect unit and the key selections come
 // back after the memory was reset; a record that does not fit its library,
-// and a damaged title record, is refused and named.
+// and a damaged title record, is refused and named; a session whose console
+// data are damaged is refused whole.
 
 #include "sessiontestsupport.h"
+#include "tests/mixcore/consolefile/imagebytes.h"
 
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
@@ -263,6 +265,53 @@ TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
     }
     EXPECT_EQ(loadedStream(*companion(), consoleFile({{kInputEQRecord, -2, titled("Sound Title     ")}}), 1), kOk);
     EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Sound Title     "));
+}
+
+// A session of the filled memory, then damaged as a changed byte can damage
+// it: an entry of the gate library naming the record of another entry, or
+// the other entry's number; the whole console's table one library short of
+// the count it gives. Opened as a session and its console data as a console
+// file, each is refused with a message and the memory stays as it was.
+TEST_F(SessionWithTheMemory, ADamagedSessionIsRefusedAndTheMemoryStays)
+{
+    using namespace ImageBytes;
+    constexpr unsigned char kGateRecord = 50;
+    ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
+    HResult result = kFailure;
+    const QByteArray session = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
+    const QByteArray image = imageOf(session);
+    const qsizetype gates = subFile(image, kGateRecord);
+    ASSERT_GT(gates, 0);
+    ASSERT_GT(entries(image, gates), 2);
+    companion()->DSL_eraseCurrentDocument(0);
+    const Snapshot before = snapshot();
+
+    QByteArray sharedRecord = image;
+    nameTheTargetOf(sharedRecord, gates, 1, 0);
+    QByteArray namedTwice = image;
+    put16(namedTwice, entry(image, gates, 1), get16(image, entry(image, gates, 0)));
+    QByteArray shortTable = image;
+    shortenTable(shortTable, 0);
+    const struct {
+        const char* what;
+        QByteArray image;
+    } cases[] = {
+        {"a gate entry naming the record of another", sharedRecord},
+        {"a gate entry naming the number of another", namedTwice},
+        {"the table one library short", shortTable},
+    };
+    for (const auto& c : cases) {
+        for (const int kind : {0, 1}) {
+            SCOPED_TRACE(std::string(c.what) + (kind == 0 ? ", a session" : ", a console file"));
+            companion()->DSL_setFailureText(QString());
+            const QByteArray bytes = kind == 0 ? withImage(session, c.image) : c.image;
+            EXPECT_EQ(loadedStream(*companion(), bytes, kind), SessionFile::kBrokenFile);
+            const QString why = companion()->DSL_failureText();
+            EXPECT_TRUE(why.contains("damaged")) << why.toStdString();
+            EXPECT_TRUE(snapshot() == before);
+        }
+    }
 }
 
 TEST_F(SessionWithTheMemory, AConsoleFileRecordThatDoesNotFitItsLibraryIsRefusedAndNamed)

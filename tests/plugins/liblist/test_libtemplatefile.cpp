@@ -4,6 +4,7 @@
 // nothing changed), the name shown and kept in the memory API, the folder of
 // library files and closing the file.
 
+#include "tests/mixcore/consolefile/imagebytes.h"
 #include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/liblisttestsupport.h"
 #include "tests/plugins/liblist/recordchecksum.h"
@@ -352,7 +353,7 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         {"a damaged record before a good one",
          makeImage(0x32, {{0x32, short(first), damaged}, {0x32, short(first + 1), preset}}), "Error/Entry"},
         {"an entry named twice", makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first), QByteArray()}}),
-         "Error/Entry"},
+         "Error/The console file is damaged"},
     };
     const QList<QByteArray> before = snapshot();
     for (const auto& c : cases) {
@@ -366,6 +367,99 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         // The memory API knows what the document knows.
         EXPECT_EQ(xtnd().MAPI_libFileDirty(kGate, nullptr), file->DSL_documentDirty()) << c.what;
     }
+}
+
+// Files the page saved, then damaged as a changed byte or a cut can damage
+// them: an entry naming the record of another entry, an entry table one
+// entry short of the count its file gives, a record made empty with its
+// data left in the file, a card slot's record moved to an entry the file
+// leaves empty, a file cut inside its head. Each is refused with a message
+// saying so, and the rows stay as they were.
+TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
+{
+    using namespace ImageBytes;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString message; // the message box's text begins with it
+    };
+    const QString damaged = QStringLiteral("Error/The console file is damaged: ");
+    const auto refuses = [this](const std::vector<Case>& cases) {
+        const QList<QByteArray> before = snapshot();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            boxes.clear();
+            ASSERT_TRUE(write(path("damaged.RQ8"), c.bytes));
+            EXPECT_FALSE(loadFrom(path("damaged.RQ8")));
+            EXPECT_TRUE(snapshot() == before);
+            EXPECT_EQ(boxes.size(), 1) << boxes.join('\n').toStdString();
+            EXPECT_TRUE(boxes.value(0).startsWith(c.message)) << boxes.value(0).toStdString();
+        }
+    };
+
+    // A gate file of six entries, each of its own title, the last row's
+    // among them; then the rows changed.
+    open(kGate);
+    const int first = rows().first()->getItemNo();
+    const int last = rows().last()->getItemNo();
+    const QByteArray preset = consoleData(kGate, 1);
+    for (const int n : {first, first + 1, first + 2, first + 5, first + 9, last}) {
+        row(n)->setBuffer(preset);
+        row(n)->setVal(1, QStringLiteral("Gate %1").arg(n));
+    }
+    ASSERT_TRUE(saveAs(path("gate.RQ8")));
+    const QByteArray gate = contents(path("gate.RQ8"));
+    row(first)->setBufferAll(QByteArray());
+    row(first + 3)->setBuffer(preset);
+    // Entry i of the file is the row first + i.
+    QByteArray sharedRecord = gate;
+    nameTheTargetOf(sharedRecord, 0, 1, 0);
+    QByteArray emptyRowFilled = gate;
+    nameTheTargetOf(emptyRowFilled, 0, 3, 2);
+    QByteArray shortTable = gate;
+    shortenTable(shortTable, 0);
+    QByteArray emptiedRecord = gate;
+    put32(emptiedRecord, target(gate, 0, 0) + 4, 0);
+    const QString cut = QStringLiteral("Error/The console file is damaged or cut short.");
+    refuses({
+        {"an entry naming the record of the entry before it", sharedRecord, damaged},
+        {"an empty entry naming the record of another", emptyRowFilled, damaged},
+        {"the entry table one entry short", shortTable, damaged},
+        {"a record's length made 0, its data left behind", emptiedRecord, damaged},
+        {"cut before its entry table", gate.left(48), cut},
+        {"cut inside its entry table", gate.left(600), cut},
+    });
+
+    // A scene file of three scenes, the second with card data in slot 1;
+    // then the rows changed.
+    open(kScene);
+    const QByteArray scene = consoleData(kScene, 0);
+    for (const int n : {1, 7, 500}) {
+        row(n)->setBuffer(scene);
+        row(n)->setVal(1, QStringLiteral("Scene %1").arg(n));
+    }
+    row(7)->setBufferPlugin(0, QByteArray(1272, '\x05'));
+    ASSERT_TRUE(saveAs(path("scenes.RQ8")));
+    const QByteArray scenes = contents(path("scenes.RQ8"));
+    row(1)->setBufferAll(QByteArray());
+    row(2)->setBuffer(scene);
+    const qsizetype sceneRecords = subFile(scenes, 0x10);
+    const qsizetype cardRecords = subFile(scenes, 0xF1);
+    ASSERT_GT(sceneRecords, 0);
+    ASSERT_GT(cardRecords, 0);
+    // Entry i of the scene records is the row i + 1.
+    QByteArray sharedScene = scenes;
+    nameTheTargetOf(sharedScene, sceneRecords, 6, 0);
+    QByteArray shortScenes = scenes;
+    shortenTable(shortScenes, sceneRecords);
+    QByteArray cardOfAnEmptyRow = scenes;
+    put16(cardOfAnEmptyRow, entry(scenes, cardRecords, 0), 3);
+    refuses({
+        {"an entry naming the scene of another", sharedScene, damaged},
+        {"the scenes' entry table one entry short", shortScenes, damaged},
+        {"a card slot's record for an empty entry", cardOfAnEmptyRow,
+         QStringLiteral("Error/Entry 3 of the file has card data but no scene.")},
+    });
 }
 
 TEST_F(LibFile, AFileOfAnotherKindIsToldSoHoweverLargeItIs)
