@@ -136,7 +136,32 @@ void TestConsole::receiveFromEditor(const QByteArray& message)
     if (handle) {
         std::lock_guard<std::recursive_mutex> guard(m_consoleLock);
         handleMessage(message);
+        releaseWireAfter(message);
     }
+}
+
+void TestConsole::holdWireToEditorUntil(std::function<bool(const QByteArray&)> until)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        m_holdUntil = std::move(until);
+    }
+    m_queueChanged.notify_all();
+}
+
+void TestConsole::releaseWireAfter(const QByteArray& message)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        if (!m_holdUntil || !m_holdUntil(message))
+            return;
+        m_holdUntil = nullptr;
+        // The wire moves from now on: what waited follows in order.
+        m_toEditorFree = {};
+        for (OnTheWire& item : m_queue)
+            item.arrives = arrival(m_toEditorFree, item.message.size());
+    }
+    m_queueChanged.notify_all();
 }
 
 QList<QByteArray> TestConsole::received() const
@@ -354,7 +379,7 @@ void TestConsole::deliveryLoop()
         };
         if (!m_inbound.empty())
             consider(m_inbound.front().arrives);
-        if (!m_queue.empty())
+        if (!m_queue.empty() && !m_holdUntil)
             consider(m_queue.front().arrives);
         if (m_lifeIntervalMs > 0)
             consider(m_nextLife);
@@ -386,6 +411,8 @@ void TestConsole::deliveryLoop()
                     m_queue.push_back({life, arrival(m_toEditorFree, life.size()), true});
                 continue;
             }
+            if (m_holdUntil)
+                continue; // nothing crosses a held wire
             // Counts as a delivery: what the editor does on it (its first
             // answers start the initial synchronisation) is awaited too.
             m_delivering = true;

@@ -13,7 +13,8 @@
 // functions change them, and library changes made on the console
 // (libraryChangeOnConsole) go to the editor. While it has a sink it sends a sign of life every second.
 // Hooks for tests: inject a message, go silent, corrupt the checksum of the
-// next reply, lose the next messages from the editor.
+// next reply, lose the next messages from the editor, hold the wire to the
+// editor until a given message from it has been taken.
 //
 // The link runs at full speed (every message is there at once) or at MIDI
 // speed, where each direction is a wire of its own that carries one byte in
@@ -110,6 +111,15 @@ public:
     // they crossed the wire).
     qint64 bytesFromEditor() const { return m_bytesFromEditor.load(); }
     qint64 bytesToEditor() const { return m_bytesToEditor.load(); }
+
+    // Stalls the wire to the editor until the console has taken a message
+    // from the editor that `until` accepts: what the console sends meanwhile
+    // stays on the wire and, once that message has been handled, follows in
+    // order (the answers to it behind) as if sent then. A test's way to have
+    // console changes on their way at the moment, say, a recall arrives.
+    // `until` runs with the delivery queue locked: it must not call the
+    // console.
+    void holdWireToEditorUntil(std::function<bool(const QByteArray&)> until);
 
     // Waits until everything on its way to the console or queued for the
     // editor has arrived and left the queue (without a sink, messages are
@@ -209,6 +219,8 @@ private:
     // handled.
     void receiveFromEditor(const QByteArray& message);
     void enqueue(const QByteArray& message);
+    // A held wire to the editor moves again when this message ends the hold.
+    void releaseWireAfter(const QByteArray& message);
     // Under m_queueLock: when a message of this many bytes that starts now
     // arrives on a line that is free from lineFree on (which moves on). An
     // answer the delivery thread sends while it handles a message of the
@@ -265,6 +277,8 @@ private:
     Clock::time_point m_handlingEnded;
     Clock::duration m_lateDelivery {};
     bool m_stop = false;
+    // While set, the wire to the editor is held (holdWireToEditorUntil).
+    std::function<bool(const QByteArray&)> m_holdUntil;
     int m_delivered = 0;
     int m_lifeIntervalMs = kSignOfLifeIntervalMs;
     std::atomic<int> m_lifeTimes {0};

@@ -42,6 +42,7 @@ struct TableGlobal;
 namespace NS_SyncUtil {
 struct TMessageView;
 struct TFunctionMsg;
+struct TParamChange;
 }
 struct CallbackParams;
 struct TPrePostParams;
@@ -542,6 +543,9 @@ private:
     void dispatchSendClass(const NS_SyncUtil::TMessageView& view);
     // An incoming parameter change: 1 when stored or skipped by rule, 0 when refused.
     int processParamChngMsg(const NS_SyncUtil::TMessageView& view);
+    // Whether an incoming change is held back while a recall of the editor
+    // awaits its place among the console's changes (TRecallOrder).
+    bool heldBackByRecall(const NS_SyncUtil::TParamChange& change);
     // An incoming software version: the result of storing it, 0 when refused.
     int processSoftwareVersionMsg(const NS_SyncUtil::TMessageView& view);
     // Every accepted console message ends here: the console is answering.

@@ -50,6 +50,9 @@ enum : std::uint32_t {
     kPGMDelaySet = 57,
 };
 
+// The undo event's kind of undo (w5): a recall undone.
+constexpr std::uint32_t kRecallUndone = 2;
+
 // Data written from the file side: the entry goes to the console by
 // selective reception.
 constexpr std::uint32_t kFromFileFlag = 0x2000;
@@ -170,15 +173,18 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
         MAPI_flushUndoBuffers();
         break;
     }
-    case kEntryRecalled:
-        if (forConsole)
-            sendLibStoreRecallCommand(this, {kind, entry, static_cast<std::int32_t>(w4), static_cast<std::int32_t>(w5)},
-                                      QByteArrayLiteral("LibRcl__"), post);
+    case kEntryRecalled: {
+        // The console takes the recall when its message arrives; the request
+        // behind it tells which of the console's changes came before.
+        const TLibStoreRecallRec recalled {kind, entry, static_cast<std::int32_t>(w4), static_cast<std::int32_t>(w5)};
+        if (forConsole && sendLibStoreRecallCommand(this, recalled, QByteArrayLiteral("LibRcl__"), post) == 0)
+            sendRecallOrderRequest(this);
         if (kind == kEffectKind)
             activateEffectUnitEditor(static_cast<int>(w5));
         markSessionModified();
         MAPI_flushUndoBuffers();
         break;
+    }
     case kEntryDataSet:
         if (params.mask & kFromFileFlag) {
             pushSelectiveRecall(kind, entry, true);
@@ -199,8 +205,10 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
             sendLibEditCommand(this, eLibClear, static_cast<std::uint16_t>(number), 0, 0, libKindNameBytes(kind), post);
         break;
     case kEntryUndo:
-        if (forConsole && w4 != 0)
-            sendLibUndoCommand(this, kind, static_cast<int>(w5), post);
+        // An undone recall is a recall for the console as well.
+        if (forConsole && w4 != 0 && sendLibUndoCommand(this, kind, static_cast<int>(w5), post) == 0
+            && w5 == kRecallUndone)
+            sendRecallOrderRequest(this);
         markSessionModified();
         break;
     case kTitleSet:

@@ -17,8 +17,11 @@
 //   memory API acted itself (selective reception, effect-unit windows,
 //   window control); tests observe them.
 // - The lock that makes every change of the online word one step.
+// - Where the editor's recalls fall among the console's changes
+//   (TRecallOrder).
 
 #include "mixcore/link/functionsend.h"
+#include "mixcore/link/recallorder.h"
 
 #include <QByteArray>
 
@@ -79,6 +82,9 @@ public:
     // Serialises the changes of the online word.
     std::mutex& onlineLock() { return m_onlineLock; }
 
+    // The console changes held back while a recall awaits its answer.
+    TRecallOrder& recallOrder() { return m_recallOrder; }
+
     // Whether this memory API's mixer memory holds a reference to the
     // function-name table (under the API lock).
     bool namesRegistered = false;
@@ -99,4 +105,5 @@ private:
     Neighbours m_neighbours;
 
     std::mutex m_onlineLock;
+    TRecallOrder m_recallOrder;
 };

@@ -50,6 +50,29 @@ std::int32_t dispatch(CorvoIMemAPI* api, TFunctionRequest request, TSendMode mod
     return performFunctionRequest(api, request);
 }
 
+// The scene memory's read-only maximum request (class 3n, no payload).
+bool buildReadOnlyMaxRequest(const CorvoIMemAPI* api, TFunctionRequest& out)
+{
+    QByteArray kindName;
+    return kindNameOf(kSceneKind, kindName) && build(api, "LibRdMax", kindName, {}, {}, {}, out);
+}
+
+// The console's changes held back since a recall: its answer is in (or will
+// not come), so they are asked for again. What the editor changed meanwhile
+// goes first, so that the console answers with it. Without the API lock.
+void readBackHeldChanges(CorvoIMemAPI* api)
+{
+    TFunctionLink* link = api->functionLink();
+    if (!link)
+        return;
+    const std::vector<TRecallOrder::Address> held = link->recallOrder().close();
+    if (held.empty())
+        return;
+    api->sendPendingChanges();
+    for (const TRecallOrder::Address& a : held)
+        api->postParamRequestMIDImsg(a.element, a.parameter, a.channel);
+}
+
 // A message without a reply, for a library kind of the kind table.
 std::int32_t sendPlain(CorvoIMemAPI* api, const char* name, int kind, std::vector<std::uint16_t> pairs,
                        std::vector<std::uint8_t> bytes, const QByteArray& text, TSendMode mode)
@@ -94,6 +117,15 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
     case TFunctionRequest::Reply::ReadOnlyMax: {
         TLibReadOnlyMaxResponseHandler handler(*api, request.kindName);
         return handler.wait(bytes, length, limit);
+    }
+    case TFunctionRequest::Reply::RecallOrder: {
+        long result = 0;
+        {
+            TLibReadOnlyMaxResponseHandler handler(*api, request.kindName);
+            result = handler.wait(bytes, length, limit);
+        }
+        readBackHeldChanges(api);
+        return static_cast<std::int32_t>(result);
     }
     }
     return kRefused;
@@ -279,15 +311,28 @@ std::int32_t sendLibUndoCommand(CorvoIMemAPI* api, int kind, int which, TSendMod
 
 std::int32_t sendLibReadOnlyMaxRequest(CorvoIMemAPI* api, bool wait)
 {
-    QByteArray kindName;
-    if (!api || !kindNameOf(0, kindName))
-        return kRefused;
     TFunctionRequest request;
-    if (!build(api, "LibRdMax", kindName, {}, {}, {}, request))
+    if (!api || !buildReadOnlyMaxRequest(api, request))
         return kRefused;
     if (wait)
         request.reply = TFunctionRequest::Reply::ReadOnlyMax;
     return performFunctionRequest(api, request);
+}
+
+std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api)
+{
+    TFunctionLink* link = api ? api->functionLink() : nullptr;
+    TFunctionRequest request;
+    if (!link || !buildReadOnlyMaxRequest(api, request))
+        return kRefused;
+    request.reply = TFunctionRequest::Reply::RecallOrder;
+    // Held from now on: a change that arrives before the request is even
+    // sent is as likely to be older than the console's recall.
+    link->recallOrder().open();
+    const std::int32_t result = link->post(std::move(request));
+    if (result != 0)
+        link->recallOrder().close(); // the sender has stopped: nothing goes out any more
+    return result;
 }
 
 std::int32_t sendSoftwareVersionRequest(CorvoIMemAPI* api, int unit)

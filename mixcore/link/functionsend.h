@@ -32,7 +32,9 @@ enum class TSendMode { Now, Post };
 
 // One outgoing function message and the reply it waits for.
 struct TFunctionRequest {
-    enum class Reply { None, Store, Clear, Protect, ReadOnlyMax };
+    // RecallOrder: the read-only maximum request that follows a recall
+    // (sendRecallOrderRequest).
+    enum class Reply { None, Store, Clear, Protect, ReadOnlyMax, RecallOrder };
     QByteArray bytes;
     Reply reply = Reply::None;
     QByteArray kindName;
@@ -109,6 +111,12 @@ std::int32_t sendLibUndoCommand(CorvoIMemAPI* api, int kind, int which, TSendMod
 // for the console's "LibRdMax" (which is applied as an incoming message
 // either way).
 std::int32_t sendLibReadOnlyMaxRequest(CorvoIMemAPI* api, bool wait);
+// Follows a recall made in the editor (its "LibRcl__" or "LibRclUd" handed
+// to the ordered sender just before): the scene memory's read-only maximum
+// request, posted behind it. Until the console's answer is in, or its wait
+// ended, the console's parameter changes are held back and then read back
+// from the console (TRecallOrder). 0 when posted.
+std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api);
 // The software-version request of one unit (0 to 11); without a unit, the
 // requests of units 0 to 11 in order, stopping at the first failure.
 std::int32_t sendSoftwareVersionRequest(CorvoIMemAPI* api, int unit);

@@ -7,6 +7,7 @@
 
 #include "mixcore/link/coding/consolecoding.h"
 #include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/functionlink.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/link/tmeterobserverproxy.h"
 #include "mixcore/memory/element.h"
@@ -281,8 +282,10 @@ int CorvoIMemAPI::processParamChngMsg(const TMessageView& view)
     const auto e = static_cast<short>(change.element);
     const auto p = static_cast<short>(change.parameter);
     // The console's key-select preview is never stored; the reply handler
-    // still learns of it (below).
-    if (!(change.element == paramrules::kBackupKeySelect && change.parameter == paramrules::kKeySelectPreview)) {
+    // still learns of it (below). Nor is a change that may be older than a
+    // recall the console has taken: it is read back once that is known.
+    if (!(change.element == paramrules::kBackupKeySelect && change.parameter == paramrules::kKeySelectPreview)
+        && !heldBackByRecall(change)) {
         const unsigned int flags = MAPI_dirtyAllFlags(nullptr) & ~MAPI_dkxFlags(nullptr);
         // Related changes run only for the console's VSC switch; the
         // console has made the others itself.
@@ -302,6 +305,17 @@ int CorvoIMemAPI::processParamChngMsg(const TMessageView& view)
     // channel is 126 or 16509).
     offerToResponseHandler(e, p, static_cast<short>(change.channelField - 1));
     return 1;
+}
+
+bool CorvoIMemAPI::heldBackByRecall(const TParamChange& change)
+{
+    if (!m_functionLink)
+        return false;
+    // An all-channel change carries channels 0 to count - 1 in order.
+    const int first = change.allChannels ? 0 : change.channel;
+    const int count = change.allChannels ? static_cast<int>(change.values.size()) : 1;
+    return m_functionLink->recallOrder().holdBack(static_cast<short>(change.element),
+                                                  static_cast<short>(change.parameter), first, count);
 }
 
 int CorvoIMemAPI::processSoftwareVersionMsg(const TMessageView& view)

@@ -47,12 +47,15 @@ class AnsweringConsole : public TestConsole {
 public:
     int handled = 0;
     std::vector<std::chrono::steady_clock::time_point> handledAt;
+    // How many messages the editor had been handed as each was handled.
+    std::vector<int> deliveredBefore;
 
 protected:
     void handleMessage(const QByteArray&) override
     {
         ++handled;
         handledAt.push_back(std::chrono::steady_clock::now());
+        deliveredBefore.push_back(deliveredCount());
         reply(kReply);
     }
 };
@@ -192,6 +195,35 @@ TEST(TestConsoleFaults, SilenceDropAndChecksum)
     EXPECT_EQ(got[1], kReply);
     EXPECT_EQ(got[2], QByteArray::fromHex("f043103e7f010202f7"));
     EXPECT_EQ(got[3], kReply);
+}
+
+// A held wire keeps what the console sends to the editor until the console
+// has taken the message that ends the hold; then it all follows in order,
+// the answer to that message last.
+TEST(TestConsoleDelivery, AHeldWireKeepsTheConsolesMessagesUntilTheMessageThatEndsTheHold)
+{
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speed == TestConsole::LinkSpeed::Midi ? "MIDI speed" : "full speed");
+        AnsweringConsole console;
+        Editor editor;
+        console.setSignOfLifeInterval(0);
+        console.setLinkSpeed(speed);
+        console.setSink(editor.sink());
+        QByteArray first = messageOf(10);
+        first[2] = 0x21;
+        QByteArray second = messageOf(10);
+        second[2] = 0x22;
+        QByteArray release = messageOf(10);
+        release[2] = 0x23;
+        console.holdWireToEditorUntil([&](const QByteArray& m) { return m == release; });
+        console.inject(first);
+        console.inject(second);
+        ASSERT_TRUE(send(console, kRequest));
+        ASSERT_TRUE(send(console, release));
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        EXPECT_EQ(console.deliveredBefore, (std::vector<int> {0, 0}));
+        EXPECT_EQ(editor.got(), (QList<QByteArray> {first, second, kReply, kReply}));
+    }
 }
 
 TEST(TestConsoleDelivery, WithoutASinkNothingIsDelivered)

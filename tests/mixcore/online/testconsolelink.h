@@ -24,8 +24,10 @@ inline bool linkToTestConsole(CorvoIMemAPI* api, TestConsole& console, IPrefsQue
         && console.waitUntilDelivered(TestWait::kDeadlineMs);
 }
 
-// The memory API linked to the test console for each test.
-class TestConsoleLinkTest : public ::testing::Test {
+// The memory API linked to the test console for each test; a test that
+// needs a console of its own kind (a subclass of the test console) names it.
+template <class Console = TestConsole>
+class TestConsoleLinkTestOf : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(linkToTestConsole(api, console, prefs, services)); }
     void TearDown() override
@@ -36,10 +38,11 @@ protected:
     }
 
     CorvoIMemAPI* api = CorvoIMemAPI::Create();
-    TestConsole console;
+    Console console;
     MapPrefs prefs;
     NullClientServices services;
 };
+using TestConsoleLinkTest = TestConsoleLinkTestOf<>;
 
 // The editor's library data of a kind and index, read as current data
 // (memory API slot 29); empty when it cannot be read.

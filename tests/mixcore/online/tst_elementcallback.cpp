@@ -77,7 +77,7 @@ TEST_F(ElementCallback, LibraryEventsBecomeTheirFunctionMessages)
         const char* what;
         std::uint32_t event;
         std::array<std::uint32_t, 4> words; // library kind (or pair element), number, w4, w5
-        const char* hex;                    // empty: nothing is sent
+        const char* hex;                    // empty: nothing is sent; " | " between messages
     };
     const Case cases[] = {
         {"pair of inputs 3 and 4", 26, {30, 3, 4, 0}, "F07D102A0B00 43686C5069724370 504149524F4E4350 0003 0004 F7"},
@@ -85,10 +85,14 @@ TEST_F(ElementCallback, LibraryEventsBecomeTheirFunctionMessages)
          "F07D102A0B00 43686C5069724370 504149524F4E5253 0202 0203 F7"},
         {"matrix pair broken", 36, {76, 0, 1, 0}, "F07D102A0B00 43686C5069724370 504149524F46465F 0400 0401 F7"},
         {"pair of another element", 26, {39, 0, 1, 0}, ""},
-        {"recall of input channel 5", 1, {3, 12, 0, 5}, "F07D102A0B00 4C696252636C5F5F 494E43484E4E4C5F 000C 0005 F7"},
+        // A recall, and its undo, are followed by the scene memory's read-only maximum request.
+        {"recall of input channel 5", 1, {3, 12, 0, 5},
+         "F07D102A0B00 4C696252636C5F5F 494E43484E4E4C5F 000C 0005 F7 | F07D302A0B00 4C696252644D6178 5343454E455F5F5F F7"},
         {"title", 5, {0, 3, 0, 0}, "F07D102A0B00 4C69625469746C5F 5343454E455F5F5F 0003 5363656E65205469746C652020202020 F7"},
         {"copy", 9, {0, 6, 0, 0}, "F07D102A0B00 4C69624370795F5F 5343454E455F5F5F 0006 0000 0000 F7"},
-        {"recall undo", 4, {0, 6, 1, 2}, "F07D102A0B00 4C696252636C5564 5343454E455F5F5F 0000 0000 F7"},
+        {"recall undo", 4, {0, 6, 1, 2},
+         "F07D102A0B00 4C696252636C5564 5343454E455F5F5F 0000 0000 F7 | F07D302A0B00 4C696252644D6178 5343454E455F5F5F F7"},
+        {"store undo", 4, {0, 6, 1, 1}, "F07D102A0B00 4C69625374725564 5343454E455F5F5F 0000 0000 F7"},
         {"undo state without change", 4, {0, 6, 0, 2}, ""},
         {"output patch link", 16, {0, 6, 1, 0x10004}, "F07D102A0B00 4C69624C696E6B5F 5343454E455F5F5F 0006 4F55545041544348 0004 01 F7"},
         {"comment", 18, {0, 6, 0, 0}, "F07D102A0B00 4C6962436D6E745F 5343454E455F5F5F 0006 6363636363636363636363636363636363636363636363636363636363636363 F7"},
@@ -105,7 +109,10 @@ TEST_F(ElementCallback, LibraryEventsBecomeTheirFunctionMessages)
         console.clearSent();
         announce(c.event, kFromEditor, c.words);
         ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs)) << c.what;
-        const QList<QByteArray> expected = *c.hex ? QList<QByteArray> {hex(c.hex)} : QList<QByteArray> {};
+        QList<QByteArray> expected;
+        for (const QByteArray& message : QByteArray(c.hex).split('|'))
+            if (!message.trimmed().isEmpty())
+                expected << hex(message.constData());
         EXPECT_EQ(console.sent(), expected) << c.what;
     }
     // From the console: none of them goes back.
