@@ -26,6 +26,55 @@ bool sameLevel(const QString& a, const QString& b)
     return plainText(a).compare(plainText(b), Qt::CaseInsensitive) == 0;
 }
 
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The run of digits, or of other characters, that starts at from.
+QStringView runAt(const QString& text, qsizetype from)
+{
+    const bool digits = isDigit(text[from]);
+    qsizetype end = from;
+    while (end < text.size() && isDigit(text[end]) == digits)
+        ++end;
+    return QStringView(text).sliced(from, end - from);
+}
+
+// Texts in the order a reader expects: numbers by their values, so that
+// "GEQ Editor (2)" comes before "GEQ Editor (10)", and the text between
+// them as the locale orders it. (The toolkit's collator orders numbers so
+// only in some locales, and not in the C locale.)
+int naturalCompare(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const QStringView runA = runAt(a, i);
+        const QStringView runB = runAt(b, j);
+        int order = 0;
+        if (isDigit(runA.front()) && isDigit(runB.front())) {
+            // Without leading zeros the longer number is the larger.
+            const auto value = [](QStringView digits) {
+                while (digits.size() > 1 && digits.front() == QLatin1Char('0'))
+                    digits = digits.sliced(1);
+                return digits;
+            };
+            const QStringView valueA = value(runA);
+            const QStringView valueB = value(runB);
+            order = valueA.size() != valueB.size() ? (valueA.size() < valueB.size() ? -1 : 1)
+                                                   : valueA.compare(valueB);
+        } else {
+            order = QString::localeAwareCompare(runA, runB);
+        }
+        if (order != 0)
+            return order;
+        i += runA.size();
+        j += runB.size();
+    }
+    return int(i < a.size()) - int(j < b.size());
+}
+
 } // namespace
 
 EditorMenus::EditorMenus(MainWindow* window, OpenFunction open)
@@ -194,8 +243,8 @@ void EditorMenus::build(const QList<EditorInfo>& editors)
         insert(menu, action);
     }
 
-    // Every editor by title, sorted; dialogs that another window opens stay
-    // out.
+    // Every editor by title, sorted (numbers by their values); dialogs that
+    // another window opens stay out.
     QList<EditorInfo> listed;
     for (const EditorInfo& editor : editors) {
         if (listedInAllEditors(editor))
@@ -206,7 +255,7 @@ void EditorMenus::build(const QList<EditorInfo>& editors)
     for (qsizetype i = 0; i < listed.size(); ++i)
         order.append(i);
     std::stable_sort(order.begin(), order.end(), [&texts](qsizetype a, qsizetype b) {
-        return texts[a].localeAwareCompare(texts[b]) < 0;
+        return naturalCompare(texts[a], texts[b]) < 0;
     });
     for (qsizetype i : std::as_const(order)) {
         QString text = texts[i];

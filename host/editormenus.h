@@ -4,7 +4,8 @@
 // "&" before a mnemonic letter), ordered by menu group and then menu order;
 // and every editor, with or without a path, is listed by title under
 // Windows > All Editors so that each can be opened, except the dialogs that
-// another editor window opens and the pages that another window hosts.
+// another editor window opens and the pages that another window hosts; the
+// titles in order, numbers in them by their values.
 
 #include "host/editorinfo.h"
 

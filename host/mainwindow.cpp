@@ -1,6 +1,7 @@
 #include "host/mainwindow.h"
 
 #include "host/linkstateindicator.h"
+#include "platform/deskutil/nsutilities.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 
 MainWindow::MainWindow(QWidget* parent)
@@ -102,6 +105,35 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::StatusTip)
         return true;
     return QMainWindow::event(event);
+}
+
+QRect MainWindow::keptOnScreen(const QRect& wanted, const QMargins& frame, const QRect& area)
+{
+    const QRect room = area.marginsRemoved(frame);
+    if (room.isEmpty())
+        return wanted;
+    return NS_Utilities::keptInside(QRect(wanted.topLeft(), wanted.size().boundedTo(room.size())), room);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_placed || event->spontaneous())
+        return;
+    m_placed = true;
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    // The frame's margins are known once the window exists on the screen
+    // (0 until a window manager has framed it).
+    const QRect inner = geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const QRect placed = keptOnScreen(inner, frame, on->availableGeometry());
+    // A window that fits stays where the window system puts it.
+    if (placed != inner)
+        setGeometry(placed);
 }
 
 void MainWindow::closeAllEditors()

@@ -1,7 +1,8 @@
 #pragma once
 // The host's main window: the workspace that holds the editor windows, the
 // menus, the link state in the menu bar's corner, and the status bar, which
-// belongs to the console's warnings.
+// belongs to the console's warnings. It opens within the available area of
+// its screen, frame included, at any scale.
 
 #include "host/linkstate.h"
 
@@ -34,6 +35,11 @@ public:
     QMenu* helpMenu() const { return m_helpMenu; }
     void addEditorAction(QAction* action);
 
+    // The wanted geometry (inside the frame) made no larger than the area
+    // leaves inside the frame's margins, and moved as far as it reached out
+    // of it; unchanged when no room is left.
+    static QRect keptOnScreen(const QRect& wanted, const QMargins& frame, const QRect& area);
+
 public slots:
     // 0 offline, 1 waiting for the console, 2 online, 3 not responding; any
     // other number is ignored.
@@ -53,6 +59,8 @@ protected:
     // Status tips of menus and controls are not shown: they would wipe out a
     // warning of the console on the status bar.
     bool event(QEvent* event) override;
+    // The first showing keeps the window within its screen's available area.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QMdiArea* m_workspace = nullptr;
@@ -64,4 +72,5 @@ private:
     QMenu* m_windowsMenu = nullptr;
     QMenu* m_allEditorsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
+    bool m_placed = false;
 };

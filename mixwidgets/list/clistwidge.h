@@ -378,6 +378,9 @@ private:
     CListWidgeItem* selectedRow() const;
     CListWidgeItem* firstProperRow(bool fromTop) const;
     void makeOnlySelected(CListWidgeItem* row);
+    // Brings the row into view up or down as the hint says; sideways the
+    // list stays where the user scrolled it.
+    void scrollRowIntoView(const QTreeWidgetItem* row, ScrollHint hint = EnsureVisible);
     bool navigationKey(QKeyEvent* event);
     QProgressDialog* makeProgress(int steps);
     QString dragFormat() const;

@@ -42,7 +42,7 @@ void CListWidge::makeOnlySelected(CListWidgeItem* row)
     if (!row)
         return;
     setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollToItem(row);
+    scrollRowIntoView(row);
 }
 
 int CListWidge::contentsY() const
@@ -164,7 +164,7 @@ void CListWidge::restoreSelectionOnFocusIn(Qt::FocusReason reason)
     const QList<CListWidgeItem*> saved = m_savedSelection;
     m_savedSelection.clear();
     if (reason != Qt::MouseFocusReason && saved.first())
-        scrollToItem(saved.first());
+        scrollRowIntoView(saved.first());
     for (CListWidgeItem* row : saved) {
         setRowSelected(row, true);
         repaintItem_Polymorphic(row);
@@ -418,5 +418,40 @@ void CListWidge::scrollTo(const QModelIndex& index, ScrollHint hint)
     // A centred list keeps its selection in the middle itself.
     if (m_centreSel && !m_internalScroll)
         return;
-    QTreeWidget::scrollTo(index, hint);
+    if (index.isValid())
+        scrollRowIntoView(itemFromIndex(index), hint);
+}
+
+void CListWidge::scrollRowIntoView(const QTreeWidgetItem* row, ScrollHint hint)
+{
+    // The list shows whole rows, whichever cell of one an index names: the
+    // toolkit's scrolling to that cell would also move the list sideways,
+    // back to its left edge for a hidden column (an extra list hides the
+    // number and title that a row's index names), after each edit ended
+    // and each time the list took the focus again.
+    const QRect shown = row ? visualItemRect(row) : QRect();
+    if (shown.isEmpty())
+        return;
+    const QRect area = viewport()->rect();
+    int shift = 0;
+    switch (hint) {
+    case EnsureVisible:
+        if (shown.top() < area.top() || shown.height() > area.height())
+            shift = shown.top() - area.top();
+        else if (shown.bottom() > area.bottom())
+            shift = shown.bottom() - area.bottom();
+        break;
+    case PositionAtTop:
+        shift = shown.top() - area.top();
+        break;
+    case PositionAtBottom:
+        shift = shown.bottom() - area.bottom();
+        break;
+    case PositionAtCenter:
+        shift = shown.center().y() - area.center().y();
+        break;
+    }
+    // The list scrolls by pixels.
+    if (shift != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + shift);
 }

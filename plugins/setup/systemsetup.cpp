@@ -212,6 +212,10 @@ void SystemSetup::buildForm()
     layout9->setSpacing(6);
     buttonSetDefault = new QPushButton(this);
     buttonSetDefault->setObjectName(QStringLiteral("buttonSetDefault"));
+    // Never reached by Return: it overwrites the user's default preferences,
+    // so only a click (or Space on it) runs it. With the focus on any other
+    // control Return goes to OK, or to Cancel while that has the focus.
+    buttonSetDefault->setAutoDefault(false);
     layout9->addWidget(buttonSetDefault);
     layout9->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     buttonOk = new QPushButton(this);

@@ -8,6 +8,7 @@
 #include "host/hostsession.h"
 #include "host/mainwindow.h"
 #include "platform/host/editorids.h"
+#include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/fakememapi.h"
 
 #include <QAction>
@@ -447,6 +448,25 @@ TEST(EditorPluginSessionTest, TheHostLoadsTheBuiltPluginsAndMakesTheirWindows)
         EXPECT_EQ(session.editorPlugins(), nullptr);
     }
     qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// Editors told apart by their numbers are listed under All Editors by the
+// value of the number: the GEQ editors of the console's twenty window keys
+// from 1 to 20, then those told apart by their menu entries.
+TEST(EditorPluginSessionTest, NumberedEditorsAreListedInTheOrderOfTheirNumbers)
+{
+    TestConsoleHost host;
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    QStringList geq;
+    for (const QString& text : texts(host.session()->mainWindow()->allEditorsMenu()))
+        if (text.startsWith(QLatin1String("GEQ Editor")))
+            geq << text;
+    QStringList expected;
+    for (int number = 1; number <= 20; ++number)
+        expected << QStringLiteral("GEQ Editor (%1)").arg(number);
+    expected << QStringLiteral("GEQ Editor (Active Unit)") << QStringLiteral("GEQ Editor (Additional View)");
+    EXPECT_EQ(geq.join(QLatin1String(" | ")).toStdString(), expected.join(QLatin1String(" | ")).toStdString());
+    host.stop();
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // sideways scroll), the keys of the main lists, the operation buttons on the
 // focused list (or on none), the unsaved mark of the file shared by the two
 // file documents, the close query, the repaint on a scene memory change and
-// the rules of the four lists.
+// the rules of the four lists; an extra list scrolled sideways stays there
+// through comment edits, repaints and operations.
 
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/common/questionanswer.h"
@@ -15,9 +16,11 @@
 #include "tests/plugins/liblist/recordeddialogs.h"
 
 #include "mixwidgets/controls/clabeldisplay.h"
+#include "mixwidgets/controls/cnameeditor.h"
 #include "mixwidgets/controls/conoffbutton.h"
 #include "mixwidgets/list/cpairedlistwidge.h"
 #include "parambind/imemapixtnd.h"
+#include "plugins/liblist/cbaselistitem.h"
 #include "plugins/liblist/liboperationrules.h"
 #include "plugins/liblist/libtemplateaddon.h"
 #include "plugins/liblist/libtemplateextensions.h"
@@ -336,6 +339,77 @@ TEST_F(ScenePage, LeftAndRightInAMainListScrollItsExtraList)
     // And the extra list's own scrolling moves the main list.
     page->cListFile2->verticalScrollBar()->setValue(100);
     EXPECT_EQ(page->cListFile->verticalScrollBar()->value(), 100);
+}
+
+// An extra list stays where the user scrolled it sideways: a COMMENT edited
+// as the user does (a double click, the text, Enter) leaves the list where
+// it was, so that the next double click at the same place edits the
+// comment again and never reaches the SEL. RECALL column that the left edge
+// would bring under the mouse; nor does a repaint burst from the console
+// or an operation button move it. On both sides.
+TEST_F(ScenePage, TheExtraListsStayWhereTheyWereScrolledSideways)
+{
+    constexpr int kRow = 3;
+    constexpr int kSelRecallColumn = 3;
+    constexpr int kCommentColumn = 7;
+    constexpr int kCommentElement = 10;
+    ASSERT_NO_FATAL_FAILURE(emptyFile());
+    // A scene stored on each side.
+    for (CListWidge* list : {static_cast<CListWidge*>(page->cListInternal), static_cast<CListWidge*>(page->cListFile)}) {
+        ASSERT_NO_FATAL_FAILURE(focusRow(list, kRow));
+        page->MainStoreEvent();
+        ASSERT_TRUE(list->rows()[kRow]->isValid()) << list->objectName().toStdString();
+    }
+    QSignalSpy repainted(page, &LibTemplateExtensionsScene::listRepainted);
+
+    for (CListWidge* extra : {static_cast<CListWidge*>(page->cListInternal2), static_cast<CListWidge*>(page->cListFile2)}) {
+        SCOPED_TRACE(extra->objectName().toStdString());
+        auto* row = dynamic_cast<CBaseListItem*>(extra->rows()[kRow]);
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->isValid() && !row->isReadOnly() && !row->isProtect());
+        // Scrolled so that COMMENT stands where SEL. RECALL stands when the
+        // list is at its left edge; the mouse over both.
+        const QHeaderView* header = extra->header();
+        QScrollBar* bar = extra->horizontalScrollBar();
+        bar->setValue(header->sectionPosition(kCommentColumn) - header->sectionPosition(kSelRecallColumn));
+        const int scrolled = bar->value();
+        ASSERT_GT(scrolled, 0);
+        const QPoint mouse(header->sectionPosition(kSelRecallColumn) + header->sectionSize(kSelRecallColumn) / 2,
+                           extra->visualItemRect(row).center().y());
+        ASSERT_EQ(extra->columnAt(mouse.x()), kCommentColumn);
+        const int recallSafe = row->getLibInfo()->property("lib_recallsafeonoff").toInt();
+        for (const QString typed : {QStringLiteral("First"), QStringLiteral("Second")}) {
+            SCOPED_TRACE(typed.toStdString());
+            QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+            QTest::mouseDClick(extra->viewport(), Qt::LeftButton, {}, mouse);
+            EXPECT_EQ(row->getLibInfo()->property("lib_recallsafeonoff").toInt(), recallSafe) << "SEL. RECALL changed";
+            CNameEditor* editor = extra->nameEditor();
+            if (!editor || !editor->isVisible()) {
+                ADD_FAILURE() << "no comment editor";
+                break;
+            }
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            EXPECT_EQ(row->getText(kCommentElement, 0).trimmed(), typed);
+            EXPECT_EQ(bar->value(), scrolled);
+        }
+        repainted.clear();
+        page->handle_libAttrChanged(0, kRow, 0);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return !repainted.isEmpty(); }));
+        EXPECT_EQ(bar->value(), scrolled) << "repainted";
+
+        // The operation buttons on the scene clicked in the extra list.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+        QTest::mouseClick(extra->viewport(), Qt::LeftButton, {}, mouse);
+        ASSERT_TRUE(extra->hasFocus());
+        ASSERT_TRUE(row->isSelected());
+        for (COnOffButton* button : {page->onoffStore, page->onoffClear, page->onoffUndo}) {
+            click(button);
+            EXPECT_EQ(bar->value(), scrolled) << button->objectName().toStdString();
+        }
+        EXPECT_TRUE(row->isValid());
+    }
 }
 
 TEST_F(ScenePage, WithNoListFocusedOnlyUndoActsOnBothSides)

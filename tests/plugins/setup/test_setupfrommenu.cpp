@@ -3,7 +3,8 @@
 // console's port pair is chosen and OK takes the editor online; the device
 // ID chosen there is the one the next message carries, Cancel re-applies
 // what is stored, the Fast Sync choice changes what a total recall sends,
-// and a setting whose file could not be written is written later.
+// Return never overwrites the user's default preferences, and a setting
+// whose file could not be written is written later.
 
 #include "host/consolerecall.h"
 #include "host/hostmidiproxy.h"
@@ -12,6 +13,7 @@
 #include "host/recalldialog.h"
 #include "host/recallrunner.h"
 #include "mixcore/link/coding/metercoding.h"
+#include "platform/host/defaultpreferences.h"
 #include "testconsole/consolestreams.h"
 #include "testconsole/testconsolecontrol.h"
 #include "tests/common/questionanswer.h"
@@ -32,6 +34,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -253,6 +256,68 @@ TEST_F(SetupFromMenuTest, FastSyncChangesWhatATotalRecallSends)
         ASSERT_TRUE(waitUntil([&] { return recall->dialog() == nullptr; }));
     }
     EXPECT_LT(sent[1], sent[0] / 2) << sent[0] << " " << sent[1];
+}
+
+// Return stores nothing the user did not choose: wherever the focus stands
+// when it is pressed (where the dialog opens, or any widget Tab reaches),
+// "Set Default" does not run, so the user's default preferences are not
+// written and no message box opens.
+TEST_F(SetupFromMenuTest, ReturnNeverSetsTheDefaultPreferences)
+{
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    const QString defaults = DefaultPreferences::filePath();
+    ASSERT_TRUE(defaults.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME"))) << defaults.toStdString();
+    ASSERT_FALSE(QFile::exists(defaults));
+
+    // Any message box is recorded and answered.
+    QStringList messages;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&messages] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+
+    // The k-th opening: Tab pressed k times, then Return.
+    QStringList reached;
+    for (int tabs = 0; tabs < 30; ++tabs) {
+        SCOPED_TRACE(tabs);
+        QString focused;
+        int result = -1;
+        ASSERT_TRUE(runSetup([&](QDialog& dialog) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            ASSERT_NE(dialog.focusWidget(), nullptr);
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            focused = dialog.focusWidget()->objectName();
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            if (dialog.isVisible())
+                click(dialog, "buttonCancel");
+            else
+                result = dialog.result();
+        }));
+        SCOPED_TRACE(focused.toStdString());
+        // Return ends the dialog as OK does, or as Cancel does where Cancel
+        // has the focus.
+        EXPECT_EQ(result, focused == QLatin1String("buttonCancel") ? QDialog::Rejected : QDialog::Accepted);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QFile::exists(defaults));
+        // Each place judged on its own.
+        messages.clear();
+        QFile::remove(defaults);
+        // Once round the tab order.
+        if (reached.contains(focused))
+            break;
+        reached << focused;
+    }
+    // The focus opens on the input port list, and Tab reaches every button.
+    ASSERT_FALSE(reached.isEmpty());
+    EXPECT_EQ(reached.first(), QStringLiteral("combobox_inp_item"));
+    for (const char* name : {"buttonSetDefault", "buttonOk", "buttonCancel", "combobox_iout_tem", "systemColorCombo",
+                             "window_control_from_console"})
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << name << ": " << reached.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+// The main window opens within the available area of its screen, frame
+// included, at any scale: on a screen smaller than the size the host starts
+// with it is made smaller, and one reaching out of the area is moved in.
+// The host's window is checked on the test's screen (the offscreen screen,
+// narrower than that size), and again on a 1600 x 1000 screen at scale 2
+// (ctest host_main_window_at_scale_2).
+#include "host/linkstateindicator.h"
+#include "host/mainwindow.h"
+#include "tests/host/testconsolehost.h"
+
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+class MainWindowPlacement : public testing::Test {
+protected:
+    void TearDown() override { host.stop(); }
+
+    TestConsoleHost host;
+};
+
+TEST_F(MainWindowPlacement, TheHostsMainWindowOpensWithinTheAvailableArea)
+{
+    ASSERT_NO_FATAL_FAILURE(host.startOffline());
+    MainWindow* window = host.session()->mainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    SCOPED_TRACE("available " + text(area) + " at scale " + qgetenv("QT_SCALE_FACTOR").toStdString());
+    EXPECT_TRUE(area.contains(window->frameGeometry())) << text(window->frameGeometry());
+    // The link state in the corner of the menu bar shows.
+    const LinkStateIndicator* indicator = window->linkIndicator();
+    const QRect shown(indicator->mapToGlobal(QPoint()), indicator->size());
+    EXPECT_TRUE(area.contains(shown)) << text(shown);
+}
+
+TEST(MainWindowPlacementTable, AWantedGeometryIsKeptWithinTheArea)
+{
+    // A frame with a title bar; a 1600 x 1000 screen at scale 1 and 2, and
+    // the screen to its right with a panel along its top.
+    const QMargins frame(2, 22, 2, 2);
+    const QRect scale1(0, 0, 1600, 1000);
+    const QRect scale2(0, 0, 800, 500);
+    const QRect right(1600, 40, 1600, 960);
+    const struct {
+        const char* what;
+        QRect wanted;
+        QRect area;
+        QRect kept;
+    } cases[] = {
+        {"the first size at scale 1", {0, 0, 1024, 720}, scale1, {2, 22, 1024, 720}},
+        {"the first size at scale 2", {0, 0, 1024, 720}, scale2, {2, 22, 796, 476}},
+        {"inside", {100, 100, 800, 600}, scale1, {100, 100, 800, 600}},
+        {"out to the right and below", {1200, 800, 800, 600}, scale1, {798, 398, 800, 600}},
+        {"out to the left and above", {-300, -50, 800, 600}, scale1, {2, 22, 800, 600}},
+        {"larger, at scale 2", {-100, -100, 2000, 1200}, scale2, {2, 22, 796, 476}},
+        {"larger, placed to the right", {400, 300, 1024, 720}, scale2, {2, 22, 796, 476}},
+        {"on the right-hand screen, inside", {1700, 100, 1024, 720}, right, {1700, 100, 1024, 720}},
+        {"on the right-hand screen, under the panel", {1700, 0, 1024, 720}, right, {1700, 62, 1024, 720}},
+        {"on the left-hand screen, for the right-hand one", {100, 100, 1024, 720}, right, {1602, 100, 1024, 720}},
+        {"no room", {10, 10, 1024, 720}, {0, 0, 4, 24}, {10, 10, 1024, 720}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(MainWindow::keptOnScreen(c.wanted, frame, c.area)), text(c.kept)) << c.what;
+}
+
+} // namespace
