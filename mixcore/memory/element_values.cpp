@@ -39,7 +39,7 @@ std::int32_t CElement::GetIndParamCore(std::uint32_t channel, std::uint32_t para
 }
 
 std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState image,
-                                   bool useProc, bool signedLimits) const
+                                   bool useProc, bool signedLimits, bool limited) const
 {
     if (!m_current)
         return 0;
@@ -61,7 +61,7 @@ std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t paramete
         ElemParamRec rec{m_index, channel, parameter, value};
         return t.getProcTable[d->getProc](Elements(), &rec) == 0 ? rec.value : value;
     }
-    if (m_mixer->GetInitializing())
+    if (!limited || m_mixer->GetInitializing())
         return value;
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
@@ -73,6 +73,17 @@ std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t paramete
 
 std::int32_t CElement::GetIndParam(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState state) const
 {
+    return AutoRead(channel, parameter, raw, state, true);
+}
+
+std::int32_t CElement::GetIndParamAsHeld(std::uint32_t channel, std::uint32_t parameter, EPreviewState state) const
+{
+    return AutoRead(channel, parameter, false, state, false);
+}
+
+std::int32_t CElement::AutoRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState state,
+                                bool limited) const
+{
     if (!m_current)
         return 0;
     if (!m_checkPass && (channel >= m_channels || parameter >= m_params))
@@ -81,9 +92,9 @@ std::int32_t CElement::GetIndParam(std::uint32_t channel, std::uint32_t paramete
         if (m_index == memid::kBackupKeySelect && parameter == memid::kKeySelectPreview)
             return GetIndParamCore(channel, parameter, kPreviewStateCurrent);
         if (GetForceCurrent())
-            return GetIndCurrentParam(channel, parameter, raw);
+            return CheckedRead(channel, parameter, raw, kPreviewStateCurrent, false, true, limited);
     }
-    return CheckedRead(channel, parameter, raw, state, true, false);
+    return CheckedRead(channel, parameter, raw, state, true, false, limited);
 }
 
 std::int32_t CElement::GetIndCurrentParam(std::uint32_t channel, std::uint32_t parameter, bool raw) const
