@@ -137,7 +137,8 @@ public:
     std::int32_t GetIndEditFlag(std::uint32_t channel, std::uint32_t parameter) const;
     // Raises the library edit flag of the library this element belongs to,
     // marked with the flags of the write under way (the related-dirty word:
-    // 0x1FFF outside a write). A change that came from the console thus marks
+    // those of the innermost SetIndParam or SetRelatedParam in progress,
+    // 0x1FFF outside any). A change that came from the console thus marks
     // the flag for the editors only and is not echoed to the console.
     void SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter);
     void SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags);

@@ -21,6 +21,26 @@ bool beyond(std::uint8_t kind, std::int32_t value, std::int32_t limit, bool abov
     return above ? value > limit : value < limit;
 }
 
+// The flags of a write under way, which the library edit flag its stores
+// raise is marked with; at its end the flags of the write around it (0x1FFF
+// outside any) are under way again.
+class WriteUnderWay {
+public:
+    WriteUnderWay(CElement& element, std::uint32_t flags)
+        : m_element(element)
+        , m_outer(element.GetRelatedDirtyFlag())
+    {
+        element.SetRelatedDirtyFlag(flags);
+    }
+    ~WriteUnderWay() { m_element.SetRelatedDirtyFlag(m_outer); }
+    WriteUnderWay(const WriteUnderWay&) = delete;
+    WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+
+private:
+    CElement& m_element;
+    const std::uint32_t m_outer;
+};
+
 } // namespace
 
 // Images.
@@ -241,7 +261,7 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
             return answer;
     }
 
-    SetRelatedDirtyFlag(flags);
+    const WriteUnderWay underWay(*this, flags);
     CElement* target = m_mixer->GetElement(rec.element);
     std::int32_t code;
     if (!target) {
@@ -265,7 +285,6 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
                 target->SetIndParamDirtyCore(rec.channel, rec.parameter, flags, image);
         }
     }
-    SetRelatedDirtyFlag(DirtyFlag::kAll);
     return code;
 }
 
@@ -321,6 +340,9 @@ std::int32_t CElement::SetRelatedParam(std::uint32_t element, std::uint32_t chan
     CElement* target = m_mixer->GetElement(element);
     if (!target || !target->InRange(channel, parameter))
         return MemResult::kOutOfRange;
+    // A related write is a write of its own flags, also where a library
+    // procedure makes it outside any other write.
+    const WriteUnderWay underWay(*this, flags);
     const std::int32_t code = target->SetIndParamCoreComp(channel, parameter, value);
     if (code == MemResult::kOk)
         target->SetIndParamDirtyCore(channel, parameter, flags, kPreviewStateAuto);

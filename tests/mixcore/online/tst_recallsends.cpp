@@ -27,17 +27,6 @@ constexpr int kEffectParams = 43;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectEff = 35;
 
-QByteArray consoleFunctionMessage(const char* name, const char* kind, std::vector<std::uint16_t> pairs)
-{
-    NS_SyncUtil::TFunctionMsg m;
-    m.name = name;
-    m.kind = kind;
-    m.pairs = std::move(pairs);
-    QByteArray out;
-    EXPECT_EQ(NS_SyncUtil::encodeFunction(out, 0, NS_SyncUtil::TSender::Editor, m), 0);
-    return out;
-}
-
 class RecallSends : public RecallFixture {
 protected:
     // Everything the editor had to send has left, and the console has
@@ -70,6 +59,17 @@ protected:
             std::uint32_t(channel), std::uint32_t(parameter), kPreviewStateCurrent);
         api->MAPI_lock(false);
         return v;
+    }
+    // The parameter changes among the messages the console received.
+    QList<QByteArray> parameterChanges() const
+    {
+        QList<QByteArray> out;
+        for (const QByteArray& m : console.received()) {
+            NS_SyncUtil::TMessageView view;
+            if (NS_SyncUtil::parseMessage(m, 0, view) == 0 && view.msgClass == 1 && view.type != 0)
+                out << m;
+        }
+        return out;
     }
     static std::string hex(const QList<QByteArray>& messages)
     {
@@ -165,8 +165,9 @@ TEST_F(RecallSends, AnEffectRecallThatChangesTheUnitsEffectLeavesBothUnitsEqualE
             }
             const QList<QByteArray> received = console.received();
             if (step.inEditor) {
-                EXPECT_TRUE(received.contains(consoleFunctionMessage("LibRcl__", "EFFECT__",
-                                                                     {std::uint16_t(step.entry.number), std::uint16_t(unit)})));
+                // (A recall reads the same whichever side sends it.)
+                EXPECT_TRUE(received.contains(
+                    consoleFunction("LibRcl__", "EFFECT__", {std::uint16_t(step.entry.number), std::uint16_t(unit)})));
                 QByteArray unitMessage;
                 ASSERT_EQ(NS_SyncUtil::encodeParamChangeAllParams(unitMessage, 0, kEffect, unit, expected), 0);
                 EXPECT_EQ(received.count(unitMessage), 1) << "the unit as the editor holds it, sent:\n" << hex(received);
@@ -186,6 +187,110 @@ TEST_F(RecallSends, AnEffectRecallThatChangesTheUnitsEffectLeavesBothUnitsEqualE
             ASSERT_FALSE(stored.isEmpty());
             EXPECT_EQ(stored, console.consoleLibraryData(kEffectLibrary, kSpareEntry));
         }
+    }
+}
+
+// ---------------------------------------------------------------- the console's own operations
+
+struct Address {
+    int element;
+    int parameter;
+    int channel;
+    std::int32_t value;
+};
+
+// The setup memory's pre-recall clears the tracking offset lock and the
+// converter units' ports before the console's own values arrive: a whole
+// receive brings those values, and the console hears nothing of them.
+TEST_F(RecallSends, AWholeReceiveSendsTheConsoleNothingButWhatTheRecallAsksFor)
+{
+    const Address consoleValues[] = {{265, 1, 0, 1}, {167, 0, 0, 3}, {167, 0, 1, 5}};
+    for (const Address& a : consoleValues)
+        ASSERT_TRUE(console.setConsoleValue(a.element, a.parameter, a.channel, a.value));
+    ASSERT_TRUE(quiet());
+    console.clearReceived();
+    ASSERT_EQ(recall(false), 0);
+    ASSERT_TRUE(quiet());
+    // The recall's own: the synchronisation begins, the codec stays off,
+    // the virtual sound check goes off, the scene library's edit undo is
+    // cleared, the synchronisation ends.
+    const QList<QByteArray> expected = {paramChange(366, 0, 1, 1), paramChange(398, 1, 0, 0),
+                                        paramChange(271, 0, 0, 0), paramChange(302, 11, 0, 0),
+                                        paramChange(366, 0, 1, 0)};
+    EXPECT_EQ(hex(parameterChanges()), hex(expected));
+    for (const Address& a : consoleValues) {
+        EXPECT_EQ(editorValue(a.element, a.parameter, a.channel), a.value) << a.element << "/" << a.parameter;
+        EXPECT_EQ(console.consoleValue(a.element, a.parameter, a.channel), a.value) << a.element << "/" << a.parameter;
+    }
+}
+
+// A patch entry recalled on the console takes effect unit 1's first input
+// (channel 0, parameter 0 of the effect sources) from the other patch, with
+// the libraries' edit flags down before: the editor does the same and sends
+// nothing back, neither the sources nor the edit flags they raise.
+TEST_F(RecallSends, APatchRecalledOnTheConsoleSendsNothingBack)
+{
+    constexpr int kInEffectSrc = 129;  // input-side sources 25 to 80
+    constexpr int kOutEffectSrc = 137; // output-side sources
+    const auto source = [](int element) { return element == kInEffectSrc ? 30 : 5; };
+    const struct {
+        const char* what;
+        int kind;
+        const char* kindName;
+        std::uint16_t entry;
+        int recalled; // the source the entry holds
+        int present;  // the source that feeds the input before
+    } cases[] = {
+        {"output patch", 2, "OUTPATCH", 3, kOutEffectSrc, kInEffectSrc},
+        {"input patch", 1, "INPATCH_", 4, kInEffectSrc, kOutEffectSrc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(console.setConsoleValue(c.present, 0, 0, 0));
+        ASSERT_TRUE(console.setConsoleValue(c.recalled, 0, 0, source(c.recalled)));
+        ASSERT_EQ(console.consoleLibrary(c.kind, [&](CLibraryBase& l) { return l.Store(0, 0, c.entry, kAll, false, false); }), 0);
+        ASSERT_TRUE(console.setConsoleValue(c.recalled, 0, 0, 0));
+        ASSERT_TRUE(console.setConsoleValue(c.present, 0, 0, source(c.present)));
+        for (const int library : {1, 2})
+            for (const int flag : {2, 13}) // kLibEditFlag, kLibEditFlagAll
+                ASSERT_TRUE(console.setConsoleValue(302, flag, library, 0));
+        ASSERT_EQ(recall(false), 0);
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(editorValue(c.present, 0, 0), source(c.present));
+
+        console.clearReceived();
+        ASSERT_EQ(onConsole("LibRcl__", c.kindName, {c.entry, 512}), 0);
+        ASSERT_TRUE(quiet());
+        EXPECT_TRUE(console.received().isEmpty()) << "sent after the console's recall:\n" << hex(console.received());
+        for (const Address& a : {Address{c.recalled, 0, 0, source(c.recalled)}, Address{c.present, 0, 0, 0}}) {
+            EXPECT_EQ(editorValue(a.element, a.parameter, a.channel), a.value) << a.element;
+            EXPECT_EQ(console.consoleValue(a.element, a.parameter, a.channel), a.value) << a.element;
+        }
+    }
+}
+
+// The data of one channel's EQ or of one effect unit set from the console's
+// side (through MAPI_setLibData, as a bulk block or a file) marks nothing for the
+// console: neither the EQ's on switch nor the unit's title goes out.
+TEST_F(RecallSends, ChannelEQAndEffectUnitDataFromTheConsoleSideSendNothingBack)
+{
+    ASSERT_EQ(recall(false), 0);
+    ASSERT_TRUE(quiet());
+    const struct {
+        const char* what;
+        int kind;
+    } collections[] = {{"input channel EQ", -8}, {"mix EQ", -9}, {"matrix EQ", -10}, {"stereo EQ", -11},
+                       {"effect unit", -18}};
+    for (const auto& c : collections) {
+        SCOPED_TRACE(c.what);
+        const QByteArray data = console.consoleLibraryData(c.kind, 0);
+        ASSERT_FALSE(data.isEmpty());
+        console.clearReceived();
+        ASSERT_EQ(api->MAPI_setLibData(c.kind, 0, 0, reinterpret_cast<const unsigned char*>(data.constData()),
+                                       int(data.size()), true),
+                  kOk);
+        ASSERT_TRUE(quiet());
+        EXPECT_TRUE(console.received().isEmpty()) << "sent:\n" << hex(console.received());
     }
 }
 
