@@ -200,8 +200,11 @@ HResult CorvoIMemAPI::MAPI_getIndParamDirectMemAPI(int& value, short element, sh
     const CElement* e = paramElement(element);
     if (!e)
         return kOk;
-    const std::int32_t stored = e->GetIndParam(static_cast<std::uint32_t>(channel),
-                                                static_cast<std::uint32_t>(parameter), false, kPreviewStateAuto);
+    // The value goes to the console as the memory holds it: a value outside
+    // the parameter's present limits (one a recall delivered) is not swapped
+    // for the default, which would leave the console holding another value.
+    const std::int32_t stored = e->GetIndParamAsHeld(static_cast<std::uint32_t>(channel),
+                                                     static_cast<std::uint32_t>(parameter), kPreviewStateAuto);
     // A trigger goes to the console as its negation.
     value = isTriggerParameter(element, parameter) ? (stored == 0 ? 1 : 0) : stored;
     return kOk;

@@ -84,6 +84,12 @@ public:
     // Reading.
     std::int32_t GetIndParam(std::uint32_t channel, std::uint32_t parameter, bool raw = false,
                              EPreviewState state = kPreviewStateAuto) const;
+    // As GetIndParam, except that a stored value outside the parameter's
+    // present limits reads as it is stored, not as the default: what the
+    // memory holds (an effect parameter, say, that the entry a recall
+    // delivered keeps beyond the range of the unit's new type).
+    std::int32_t GetIndParamAsHeld(std::uint32_t channel, std::uint32_t parameter,
+                                   EPreviewState state = kPreviewStateAuto) const;
     virtual std::int32_t GetIndParamCore(std::uint32_t channel, std::uint32_t parameter, EPreviewState state) const;
     std::int32_t GetIndCurrentParam(std::uint32_t channel, std::uint32_t parameter, bool raw) const;
     std::int32_t GetIndPreviewParam(std::uint32_t channel, std::uint32_t parameter, bool raw) const;
@@ -131,7 +137,8 @@ public:
     std::int32_t GetIndEditFlag(std::uint32_t channel, std::uint32_t parameter) const;
     // Raises the library edit flag of the library this element belongs to,
     // marked with the flags of the write under way (the related-dirty word:
-    // 0x1FFF outside a write). A change that came from the console thus marks
+    // those of the innermost SetIndParam or SetRelatedParam in progress,
+    // 0x1FFF outside any). A change that came from the console thus marks
     // the flag for the editors only and is not echoed to the console.
     void SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter);
     void SetLibEditFlag(std::uint32_t channel, std::uint32_t parameter, std::uint32_t flags);
@@ -262,8 +269,11 @@ protected:
 private:
     void GetIndParamMinMaxByProc(std::int32_t* minimum, std::int32_t* maximum, std::uint32_t parameter,
                                  std::uint32_t channel) const;
+    // The read of GetIndParam; limited: a value outside the limits reads as the default.
+    std::int32_t AutoRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState state,
+                          bool limited) const;
     std::int32_t CheckedRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState image,
-                             bool useProc, bool signedLimits) const;
+                             bool useProc, bool signedLimits, bool limited = true) const;
     void ClearDirtyBit(std::uint8_t* const* sets, unsigned n, std::uint32_t channel, std::uint32_t parameter);
     std::uint32_t SetBytes(unsigned n) const { return n == 0 ? m_set0Bytes : m_setBytes; }
 

@@ -21,6 +21,26 @@ bool beyond(std::uint8_t kind, std::int32_t value, std::int32_t limit, bool abov
     return above ? value > limit : value < limit;
 }
 
+// The flags of a write under way, which the library edit flag its stores
+// raise is marked with; at its end the flags of the write around it (0x1FFF
+// outside any) are under way again.
+class WriteUnderWay {
+public:
+    WriteUnderWay(CElement& element, std::uint32_t flags)
+        : m_element(element)
+        , m_outer(element.GetRelatedDirtyFlag())
+    {
+        element.SetRelatedDirtyFlag(flags);
+    }
+    ~WriteUnderWay() { m_element.SetRelatedDirtyFlag(m_outer); }
+    WriteUnderWay(const WriteUnderWay&) = delete;
+    WriteUnderWay& operator=(const WriteUnderWay&) = delete;
+
+private:
+    CElement& m_element;
+    const std::uint32_t m_outer;
+};
+
 } // namespace
 
 // Images.
@@ -39,7 +59,7 @@ std::int32_t CElement::GetIndParamCore(std::uint32_t channel, std::uint32_t para
 }
 
 std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState image,
-                                   bool useProc, bool signedLimits) const
+                                   bool useProc, bool signedLimits, bool limited) const
 {
     if (!m_current)
         return 0;
@@ -61,7 +81,7 @@ std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t paramete
         ElemParamRec rec{m_index, channel, parameter, value};
         return t.getProcTable[d->getProc](Elements(), &rec) == 0 ? rec.value : value;
     }
-    if (m_mixer->GetInitializing())
+    if (!limited || m_mixer->GetInitializing())
         return value;
     std::int32_t minimum = 0;
     std::int32_t maximum = 0;
@@ -73,6 +93,17 @@ std::int32_t CElement::CheckedRead(std::uint32_t channel, std::uint32_t paramete
 
 std::int32_t CElement::GetIndParam(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState state) const
 {
+    return AutoRead(channel, parameter, raw, state, true);
+}
+
+std::int32_t CElement::GetIndParamAsHeld(std::uint32_t channel, std::uint32_t parameter, EPreviewState state) const
+{
+    return AutoRead(channel, parameter, false, state, false);
+}
+
+std::int32_t CElement::AutoRead(std::uint32_t channel, std::uint32_t parameter, bool raw, EPreviewState state,
+                                bool limited) const
+{
     if (!m_current)
         return 0;
     if (!m_checkPass && (channel >= m_channels || parameter >= m_params))
@@ -81,9 +112,9 @@ std::int32_t CElement::GetIndParam(std::uint32_t channel, std::uint32_t paramete
         if (m_index == memid::kBackupKeySelect && parameter == memid::kKeySelectPreview)
             return GetIndParamCore(channel, parameter, kPreviewStateCurrent);
         if (GetForceCurrent())
-            return GetIndCurrentParam(channel, parameter, raw);
+            return CheckedRead(channel, parameter, raw, kPreviewStateCurrent, false, true, limited);
     }
-    return CheckedRead(channel, parameter, raw, state, true, false);
+    return CheckedRead(channel, parameter, raw, state, true, false, limited);
 }
 
 std::int32_t CElement::GetIndCurrentParam(std::uint32_t channel, std::uint32_t parameter, bool raw) const
@@ -230,7 +261,7 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
             return answer;
     }
 
-    SetRelatedDirtyFlag(flags);
+    const WriteUnderWay underWay(*this, flags);
     CElement* target = m_mixer->GetElement(rec.element);
     std::int32_t code;
     if (!target) {
@@ -254,7 +285,6 @@ std::int32_t CElement::SetIndParam(std::uint32_t channel, std::uint32_t paramete
                 target->SetIndParamDirtyCore(rec.channel, rec.parameter, flags, image);
         }
     }
-    SetRelatedDirtyFlag(DirtyFlag::kAll);
     return code;
 }
 
@@ -310,6 +340,9 @@ std::int32_t CElement::SetRelatedParam(std::uint32_t element, std::uint32_t chan
     CElement* target = m_mixer->GetElement(element);
     if (!target || !target->InRange(channel, parameter))
         return MemResult::kOutOfRange;
+    // A related write is a write of its own flags, also where a library
+    // procedure makes it outside any other write.
+    const WriteUnderWay underWay(*this, flags);
     const std::int32_t code = target->SetIndParamCoreComp(channel, parameter, value);
     if (code == MemResult::kOk)
         target->SetIndParamDirtyCore(channel, parameter, flags, kPreviewStateAuto);

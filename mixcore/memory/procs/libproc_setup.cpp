@@ -51,10 +51,17 @@ std::uint8_t* unitSnapshot(CElement** elements)
     return static_cast<std::uint8_t*>(lib->GetExtraBufferAddr());
 }
 
-void markEQOn(CElement** elements, std::uint32_t eq, const LibParamRec* rec)
+// The console's flag of a collection's data, which has it sent again: only
+// when the data is for the console, never when it came from there.
+std::uint32_t resendFlag(unsigned long flags)
 {
-    if (CElement* x = element(elements, eq); x && rec->bank < x->GetChannels())
-        x->SetIndParamDirty(rec->bank, kEQOn, kResendFlag);
+    return static_cast<std::uint32_t>(flags) & kResendFlag;
+}
+
+void markEQOn(CElement** elements, std::uint32_t eq, const LibParamRec* rec, unsigned long flags)
+{
+    if (CElement* x = element(elements, eq); x && resendFlag(flags) != 0 && rec->bank < x->GetChannels())
+        x->SetIndParamDirty(rec->bank, kEQOn, resendFlag(flags));
 }
 
 } // namespace
@@ -118,11 +125,14 @@ std::int32_t HAPostRecallProc(CElement** elements, LibParamRec* rec, unsigned lo
 
 // ---------------------------------------------------------------- collections
 
-std::int32_t SetupPreRecallProc(CElement** elements, LibParamRec*, unsigned long, bool, bool)
+std::int32_t SetupPreRecallProc(CElement** elements, LibParamRec*, unsigned long flags, bool, bool)
 {
-    relatedStore(elements, kSetupTrackingRecallMaster, 0, kTrackingOffsetLock, 0, 0x1FFF);
+    // The console hears of these only with the recall itself: setup data it
+    // sent is not echoed back to it.
+    const auto own = static_cast<std::uint32_t>(DerivedFlags(0x1FFF, flags));
+    relatedStore(elements, kSetupTrackingRecallMaster, 0, kTrackingOffsetLock, 0, own);
     for (std::uint32_t u = 0; u < channels(elements, kSetupKA316); ++u)
-        relatedStore(elements, kSetupKA316, u, kKA316Port, 0, 0x1FFF);
+        relatedStore(elements, kSetupKA316, u, kKA316Port, 0, own);
     return 0;
 }
 
@@ -152,36 +162,36 @@ std::int32_t TCEventPostRecallProc(CElement** elements, LibParamRec*, unsigned l
     return 0;
 }
 
-std::int32_t InEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long, bool, bool)
+std::int32_t InEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
-    markEQOn(elements, kInputEQ, rec);
+    markEQOn(elements, kInputEQ, rec, flags);
     return 0;
 }
 
-std::int32_t MixEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long, bool, bool)
+std::int32_t MixEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
-    markEQOn(elements, kMixEQ, rec);
+    markEQOn(elements, kMixEQ, rec, flags);
     return 0;
 }
 
-std::int32_t MatrixEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long, bool, bool)
+std::int32_t MatrixEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
-    markEQOn(elements, kMatrixEQ, rec);
+    markEQOn(elements, kMatrixEQ, rec, flags);
     return 0;
 }
 
-std::int32_t StereoEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long, bool, bool)
+std::int32_t StereoEQColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
-    markEQOn(elements, kStereoEQ, rec);
+    markEQOn(elements, kStereoEQ, rec, flags);
     return 0;
 }
 
-std::int32_t EffectColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long, bool, bool)
+std::int32_t EffectColPostRecallProc(CElement** elements, LibParamRec* rec, unsigned long flags, bool, bool)
 {
     CElement* effect = element(elements, kEffect);
-    if (!effect || rec->bank >= effect->GetChannels())
+    if (!effect || resendFlag(flags) == 0 || rec->bank >= effect->GetChannels())
         return 0;
     for (std::uint32_t p = kTitle1; p <= kTitle1 + 3; ++p)
-        effect->SetIndParamDirty(rec->bank, p, kResendFlag);
+        effect->SetIndParamDirty(rec->bank, p, resendFlag(flags));
     return 0;
 }

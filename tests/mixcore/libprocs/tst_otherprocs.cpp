@@ -117,3 +117,38 @@ TEST(HAProcs, SixDecibelUnitsRoundTheirGainsUp)
     EXPECT_EQ(m.get(kKA316, 1, 5), 7);
     EXPECT_EQ(m.get(kSceneHALink, 0, kLinkNo), 4);
 }
+
+// The one-channel EQ and effect-unit collections have the channel sent to
+// the console again after their data is set, when the data is for the
+// console; data that came from it (without the console's flag) is not sent
+// back.
+TEST(CollectionProcs, AChannelEQOrAnEffectUnitIsSentAgainOnlyWhenItsDataIsForTheConsole)
+{
+    constexpr std::uint32_t kConsoleFlag = 0x20;
+    constexpr std::uint32_t kEQOn = 2;
+    constexpr std::uint32_t kTitle1 = 0;
+    using PostRecall = std::int32_t (*)(CElement**, LibParamRec*, unsigned long, bool, bool);
+    const struct {
+        const char* what;
+        PostRecall proc;
+        std::uint32_t element;
+        std::uint32_t parameter;
+    } cases[] = {
+        {"input EQ", InEQColPostRecallProc, kInputEQ, kEQOn},
+        {"mix EQ", MixEQColPostRecallProc, kMixEQ, kEQOn},
+        {"matrix EQ", MatrixEQColPostRecallProc, kMatrixEQ, kEQOn},
+        {"stereo EQ", StereoEQColPostRecallProc, kStereoEQ, kEQOn},
+        {"effect unit", EffectColPostRecallProc, kEffect, kTitle1},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint32_t flags : {kAll, kAll & ~kConsoleFlag}) {
+            Fixture m;
+            CElement* e = m.element(c.element);
+            ASSERT_FALSE(e->GetIndParamDirty(3, c.parameter, kConsoleFlag, false)) << c.what;
+            LibParamRec rec{0, 3, -1, nullptr};
+            c.proc(m.elements(), &rec, flags, false, false);
+            EXPECT_EQ(e->GetIndParamDirty(3, c.parameter, kConsoleFlag, false), (flags & kConsoleFlag) != 0)
+                << c.what << ", flags " << std::hex << flags;
+        }
+    }
+}

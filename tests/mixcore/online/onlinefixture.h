@@ -48,6 +48,14 @@ private:
     std::atomic<int> m_refreshes {0};
 };
 
+// A parameter change in the form the editor sends it.
+inline QByteArray paramChange(int element, int parameter, int channel, int value)
+{
+    QByteArray change;
+    EXPECT_EQ(NS_SyncUtil::encodeParamChange(change, 0, element, parameter, channel, value), 0);
+    return change;
+}
+
 // A console message in the form the console sends it (built with the
 // console link's coder).
 inline QByteArray consoleFunction(const char* name, const char* kind, std::vector<std::uint16_t> pairs = {},

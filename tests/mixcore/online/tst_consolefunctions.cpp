@@ -35,14 +35,6 @@ constexpr short kLibEditUndoStatus = 11;
 constexpr short kLibEditUndoNum = 12;
 constexpr short kInputFader = 39;
 
-// A parameter change as the editor sends it.
-QByteArray paramChange(int element, int parameter, int channel, int value)
-{
-    QByteArray change;
-    EXPECT_EQ(NS_SyncUtil::encodeParamChange(change, 0, element, parameter, channel, value), 0);
-    return change;
-}
-
 class TestConsoleFunctions : public ::testing::Test {
 protected:
     void SetUp() override
