@@ -44,7 +44,7 @@ bool MemAPITask::sendPending() const
     const int begun = m_scans.load();
     alert(true);
     QMutexLocker locker(&m_waitLock);
-    while (m_finishedScans.load() <= begun) {
+    while (!scanServed(*this, begun)) {
         if (m_ended || terminationRequested() || !isRunning())
             return false;
         m_scanEnded.wait(&m_waitLock);
@@ -94,6 +94,7 @@ void MemAPITask::scanOnRequest()
         }
         m_idle = false;
         m_scans.fetch_add(1);
+        scanCounted();
         // Requests that arrive during the scan are seen by the next one.
         m_wakeCount.fetch_sub(m_wakeCount.load());
         m_forceWakeCount.fetch_sub(m_forceWakeCount.load());

@@ -55,8 +55,8 @@ public:
     // Asks for a scan; force wakes the worker at once.
     void alert(bool force) const;
     // Has every change marked for the console before this call sent: wakes
-    // the worker and waits until a scan that began after the call has ended
-    // (a scan already under way may have passed the element). False when
+    // the worker and waits until a scan that took that alert has ended
+    // (scanServed; a scan already walking may have passed the element). False when
     // the worker does not run or ends meanwhile. Call from another thread,
     // without the API lock (the scan needs it).
     bool sendPending() const;
@@ -84,11 +84,32 @@ public:
     // either the request is still pending or a scan has been counted.
     int scanCount() const { return m_scans.load(); }
     int finishedScanCount() const { return m_finishedScans.load(); }
+    // Whether a wait that read the begun count (begun) and then alerted has
+    // been served: a scan that took its requests after the alert has ended.
+    // That is a scan counted after the read, or the scan that was counted
+    // just before it and took the alert with its requests: then nothing is
+    // pending and every scan counted so far has ended. Task: MemAPITask, or
+    // anything with its counters and request flags.
+    template <class Task>
+    static bool scanServed(const Task& task, int begun)
+    {
+        if (task.finishedScanCount() > begun)
+            return true;
+        if (task.wakeRequest() || task.forceWakeRequest())
+            return false;
+        // Read in this order: the scan that took the alert was counted
+        // before the requests went, and the finished count only grows.
+        const int scans = task.scanCount();
+        return task.finishedScanCount() >= scans;
+    }
     // The worker sleeps without a time limit: only an alert wakes it.
     bool isSleeping() const;
 
 protected:
     void run() override;
+    // The worker has counted a scan and is about to take the requests that
+    // woke it. Nothing here; a test may step in at this moment.
+    virtual void scanCounted() {}
 
 private:
     // Takes the API lock with MAPI_tryLock, sleeping 1 ms between attempts;

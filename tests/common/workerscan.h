@@ -11,26 +11,14 @@
 namespace TestWait {
 
 // Alerts the worker and answers the condition that holds once a scan has
-// served the alert. A scan is counted before it takes the requests that woke
-// it, so the alert may be taken by the scan that was just beginning when the
-// count was read: the condition then holds once nothing is pending and every
-// scan counted by then has ended. Task: MemAPITask, or anything with its
-// counters, request flags and alert.
+// served the alert (MemAPITask::scanServed). Task: MemAPITask, or anything
+// with its counters, request flags and alert.
 template <class Task>
 auto workerScanServed(const Task& task)
 {
     const int begun = task.scanCount();
     task.alert(true);
-    return [&task, begun] {
-        if (task.finishedScanCount() > begun)
-            return true;
-        if (task.wakeRequest() || task.forceWakeRequest())
-            return false;
-        // Read in this order: the scan that took the alert was counted
-        // before the requests went, and the finished count only grows.
-        const int scans = task.scanCount();
-        return task.finishedScanCount() >= scans;
-    };
+    return [&task, begun] { return MemAPITask::scanServed(task, begun); };
 }
 
 // runEvents false: the GUI thread's events wait (refreshes the scan posts

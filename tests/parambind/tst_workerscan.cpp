@@ -1,13 +1,17 @@
-// The tests' worker barrier: a wait is served by the scan that takes its
-// alert, also when that scan was counted just before the wait began, and
-// never by a scan that took its requests before the alert. The moment between
-// a scan's count and its taking the requests is a few instructions long, too
-// short to meet reliably with real threads, so the worker's steps are played
-// one at a time.
+// The worker barrier (the tests' wait and the worker's own sendPending): a
+// wait is served by the scan that takes its alert, also when that scan was
+// counted just before the wait began, and never by a scan that took its
+// requests before the alert. The moment between a scan's count and its taking
+// the requests is a few instructions long, too short to meet reliably with
+// real threads, so the worker's steps are played one at a time, or the
+// worker lets the wait begin in that moment.
 #include "tests/common/workerscan.h"
+#include "tests/parambind/testmemapi.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -86,6 +90,49 @@ TEST(WorkerScanBarrier, ServedExactlyByTheScanThatTakesTheAlert)
             ++step;
         }
     }
+}
+
+// A worker whose first scan lets a wait for the pending changes begin at
+// the moment the scan has been counted and has not yet taken the requests
+// that woke it: the wait reads that count and alerts, and the scan then takes
+// the wait's alert with its own.
+class CountedScanTask : public MemAPITask {
+public:
+    using MemAPITask::MemAPITask;
+
+    std::atomic<int> answer {-1}; // the wait's answer: 1 true, 0 false
+    std::thread waiter;
+
+protected:
+    void scanCounted() override
+    {
+        if (m_begun)
+            return;
+        m_begun = true;
+        waiter = std::thread([this] { answer.store(sendPending() ? 1 : 0); });
+        // The scan was woken by a plain alert: a forced request is the
+        // wait's own.
+        while (!forceWakeRequest())
+            std::this_thread::yield();
+    }
+
+private:
+    bool m_begun = false;
+};
+
+TEST(WorkerSendPending, AWaitWhoseAlertTheScanJustCountedTakesIsServedByThatScan)
+{
+    TestMemAPI api;
+    CountedScanTask task(&api);
+    task.start();
+    task.alert(false);
+    const bool ended = TestWait::waitUntil([&task] { return task.answer.load() != -1; });
+    task.requestTermination();
+    task.wait();
+    if (task.waiter.joinable())
+        task.waiter.join();
+    EXPECT_TRUE(ended) << "the wait was never served: the worker slept with it pending";
+    EXPECT_EQ(task.answer.load(), 1);
 }
 
 } // namespace
