@@ -73,7 +73,7 @@ TEST_F(GEQWindowTest, FadersLookDisabledWhileTheGEQIsOff)
     for (CFader* fader : window->gainFader)
         EXPECT_EQ(fader->thumbRow(), 1);
     write(kGEQ, kGEQOn, 6, 1);
-    QTest::qWait(GEQ::kGainUpdateDelay + 20);
+    ASSERT_TRUE(gainPageRefreshed(window));
     for (CFader* fader : window->gainFader)
         EXPECT_EQ(fader->thumbRow(), 0);
 }
