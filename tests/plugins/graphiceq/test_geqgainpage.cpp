@@ -129,7 +129,7 @@ TEST_F(GEQWindowTest, TheResetAsksAndZeroesEveryTimeItIsAnsweredYes)
 
     // A second reset after a gain moved resets again.
     write(kGEQ, kGEQGain1 + 3, 8, 45);
-    ASSERT_TRUE(session.console().waitUntilDelivered(2000));
+    ASSERT_TRUE(session.console().waitUntilDelivered(TestWait::kDeadlineMs));
     const int received = session.console().receivedCount();
     questions.answers = {true};
     QTest::mouseClick(window->eqflat, Qt::LeftButton, {}, QPoint(5, 5));
