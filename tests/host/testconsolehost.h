@@ -32,7 +32,7 @@ public:
             launch(QStringList {QStringLiteral("--console"), QStringLiteral("test")} + options, preferences));
         console = m_host->testConsole();
         ASSERT_NE(console, nullptr);
-        ASSERT_TRUE(TestWait::waitUntil([this] { return api->MAPI_online() == 3u; }, 5000));
+        ASSERT_TRUE(TestWait::waitUntil([this] { return api->MAPI_online() == 3u; }));
     }
 
     // Starts the host as it runs without options: offline, with no console

@@ -50,7 +50,7 @@ protected:
     }
     void clear()
     {
-        console.waitUntilDelivered(2000);
+        console.waitUntilDelivered(TestWait::kDeadlineMs);
         std::lock_guard<std::mutex> guard(lock);
         got.clear();
     }
@@ -145,7 +145,7 @@ TEST_F(ConsoleStreams, UnitsZeroAndOneAnswerTheirSoftwareVersionOthersStaySilent
     send("F0 7D 30 2A 0B 31 05 F7");
     send("F0 7D 30 2A 0B 31 0B F7");
     ASSERT_TRUE(TestWait::waitUntil([&] { return ofType(kTypeSoftwareVersion).size() >= 2; }));
-    console.waitUntilDelivered(2000);
+    console.waitUntilDelivered(TestWait::kDeadlineMs);
     EXPECT_EQ(ofType(kTypeSoftwareVersion),
               (QList<QByteArray> {hex("F0 7D 10 2A 0B 31 00 56 32 2E 35 31 20 20 20 F7"),
                                   hex("F0 7D 10 2A 0B 31 01 56 31 2E 30 38 20 20 20 F7")}));

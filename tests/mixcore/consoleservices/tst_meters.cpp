@@ -90,10 +90,10 @@ TEST_F(MetersTest, TheConsoleIsAskedAgainUntilTheLastMeterLeaves)
     ASSERT_EQ(subscribe(b, kMix, 2, 1), kOk);
     meters()->setIntervals(40, 0, 0);
     const char* request = "F07D302A0B2101020000" "18F7";
-    ASSERT_TRUE(waitUntil([&] { return sentWith(request).size() >= 3; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return sentWith(request).size() >= 3; }));
     subscribe(a, kMix, 2, 0, false);
     const int before = int(sentWith(request).size());
-    ASSERT_TRUE(waitUntil([&] { return sentWith(request).size() > before; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return sentWith(request).size() > before; }));
     subscribe(b, kMix, 2, 1, false);
     EXPECT_EQ(api->meterUsers(), 0);
     // The keep-alive ends with its next turn, which sends nothing.
@@ -165,7 +165,7 @@ TEST_F(MetersTest, PeakHoldKeepsTheHighestValueAcrossUpdates)
     ASSERT_EQ(subscribe(value, kMix, 0, 0), kOk);
     // kMeterSetupPeakHold on.
     api->MAPI_setIndParam(174, 4, 0, 1, 0x1FFF, IMemAPI::ePostNone);
-    ASSERT_TRUE(waitUntil([&] { return meter(kMix, 0, 0)->peakHoldOn(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return meter(kMix, 0, 0)->peakHoldOn(); }));
     tick();
     value.resetCalls();
     read(meterMessage(1, 0, 0, levels(1, 0x30, 0x00) + levels(23)));
@@ -273,7 +273,7 @@ TEST_F(MetersTest, AChangedMeterPointRestsTheMetersOfThatPoint)
     // kMeterSetupInpPoint: two writes in a row give one change of the meters.
     api->MAPI_setIndParam(174, 0, 0, 1, 0x1FFF, IMemAPI::ePostNone);
     api->MAPI_setIndParam(174, 0, 0, 2, 0x1FFF, IMemAPI::ePostNone);
-    ASSERT_TRUE(waitUntil([&] { return meter(kInput, 0, 0)->value() == Bytes {0, 0, 0, 0}; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return meter(kInput, 0, 0)->value() == Bytes {0, 0, 0, 0}; }));
     EXPECT_EQ(meter(kMix, 0, 0)->value(), (Bytes {0x20, 0x00, 0, 0}));
 }
 
@@ -324,7 +324,7 @@ TEST_F(MetersTest, LevelsFromTheMidiThreadReachTheBoundMeterOnTheGuiThread)
     meters()->setIntervals(0, 10, 0);
     std::thread midi([&] { read(meterMessage(1, 3, 0, levels(2) + levels(1, 0x1A, 0x2B) + levels(21))); });
     midi.join();
-    ASSERT_TRUE(waitUntil([&] { return value.last() == Bytes {0x1A, 0x2B, 0, 0}; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return value.last() == Bytes {0x1A, 0x2B, 0, 0}; }));
 }
 
 TEST_F(MetersTest, TheTimeCodeRunsWhileAnyDisplayFollowsIt)

@@ -9,7 +9,7 @@
 #include "platform/host/editorplugin.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QEvent>
 
 namespace {
 
@@ -39,8 +39,25 @@ struct HandOver {
     bool upload = false;
     QMap<int, QList<int>> entries; // kind to the set bits
     QVariant names;                // what the dialog is to show of them
-    qint64 atMs = 0;
+    bool byTheWait = false;        // made as the wait ran out
     int nextWaitMs = -1; // what is left of the next hand-over's wait, -1 without one
+};
+
+// Tells whether a timer is firing: its event is handled inside the filter.
+class FiringFilter : public QObject {
+public:
+    bool firing = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Timer)
+            return false;
+        firing = true;
+        watched->event(event);
+        firing = false;
+        return true;
+    }
 };
 
 // "LibUnStr" for a library kind and entry: the console asks the editor to
@@ -58,13 +75,13 @@ protected:
     void SetUp() override
     {
         ServicesTest::SetUp();
-        clock.start();
+        timer().installEventFilter(&wait);
         services->setEditorOpener([this](const QUuid& editor, int subId, QWidget** made) {
             opened.append({editor, subId});
             auto* probe = new DialogProbe;
             probe->onExecute = [this](DialogProbe& dialog) {
                 HandOver h;
-                h.atMs = clock.elapsed();
+                h.byTheWait = wait.firing;
                 if (timer().isActive())
                     h.nextWaitMs = timer().remainingTime();
                 h.upload = dialog.property(CorvoIMemAPI::kRecallUploadProperty).toInt() == 1;
@@ -93,7 +110,7 @@ protected:
         deliverPosted();
     }
 
-    QElapsedTimer clock;
+    FiringFilter wait;
     QList<HandOver> handOvers;
 };
 
@@ -111,21 +128,19 @@ TEST_F(SelectiveRecallTest, ARequestBeyondTheBitsGrowsTheArrayBy256)
 }
 
 // Every request starts the 1500 ms wait again, and one hand-over follows the
-// last request. The test does not race the clock: between requests it lets
-// no timer run (posted calls alone are delivered), and it stretches the
-// running wait to a minute before each further request, so that only a
-// restart can bring it back within 1500 ms.
+// last request, as the wait runs out. The test does not race the clock:
+// between requests it lets no timer run (posted calls alone are delivered),
+// and it stretches the running wait to a minute before each further request,
+// so that only a restart can bring it back within 1500 ms.
 TEST_F(SelectiveRecallTest, EveryRequestRestartsTheWaitAndOneHandOverFollowsTheLast)
 {
     goOnline();
-    qint64 last = 0;
     for (int entry : {3, 4, 5}) {
         SCOPED_TRACE(entry);
         if (entry != 3) {
             ASSERT_TRUE(timer().isActive());
             timer().start(60000); // the wait still has a long way to go
         }
-        last = clock.elapsed();
         read(unstore("INEQ____", entry));
         deliverPosted(); // the restart, posted to the GUI thread
         ASSERT_TRUE(timer().isActive());
@@ -136,7 +151,7 @@ TEST_F(SelectiveRecallTest, EveryRequestRestartsTheWaitAndOneHandOverFollowsTheL
     }
     ASSERT_TRUE(waitUntil([&] { return !handOvers.isEmpty(); }));
     ASSERT_EQ(handOvers.size(), 1);
-    EXPECT_GE(handOvers[0].atMs - last, 1490); // whole milliseconds on both sides
+    EXPECT_TRUE(handOvers[0].byTheWait);
     EXPECT_FALSE(handOvers[0].upload);
     EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{5, {3, 4, 5}}}));
     EXPECT_EQ(opened, (QList<Opened> {{CorvoIMemAPI::kDialogEditor, 5}}));
@@ -151,7 +166,7 @@ TEST_F(SelectiveRecallTest, DownloadsGoFirstAndUploadsFollowInAHandOverOfTheirOw
     fromFile(7, 12);
     read(unstore("SCENE___", 9));
     deliverPosted();
-    ASSERT_TRUE(waitUntil([&] { return handOvers.size() == 2; }, 6000));
+    ASSERT_TRUE(waitUntil([&] { return handOvers.size() == 2; }));
     EXPECT_FALSE(handOvers[0].upload);
     EXPECT_EQ(handOvers[0].entries, (QMap<int, QList<int>> {{0, {9}}}));
     EXPECT_TRUE(handOvers[1].upload);
@@ -160,11 +175,12 @@ TEST_F(SelectiveRecallTest, DownloadsGoFirstAndUploadsFollowInAHandOverOfTheirOw
     EXPECT_EQ(handOvers[0].names, QVariant(QStringList {"Scene 9"}));
     EXPECT_EQ(handOvers[1].names, QVariant(QStringList {"Gate Library 12"}));
     // The second wait started as the first hand-over began, before its dialog
-    // ran, and the uploads came no earlier than that wait allowed.
-    ASSERT_GT(handOvers[0].nextWaitMs, 0);
+    // ran, and the uploads came as that wait ran out.
+    EXPECT_TRUE(handOvers[0].byTheWait);
+    ASSERT_GE(handOvers[0].nextWaitMs, 0);
     EXPECT_LE(handOvers[0].nextWaitMs, 1500);
     EXPECT_EQ(timer().interval(), 1500);
-    EXPECT_GE(handOvers[1].atMs - handOvers[0].atMs, handOvers[0].nextWaitMs - 1); // whole milliseconds
+    EXPECT_TRUE(handOvers[1].byTheWait);
     EXPECT_EQ(handOvers[1].nextWaitMs, -1);
 }
 

@@ -53,11 +53,11 @@ TEST_F(WarningsTest, TheBarHidesWhenTheTimeIsUpAndTheNextDueWarningFollows)
     read(warningMessage(2, 4, 20, "four-two"));
     read(warningMessage(9, 4, 20, "four-nine"));
     EXPECT_EQ(shownText(), QStringLiteral("urgent"));
-    ASSERT_TRUE(waitUntil([&] { return shownText() != QStringLiteral("urgent"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return shownText() != QStringLiteral("urgent"); }));
     EXPECT_EQ(shownText(), QStringLiteral("four-nine"));
     EXPECT_EQ(queue()->currentKey(), WarningStatus::keyOf(4, 9));
     // "first" was due for a second only: gone by now or shortly.
-    ASSERT_TRUE(waitUntil([&] { return !queue()->queuedKeys().contains(WarningStatus::keyOf(2, 1)); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !queue()->queuedKeys().contains(WarningStatus::keyOf(2, 1)); }));
     EXPECT_TRUE(queue()->queuedKeys().contains(WarningStatus::keyOf(4, 2)));
 }
 
@@ -65,7 +65,7 @@ TEST_F(WarningsTest, TheLastWarningEndingHidesTheBar)
 {
     read(warningMessage(4, 5, 1, "short"));
     ASSERT_TRUE(barShown());
-    ASSERT_TRUE(waitUntil([&] { return !barShown(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !barShown(); }));
     EXPECT_EQ(queue()->currentKey(), 0u);
     EXPECT_TRUE(queue()->queuedKeys().isEmpty());
 }
@@ -117,7 +117,7 @@ TEST_F(WarningsTest, LevelTenOpensAMessageBoxAndLeavesTheStatusBarAlone)
     closer.start(10);
     read(warningMessage(7, 10, 5, "Scene memory full"));
     EXPECT_FALSE(barShown());
-    ASSERT_TRUE(waitUntil([&] { return !title.isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return !title.isEmpty(); }));
     EXPECT_EQ(title, QStringLiteral("message from RX8CV2"));
     EXPECT_EQ(text, QStringLiteral("Scene memory full"));
     EXPECT_FALSE(barShown());
@@ -156,7 +156,7 @@ TEST_F(WarningsTest, WarningsFromTheMidiThreadShowOnTheGuiThread)
 {
     std::thread midi([&] { read(warningMessage(3, 6, 5, "from the console")); });
     midi.join();
-    ASSERT_TRUE(waitUntil([&] { return barShown(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return barShown(); }));
     EXPECT_EQ(shownText(), QStringLiteral("from the console"));
 }
 

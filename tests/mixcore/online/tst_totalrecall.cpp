@@ -329,7 +329,9 @@ TEST_F(TotalRecall, TheConsolesStateRefusesTheRecallBeforeAnyPrologue)
 
 TEST_F(TotalRecall, ACancelDuringAWaitEndsTheRecallAtOnceAndWritesNoEntry)
 {
-    setup.bulk.entryMs = 30000;
+    // A wait far longer than the tests' deadline: only its end by the cancel
+    // lets the recall finish within it.
+    setup.bulk.entryMs = 4 * TestWait::kDeadlineMs;
     api->setRecallSetup(setup);
     LibraryFill::Options scenes;
     scenes.kinds = [](int kind) { return kind == 0; };
@@ -352,11 +354,8 @@ TEST_F(TotalRecall, ACancelDuringAWaitEndsTheRecallAtOnceAndWritesNoEntry)
     ASSERT_TRUE(waitUntil([&] { return receivedMatching(bulkRequest('M', number)) == 1; }));
     ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
 
-    QElapsedTimer clock;
-    clock.start();
     api->MAPI_cancelRecall();
-    EXPECT_LT(clock.elapsed(), 5000) << "the wait of 30 s was ended";
-    ASSERT_TRUE(waitUntil([&] { return finished.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return finished.has_value(); })) << "the wait was not ended";
     EXPECT_EQ(*finished, kCancelledCode);
     EXPECT_EQ(editor.read(0, number), before) << "no half-written entry";
     EXPECT_TRUE(progress.errors.isEmpty()) << "a cancel is not reported as a failure";
@@ -477,7 +476,9 @@ TEST_F(TotalRecall, AFullReceiveAloneClearsTheLibraryUndo)
 
 TEST_F(TotalRecall, ResettingOrDestroyingTheMemoryApiDuringARecallCancelsItFirst)
 {
-    setup.listMs = 30000;
+    // A wait far longer than the tests' deadline, which only a cancel ends
+    // within it.
+    setup.listMs = 4 * TestWait::kDeadlineMs;
     api->setRecallSetup(setup);
     // A console change that asks for a selective reception, before the console falls silent.
     console.inject(consoleFunction("LibUnStr", "GATE____", {5, 0}));
@@ -504,7 +505,7 @@ TEST_F(TotalRecall, ResettingOrDestroyingTheMemoryApiDuringARecallCancelsItFirst
             EXPECT_EQ(api->Release(), 0);
             api = nullptr;
         }
-        EXPECT_LT(clock.elapsed(), 10000) << destroy;
+        EXPECT_LT(clock.elapsed(), TestWait::kDeadlineMs) << destroy << ": the wait was not ended";
         EXPECT_EQ(services.context.uses.load(), 1) << destroy << ": the context reference was given back";
     }
 }

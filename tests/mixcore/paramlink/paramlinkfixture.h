@@ -14,7 +14,6 @@
 #include "parambind/tmemproxybasic.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 
 #include <gtest/gtest.h>
@@ -44,38 +43,24 @@ inline QByteArray changeMessage(const char* headHex, const std::vector<std::int3
     return m;
 }
 
-// A MIDI proxy that records every message with the time it was handed over;
-// safe for senders on other threads.
-class TimedMidiProxy : public TMIDIProxyInOut {
+// A MIDI proxy that records every message, in the order it was handed
+// over; safe for senders on other threads.
+class LoggingMidiProxy : public TMIDIProxyInOut {
 public:
-    struct Sent {
-        QByteArray bytes;
-        qint64 atMs;
-    };
-
-    TimedMidiProxy() { m_clock.start(); }
-
     QUuid MP_port(int) const override { return QUuid(); }
     HResult MP_setPorts(const QUuid&, const QUuid&, int) override { return kOk; }
     QString MP_portName(int) const override { return QString(); }
     bool MP_send(int length, const void* bytes) override
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_sent.push_back({QByteArray(static_cast<const char*>(bytes), length), m_clock.elapsed()});
+        m_sent.push_back(QByteArray(static_cast<const char*>(bytes), length));
         return accept.load();
     }
 
-    std::vector<Sent> sent() const
+    QList<QByteArray> messages() const
     {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_sent;
-    }
-    QList<QByteArray> messages() const
-    {
-        QList<QByteArray> out;
-        for (const Sent& s : sent())
-            out.append(s.bytes);
-        return out;
     }
     int count() const
     {
@@ -97,8 +82,7 @@ public:
 
 private:
     mutable std::mutex m_lock;
-    std::vector<Sent> m_sent;
-    QElapsedTimer m_clock;
+    QList<QByteArray> m_sent;
 };
 
 // A bound value that counts the refreshes it is given.
@@ -169,7 +153,7 @@ protected:
     }
 
     CorvoIMemAPI* api = CorvoIMemAPI::Create();
-    TimedMidiProxy proxy;
+    LoggingMidiProxy proxy;
     MapPrefs prefs;
     NullClientServices services;
 };

@@ -1,5 +1,6 @@
 #include "mixwidgets/controls/cfader.h"
 #include "tests/mixwidgets/controls/controlstestapi.h"
+#include "tests/common/waituntil.h"
 
 #include "guiserver/cmarshalldispatcher.h"
 
@@ -181,7 +182,7 @@ TEST_F(FaderTest, BlockedFaderSendsItsTextLater)
     fader->setValue(12);
     fader->blockSignals(false);
     EXPECT_TRUE(texts.isEmpty());
-    EXPECT_TRUE(texts.wait(200));
+    EXPECT_TRUE(texts.wait(TestWait::kDeadlineMs));
     EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("T5:12"));
 }
 
@@ -189,26 +190,22 @@ TEST_F(FaderTest, AFloodOfChangesFromTheMIDIThreadEndsPaintedOnTheLastValue)
 {
     CMarshallDispatcher::ensureInstance();
     bind(0);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
     fader->painted.clear();
-    // Changes from another thread, faster than the GUI thread shows them:
-    // their refreshes are gathered, and the last one shows the last value.
+    // Changes from another thread, faster than the GUI thread shows them
+    // (here it shows none before the last has come): their refreshes are
+    // gathered into one, and it shows the last value.
     constexpr int kChanges = 200;
     constexpr int kLast = kChanges * 5;
-    std::atomic<bool> done {false};
     std::thread midi([&] {
-        for (int i = 1; i <= kChanges; ++i) {
+        for (int i = 1; i <= kChanges; ++i)
             api.consoleChange(61, 0, 0, i * 5);
-            if (i % 20 == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        done = true;
     });
-    const bool settled = QTest::qWaitFor(
-        [&] { return done && fader->pendingRefreshCount() == 0 && !fader->painted.isEmpty() && fader->painted.last() == kLast; },
-        5000);
     midi.join();
-    EXPECT_TRUE(settled);
+    EXPECT_EQ(fader->pendingRefreshCount(), 1);
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return fader->pendingRefreshCount() == 0 && !fader->painted.isEmpty() && fader->painted.last() == kLast; }));
     EXPECT_EQ(fader->value(), kLast);
     ASSERT_FALSE(fader->painted.isEmpty());
     EXPECT_EQ(fader->painted.last(), kLast);

@@ -3,10 +3,10 @@
 #include "mixwidgets/controls/editoropener.h"
 #include "mixwidgets/controls/widgetutilities.h"
 #include "tests/mixwidgets/controls/controlstestapi.h"
+#include "tests/common/timermark.h"
 #include "tests/common/waituntil.h"
 #include "tests/parambind/fakehost.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -59,21 +59,18 @@ TEST_F(LabelTest, ValueWhileTouchedAndNameAgain700msAfterRelease)
     label->altDisplayBegin();
     label->setText(QStringLiteral("-3.5"));
     EXPECT_EQ(label->text(), QStringLiteral("-3.5"));
-    QElapsedTimer clock;
-    clock.start();
+    // The name comes back no earlier than 700 ms after the release: after a
+    // mark of 700 ms started before it.
+    const TestWait::TimerMark delay(700);
     label->altDisplayEnd();
-    // Seen no earlier than 700 ms after the release (a check that comes late
-    // only sees it later).
     EXPECT_EQ(label->text(), QStringLiteral("-3.5"));
-    qint64 backAt = -1;
+    bool backAfterTheDelay = false;
     ASSERT_TRUE(TestWait::waitUntil([&] {
-        if (label->text() == QLatin1String("-3.5"))
-            return false;
-        backAt = clock.elapsed();
-        return true;
+        backAfterTheDelay = delay.passed();
+        return label->text() != QLatin1String("-3.5");
     }));
     EXPECT_EQ(label->text(), QStringLiteral("Ch 1"));
-    EXPECT_GE(backAt, CLabelDisplay::kAltDisplayDelayMs);
+    EXPECT_TRUE(backAfterTheDelay);
     EXPECT_EQ(label->altDisplayCount(), 0);
     // A second touch at the same value shows the value again at once.
     label->altDisplayBegin();

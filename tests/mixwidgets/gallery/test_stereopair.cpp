@@ -50,7 +50,7 @@ protected:
     bool consoleHas(short element, short parameter, short channel, int value)
     {
         return TestWait::waitUntil(
-            [&] { return session.console().consoleValue(element, parameter, channel) == value; }, 3000);
+            [&] { return session.console().consoleValue(element, parameter, channel) == value; });
     }
     bool shows(const std::function<bool()>& condition) { return TestWait::waitUntil(condition); }
 
@@ -97,7 +97,7 @@ TEST_F(StereoPairPage, ThePairSwitchPairsTheInputsAndTheConsoleReceivesThePartne
 {
     // Input 3's settings that pairing copies to input 4, set on the console.
     ASSERT_TRUE(session.console().changeOnConsole(kInputFader, kFader, kInput3, 640));
-    ASSERT_TRUE(session.console().waitUntilDelivered(2000));
+    ASSERT_TRUE(session.console().waitUntilDelivered(TestWait::kDeadlineMs));
     ASSERT_TRUE(shows([&] { return editor(kInputFader, kFader, kInput3) == 640; }));
     ASSERT_EQ(session.console().consoleValue(kInputFader, kFader, kInput4), 0);
 

@@ -17,7 +17,7 @@ inline bool consoleSets(TestConsole& console, IMemAPI& api, const QList<TGallery
     for (const TGalleryConsoleValue& v : states)
         if (!console.changeOnConsole(v.element, v.parameter, v.channel, v.value))
             return false;
-    if (states.isEmpty() || !console.waitUntilDelivered(3000))
+    if (states.isEmpty() || !console.waitUntilDelivered(TestWait::kDeadlineMs))
         return states.isEmpty();
     const auto holds = [&api](const TGalleryConsoleValue& v) {
         return api.MAPI_getIndParam(v.element, v.parameter, v.channel, false, nullptr) == v.value;

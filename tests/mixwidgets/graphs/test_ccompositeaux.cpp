@@ -7,6 +7,7 @@
 #include "mixwidgets/graphs/ccompositeaux.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
+#include "tests/common/waituntil.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QImage>
@@ -330,7 +331,7 @@ TEST_F(CompositeTest, AConsoleChangeRedrawsTheSend)
     const int renders = c->renders;
     api.consoleChange(kInputToMix, onOf(1), kStereoIn, 0);
     EXPECT_EQ(c->send(1)->selectorState(), CAuxChild::eOffPost);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->renders > renders && c->pendingUpdates() == 0; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return c->renders > renders && c->pendingUpdates() == 0; }));
     const QRgb after = c->background().toImage().pixel(point);
     EXPECT_NE(after, before);
     EXPECT_EQ(after, picture("rx8c_stin_layr_lmt_send_off_post_single.png").toImage().pixel(10, 2));
@@ -339,7 +340,7 @@ TEST_F(CompositeTest, AConsoleChangeRedrawsTheSend)
     std::thread other([&] { api.consoleChange(kInputToMix, levelOf(1), kStereoIn, 300); });
     other.join();
     EXPECT_EQ(c->send(1)->pendingRefreshCount(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->send(1)->value() == 300; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return c->send(1)->value() == 300; }));
 }
 
 TEST_F(CompositeTest, FixedSendsShowTheFixedLevelAndNeverWrite)
@@ -557,21 +558,21 @@ TEST_F(CompositeTest, RedrawsAndLayoutsAreCoalesced)
     auto* c = new CountingComposite(nullptr, "alone");
     c->setNumChildren(4);
     c->ensurePolished();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->pendingLayouts() == 0 && c->pendingUpdates() == 0; }, 2000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return c->pendingLayouts() == 0 && c->pendingUpdates() == 0; }));
     c->renders = 0;
     for (int i = 0; i < 5; ++i)
         c->requestUpdate();
     EXPECT_EQ(c->pendingUpdates(), 5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->pendingUpdates() == 0; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return c->pendingUpdates() == 0; }));
     EXPECT_EQ(c->renders, 1);
 
     for (int i = 0; i < 3; ++i)
         c->requestLayout();
     EXPECT_EQ(c->pendingLayouts(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->pendingLayouts() == 0; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return c->pendingLayouts() == 0; }));
     // The layout asks for one redraw.
     EXPECT_EQ(c->pendingUpdates(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return c->pendingUpdates() == 0; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return c->pendingUpdates() == 0; }));
     EXPECT_EQ(c->renders, 2);
 
     // Off the GUI thread nothing is counted.

@@ -10,6 +10,7 @@
 #include "parambind/tparaminfo.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
 #include "tests/mixwidgets/graphs/ratiopictures.h"
+#include "tests/common/waituntil.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QBuffer>
@@ -314,7 +315,7 @@ TEST_F(GeqCurveTest, FollowsTheLimitTypeAndTheGains)
     for (int p : {3, 4, 34}) {
         const int before = counter.paints;
         api.consoleChange(kGEQ, p, kUnit, p == 3 ? 3 : -30);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints > before; }, 2000)) << p;
+        EXPECT_TRUE(TestWait::waitUntil([&] { return counter.paints > before; })) << p;
     }
     // Neither the parameter before the limit type nor after the last gain.
     QCoreApplication::processEvents();
@@ -330,7 +331,7 @@ TEST_F(GeqCurveTest, FollowsTheLimitTypeAndTheGains)
     std::thread other([&] { api.consoleChange(kGEQ, 10, kUnit, 50); });
     other.join();
     EXPECT_EQ(graph->pendingRefreshCount(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return graph->pendingRefreshCount() == 0; }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return graph->pendingRefreshCount() == 0; }));
 }
 
 TEST_F(GeqCurveTest, ResetWritesEveryDefault)

@@ -7,6 +7,7 @@
 #include "mixwidgets/graphs/csurround.h"
 #include "mixwidgets/picturekit/cpicturekit.h"
 #include "tests/mixwidgets/graphs/graphtestsupport.h"
+#include "tests/common/waituntil.h"
 #include "tests/parambind/boundvalues/boundtestapi.h"
 
 #include <QDataStream>
@@ -242,7 +243,7 @@ TEST_F(SurroundTest, TheTrailHoldsAtMostItsMaximumAndFadesOneEntryPerTick)
     pad->setInterval(5);
     dragRight(pad, 12);
     EXPECT_EQ(pad->trailCount(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pad->trailCount() == 0 && !pad->fading(); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return pad->trailCount() == 0 && !pad->fading(); }));
 }
 
 TEST_F(SurroundTest, SettingsOutOfRangeAreTakenSafely)
@@ -317,7 +318,7 @@ TEST_F(SurroundTest, WithItsSignalsBlockedThePadEmitsFromTheEventQueue)
     EXPECT_EQ(api.stored(kInputSurround, 6, 0), -7);
     EXPECT_TRUE(texts.isEmpty());
     pad->blockSignals(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 2000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !texts.isEmpty(); }));
     EXPECT_EQ(texts.at(0).at(0).toString(), QStringLiteral("L7 R7"));
 }
 

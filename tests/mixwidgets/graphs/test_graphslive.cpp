@@ -67,8 +67,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
             graphs << proxy;
     }
     ASSERT_TRUE(TestWait::waitUntil(
-        [&] { return std::all_of(graphs.begin(), graphs.end(), [](TMemProxy* g) { return g->pendingRefreshCount() == 0; }); },
-        2000));
+        [&] { return std::all_of(graphs.begin(), graphs.end(), [](TMemProxy* g) { return g->pendingRefreshCount() == 0; }); }));
     eq->grab();
 
     // The dynamics curves show the console's settings.
@@ -106,8 +105,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
         [&] {
             return console.consoleValue(CEqCurve::kInputEQ, 13, 0) == frequency
                 && console.consoleValue(CEqCurve::kInputEQ, 14, 0) == gain;
-        },
-        2000))
+        }))
         << "the console did not receive kEQ2F and kEQ2G";
     EXPECT_GT(console.receivedCount(), received);
 
@@ -118,8 +116,7 @@ TEST(GraphsLive, TheEqGraphEditsTheConsoleAndFollowsIt)
     const int column = static_cast<int>(static_cast<float>(189 * f3) / 254.0f);
     const std::int32_t before = eq->response()[column];
     ASSERT_TRUE(console.changeOnConsole(CEqCurve::kInputEQ, 18, 0, -120));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return counter.paints > 0 && eq->response()[column] != before; },
-                                          2000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return counter.paints > 0 && eq->response()[column] != before; }))
         << "no repaint after the console's change";
     EXPECT_EQ(eq->dataSet().bands[2].gain, -1200);
     EXPECT_LT(eq->response()[column], -10 * 512);

@@ -105,7 +105,7 @@ TEST_F(StripsLive, TheStereoInputCompositeEditsTheConsoleAndFollowsIt)
         EXPECT_EQ(send->channel, kStereoIn1);
     }
     // Each send shows the console's values.
-    ASSERT_TRUE(TestWait::waitUntil([&] { return sends->send(23)->value() == 823; }, 3000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return sends->send(23)->value() == 823; }));
     EXPECT_EQ(sends->send(0)->value(), 823);
     EXPECT_EQ(sends->send(4)->selectorState(), CAuxChild::eOnPre);
     EXPECT_EQ(sends->send(8)->selectorState(), CAuxChild::eOffPost);
@@ -115,8 +115,7 @@ TEST_F(StripsLive, TheStereoInputCompositeEditsTheConsoleAndFollowsIt)
         [&] {
             return std::all_of(composites.begin(), composites.end(),
                                [](CCompositeAux* c) { return c->pendingLayouts() == 0 && c->pendingUpdates() == 0; });
-        },
-        3000));
+        }));
 
     // Dragging send 1's bar from 10 to 30 pixels in writes kMix1Level, and
     // the console receives it.
@@ -128,8 +127,7 @@ TEST_F(StripsLive, TheStereoInputCompositeEditsTheConsoleAndFollowsIt)
     mouse(sends, QEvent::MouseButtonRelease, bar + QPoint(30, 0));
     const int level = static_cast<int>(30.0f / 46.0f * 1023.0f);
     EXPECT_EQ(memory(kInputToMix, 5, kStereoIn1), level);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return console->consoleValue(kInputToMix, 5, kStereoIn1) == level; },
-                                          3000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return console->consoleValue(kInputToMix, 5, kStereoIn1) == level; }))
         << "the console did not receive kMix1Level";
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_FALSE(texts.last().at(0).toString().isEmpty());
@@ -141,7 +139,7 @@ TEST_F(StripsLive, TheStereoInputCompositeEditsTheConsoleAndFollowsIt)
     EXPECT_EQ(sends->background().toImage().pixel(send2), onPost.pixel(10, 2));
     ASSERT_TRUE(console->changeOnConsole(kInputToMix, 6, kStereoIn1, 0)); // kMix2On
     EXPECT_TRUE(TestWait::waitUntil(
-        [&] { return sends->background().toImage().pixel(send2) == offPost.pixel(10, 2); }, 3000))
+        [&] { return sends->background().toImage().pixel(send2) == offPost.pixel(10, 2); }))
         << "send 2 was not redrawn";
     EXPECT_EQ(sends->send(1)->selectorState(), CAuxChild::eOffPost);
 
@@ -161,7 +159,7 @@ TEST_F(StripsLive, TheSurroundPadReachesTheConsole)
     open(makeStripsGalleryPage(nullptr), stripsGalleryStates());
     auto* pad = page->findChild<CSurround*>(QStringLiteral("surroundPad"));
     ASSERT_NE(pad, nullptr);
-    ASSERT_TRUE(TestWait::waitUntil([&] { return pad->position() == QPoint(-20, 10); }, 3000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return pad->position() == QPoint(-20, 10); }));
     auto* text = page->findChild<QLabel*>(QStringLiteral("surroundPadText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("L20 R10"));
@@ -180,12 +178,11 @@ TEST_F(StripsLive, TheSurroundPadReachesTheConsole)
         [&] {
             return console->consoleValue(kInputSurround, 6, 0) == -63
                 && console->consoleValue(kInputSurround, 7, 0) == 63;
-        },
-        3000))
+        }))
         << "the console did not receive kSurroundX and kSurroundY";
     // A console change moves the cursor.
     ASSERT_TRUE(console->changeOnConsole(kInputSurround, 6, 0, 30));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return pad->position() == QPoint(30, -63); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return pad->position() == QPoint(30, -63); }));
 }
 
 TEST_F(StripsLive, TheGraphicEqGraphsFollowTheConsole)
@@ -199,7 +196,7 @@ TEST_F(StripsLive, TheGraphicEqGraphsFollowTheConsole)
     EXPECT_EQ(boostCut->channel, 0);
     EXPECT_EQ(cutOnly->channel, 1);
     // GEQ 1: +12 dB on band 23 (point 197) among its neighbours' +8 dB.
-    ASSERT_TRUE(TestWait::waitUntil([&] { return boostCut->grab(), boostCut->response()[197] > 12 * 512; }, 3000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return boostCut->grab(), boostCut->response()[197] > 12 * 512; }));
     // GEQ 2 is cut only: its -24 dB band 21 (point 179) and nothing above 0.
     cutOnly->grab();
     EXPECT_LE(cutOnly->response()[179], -24 * 512);
@@ -210,7 +207,7 @@ TEST_F(StripsLive, TheGraphicEqGraphsFollowTheConsole)
     // A console change of band 16 (point 134) redraws GEQ 1 with it.
     EXPECT_GT(boostCut->response()[134], -5000);
     ASSERT_TRUE(console->changeOnConsole(CGEQCurve::kGEQ, CGEQCurve::kGEQGain1 + 15, 0, -150));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return boostCut->grab(), boostCut->response()[134] < -7000; }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return boostCut->grab(), boostCut->response()[134] < -7000; }));
 }
 
 } // namespace

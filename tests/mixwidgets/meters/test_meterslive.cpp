@@ -90,7 +90,7 @@ TEST_F(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
     ASSERT_NE(meter, nullptr);
     EXPECT_EQ(meter->meterSelector(), CMeter::eMtr_Normal);
     EXPECT_EQ(meter->size(), QSize(11, 121));
-    ASSERT_TRUE(TestWait::waitUntil([&] { return meter->value() == 36; }, 5000)) << meter->value();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return meter->value() == 36; })) << meter->value();
     EXPECT_TRUE(lightsRowsFrom(*meter, 121 - 43));
 
     // The gate and compressor are on: their lamps follow the meters; the
@@ -99,11 +99,10 @@ TEST_F(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
     auto* vu = page->findChild<CPixmapMeter*>(QStringLiteral("vuMeter"));
     auto* counter = page->findChild<CTimeDisplay*>(QStringLiteral("timedisplay"));
     ASSERT_TRUE(gate && vu && counter);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return gate->currentImage() != 0; }, 3000));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return vu->currentSubImage() != 0; }, 5000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return gate->currentImage() != 0; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return vu->currentSubImage() != 0; }));
     EXPECT_TRUE(TestWait::waitUntil(
-        [&] { return counter->text().endsWith(QLatin1Char('.')) && counter->text() != QStringLiteral("00:00:00.00."); },
-        3000))
+        [&] { return counter->text().endsWith(QLatin1Char('.')) && counter->text() != QStringLiteral("00:00:00.00."); }))
         << counter->text().toStdString();
     EXPECT_TRUE(console.streams().timeCodeRunning());
     save(page->grab(), "meters.png");
@@ -111,12 +110,12 @@ TEST_F(MetersLive, TheHostShowsTheTestConsoleOnTheMetersPage)
 
     // A counter that goes stops the console's time code.
     delete counter;
-    EXPECT_TRUE(TestWait::waitUntil([&] { return !console.streams().timeCodeRunning(); }, 3000));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !console.streams().timeCodeRunning(); }));
 
     // The link drops: no row stays lit.
     console.setSilent(true);
-    ASSERT_TRUE(TestWait::waitUntil([&] { return api->MAPI_online() != 3u; }, 10000)) << "the link did not drop";
-    EXPECT_TRUE(TestWait::waitUntil([&] { return lightsRowsFrom(*meter, 121); }, 3000));
+    ASSERT_TRUE(TestWait::waitUntil([&] { return api->MAPI_online() != 3u; })) << "the link did not drop";
+    EXPECT_TRUE(TestWait::waitUntil([&] { return lightsRowsFrom(*meter, 121); }));
     EXPECT_LE(meter->value(), 1);
     EXPECT_EQ(gate->currentImage(), 0);
     save(page->grab(), "meters-offline.png");

@@ -1,4 +1,5 @@
 #include "mixwidgets/tabs/canimmenu.h"
+#include "tests/common/waituntil.h"
 
 #include <QImage>
 #include <QPainter>
@@ -177,7 +178,7 @@ TEST(AnimMenuTiming, TheTimerRunsTheAnimationToItsEnd)
     menu.setCloseImage(solid(10, 20, Qt::red)); // 11 steps of 20 ms
     QSignalSpy shows(&menu, SIGNAL(showMenu(bool)));
     menu.startAnimation();
-    ASSERT_TRUE(shows.wait(3000));
+    ASSERT_TRUE(shows.wait(TestWait::kDeadlineMs));
     EXPECT_TRUE(shows.last().at(0).toBool());
     EXPECT_EQ(menu.animStatus(), CAnimMenu::AnimOpen);
     EXPECT_EQ(menu.position(), 22);
@@ -185,7 +186,7 @@ TEST(AnimMenuTiming, TheTimerRunsTheAnimationToItsEnd)
 
     menu.startAnimation();
     QSignalSpy states(&menu, SIGNAL(stateChanged(AnimWindowStatus)));
-    ASSERT_TRUE(states.wait(3000));
+    ASSERT_TRUE(states.wait(TestWait::kDeadlineMs));
     EXPECT_EQ(states.last().at(0).toInt(), int(CAnimMenu::AnimClosed));
     EXPECT_EQ(menu.position(), 0);
 }

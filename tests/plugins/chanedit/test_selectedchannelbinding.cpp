@@ -68,7 +68,7 @@ protected:
     static void click(COnOffButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
-        EXPECT_TRUE(TestWait::waitUntil([button] { return !button->isClicked(); }, 2000));
+        EXPECT_TRUE(TestWait::waitUntil([button] { return !button->isClicked(); }));
     }
 
     std::unique_ptr<selectedChannelIEditorExtensions> window;

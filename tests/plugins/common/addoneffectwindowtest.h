@@ -6,6 +6,7 @@
 
 #include "plugins/common/addoneffectaddon.h"
 #include "tests/plugins/common/addoneffecttestsupport.h"
+#include "tests/common/timermark.h"
 
 #include <QList>
 #include <QPointer>
@@ -60,10 +61,11 @@ protected:
         return guard.data();
     }
 
-    // Runs what is due: the 5 ms check, marshalled calls, deferred deletes.
+    // Runs what is due: the 5 ms check started before, marshalled calls,
+    // deferred deletes.
     static void settle()
     {
-        QTest::qWait(20);
+        EXPECT_TRUE(TestWait::waitPast(5));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

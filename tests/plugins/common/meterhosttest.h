@@ -44,7 +44,7 @@ inline QWidget* startEditor(IMemAPI& api, const QUuid& editor)
 // The meter rests: no bar (value 0 or 1) after a moment.
 inline bool rests(const CMeter* meter)
 {
-    return meter && TestWait::waitUntil([&] { return meter->value() <= 1; }, 3000);
+    return meter && TestWait::waitUntil([&] { return meter->value() <= 1; });
 }
 
 inline void keep(QWidget* window, const QString& name)

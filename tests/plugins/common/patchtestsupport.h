@@ -85,7 +85,7 @@ protected:
     {
         if (!session.console().changeOnConsole(element, parameter, channel, value))
             return false;
-        if (!session.console().waitUntilDelivered(2000))
+        if (!session.console().waitUntilDelivered(TestWait::kDeadlineMs))
             return false;
         return TestWait::waitUntil([&] { return memory(element, parameter, channel) == value; });
     }
@@ -93,7 +93,7 @@ protected:
     bool consoleHolds(short element, short parameter, short channel, int value)
     {
         return TestWait::waitUntil(
-            [&] { return session.console().consoleValue(element, parameter, channel) == value; }, 2000);
+            [&] { return session.console().consoleValue(element, parameter, channel) == value; });
     }
 
     ConsoleSession session;

@@ -178,14 +178,14 @@ TEST_F(CompressorInTheHost, AnEffectRecalledOnTheConsoleOpensTheEditorOfItsUnit)
     constexpr std::uint16_t kEntry = 60;
     constexpr std::uint16_t kPreset = 1;
     ASSERT_NO_FATAL_FAILURE(effectFunctionOnConsole("LibStr__", kEntry, kRunning));
-    ASSERT_TRUE(host.console->waitUntilDelivered(5000));
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
     EXPECT_TRUE(editors().isEmpty()) << "a store opens nothing";
 
     // A built-in effect recalled into unit 4 has no editor to open.
     ASSERT_NO_FATAL_FAILURE(effectFunctionOnConsole("LibRcl__", kPreset, 4));
-    ASSERT_TRUE(host.console->waitUntilDelivered(5000));
-    QTest::qWait(100);
-    EXPECT_EQ(host.memory(kEffect, kEffectType, 4), host.console->consoleValue(kEffect, kEffectType, 4));
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+    EXPECT_TRUE(TestWait::waitUntil(
+        [&] { return host.memory(kEffect, kEffectType, 4) == host.console->consoleValue(kEffect, kEffectType, 4); }));
     EXPECT_NE(host.memory(kEffect, kEffectType, 4), kOwnRow);
     EXPECT_TRUE(editors().isEmpty());
 

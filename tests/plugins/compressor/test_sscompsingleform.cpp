@@ -89,9 +89,7 @@ TEST_F(SSCompSingleFormTest, TheRadioButtonsChooseWhatTheMetersShow)
     };
     for (const auto& s : steps) {
         QTest::mouseClick(radio(s.radio), Qt::LeftButton);
-        QTest::qWait(50);
-        EXPECT_TRUE(radio(s.radio)->isChecked()) << s.radio;
-        EXPECT_TRUE(shows(s.kind)) << s.radio;
+        EXPECT_TRUE(TestWait::waitUntil([&] { return radio(s.radio)->isChecked() && shows(s.kind); })) << s.radio;
         EXPECT_EQ(meter("VU", "L")->ownAddress().parameter, s.left) << s.radio;
         EXPECT_EQ(meter("VU", "R")->ownAddress().parameter, s.left + 1) << s.radio;
         EXPECT_EQ(meter("VU", "L")->ownAddress().channel, kUnit) << s.radio;

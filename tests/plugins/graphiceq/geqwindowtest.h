@@ -6,12 +6,12 @@
 
 #include "mixwidgets/controls/questionbox.h"
 #include "plugins/graphiceq/geqieditorextensions.h"
+#include "tests/common/timermark.h"
 #include "tests/common/waituntil.h"
 #include "tests/plugins/common/forwardingmemapi.h"
 #include "tests/plugins/common/patchtestsupport.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include "mixwidgets/controls/cfader.h"
@@ -45,17 +45,18 @@ public:
     }
 };
 
-// Counts the unit changes and when they ran.
+// Counts the unit changes, and tells whether the last one came after a
+// mark of the test's had fired.
 class CountingWindow : public GEQIEditorExtensions {
 public:
     using GEQIEditorExtensions::GEQIEditorExtensions;
     int unitChanges = 0;
-    QElapsedTimer sinceStart;
-    qint64 lastChangeAt = -1;
+    const TestWait::TimerMark* mark = nullptr;
+    bool lastChangeAfterMark = false;
     void performUnitChange() override
     {
         ++unitChanges;
-        lastChangeAt = sinceStart.isValid() ? sinceStart.elapsed() : -1;
+        lastChangeAfterMark = mark && mark->passed();
         GEQIEditorExtensions::performUnitChange();
     }
 };
@@ -102,11 +103,11 @@ protected:
     }
     // The unit the form's controls address.
     static int boundUnit(GEQ* w) { return w->geq_on_off_switch->ownAddress().channel; }
-    // Waits for the gain page's refresh.
+    // Waits for the gain page's refresh that a change just made started.
     static bool gainPageRefreshed(GEQ* w)
     {
-        QTest::qWait(GEQ::kGainUpdateDelay + 20);
-        return TestWait::waitUntil([&] { return w->pendingGainUpdate == 0; });
+        return TestWait::waitPast(GEQ::kGainUpdateDelay)
+            && TestWait::waitUntil([&] { return w->pendingGainUpdate == 0; });
     }
     int gain(int unit, int band) { return memory(kGEQ, static_cast<short>(kGEQGain1 + band), static_cast<short>(unit)); }
 

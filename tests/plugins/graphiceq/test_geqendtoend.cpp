@@ -208,7 +208,7 @@ TEST_F(GEQEndToEnd, TheViewsSitInTheWindowsMenus)
 TEST_F(GEQEndToEnd, TheActiveUnitViewEditsTheSelectedGEQOnTheConsole)
 {
     ASSERT_NO_FATAL_FAILURE(selectOnConsole(0));
-    ASSERT_TRUE(host.console->waitUntilDelivered(2000));
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
     const int receivedBefore = host.console->receivedCount();
     QWidget* window = openActiveUnitView();
     ASSERT_NE(window, nullptr);
@@ -333,7 +333,7 @@ TEST_F(GEQEndToEnd, AUnitChangeInABurstMovesTheWholeWindow)
         ASSERT_EQ(on->isChecked(), wasOn == 1);
         QTest::mouseClick(on, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_TRUE(TestWait::waitUntil([&] { return host.console->consoleValue(kGEQ, kGEQOn, c.to) == 1 - wasOn; }));
-        ASSERT_TRUE(host.console->waitUntilDelivered(5000));
+        ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
         EXPECT_EQ(host.console->consoleValue(kGEQ, kGEQOn, c.from), fromGEQOn);
         EXPECT_EQ(host.console->consoleValue(kPEQ, kEQOn, c.from), fromPEQOn);
     }

@@ -73,7 +73,7 @@ TEST_F(GEQWindowTest, FadersLookDisabledWhileTheGEQIsOff)
     for (CFader* fader : window->gainFader)
         EXPECT_EQ(fader->thumbRow(), 1);
     write(kGEQ, kGEQOn, 6, 1);
-    QTest::qWait(GEQ::kGainUpdateDelay + 20);
+    ASSERT_TRUE(gainPageRefreshed(window));
     for (CFader* fader : window->gainFader)
         EXPECT_EQ(fader->thumbRow(), 0);
 }
@@ -129,7 +129,7 @@ TEST_F(GEQWindowTest, TheResetAsksAndZeroesEveryTimeItIsAnsweredYes)
 
     // A second reset after a gain moved resets again.
     write(kGEQ, kGEQGain1 + 3, 8, 45);
-    ASSERT_TRUE(session.console().waitUntilDelivered(2000));
+    ASSERT_TRUE(session.console().waitUntilDelivered(TestWait::kDeadlineMs));
     const int received = session.console().receivedCount();
     questions.answers = {true};
     QTest::mouseClick(window->eqflat, Qt::LeftButton, {}, QPoint(5, 5));

@@ -191,7 +191,7 @@ TEST_F(GEQPluginTest, SubIdentifiersSelectUnits)
 
 TEST_F(GEQPluginTest, LookingAtUnitsInALockedWindowWritesNothing)
 {
-    PluginTest::programSession().console().waitUntilDelivered(2000);
+    PluginTest::programSession().console().waitUntilDelivered(TestWait::kDeadlineMs);
     const int received = PluginTest::programSession().console().receivedCount();
     const int selected = PluginTest::value(kBackupKeySelect, kKeySelectGEQ, 0);
     QWidget* locked = create(9);

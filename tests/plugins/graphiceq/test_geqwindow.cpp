@@ -55,13 +55,20 @@ TEST_F(GEQWindowTest, TenQuickUnitChangesCauseOneRebuild)
 {
     showUnit(window, 0);
     const int before = window->unitChanges;
-    window->sinceStart.start();
+    // The rebuild waits its delay after the first change, so it comes after
+    // a mark of that delay started before the changes; any other rebuild they
+    // started has come once a mark of that delay started after the first one
+    // has fired.
+    const TestWait::TimerMark beforeTheChanges(GEQ::kUnitChangeDelay);
+    window->mark = &beforeTheChanges;
     for (int u = 1; u <= 10; ++u)
         write(kBackupKeySelect, kKeySelectGEQ, 0, u);
+    EXPECT_EQ(window->unitChanges, before);
     ASSERT_TRUE(TestWait::waitUntil([&] { return window->unitChanges > before; }));
-    QTest::qWait(3 * GEQ::kUnitChangeDelay);
+    ASSERT_TRUE(TestWait::waitPast(GEQ::kUnitChangeDelay));
+    window->mark = nullptr;
     EXPECT_EQ(window->unitChanges, before + 1);
-    EXPECT_GE(window->lastChangeAt, GEQ::kUnitChangeDelay - 5);
+    EXPECT_TRUE(window->lastChangeAfterMark);
     EXPECT_EQ(window->unit(), 10);
     EXPECT_EQ(boundUnit(window), 10);
     EXPECT_TRUE(window->moduleButton(10)->isChecked());
@@ -88,7 +95,7 @@ TEST_F(GEQWindowTest, ALockedWindowKeepsItsOwnUnit)
     showUnit(locked, 11);
     EXPECT_EQ(memory(kBackupKeySelect, kKeySelectGEQ, 0), 2);
     write(kBackupKeySelect, kKeySelectGEQ, 0, 6);
-    QTest::qWait(2 * GEQ::kUnitChangeDelay);
+    ASSERT_TRUE(TestWait::waitPast(GEQ::kUnitChangeDelay));
     EXPECT_EQ(locked->unit(), 11);
     EXPECT_EQ(boundUnit(locked), 11);
     // Its unit buttons move it alone.
@@ -303,7 +310,7 @@ TEST_F(GEQWindowTest, APageQuestionOpenWhileTheUnitChangesWritesNothing)
     questions.whileOpen = [&] { write(kBackupKeySelect, kKeySelectGEQ, 0, 7); };
     QTest::mouseClick(window->peq, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(questions.asked.size(), 1);
-    QTest::qWait(2 * GEQ::kUnitChangeDelay);
+    ASSERT_TRUE(TestWait::waitPast(GEQ::kUnitChangeDelay));
     EXPECT_EQ(memory(kGeqPeq, 0, 3), 0);
     EXPECT_EQ(memory(kGeqPeq, 0, 7), 0);
     EXPECT_FALSE(window->peq->isChecked());

@@ -71,7 +71,7 @@ TEST_F(GRMeterEndToEnd, OnlineTheMetersShowTheGatesThenTheCompressors)
     ASSERT_NE(window, nullptr);
     auto* input3 = window->findChild<CMeter*>(QStringLiteral("ingr_meter3"));
     ASSERT_NE(input3, nullptr);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return input3->value() > 5; }, 5000)) << input3->value();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return input3->value() > 5; })) << input3->value();
     EXPECT_TRUE(console.streams().meteredGroups().contains(NS_SyncUtil::meterGroupKey(kInputGroup, kGateGR, 0)));
     keep(window, QStringLiteral("grmeter"));
     EXPECT_EQ(changesReceived(console, before), QStringList {});
@@ -83,7 +83,7 @@ TEST_F(GRMeterEndToEnd, OnlineTheMetersShowTheGatesThenTheCompressors)
         return console.streams().meteredGroups().contains(NS_SyncUtil::meterGroupKey(kInputGroup, kCompGR, 0));
     }));
     const int full = input3->value();
-    EXPECT_TRUE(TestWait::waitUntil([&] { return input3->value() != full; }, 5000)) << input3->value();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return input3->value() != full; })) << input3->value();
     // The choice is the plug-in's, not the console's.
     EXPECT_EQ(changesReceived(console, before), QStringList {});
 }

@@ -85,7 +85,7 @@ TEST_F(InputMeterEndToEnd, OnlineTheStripsMeterTheConsoleAtItsPoint)
     ASSERT_EQ(meters.size(), 128);
     CMeter* input5 = meters[2 * 4];
     CMeter* input6 = meters[2 * 5];
-    EXPECT_TRUE(TestWait::waitUntil([&] { return input5->value() > 40; }, 5000)) << input5->value();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return input5->value() > 40; })) << input5->value();
     EXPECT_TRUE(rests(input6));
     EXPECT_TRUE(console.streams().meteredGroups().contains(NS_SyncUtil::meterGroupKey(kInputGroup, kPreFader, 0)));
     keep(window, QStringLiteral("inmeter"));
@@ -107,7 +107,7 @@ TEST_F(InputMeterEndToEnd, OnlineTheStripsMeterTheConsoleAtItsPoint)
     // The console's own change back to PRE FADER rebinds the strips again.
     ASSERT_TRUE(console.changeOnConsole(kSetupMeterSetup, kMeterSetupInpPoint, 0, kPreFader));
     EXPECT_TRUE(TestWait::waitUntil([&] { return point->text() == QStringLiteral("PRE FADER"); }));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return input5->value() > 40; }, 5000)) << input5->value();
+    EXPECT_TRUE(TestWait::waitUntil([&] { return input5->value() > 40; })) << input5->value();
 }
 
 TEST(InputMeterOffline, TheWindowOpensFromAllEditorsAndItsMetersRest)

@@ -6,6 +6,7 @@
 #include "mixwidgets/list/clistwidge.h"
 #include "plugins/liblist/ceventlistmemmemapi.h"
 #include "plugins/liblist/ceventtemplate.h"
+#include "tests/common/waituntil.h"
 
 #include <QTest>
 
@@ -24,7 +25,7 @@ public:
         const int height = list.iRowHeight();
         const int view = rows * height + height / 2;
         m_page.resize(m_page.width(), m_page.height() + view - list.visibleHeight());
-        m_sized = m_sized && QTest::qWaitFor([&] { return list.visibleHeight() == view; }, 5000);
+        m_sized = m_sized && TestWait::waitUntil([&] { return list.visibleHeight() == view; });
         m_page.goSetupWindow(api, 12);
     }
 
@@ -32,7 +33,7 @@ public:
     bool ready()
     {
         return m_sized
-            && QTest::qWaitFor([this] { return watcher().currentEventNotifier() != nullptr; }, 5000);
+            && TestWait::waitUntil([this] { return watcher().currentEventNotifier() != nullptr; });
     }
     bool activate()
     {

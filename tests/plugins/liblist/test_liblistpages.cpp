@@ -10,6 +10,8 @@
 #include "tests/plugins/common/plugintestsupport.h"
 #include "tests/plugins/liblist/addonholder.h"
 #include "tests/plugins/liblist/pagecompanion.h"
+#include "tests/plugins/liblist/refreshwatch.h"
+#include "tests/common/timermark.h"
 
 #include "host/editorinfo.h"
 #include "host/editormenus.h"
@@ -23,7 +25,6 @@
 #include "plugins/liblist/libtemplateaddon.h"
 #include "plugins/liblist/libtemplateextensions.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -232,34 +233,48 @@ TEST_F(LibListPages, EachSubIdentifierMakesItsPageSetUpForItsLibrary)
     }
 }
 
-TEST_F(LibListPages, ABurstOfLibraryChangesGivesOneRepaintTheDelayAfterTheFirst)
+TEST_F(LibListPages, ABurstOfLibraryChangesGivesOneRepaintByTheTimerItsFirstChangeStarted)
 {
     auto* page = openBound<LibTemplateExtensions>(kInputEQ + 1);
     ASSERT_NE(page, nullptr);
-    QSignalSpy repaints(page, &LibTemplateExtensions::listRepainted);
-    // What the binding itself announced is repainted first.
-    QTest::qWait(50);
-    if (page->pendingRefreshes() > 0)
-        ASSERT_TRUE(repaints.wait(3000));
-    repaints.clear();
+    RefreshWatch watch(page);
+    // What reached the program's memory API before is repainted first.
+    ASSERT_TRUE(programSession().console().waitUntilDelivered(TestWait::kDeadlineMs));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(TestWait::waitUntil([&] { return !watch.timer() || !watch.timer()->isActive(); }));
 
     for (int burst = 0; burst < 2; ++burst) {
         SCOPED_TRACE(burst);
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < 10; ++i) {
+        const int repaints = watch.repaints();
+        const int byTheTimer = watch.repaintsByTheTimer();
+        ASSERT_EQ(page->pendingRefreshes(), 0);
+        // The first change starts the page's timer.
+        ASSERT_NO_FATAL_FAILURE(announce(0));
+        QTimer* timer = watch.timer();
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_TRUE(timer->isSingleShot());
+        EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
+        EXPECT_EQ(timer->interval(), 750);
+        // The rest of the burst comes before any event runs, so within the
+        // delay: it only counts, and the timer runs on as it was started.
+        const int starts = watch.starts();
+        for (int i = 1; i < 10; ++i)
             ASSERT_NO_FATAL_FAILURE(announce(i % 12));
-            QTest::qWait(40);
-        }
         EXPECT_EQ(page->pendingRefreshes(), 10);
-        EXPECT_EQ(repaints.count(), 0);
-        ASSERT_TRUE(repaints.wait(3000));
-        EXPECT_GE(clock.elapsed(), 750);
-        EXPECT_LT(clock.elapsed(), 1500);
+        EXPECT_EQ(watch.starts(), starts);
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(watch.repaints(), repaints);
+
+        // The timer fires once and makes the one repaint; with the timer
+        // stopped, nothing more is to come.
+        const int firings = watch.firings();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return watch.repaints() > repaints; }));
+        EXPECT_EQ(watch.firings(), firings + 1);
+        EXPECT_EQ(watch.repaintsByTheTimer(), byTheTimer + 1);
+        EXPECT_EQ(watch.repaints(), repaints + 1);
+        EXPECT_FALSE(timer->isActive());
         EXPECT_EQ(page->pendingRefreshes(), 0);
-        QTest::qWait(200);
-        EXPECT_EQ(repaints.count(), 1);
-        repaints.clear();
 
         // Bound again to the same memory API: nothing is bound twice, so a
         // change counts once.
@@ -324,10 +339,12 @@ TEST_F(LibListPages, TheProtectMarkPreferenceRepaintsTheConsoleListAtOnce)
                                    : openBound<LibTemplateExtensions>(subId);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(protectMarkNotifiers(page), 1);
-        QSignalSpy repaints(page, SIGNAL(listRepainted()));
+        RefreshWatch watch(page);
         const int before = sessionMemory(kSetupPreference, kPreference, kProtectMarks);
         ASSERT_TRUE(sessionChangeOnConsole(kSetupPreference, kPreference, kProtectMarks, before ? 0 : 1));
-        EXPECT_TRUE(TestWait::waitUntil([&] { return repaints.count() >= 1; }, 500));
+        // At once: not the delayed repaint of library changes.
+        EXPECT_TRUE(TestWait::waitUntil([&] { return watch.repaints() >= 1; }));
+        EXPECT_EQ(watch.repaintsByTheTimer(), 0);
         ASSERT_TRUE(sessionChangeOnConsole(kSetupPreference, kPreference, kProtectMarks, before));
     }
 }
@@ -373,7 +390,7 @@ TEST_F(LibListPages, PagesClosedWhileARepaintIsPendingAreNotCalledAfterwards)
         EXPECT_TRUE(page.isNull());
     }
     // The delay passes and the companion announces again with the pages gone.
-    QTest::qWait(900);
+    ASSERT_TRUE(TestWait::waitPast(750));
     ASSERT_NO_FATAL_FAILURE(announce(1));
 }
 

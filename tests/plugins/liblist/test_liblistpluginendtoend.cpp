@@ -4,9 +4,9 @@
 // code under Test Console > Window Keys; its pages open through the host's
 // client services, and the console's scene and library keys open them too.
 // On the scene page a scene stored from the console list reaches the
-// console, a scene title changed on the console is repainted within the
-// page's delay, and the file list saved to a console file, closed and opened
-// again holds its scenes as before; a scene stored from the page opened by
+// console, a scene title changed on the console is repainted once, by the
+// page's delay timer, and the file list saved to a console file, closed and
+// opened again holds its scenes as before; a scene stored from the page opened by
 // Windows > Library reaches the console, one stored on the console shows on
 // the page, and a scene file left unsaved makes File > New ask. Windows >
 // Library opens the scene memory and the time-code event list, which
@@ -28,6 +28,7 @@
 #include "tests/plugins/common/windowpicture.h"
 #include "tests/plugins/liblist/channelselect.h"
 #include "tests/plugins/liblist/filerows.h"
+#include "tests/plugins/liblist/refreshwatch.h"
 #include "tests/common/questionanswer.h"
 
 #include "host/clientservices.h"
@@ -45,7 +46,6 @@
 #include "platform/host/editorids.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QFile>
@@ -241,6 +241,33 @@ protected:
         return QStringLiteral("Library file has been modified. Close Current Session anyway?\n\n(Input EQ)");
     }
 
+    // Everything the console sent has reached the page, and the page has no
+    // repaint pending (the one of its last library change was made).
+    void expectNoRepaintPending(QWidget* page)
+    {
+        ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+        QCoreApplication::sendPostedEvents();
+        RefreshWatch watch(page);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return !watch.timer() || !watch.timer()->isActive(); }));
+    }
+    // A library change made on the console was repainted once, by the page's
+    // delay timer of 750 ms, which that change started; once everything the
+    // console sent has arrived, no repaint is pending.
+    void expectOneRepaintByTheDelay(RefreshWatch& watch)
+    {
+        ASSERT_TRUE(TestWait::waitUntil([&] { return watch.repaints() > 0; }));
+        QTimer* timer = watch.timer();
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->interval(), 750);
+        EXPECT_TRUE(timer->isSingleShot());
+        EXPECT_EQ(watch.firings(), 1);
+        ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(timer->isActive());
+        EXPECT_EQ(watch.repaintsByTheTimer(), 1);
+        EXPECT_EQ(watch.repaints(), 1);
+    }
+
     TestConsoleHost host;
 };
 
@@ -320,10 +347,10 @@ TEST_F(LibListPluginEndToEnd, AStoredSceneReachesTheConsoleAndItsTitleChangedThe
     EXPECT_EQ(store.pairs[0], 3);
     ASSERT_TRUE(TestWait::waitUntil([&] { return scene->isValid(); }));
 
-    // Changed on the console: the page repaints once, within its delay of
-    // the change reaching the editor.
-    QTest::qWait(900);
-    QSignalSpy repaints(page, SIGNAL(listRepainted()));
+    // Changed on the console: the page repaints once, made by its delay
+    // timer, which the change started.
+    ASSERT_NO_FATAL_FAILURE(expectNoRepaintPending(page));
+    RefreshWatch watch(page);
     NS_SyncUtil::TFunctionMsg title;
     title.name = "LibTitl_";
     title.kind = "SCENE___";
@@ -331,12 +358,7 @@ TEST_F(LibListPluginEndToEnd, AStoredSceneReachesTheConsoleAndItsTitleChangedThe
     title.text = "From The Console";
     ASSERT_EQ(host.console->libraryChangeOnConsole(title), 0);
     ASSERT_TRUE(TestWait::waitUntil([&] { return scene->getText(1, 0) == QStringLiteral("From The Console"); }));
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(repaints.count() > 0 || repaints.wait(2000));
-    EXPECT_LE(clock.elapsed(), 750 + 250);
-    QTest::qWait(800);
-    EXPECT_EQ(repaints.count(), 1);
+    ASSERT_NO_FATAL_FAILURE(expectOneRepaintByTheDelay(watch));
 }
 
 TEST_F(LibListPluginEndToEnd, TheFileListSavedClosedAndOpenedAgainHoldsItsScenes)
@@ -794,18 +816,15 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheScenePageFromTheMenuWhoseStoredSceneRe
     const auto empty = std::find_if(rows.rbegin(), rows.rend(), [](CListWidgeItem* r) { return !r->isValid(); });
     ASSERT_NE(empty, rows.rend());
     CListWidgeItem* target = *empty;
-    QTest::qWait(900);
-    QSignalSpy repaints(page, SIGNAL(listRepainted()));
+    ASSERT_NO_FATAL_FAILURE(expectNoRepaintPending(page));
+    RefreshWatch watch(page);
     NS_SyncUtil::TFunctionMsg stored;
     stored.name = "LibStr__";
     stored.kind = "SCENE___";
     stored.pairs = {std::uint16_t(target->getItemNo()), 0};
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_EQ(host.console->libraryChangeOnConsole(stored), 0);
     ASSERT_TRUE(TestWait::waitUntil([&] { return target->isValid(); }));
-    ASSERT_TRUE(repaints.count() > 0 || repaints.wait(2000));
-    EXPECT_LE(clock.elapsed(), 750 + 500);
+    ASSERT_NO_FATAL_FAILURE(expectOneRepaintByTheDelay(watch));
     // The picture shows the stored scene selected on both lists.
     list->scrollToItem(scene);
     QTest::qWait(100);

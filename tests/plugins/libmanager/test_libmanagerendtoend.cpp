@@ -15,6 +15,7 @@
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
+#include "tests/plugins/liblist/refreshwatch.h"
 
 #include "host/clientservices.h"
 #include "host/editorpluginhost.h"
@@ -586,8 +587,10 @@ TEST_F(LibraryManagerEndToEnd, EditsInTheLibraryMenusWindowsReachTheConsoleAndUn
             consoleStore.name = "LibStr__";
             consoleStore.kind = c.functionKind;
             consoleStore.pairs = {std::uint16_t(c.number + 10), std::uint16_t(c.kind == 3 ? 2 : 0)};
+            RefreshWatch repaint(page);
             ASSERT_EQ(host.console->libraryChangeOnConsole(consoleStore), 0);
-            QTest::qWait(900); // past the page's repaint after a library change
+            // Past the page's repaint after a library change.
+            ASSERT_TRUE(TestWait::waitUntil([&] { return repaint.repaintsByTheTimer() > 0; }));
             ASSERT_TRUE(settled());
             EXPECT_EQ(host.console->storedChanges(), changes);
             EXPECT_TRUE(editorStores().isEmpty());

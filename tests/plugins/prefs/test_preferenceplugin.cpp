@@ -247,8 +247,8 @@ TEST_F(PreferenceEndToEnd, TheMenuOpensTheWindowWhichEditsAndShowsTheConsole)
     auto* lcd = window->findChild<CLabelDisplay*>(QStringLiteral("lcd_versionLabel"));
     ASSERT_TRUE(battery && lcd);
     ASSERT_TRUE(console.changeOnConsole(kBackupBattery, kBattery, 0, 280));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return battery->isVisibleTo(window) && battery->value() == 2; }, 5000));
-    EXPECT_TRUE(TestWait::waitUntil([&] { return lcd->text() == QStringLiteral("V2.51"); }, 5000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return battery->isVisibleTo(window) && battery->value() == 2; }));
+    EXPECT_TRUE(TestWait::waitUntil([&] { return lcd->text() == QStringLiteral("V2.51"); }))
         << lcd->text().toStdString();
     keep(window, QStringLiteral("prefs"));
     // Looking changed nothing on the console.

@@ -140,7 +140,7 @@ TEST_F(TimecodeEndToEnd, TheWindowsMenuOpensTheCounterWhichShowsTheConsolesTimeC
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* display = window->findChild<CTimeDisplay*>(QStringLiteral("timedisplay"));
     ASSERT_NE(display, nullptr);
-    EXPECT_TRUE(TestWait::waitUntil([&] { return display->text() == QStringLiteral("01:02:03.04"); }, 5000))
+    EXPECT_TRUE(TestWait::waitUntil([&] { return display->text() == QStringLiteral("01:02:03.04"); }))
         << display->text().toStdString();
     EXPECT_TRUE(console.streams().timeCodeRunning());
     keep(window, QStringLiteral("timecode"));
@@ -160,7 +160,7 @@ TEST_F(TimecodeEndToEnd, TheConsolesWindowKeyTogglesTheCounterWhileWindowControl
     ASSERT_TRUE(key && ignored);
     const auto pressKey = [&] {
         key->trigger();
-        ASSERT_TRUE(console.waitUntilDelivered(5000));
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
     };
     const auto counterShown = [] { return visibleWidget(QStringLiteral("TimeDisplay")) != nullptr; };
 

@@ -4,6 +4,7 @@
 // switch.
 
 #include "tests/plugins/toneshaper/windowfixture.h"
+#include "tests/common/timermark.h"
 
 #include "mixwidgets/controls/cdial.h"
 #include "mixwidgets/controls/chotspotlabel.h"
@@ -13,6 +14,7 @@
 #include "mixwidgets/meters/cpixmapmeter.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +24,12 @@ constexpr short kUnit = 2;
 // The six band gains, at the middle of their range 0 .. 360 after FLAT.
 constexpr int kGains[] = {3, 7, 11, 15, 19, 23};
 constexpr int kGainMiddle = 180;
+// Held, FLAT writes the defaults again at every firing of its repeat timer,
+// once a second. The repeat is a coarse timer, due within 5 % of its second:
+// one still running has fired once a mark of a little more than a second,
+// started after it, has fired.
+constexpr int kFlatRepeatMs = 1000;
+constexpr int kPastARepeatMs = kFlatRepeatMs + kFlatRepeatMs / 10;
 
 class Tsh7FormTest : public WindowTest {
 protected:
@@ -115,7 +123,7 @@ TEST_F(Tsh7FormTest, AShortFlatClickCentresTheGainsAsOneUndoStepOfAllParameters)
         EXPECT_EQ(effect(n), gain ? kGainMiddle : before[n - 1]) << n;
     }
     // No default is written a second later.
-    QTest::qWait(1200);
+    ASSERT_TRUE(TestWait::waitPast(kPastARepeatMs));
     EXPECT_EQ(effect(2), before[1]);
 
     ASSERT_EQ(api().MAPI_performUndoRedo(true), kOk);
@@ -136,14 +144,17 @@ TEST_F(Tsh7FormTest, HoldingFlatWritesTheDefaultsEverySecondUntilReleasedAnywher
         QTest::mousePress(flat, Qt::LeftButton);
         EXPECT_TRUE(window->flatTimerRunning());
         if (end == End::Click) {
-            // Held 2.5 s: the defaults come after 1 s and again after 2 s.
-            ASSERT_TRUE(TestWait::waitUntil([&] { return effect(2) == effectDefault(2); }, 1900));
+            // Held: the defaults come at the repeat's firings, once a second.
+            const auto* repeat = window->findChild<QTimer*>(QStringLiteral("flatTimer"));
+            ASSERT_NE(repeat, nullptr);
+            EXPECT_EQ(repeat->interval(), kFlatRepeatMs);
+            EXPECT_FALSE(repeat->isSingleShot());
+            ASSERT_TRUE(TestWait::waitUntil([&] { return effect(2) == effectDefault(2); }));
             write(kEffect, param(2), kUnit, effectDefault(2) + 1);
             write(kEffect, param(25), kUnit, effectDefault(25) + 1);
-            ASSERT_TRUE(TestWait::waitUntil([&] { return effect(2) == effectDefault(2); }, 1900));
+            ASSERT_TRUE(TestWait::waitUntil([&] { return effect(2) == effectDefault(2); }));
             for (int n = 1; n <= 27; ++n)
                 EXPECT_EQ(effect(n), effectDefault(n)) << n;
-            QTest::qWait(300);
             QTest::mouseRelease(flat, Qt::LeftButton);
         } else if (end == End::ReleaseOutside) {
             QTest::mouseRelease(flat, Qt::LeftButton, {}, QPoint(-30, -30));
@@ -156,7 +167,7 @@ TEST_F(Tsh7FormTest, HoldingFlatWritesTheDefaultsEverySecondUntilReleasedAnywher
         }
         EXPECT_FALSE(window->flatTimerRunning()) << int(end);
         write(kEffect, param(2), kUnit, effectDefault(2) + 1);
-        QTest::qWait(1200);
+        ASSERT_TRUE(TestWait::waitPast(kPastARepeatMs));
         EXPECT_EQ(effect(2), effectDefault(2) + 1) << int(end);
         if (end == End::Hide)
             break;
