@@ -5,6 +5,7 @@
 
 #include "mixwidgets/grid/cgrid.h"
 #include "parambind/imemapi.h"
+#include "tests/common/linksettled.h"
 #include "tests/common/waituntil.h"
 #include "tests/plugins/common/plugintestsupport.h"
 
@@ -48,17 +49,11 @@ inline bool consoleHolds(short element, short parameter, short channel, int v)
         [&] { return session().console().consoleValue(element, parameter, channel) == v; });
 }
 
-// Waits until the traffic of earlier writes has settled: everything on its
-// way is delivered and the console takes no change for a while, so that a
-// count of the console's changes taken now is not overtaken by them.
+// Waits until the traffic of earlier writes has settled (TestWait::linkSettled),
+// so that a count of the console's changes taken now is not overtaken by them.
 inline bool consoleSettled()
 {
-    TestConsole& console = session().console();
-    return TestWait::waitUntil([&] {
-        const int before = console.storedChanges();
-        QTest::qWait(150);
-        return console.waitUntilDelivered(TestWait::kDeadlineMs) && console.storedChanges() == before;
-    });
+    return TestWait::linkSettled(api(), session().console());
 }
 
 // A wheel step or a key takes its undo step once it has done its work, in

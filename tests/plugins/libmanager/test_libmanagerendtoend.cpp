@@ -11,6 +11,7 @@
 // console and undo. A library file left unsaved when the window was closed
 // makes quitting ask about it.
 
+#include "tests/common/linksettled.h"
 #include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
@@ -539,13 +540,7 @@ TEST_F(LibraryManagerEndToEnd, EditsInTheLibraryMenusWindowsReachTheConsoleAndUn
             }
             return numbers;
         };
-        const auto settled = [&] {
-            return TestWait::waitUntil([&] {
-                const int before = host.console->storedChanges();
-                QTest::qWait(150);
-                return host.console->waitUntilDelivered(TestWait::kDeadlineMs) && host.console->storedChanges() == before;
-            });
-        };
+        const auto settled = [&] { return TestWait::linkSettled(*host.api, *host.console); };
         ASSERT_EQ(hasData(c.number), 0);
         ASSERT_EQ(hasData(c.number + 1), 0);
         const auto closeWindow = [&](QWidget* window) {
