@@ -35,6 +35,22 @@ constexpr qint64 kAnySize = 1 << 20;
 // A reader of the setup memory's records (category 80).
 const ConsoleFileKind kSetupRecords {{80}, QStringLiteral("Another kind")};
 
+// Reads the bytes as a console file that should be refused: the reason,
+// or a note of what went wrong instead.
+QString refusal(QByteArray bytes, const ConsoleFileKind& kind, qint64 largest)
+{
+    QBuffer device(&bytes);
+    if (!device.open(QIODevice::ReadOnly))
+        return QStringLiteral("(the buffer did not open)");
+    QByteArray read("left over");
+    QString error;
+    if (readConsoleImage(device, kind, largest, &read, &error))
+        return QStringLiteral("(read)");
+    if (!read.isEmpty())
+        return QStringLiteral("(refused, with something left behind)");
+    return error;
+}
+
 } // namespace
 
 TEST(ConsoleFile, ReadsAWholeImageFromTheStartOfAFile)
@@ -66,14 +82,8 @@ TEST(ConsoleFile, ReadRefusesBrokenEmptyOrTooLargeImages)
         {"larger than the largest size", whole, whole.size() - 1},
     };
     for (const Case& c : cases) {
-        QByteArray bytes = c.bytes;
-        QBuffer device(&bytes);
-        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-        QByteArray read("left over");
-        QString error;
-        EXPECT_FALSE(readConsoleImage(device, kSetupRecords, c.largest, &read, &error)) << c.what;
-        EXPECT_TRUE(read.isEmpty()) << c.what;
-        EXPECT_FALSE(error.isEmpty()) << c.what;
+        const QString error = refusal(c.bytes, kSetupRecords, c.largest);
+        EXPECT_FALSE(error.isEmpty() || error.startsWith(QLatin1Char('('))) << c.what << ": " << error.toStdString();
     }
     QBuffer closed;
     QByteArray read;
@@ -104,15 +114,8 @@ TEST(ConsoleFile, AFileOfAnotherKindIsToldSoWhateverItsSize)
         {"the right kind", setup, QStringLiteral("The file is too large for this kind of console file.")},
     };
     for (const auto& c : cases) {
-        QByteArray bytes = c.bytes;
-        QBuffer device(&bytes);
-        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-        ASSERT_GT(bytes.size(), 32) << c.what;
-        QByteArray read("left over");
-        QString error;
-        EXPECT_FALSE(readConsoleImage(device, kSetupRecords, 32, &read, &error)) << c.what;
-        EXPECT_TRUE(read.isEmpty()) << c.what;
-        EXPECT_EQ(error, c.message) << c.what;
+        ASSERT_GT(c.bytes.size(), 32) << c.what;
+        EXPECT_EQ(refusal(c.bytes, kSetupRecords, 32), c.message) << c.what;
     }
 
     // Records of every category the kind takes are read.
@@ -150,14 +153,6 @@ TEST(ConsoleFile, AFileCutInsideItsHeadIsToldSo)
         {"a container inside its title", setup.left(40), kSetupRecords, cut},
         {"a leaf of another category", gate.left(600), kSetupRecords, kSetupRecords.otherKind},
     };
-    for (const auto& c : cases) {
-        QByteArray bytes = c.bytes;
-        QBuffer device(&bytes);
-        ASSERT_TRUE(device.open(QIODevice::ReadOnly));
-        QByteArray read("left over");
-        QString error;
-        EXPECT_FALSE(readConsoleImage(device, c.kind, kAnySize, &read, &error)) << c.what;
-        EXPECT_TRUE(read.isEmpty()) << c.what;
-        EXPECT_EQ(error.toStdString(), c.message.toStdString()) << c.what;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.bytes, c.kind, kAnySize).toStdString(), c.message.toStdString()) << c.what;
 }
