@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 using namespace ToneshaperTest;
@@ -61,8 +63,16 @@ protected:
         return values;
     }
 
-    // A picture button takes no second press within 100 ms of a release.
-    static void waitForClickDelay() { QTest::qWait(150); }
+    // A picture button takes no second press until the delay after its
+    // release has ended (a 100 ms timer): wait for every button of the
+    // window to be ready again.
+    void waitForClickDelay()
+    {
+        const QList<COnOffButton*> buttons = window->findChildren<COnOffButton*>();
+        ASSERT_TRUE(TestWait::waitUntil([&] {
+            return std::none_of(buttons.cbegin(), buttons.cend(), [](const COnOffButton* b) { return b->isClicked(); });
+        }));
+    }
 
     QPointer<Window> window;
 };

@@ -28,11 +28,14 @@ protected:
         AddOnWindowTest::SetUp();
         runEffectOn(kOwnRow, 6, {kUnit});
     }
-    // A picture button takes no second press within 100 ms of a release.
+    // A picture button takes no second press until the delay after its
+    // release has ended: the knee is clicked once it is ready again.
     static void clickKnee(QWidget* window)
     {
-        QTest::qWait(150);
-        QTest::mouseClick(find<COnOffButton>(window, "vcad_swKneeButton"), Qt::LeftButton);
+        auto* knee = find<COnOffButton>(window, "vcad_swKneeButton");
+        ASSERT_NE(knee, nullptr);
+        ASSERT_TRUE(TestWait::waitUntil([knee] { return !knee->isClicked(); }));
+        QTest::mouseClick(knee, Qt::LeftButton);
     }
 };
 
