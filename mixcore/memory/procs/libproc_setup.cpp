@@ -55,7 +55,7 @@ std::uint8_t* unitSnapshot(CElement** elements)
 // when the data is for the console, never when it came from there.
 std::uint32_t resendFlag(unsigned long flags)
 {
-    return static_cast<std::uint32_t>(flags) & kResendFlag;
+    return static_cast<std::uint32_t>(DerivedFlags(kResendFlag, flags));
 }
 
 void markEQOn(CElement** elements, std::uint32_t eq, const LibParamRec* rec, unsigned long flags)
