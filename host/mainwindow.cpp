@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QWindow>
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -118,20 +119,47 @@ QRect MainWindow::keptOnScreen(const QRect& wanted, const QMargins& frame, const
 void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (m_placed || event->spontaneous())
+    if (m_placement != Placement::NotShown || event->spontaneous())
         return;
-    m_placed = true;
+    keepOnScreen(geometry());
+    // The frame is known, and the window placed by the window system, once
+    // the window is on the screen; a later move is the user's.
+    QWindow* handle = windowHandle();
+    if (!handle) {
+        m_placement = Placement::Done;
+        return;
+    }
+    m_placement = Placement::AwaitingScreen;
+    handle->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    QWindow* handle = windowHandle();
+    if (m_placement == Placement::AwaitingScreen && watched == handle && event->type() == QEvent::Expose
+        && handle->isExposed()) {
+        m_placement = Placement::Done;
+        handle->removeEventFilter(this);
+        // Where the window system put the window: the widget learns of a
+        // move of the window manager's only after the events before it.
+        keepOnScreen(handle->geometry());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QMargins MainWindow::windowFrameMargins() const
+{
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+void MainWindow::keepOnScreen(const QRect& inner)
+{
     const QScreen* on = screen();
     if (!on)
         return;
-    // The frame's margins are known once the window exists on the screen
-    // (0 until a window manager has framed it).
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    const QRect placed = keptOnScreen(inner, frame, on->availableGeometry());
-    // A window that fits stays where the window system puts it.
+    const QRect placed = keptOnScreen(inner, windowFrameMargins(), on->availableGeometry());
+    // A window that fits stays where the window system put it.
     if (placed != inner)
         setGeometry(placed);
 }

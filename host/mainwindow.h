@@ -59,10 +59,19 @@ protected:
     // Status tips of menus and controls are not shown: they would wipe out a
     // warning of the console on the status bar.
     bool event(QEvent* event) override;
-    // The first showing keeps the window within its screen's available area.
+    // The first showing keeps the window within its screen's available area,
+    // and so does the moment the window is first on the screen: a window
+    // manager frames the window only once it is shown.
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The margins of the frame the window manager drew around the window;
+    // none while it has not framed it.
+    virtual QMargins windowFrameMargins() const;
 
 private:
+    enum class Placement { NotShown, AwaitingScreen, Done };
+    void keepOnScreen(const QRect& inner);
+
     QMdiArea* m_workspace = nullptr;
     LinkStateIndicator* m_indicator = nullptr;
     QMenu* m_fileMenu = nullptr;
@@ -72,5 +81,5 @@ private:
     QMenu* m_windowsMenu = nullptr;
     QMenu* m_allEditorsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
-    bool m_placed = false;
+    Placement m_placement = Placement::NotShown;
 };
