@@ -233,8 +233,7 @@ HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, s
     CElement* e = paramElement(element);
     if (!e)
         return kFailure;
-    if (element != kBackupKeySelect && element != kCodec)
-        markSessionModified();
+    const bool marks = element != kBackupKeySelect && element != kCodec;
 
     // An editor's value of an effect parameter is stored through the display
     // position of the unit's effect type; a console value is stored as it comes.
@@ -246,6 +245,8 @@ HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, s
         CEffectDisp* display = effects();
         if (!display || !fxPosition(element, parameter, channel, position, hasSecond))
             return kNoEffectPosition;
+        if (marks)
+            markSessionModified();
         if (display->SetParam(channel, position, value, dirty) == FxResult::kSuccess)
             display->SetParamDirty(channel, position, dirty);
     } else {
@@ -253,6 +254,11 @@ HResult CorvoIMemAPI::MAPI_setIndParamAndDirty(short element, short parameter, s
                                         value, dirty, kPreviewStateAuto);
         if (result != kOk && result != MemResult::kSameParam)
             return result;
+        // Only a value that changed changes the session: the console's
+        // answers to the editor's requests, and its changes that bring the
+        // value the memory holds already, leave it as it was.
+        if (marks && result == kOk)
+            markSessionModified();
     }
 
     MAPI_memApiTaskObject(nullptr);

@@ -11,6 +11,7 @@
 
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/common/linksettled.h"
 
 #include "host/clientservices.h"
 #include "host/mainwindow.h"
@@ -218,6 +219,83 @@ TEST_F(SessionEndToEnd, ASavedSessionOpensAgainWithItsWindows)
     EXPECT_EQ(restored->property("channel").toInt(), 70);
     EXPECT_EQ(differing(savedData), "") << "every entry, current data and slot-card block comes back";
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("show[*] - RX8CV2 Editor"));
+}
+
+// A session of library entries and current data saved and opened again,
+// with the link quiet after each step: the synchronisation that follows the
+// load has been sent, the console's answers have been taken in, and what the
+// editor marked for the console has gone.
+class SessionOpenedAgain : public SessionEndToEnd {
+protected:
+    bool quiet()
+    {
+        const bool settled = TestWait::linkSettled(*host.api, *host.console);
+        menu->refresh();
+        return settled;
+    }
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void saveAndOpen(const QString& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+        ASSERT_TRUE(quiet());
+        const QString path = dir.filePath(name);
+        FileAnswer saveAs;
+        saveAs.answerNext(path);
+        menu->saveAsAction()->trigger();
+        ASSERT_TRUE(saveAs.asked);
+        ASSERT_FALSE(companion->DSL_documentDirty());
+        FileAnswer open;
+        open.answerNext(path + QStringLiteral(".VTE"));
+        menu->openAction()->trigger();
+        ASSERT_TRUE(open.asked);
+        ASSERT_TRUE(quiet());
+    }
+};
+
+// A session opened and left alone holds no change: the title is unmarked
+// and File > Quit asks nothing.
+TEST_F(SessionOpenedAgain, LeftAloneItIsUnmodified)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAndOpen(QStringLiteral("s1")));
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("s1[*] - RX8CV2 Editor"));
+    EXPECT_FALSE(window()->isWindowModified());
+    EXPECT_FALSE(companion->DSL_documentDirty());
+
+    QAction* quit = window()->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    TestDialogs::QuestionAnswer question;
+    question.answerNext(QMessageBox::Cancel);
+    quit->trigger();
+    EXPECT_FALSE(question.asked) << question.text.toStdString();
+    EXPECT_FALSE(window()->isVisible());
+}
+
+// After the load the console sends a fader: the value the editor holds
+// already (as an echo would) leaves the session unmarked, another value
+// marks it.
+TEST_F(SessionOpenedAgain, OnlyAValueTheConsoleChangesMarksIt)
+{
+    ASSERT_NO_FATAL_FAILURE(saveAndOpen(QStringLiteral("s1")));
+    const int held = host.memory(kEditedElement, 0, 5);
+    const struct {
+        const char* what;
+        int value;
+        bool marks;
+    } cases[] = {
+        {"the value the editor holds", held, false},
+        {"another value", held == 0 ? 1 : held - 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(companion->DSL_documentDirty());
+        const int before = host.console->deliveredCount();
+        ASSERT_TRUE(host.console->changeOnConsole(kEditedElement, 0, 5, c.value));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return host.console->deliveredCount() > before; }));
+        ASSERT_TRUE(quiet());
+        EXPECT_EQ(host.memory(kEditedElement, 0, 5), c.value);
+        EXPECT_EQ(companion->DSL_documentDirty(), c.marks);
+        EXPECT_EQ(window()->isWindowModified(), c.marks);
+    }
 }
 
 TEST_F(SessionEndToEnd, ASessionWithUnsavedChangesIsNotDroppedWithoutConsent)

@@ -1,7 +1,9 @@
 // What the editor sends to the test console around a library recall, after
 // a whole receive has made both memories equal: a recall made in the editor
-// sends what the editor's memory holds afterwards, and what the console did
-// itself (a recall, or the data a receive brought) never goes back to it.
+// sends what the editor's memory holds afterwards, what the console did
+// itself (a recall, or the data a receive brought) never goes back to it,
+// and an edit made in the editor goes alone, without the scene's edit flags
+// that each side raises for it on its own.
 
 #include "tests/mixcore/online/recallfixture.h"
 
@@ -26,6 +28,13 @@ constexpr int kEffectType = 10;
 constexpr int kEffectParams = 43;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectEff = 35;
+
+struct Address {
+    int element;
+    int parameter;
+    int channel;
+    std::int32_t value;
+};
 
 class RecallSends : public RecallFixture {
 protected:
@@ -59,6 +68,15 @@ protected:
             std::uint32_t(channel), std::uint32_t(parameter), kPreviewStateCurrent);
         api->MAPI_lock(false);
         return v;
+    }
+    // Each address holds its value in both memories.
+    void expectBothHold(std::initializer_list<Address> addresses)
+    {
+        for (const Address& a : addresses) {
+            EXPECT_EQ(editorValue(a.element, a.parameter, a.channel), a.value) << a.element << "/" << a.parameter;
+            EXPECT_EQ(console.consoleValue(a.element, a.parameter, a.channel), a.value)
+                << a.element << "/" << a.parameter;
+        }
     }
     // The parameter changes among the messages the console received.
     QList<QByteArray> parameterChanges() const
@@ -192,13 +210,6 @@ TEST_F(RecallSends, AnEffectRecallThatChangesTheUnitsEffectLeavesBothUnitsEqualE
 
 // ---------------------------------------------------------------- the console's own operations
 
-struct Address {
-    int element;
-    int parameter;
-    int channel;
-    std::int32_t value;
-};
-
 // The setup memory's pre-recall clears the tracking offset lock and the
 // converter units' ports before the console's own values arrive: a whole
 // receive brings those values, and the console hears nothing of them.
@@ -292,6 +303,64 @@ TEST_F(RecallSends, ChannelEQAndEffectUnitDataFromTheConsoleSideSendNothingBack)
         ASSERT_TRUE(quiet());
         EXPECT_TRUE(console.received().isEmpty()) << "sent:\n" << hex(console.received());
     }
+}
+
+// ---------------------------------------------------------------- the scene's edit flags
+
+constexpr short kInputFader = 39;
+constexpr short kInputAttenuator = 40;
+constexpr short kAttGang = 0;
+constexpr short kBackupLibrary = 302;
+constexpr short kLibEditFlag = 2;
+constexpr short kLibEditFlagAll = 13;
+constexpr int kSceneStatus = 0; // the scene library's channel of the status
+constexpr std::uint16_t kStoredScene = 5;
+
+// A fader moved in the editor goes to the console alone: the scene's edit
+// flags it raises on the way (after the related write of the fader's copy
+// inside it) are raised by the console itself when it takes the fader.
+TEST_F(RecallSends, AFaderMovedInTheEditorGoesAloneAndBothRaiseTheEditFlags)
+{
+    ASSERT_EQ(recall(false), 0);
+    // A scene stored on the console takes both sides' edit flags down.
+    ASSERT_EQ(onConsole("LibStr__", "SCENE___", {kStoredScene, 512}), 0);
+    ASSERT_TRUE(quiet());
+    for (const short flag : {kLibEditFlag, kLibEditFlagAll})
+        ASSERT_EQ(editorValue(kBackupLibrary, flag, kSceneStatus), 0) << flag;
+    constexpr short kChannel = 3;
+    const int fader = editorValue(kInputFader, 0, kChannel) == 500 ? 501 : 500;
+    console.clearReceived();
+    ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, kChannel, fader, kAll, IMemAPI::ePostToConsole), kOk);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(hex(parameterChanges()), hex({paramChange(kInputFader, 0, kChannel, fader)}));
+    expectBothHold({{kInputFader, 0, kChannel, fader},
+                    {kBackupLibrary, kLibEditFlag, kSceneStatus, 1},
+                    {kBackupLibrary, kLibEditFlagAll, kSceneStatus, 1}});
+}
+
+// An input channel entry recalled on the console onto a channel whose
+// attenuator is ganged: the recall takes the gang off around its delivery
+// and puts it back, raising the scene's edit flags on both sides; the editor
+// sends none of it back.
+TEST_F(RecallSends, AChannelRecalledOnTheConsoleOntoAGangedChannelSendsNothingBack)
+{
+    constexpr std::uint16_t kChannel = 3;
+    constexpr std::uint16_t kEntry = 60;
+    ASSERT_EQ(recall(false), 0);
+    ASSERT_TRUE(console.changeOnConsole(kInputAttenuator, kAttGang, kChannel, 1));
+    ASSERT_EQ(onConsole("LibStr__", "INCHNNL_", {kEntry, kChannel}), 0);
+    ASSERT_EQ(onConsole("LibStr__", "SCENE___", {kStoredScene, 512}), 0);
+    ASSERT_TRUE(quiet());
+    ASSERT_EQ(editorValue(kInputAttenuator, kAttGang, kChannel), 1);
+    ASSERT_EQ(editorValue(kBackupLibrary, kLibEditFlag, kSceneStatus), 0);
+
+    console.clearReceived();
+    ASSERT_EQ(onConsole("LibRcl__", "INCHNNL_", {kEntry, kChannel}), 0);
+    ASSERT_TRUE(quiet());
+    EXPECT_TRUE(console.received().isEmpty()) << "sent after the console's recall:\n" << hex(console.received());
+    expectBothHold({{kInputAttenuator, kAttGang, kChannel, 1},
+                    {kBackupLibrary, kLibEditFlag, kSceneStatus, 1},
+                    {kBackupLibrary, kLibEditFlagAll, kSceneStatus, 1}});
 }
 
 } // namespace
