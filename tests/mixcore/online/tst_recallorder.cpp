@@ -4,11 +4,14 @@
 // quiet both memories hold the same values, address by address, at full
 // speed and at MIDI speed, for a scene, a channel of the input channel
 // library and the undo of a recall. A recall while the console sends nothing
-// costs one request more than the recall itself.
+// costs one request more than the recall itself. A change of every channel
+// is read back on every channel, and two recalls in flight are read back
+// once, after the last answer.
 
 #include "tests/mixcore/online/testconsolelink.h"
 
 #include "mixcore/library/librarybase.h"
+#include "mixcore/link/coding/consolecoding.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/functionlink.h"
 #include "mixcore/memory/element.h"
@@ -18,9 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,8 +47,9 @@ constexpr int kMovedSwitches = 3;
 constexpr int kLaterSwitched = 39;
 
 // The test console, which can be told to take no notice of the next
-// read-only maximum request, as if it had been lost on the way, and to make
-// a change of its own right after it has taken a message.
+// read-only maximum request, as if it had been lost on the way, to make a
+// change of its own right after it has taken a message, and to change every
+// channel of a parameter in one message.
 class Console : public TestConsole {
 public:
     std::atomic<bool> loseReadOnlyMaxRequest {false};
@@ -52,6 +58,25 @@ public:
     {
         std::lock_guard<std::recursive_mutex> guard(consoleLock());
         m_afterTaking = std::move(then);
+    }
+    // A change of every channel of a parameter made on the console: stored,
+    // and sent to the editor as one message (channel field 127).
+    void changeEveryChannelOnConsole(int element, int parameter, const std::vector<std::int32_t>& values)
+    {
+        std::lock_guard<std::recursive_mutex> guard(consoleLock());
+        NS_SyncUtil::TParamChange change;
+        int base = 0;
+        ASSERT_TRUE(NS_SyncUtil::paramMessageType(element, change.type, base));
+        change.element = element;
+        change.parameter = parameter;
+        change.channelField = NS_SyncUtil::kAllChannelsField;
+        change.allChannels = true;
+        change.values = values;
+        QByteArray message;
+        ASSERT_EQ(NS_SyncUtil::encodeParamChange(message, deviceNumber(), change), NS_SyncUtil::kLinkOk);
+        for (std::size_t c = 0; c < values.size(); ++c)
+            ASSERT_TRUE(setConsoleValue(element, parameter, int(c), values[c]));
+        reply(message);
     }
 
 protected:
@@ -67,6 +92,20 @@ protected:
 private:
     std::function<void(const QByteArray&)> m_afterTaking;
 };
+
+struct Address {
+    short element;
+    short parameter;
+    short channel;
+};
+
+// A parameter request as the editor sends it.
+QByteArray requestMessage(Address a)
+{
+    QByteArray m;
+    EXPECT_EQ(NS_SyncUtil::encodeParamRequest(m, 0, a.element, a.parameter, a.channel), NS_SyncUtil::kLinkOk);
+    return m;
+}
 
 class RecallOrder : public TestConsoleLinkTestOf<Console> {
 protected:
@@ -196,6 +235,112 @@ TEST_F(RecallOrder, AfterARecallWhileTheConsoleSendsBothMemoriesHoldTheSameValue
             EXPECT_EQ(differences(), "");
             base += 20;
         }
+    }
+}
+
+// The console changes every input fader in one message right after it took
+// the recall: the message reaches the editor before the recall's answer, is
+// held back, and every channel it carried is read back.
+TEST_F(RecallOrder, AChangeOfEveryChannelAfterTheRecallIsReadBackOnEveryChannel)
+{
+    const int channels = api->MAPI_getNumChannels(kInputFader, nullptr);
+    ASSERT_GT(channels, kFirstMoved + kMovedFaders);
+    int base = 100;
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speed == TestConsole::LinkSpeed::Midi ? "MIDI speed" : "full speed");
+        console.setLinkSpeed(TestConsole::LinkSpeed::Full);
+        ASSERT_NO_FATAL_FAILURE(setInEditor(base));
+        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 1, kAll, false, false); }), 0);
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(differences(), "") << "before the recall";
+
+        console.setLinkSpeed(speed);
+        std::vector<std::int32_t> faders;
+        for (int c = 0; c < channels; ++c)
+            faders.push_back(base + 700 + c);
+        console.setAfterTaking([&](const QByteArray& m) {
+            if (m.contains("LibRcl__"))
+                console.changeEveryChannelOnConsole(kInputFader, 0, faders);
+        });
+        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, 1, kAll, false, false); }), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        EXPECT_EQ(console.consoleValue(kInputFader, 0, channels - 1), faders.back()) << "the change after the recall";
+        EXPECT_EQ(differences(), "");
+        base += 20;
+    }
+}
+
+// Two recalls in a row, the second made while the first awaits its answer
+// (both under one hold of the API lock, as the GUI thread makes two recalls
+// in a row: the first answer is read only after the second recall). The
+// console moves faders right after it took the first recall and switches
+// input 40 off right after the second; all of it reaches the editor before
+// the second answer. It is read back once, after the last answer: every
+// parameter request follows the second recall's request and asks for each
+// address once, and both memories end equal.
+TEST_F(RecallOrder, TwoRecallsInFlightAreReadBackOnceAfterTheLastAnswer)
+{
+    int base = 100;
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speed == TestConsole::LinkSpeed::Midi ? "MIDI speed" : "full speed");
+        console.setLinkSpeed(TestConsole::LinkSpeed::Full);
+        ASSERT_NO_FATAL_FAILURE(setInEditor(base));
+        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 1, kAll, false, false); }), 0);
+        ASSERT_NO_FATAL_FAILURE(setInEditor(base + 50));
+        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 2, kAll, false, false); }), 0);
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(differences(), "") << "before the recalls";
+
+        console.setLinkSpeed(speed);
+        console.clearReceived();
+        std::atomic<int> recalls {0};
+        console.setAfterTaking([&](const QByteArray& m) {
+            if (!m.contains("LibRcl__"))
+                return;
+            if (++recalls == 1) {
+                for (int c = kFirstMoved; c < kFirstMoved + kMovedFaders; ++c)
+                    EXPECT_TRUE(console.changeOnConsole(kInputFader, 0, c, base + 500 + c));
+            } else {
+                EXPECT_TRUE(console.changeOnConsole(kInputOn, 0, kLaterSwitched, 0));
+            }
+        });
+        api->MAPI_lock(true);
+        CLibraryBase& scenes = *api->library()[kScene];
+        const std::int32_t first = scenes.Recall(0, 0, 1, kAll, false, false);
+        const std::int32_t second = scenes.Recall(0, 0, 2, kAll, false, false);
+        api->MAPI_lock(false);
+        ASSERT_EQ(first, 0);
+        ASSERT_EQ(second, 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        EXPECT_EQ(recalls.load(), 2);
+
+        // Every parameter request is after the last recall's request, and
+        // asks for the addresses the console changed, each once.
+        std::vector<std::string> requests;
+        std::string askedEarly;
+        bool orderRequestSeen = false;
+        const QList<QByteArray> log = console.received();
+        for (auto m = log.crbegin(); m != log.crend(); ++m) {
+            if (m->contains("LibRdMax")) {
+                orderRequestSeen = true;
+            } else if (m->startsWith(QByteArray::fromHex("F07D302A0B"))) {
+                requests.push_back(m->toHex(' ').toStdString());
+                if (orderRequestSeen)
+                    askedEarly += requests.back() + "\n";
+            }
+        }
+        EXPECT_EQ(askedEarly, "") << "asked before the last recall's request";
+        std::vector<std::string> expected {requestMessage({kInputOn, 0, kLaterSwitched}).toHex(' ').toStdString()};
+        for (int c = kFirstMoved; c < kFirstMoved + kMovedFaders; ++c)
+            expected.push_back(requestMessage({kInputFader, 0, short(c)}).toHex(' ').toStdString());
+        std::sort(requests.begin(), requests.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(requests, expected) << "each address the console changed, once";
+        EXPECT_EQ(console.consoleValue(kInputOn, 0, kLaterSwitched), 0) << "the change after the second recall";
+        EXPECT_EQ(differences(), "");
+        base += 20;
     }
 }
 
