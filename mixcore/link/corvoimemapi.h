@@ -546,6 +546,11 @@ private:
     // Whether an incoming change is held back while a recall of the editor
     // awaits its place among the console's changes (TRecallOrder).
     bool heldBackByRecall(const NS_SyncUtil::TParamChange& change);
+    // Whether a console value of one channel is older than the editor's
+    // value of the address, which overtook the answer a read-back awaits
+    // (TReadBackAnswers); oneChannel: a change of that channel alone, which
+    // may be the answer.
+    bool olderThanEditor(CElement& element, short e, short p, short c, bool oneChannel);
     // An incoming software version: the result of storing it, 0 when refused.
     int processSoftwareVersionMsg(const NS_SyncUtil::TMessageView& view);
     // Every accepted console message ends here: the console is answering.

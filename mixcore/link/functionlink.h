@@ -18,9 +18,11 @@
 //   window control); tests observe them.
 // - The lock that makes every change of the online word one step.
 // - Where the editor's recalls fall among the console's changes
-//   (TRecallOrder).
+//   (TRecallOrder), and the answers their read-back awaits
+//   (TReadBackAnswers).
 
 #include "mixcore/link/functionsend.h"
+#include "mixcore/link/readbackanswers.h"
 #include "mixcore/link/recallorder.h"
 
 #include <QByteArray>
@@ -84,6 +86,8 @@ public:
 
     // The console changes held back while a recall awaits its answer.
     TRecallOrder& recallOrder() { return m_recallOrder; }
+    // The answers the read-back of those changes awaits.
+    TReadBackAnswers& readBackAnswers() { return m_readBackAnswers; }
 
     // Whether this memory API's mixer memory holds a reference to the
     // function-name table (under the API lock).
@@ -106,4 +110,5 @@ private:
 
     std::mutex m_onlineLock;
     TRecallOrder m_recallOrder;
+    TReadBackAnswers m_readBackAnswers;
 };

@@ -59,7 +59,8 @@ bool buildReadOnlyMaxRequest(const CorvoIMemAPI* api, TFunctionRequest& out)
 
 // The console's changes held back since a recall: its answer is in (or will
 // not come), so they are asked for again. What the editor changed meanwhile
-// goes first, so that the console answers with it. Without the API lock.
+// goes first, so that the console answers with it; what it changes from now
+// on overtakes the answers (TReadBackAnswers). Without the API lock.
 void readBackHeldChanges(CorvoIMemAPI* api)
 {
     TFunctionLink* link = api->functionLink();
@@ -68,6 +69,7 @@ void readBackHeldChanges(CorvoIMemAPI* api)
     const std::vector<TRecallOrder::Address> held = link->recallOrder().close();
     if (held.empty())
         return;
+    link->readBackAnswers().asking(held);
     api->sendPendingChanges();
     for (const TRecallOrder::Address& a : held)
         api->postParamRequestMIDImsg(a.element, a.parameter, a.channel);

@@ -7,6 +7,7 @@
 #include "mixcore/effects/fxformat.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/functionlink.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/names/ka316lookup.h"
@@ -229,10 +230,14 @@ HResult CorvoIMemAPI::MAPI_getIndParamDirty(short element, short parameter, shor
     CElement* e = paramElement(element);
     if (!e)
         return kFailure;
-    return e->GetIndParamDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), flags,
-                               clear)
-        ? kOk
-        : 1;
+    const bool dirty =
+        e->GetIndParamDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), flags, clear);
+    // The worker takes the console's mark to send the value: an answer a
+    // read-back awaits for the address is older than it.
+    if (dirty && clear && flags == MAPI_dkxFlags(nullptr) && m_functionLink)
+        m_functionLink->readBackAnswers().editorValueLeaves(element, parameter, channel,
+                                                            MAPI_isPostAllIndexParam(element) == kOk);
+    return dirty ? kOk : 1;
 }
 
 HResult CorvoIMemAPI::MAPI_markIndParamDirty(short element, short parameter, short channel, unsigned int flags)

@@ -283,21 +283,22 @@ int CorvoIMemAPI::processParamChngMsg(const TMessageView& view)
     const auto p = static_cast<short>(change.parameter);
     // The console's key-select preview is never stored; the reply handler
     // still learns of it (below). Nor is a change that may be older than a
-    // recall the console has taken: it is read back once that is known.
-    if (!(change.element == paramrules::kBackupKeySelect && change.parameter == paramrules::kKeySelectPreview)
-        && !heldBackByRecall(change)) {
+    // recall the console has taken: it is read back once that is known. Nor
+    // the value of a channel that is older than the editor's own.
+    if (!(change.element == paramrules::kBackupKeySelect && change.parameter == paramrules::kKeySelectPreview)) {
+        const bool held = heldBackByRecall(change);
         const unsigned int flags = MAPI_dirtyAllFlags(nullptr) & ~MAPI_dkxFlags(nullptr);
         // Related changes run only for the console's VSC switch; the
         // console has made the others itself.
         const bool groupPair = element->GetGroupPairEnable();
         element->SetGroupPairEnable(change.element == paramrules::kSetupVSCOn && change.parameter == paramrules::kVSCOn);
-        if (change.allChannels) {
-            for (std::size_t i = 0; i < change.values.size(); ++i) {
-                const auto channelField = static_cast<int>(i) + 1;
-                MAPI_setIndParamAndDirty(e, p, static_cast<short>(-channelField), change.values[i], flags);
-            }
-        } else {
-            MAPI_setIndParamAndDirty(e, p, static_cast<short>(-(change.channel + 1)), change.values.front(), flags);
+        // An all-channel change carries channels 0 to count - 1 in order.
+        for (std::size_t i = 0; i < change.values.size(); ++i) {
+            const auto c = static_cast<short>(change.allChannels ? static_cast<int>(i) : change.channel);
+            // Asked also of a change held back: an answer held back ends
+            // its wait, and is asked for again.
+            if (!olderThanEditor(*element, e, p, c, !change.allChannels) && !held)
+                MAPI_setIndParamAndDirty(e, p, static_cast<short>(-(c + 1)), change.values[i], flags);
         }
         element->SetGroupPairEnable(groupPair);
     }
@@ -316,6 +317,15 @@ bool CorvoIMemAPI::heldBackByRecall(const TParamChange& change)
     const int count = change.allChannels ? static_cast<int>(change.values.size()) : 1;
     return m_functionLink->recallOrder().holdBack(static_cast<short>(change.element),
                                                   static_cast<short>(change.parameter), first, count);
+}
+
+bool CorvoIMemAPI::olderThanEditor(CElement& element, short e, short p, short c, bool oneChannel)
+{
+    if (!m_functionLink || !m_functionLink->readBackAnswers().awaiting())
+        return false;
+    const bool marked = element.GetIndParamDirty(static_cast<std::uint32_t>(c), static_cast<std::uint32_t>(p),
+                                                 MAPI_dkxFlags(nullptr), false);
+    return m_functionLink->readBackAnswers().olderThanEditor({e, p, c}, oneChannel, marked);
 }
 
 int CorvoIMemAPI::processSoftwareVersionMsg(const TMessageView& view)

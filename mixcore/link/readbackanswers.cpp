@@ -1,0 +1,43 @@
+#include "mixcore/link/readbackanswers.h"
+
+void TReadBackAnswers::asking(const std::vector<Address>& addresses)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const Address& a : addresses) {
+        Awaited& awaited = m_awaited[a];
+        ++awaited.answers;
+        // What left before this request reaches the console ahead of it.
+        awaited.overtaken = false;
+    }
+    m_entries.store(m_awaited.size(), std::memory_order_release);
+}
+
+void TReadBackAnswers::editorValueLeaves(short element, short parameter, short channel, bool wholeChannel)
+{
+    if (!awaiting())
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!wholeChannel) {
+        if (const auto found = m_awaited.find({element, parameter, channel}); found != m_awaited.end())
+            found->second.overtaken = true;
+        return;
+    }
+    for (auto& [address, awaited] : m_awaited) {
+        if (address.element == element && address.channel == channel)
+            awaited.overtaken = true;
+    }
+}
+
+bool TReadBackAnswers::olderThanEditor(const Address& address, bool oneChannel, bool editorMarked)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_awaited.find(address);
+    if (found == m_awaited.end())
+        return false;
+    const bool older = found->second.overtaken || editorMarked;
+    if (oneChannel && --found->second.answers == 0) {
+        m_awaited.erase(found);
+        m_entries.store(m_awaited.size(), std::memory_order_release);
+    }
+    return older;
+}

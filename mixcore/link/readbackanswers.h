@@ -1,0 +1,59 @@
+#pragma once
+// TReadBackAnswers: the console's answers that a read-back (TRecallOrder)
+// awaits, and the editor's values that overtake them.
+//
+// The console answers a parameter request in order, with a change of the one
+// channel asked for: after everything it sent before it took the request,
+// and before it takes what the editor sent after the request. So when the
+// editor's own value of an address leaves for the console after the address
+// was asked for, or has still to leave when the answer arrives, the answer
+// is older than that value, and so is any console change of the address
+// that arrives before the answer: none of them is stored, and both sides end
+// on the editor's value, which the console takes after answering.
+//
+// The first change of one channel of an awaited address that arrives is
+// taken as its answer; a change of every channel never is one.
+//
+// Thread-safe. The editor's values are reported when the worker takes their
+// mark for the console, under the API lock, and the console's changes are
+// looked at under the same lock, so that a value is either still marked or
+// reported when a change arrives.
+
+#include "mixcore/link/recallorder.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
+
+class TReadBackAnswers {
+public:
+    using Address = TRecallOrder::Address;
+
+    // The addresses are about to be asked for, before what the editor has
+    // marked for the console is sent ahead of the requests.
+    void asking(const std::vector<Address>& addresses);
+    // The editor's value of an address leaves for the console; with
+    // wholeChannel, the values of every parameter of the channel.
+    void editorValueLeaves(short element, short parameter, short channel, bool wholeChannel);
+    // A console change of the address arrives (oneChannel: a change of that
+    // channel alone, which ends the wait for one answer). Whether it is older
+    // than the editor's value, and so not to be stored: an answer is awaited
+    // for the address, and the editor's value has left since it was asked
+    // for, or is still marked for the console (editorMarked).
+    bool olderThanEditor(const Address& address, bool oneChannel, bool editorMarked);
+    // Whether any answer is awaited: a look without the lock, before the
+    // others.
+    bool awaiting() const { return m_entries.load(std::memory_order_acquire) > 0; }
+
+private:
+    struct Awaited {
+        int answers = 0;
+        // The editor's value left after the address was last asked for.
+        bool overtaken = false;
+    };
+
+    std::mutex m_lock;
+    std::map<Address, Awaited> m_awaited;
+    std::atomic<std::size_t> m_entries {0};
+};
