@@ -130,6 +130,10 @@ HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
             writeCurrentData(libraries, encoder, *row, recordKind, 1);
         }
     }
+    // A record the encoder refused (an index given twice, a file full) would
+    // be missing from the image: no image then.
+    if (encoder.Refusals() != 0)
+        return kFailure;
     // Assembled straight into the caller's bytes: a whole console's image is
     // megabytes.
     const unsigned long long size = encoder.Size();

@@ -7,6 +7,8 @@
 
 #include "mixcore/library/smtcoder.h"
 
+#include <QDir>
+
 #include <set>
 #include <tuple>
 
@@ -152,6 +154,35 @@ TEST_F(ConsoleImageTest, AMissingLibraryOrAFailedReadEndsTheWalk)
         // A session stops after its version record.
         EXPECT_EQ(save(0).size(), 70) << c.what;
         EXPECT_EQ(lastResult, kFailure) << c.what;
+    }
+}
+
+// A slot that describes more entries than its records can number (they
+// carry the entry within the slot, 1 to 511): its entry 513 would be filed
+// under the number of its entry 1, twice in one image, which no reader
+// takes. The save fails, and a file saved before stays as it was, alone in
+// its folder.
+TEST_F(ConsoleImageTest, AnImageThatWouldHoldARecordTwiceIsNotSaved)
+{
+    libraries.fillAll();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& [kind, name] : {std::pair {0, "show.VTE"}, std::pair {1, "show.RQ8"}}) {
+        SCOPED_TRACE(name);
+        libraries.pluginEntries = TableLibraries::kEntries;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(companion()->DSL_saveFile(kind, path), kOk);
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+
+        libraries.pluginEntries = 520;
+        EXPECT_EQ(companion()->DSL_saveFile(kind, path), kFailure);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), before);
+        saved.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kind + 1);
     }
 }
 

@@ -333,6 +333,10 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
     row(first + 3)->setBuffer(preset);
     QByteArray damaged = preset;
     damaged[size / 2] = char(damaged[size / 2] ^ 0x01);
+    // No encoder writes a number twice: the second entry's number is made
+    // the first's.
+    QByteArray namedTwice = makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first + 1), QByteArray()}});
+    ImageBytes::put16(namedTwice, ImageBytes::entry(namedTwice, 0, 1), std::uint16_t(first));
 
     const struct {
         const char* what;
@@ -352,8 +356,7 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         {"a file without records", makeImage(0x32, {}), "Error/"},
         {"a damaged record before a good one",
          makeImage(0x32, {{0x32, short(first), damaged}, {0x32, short(first + 1), preset}}), "Error/Entry"},
-        {"an entry named twice", makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first), QByteArray()}}),
-         "Error/The console file is damaged"},
+        {"an entry named twice", namedTwice, "Error/The console file is damaged"},
     };
     const QList<QByteArray> before = snapshot();
     for (const auto& c : cases) {
