@@ -11,6 +11,7 @@
 
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
+#include "tests/mixcore/consolefile/imagebytes.h"
 
 #include "host/clientservices.h"
 #include "host/mainwindow.h"
@@ -39,6 +40,10 @@
 namespace {
 
 const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C22B}"));
+// A session file's console data follow its version record (70 bytes) and
+// their length.
+constexpr qsizetype kImageAt = 74;
+constexpr unsigned char kGateRecord = 0x32;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectSelCh = 15;
 constexpr short kEditedElement = 39;
@@ -484,19 +489,33 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
     // the preference section follows (version word, count, entries).
     quint32 imageLength = 0;
     QDataStream(good.mid(70, 4)) >> imageLength;
-    const qsizetype prefsAt = 70 + 4 + qsizetype(imageLength) + 12;
+    const qsizetype prefsAt = kImageAt + qsizetype(imageLength) + 12;
     QByteArray prefsSpoilt = good;
     prefsSpoilt.replace(prefsAt + 4, 4, QByteArray(4, '\xFF'));
+    // The gate library's part of the console data counting one entry fewer
+    // than its table holds.
+    QByteArray image = good.mid(kImageAt, qsizetype(imageLength));
+    const qsizetype gates = ImageBytes::subFile(image, kGateRecord);
+    ASSERT_GT(gates, 0);
+    const int gateEntries = ImageBytes::entries(image, gates);
+    ImageBytes::countOneEntryFewer(image, gates);
+    QByteArray countsFewer = good;
+    countsFewer.replace(kImageAt, image.size(), image);
 
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* says;
+        QString says;
     };
     const Case cases[] = {
-        {"cut in its console data", good.left(good.size() / 2), "console data"},
-        {"its preference section spoilt", prefsSpoilt, "damaged"},
-        {"its window section cut short", good.left(good.size() - 3), "damaged"},
+        {"cut in its console data", good.left(good.size() / 2), QStringLiteral("console data")},
+        {"its preference section spoilt", prefsSpoilt, QStringLiteral("damaged")},
+        {"its window section cut short", good.left(good.size() - 3), QStringLiteral("damaged")},
+        {"a part of its console data counting one entry fewer than its table holds", countsFewer,
+         QStringLiteral("The console file is damaged: the part at byte %1 counts %2 entries, its table holds %3.")
+             .arg(gates)
+             .arg(gateEntries - 1)
+             .arg(gateEntries)},
     };
     ASSERT_NE(openLockedView(70), nullptr);
     companion->api()->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostToConsole);
@@ -519,7 +538,7 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
         menu->openAction()->trigger();
         EXPECT_TRUE(open.asked) << c.what;
         EXPECT_TRUE(warning.asked) << c.what;
-        EXPECT_TRUE(warning.text.contains(QLatin1String(c.says))) << c.what << ": " << warning.text.toStdString();
+        EXPECT_TRUE(warning.text.contains(c.says)) << c.what << ": " << warning.text.toStdString();
         EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 5) << c.what;
         EXPECT_EQ(differing(before), "") << c.what;
         EXPECT_EQ(openWindows().size(), 1) << c.what;

@@ -421,6 +421,12 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
     nameTheTargetOf(emptyRowFilled, 0, 3, 2);
     QByteArray shortTable = gate;
     shortenTable(shortTable, 0);
+    QByteArray countsFewer = gate;
+    countOneEntryFewer(countsFewer, 0);
+    const QString countsFewerText = damaged
+        + QStringLiteral("the part at byte 0 counts %1 entries, its table holds %2.")
+              .arg(entries(gate, 0) - 1)
+              .arg(entries(gate, 0));
     QByteArray emptiedRecord = gate;
     put32(emptiedRecord, target(gate, 0, 0) + 4, 0);
     const QString cut = QStringLiteral("Error/The console file is damaged or cut short.");
@@ -428,6 +434,7 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
         {"an entry naming the record of the entry before it", sharedRecord, damaged},
         {"an empty entry naming the record of another", emptyRowFilled, damaged},
         {"the entry table one entry short", shortTable, damaged},
+        {"its head counting one entry fewer than its table holds", countsFewer, countsFewerText},
         {"a record's length made 0, its data left behind", emptiedRecord, damaged},
         {"cut before its entry table", gate.left(48), cut},
         {"cut inside its entry table", gate.left(600), cut},
