@@ -93,8 +93,10 @@ struct RecordFailure {
 
 // Loads every record of a checked image (SmtCheckImage) into the libraries,
 // in file order; records of no table row and the plug-in current data are
-// skipped. A failing record does not stop the load: the first failure is
-// the answer, and failure (when given) tells which record it was.
+// skipped. A record of a factory preset, which a library keeps as the
+// console made it, fails as read-only (-5). A failing record does not stop
+// the load: the first failure is the answer, and failure (when given) tells
+// which record it was.
 HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFailure* failure = nullptr);
 
 } // namespace ConsoleImage

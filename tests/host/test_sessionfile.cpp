@@ -43,6 +43,7 @@ const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C2
 // A session file's console data follow its version record (70 bytes) and
 // their length.
 constexpr qsizetype kImageAt = 74;
+constexpr int kGate = 7;
 constexpr unsigned char kGateRecord = 0x32;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectSelCh = 15;
@@ -544,6 +545,62 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
         EXPECT_EQ(openWindows().size(), 1) << c.what;
         EXPECT_EQ(window()->windowTitle(), QStringLiteral("good[*] - RX8CV2 Editor")) << c.what;
     }
+}
+
+// A session whose gate record of entry 5 names entry 4 instead (one byte
+// changed), a factory preset, which the gate library keeps as the console
+// made it: opened, the record is named as not loaded and the others are
+// loaded; the preset and entry 5 (the file has no record of it now) keep
+// what they held.
+TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
+{
+    IMemAPI::TLibData info;
+    ASSERT_EQ(host.api->MAPI_getLibInfo(kGate, 0, nullptr, &info, false, kGateRecord), kOk);
+    ASSERT_EQ(info.lowest, 1);
+    ASSERT_EQ(info.readOnlyMax, 4) << "entries 1 to 4 are factory presets";
+    const LibraryFill::Side editor = LibraryFill::editorSide(*host.api);
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+    const QByteArray filed6 = editor.read(kGate, 6);
+    ASSERT_FALSE(filed6.isEmpty());
+    const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
+    ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
+    QFile goodFile(goodPath);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = goodFile.readAll();
+    const QByteArray image = bytes.mid(kImageAt);
+    const qsizetype gates = ImageBytes::subFile(image, kGateRecord);
+    ASSERT_GT(gates, 0);
+    const qsizetype record5 = kImageAt + ImageBytes::entry(image, gates, 0);
+    ASSERT_EQ(bytes.mid(record5, 2), QByteArray::fromHex("0005"));
+    bytes[record5 + 1] = 0x04;
+    const QString path = dir.filePath(QStringLiteral("preset.VTE"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    // The memory holds other data than the file.
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
+    const QByteArray preset4 = editor.read(kGate, 4);
+    const QByteArray held5 = editor.read(kGate, 5);
+    ASSERT_FALSE(preset4.isEmpty());
+    ASSERT_FALSE(held5.isEmpty());
+    ASSERT_NE(editor.read(kGate, 6), filed6);
+    companion->DSL_setDocumentDirty(false);
+
+    TestDialogs::QuestionAnswer warning;
+    warning.answerNext(QMessageBox::Ok);
+    FileAnswer open;
+    open.answerNext(path);
+    menu->openAction()->trigger();
+    EXPECT_TRUE(open.asked);
+    EXPECT_TRUE(warning.asked);
+    EXPECT_TRUE(warning.text.contains(
+        QStringLiteral("Gate Library entry 4 was not loaded: Read only error. (-5)\nThe other records were loaded.")))
+        << warning.text.toStdString();
+    EXPECT_EQ(editor.read(kGate, 4), preset4);
+    EXPECT_EQ(editor.read(kGate, 5), held5);
+    EXPECT_EQ(editor.read(kGate, 6), filed6);
 }
 
 } // namespace

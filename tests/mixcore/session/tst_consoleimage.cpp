@@ -186,6 +186,43 @@ TEST_F(ConsoleImageTest, AnImageThatWouldHoldARecordTwiceIsNotSaved)
     }
 }
 
+// A record of a factory preset (entry 0 of a library that numbers from 0
+// too) is named as not loaded and never handed to its library, which would
+// answer it without storing it; the records after it are loaded. The first
+// entry above the presets loads.
+TEST_F(ConsoleImageTest, ARecordOfAFactoryPresetIsNamedAndNotStored)
+{
+    struct Case {
+        const char* what;
+        unsigned char category;
+        int kind;
+        short preset; // the record of a preset
+        short first;  // the first entry above the presets
+        const char* named;
+    };
+    const Case cases[] = {
+        {"the scene memory's entry 0", 0x10, 0, 0, 2, "Scene entry 0"},
+        {"the scene memory's last preset", 0x10, 0, 1, 2, "Scene entry 1"},
+        {"the EQ library's preset", 0x31, 5, 1, 2, "EQ Library entry 1"},
+        {"the effect library's last preset", 0x34, 10, 3, 4, "Effects Library entry 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        libraries = TableLibraries();
+        const short first = c.first;
+        const QByteArray data = TableLibraries::pattern(TableLibraries::dataSize(c.kind), 1);
+        const QByteArray file = consoleFile({{c.category, c.preset, data}, {c.category, first, data}});
+        companion()->DSL_setFailureText(QString());
+        EXPECT_EQ(load(file, 1), -5);
+        EXPECT_EQ(companion()->DSL_failureText(),
+                  QStringLiteral("%1 was not loaded: Read only error. (-5)\nThe other records were loaded.")
+                      .arg(QLatin1String(c.named)));
+        EXPECT_EQ(libraries.writes, 1);
+        EXPECT_FALSE(libraries.entries.contains({c.kind, c.preset}));
+        EXPECT_EQ(libraries.entries.value({c.kind, first}), data);
+    }
+}
+
 // A library whose current data cannot be read leaves its title out, not
 // the file.
 TEST_F(ConsoleImageTest, ATitleThatCannotBeReadIsLeftOut)
