@@ -34,6 +34,9 @@ const CategoryRow* findCategory(unsigned category)
 // The largest image whose offsets fit the format's 32-bit fields.
 constexpr unsigned long long kMaxImage = 0xFFFFFFFFull;
 
+// A record's category and index as one key: an image holds each once.
+std::uint32_t recordKey(unsigned category, std::uint16_t index) { return (std::uint32_t(category) << 16) | index; }
+
 // A file as read from an image, every part of it checked to lie inside.
 struct FileView {
     std::uint16_t version = 0;
@@ -129,6 +132,8 @@ int CSmtDataEncoder::Start(unsigned short number, unsigned char category)
 {
     m_root.reset();
     m_image.clear();
+    m_keys.clear();
+    m_refusals = 0;
     if (!SmtCategory::isListed(category))
         return 0;
     m_root = std::make_unique<CSmtFile>(number, category);
@@ -140,6 +145,8 @@ int CSmtDataEncoder::Start(const char* title, unsigned long titleLength, unsigne
 {
     m_root.reset();
     m_image.clear();
+    m_keys.clear();
+    m_refusals = 0;
     if (!SmtCategory::isListed(category))
         return 0;
     m_root = std::make_unique<CSmtFile>(title, titleLength, category);
@@ -147,19 +154,32 @@ int CSmtDataEncoder::Start(const char* title, unsigned long titleLength, unsigne
     return 1;
 }
 
-unsigned long CSmtDataEncoder::SetData(unsigned char category, short index, const void* data, unsigned long length)
+bool CSmtDataEncoder::Takes(unsigned char category, short index, const void* data, unsigned long length) const
 {
     if (!m_root || SmtCategory::isContainer(category) || (!data && length != 0))
-        return 0;
+        return false;
     // The largest growth a record can cause: a new sub-file with its entry,
     // and the record with its entry.
     const unsigned long long most = 32ull + 16ull + length + 1;
     if (most > kMaxImage - m_size)
+        return false;
+    // The records of one category may stand in several sub-files (given
+    // apart, they open a sub-file each), but an index only once among them.
+    return !m_keys.contains(recordKey(category, static_cast<std::uint16_t>(index)));
+}
+
+unsigned long CSmtDataEncoder::SetData(unsigned char category, short index, const void* data, unsigned long length)
+{
+    unsigned long long grows = 0; // stays 0 when the tree refuses the record
+    if (Takes(category, index, data, length))
+        m_root->AddRecord(category, index, data, length, &grows);
+    if (grows == 0) {
+        ++m_refusals;
         return 0;
-    unsigned long long grows = 0;
-    const unsigned long added = m_root->AddRecord(category, index, data, length, &grows);
+    }
     m_size += grows;
-    return added;
+    m_keys.insert(recordKey(category, static_cast<std::uint16_t>(index)));
+    return length;
 }
 
 const unsigned char* CSmtDataEncoder::End(unsigned long* length)
@@ -316,9 +336,7 @@ bool damaged(std::string* error, const std::string& what)
 // stand under one category and index.
 struct ImageParts {
     std::vector<std::pair<unsigned long, unsigned long>> spans; // from, to (not included)
-    std::vector<std::uint32_t> keys;                             // category << 16 | index
-
-    static std::uint32_t key(unsigned category, std::uint16_t index) { return (category << 16) | index; }
+    std::vector<std::uint32_t> keys;                             // recordKey of each record
 };
 
 // A file's head: the entry count of its body must be that of its table.
@@ -342,7 +360,7 @@ bool checkRecords(const unsigned char* image, unsigned long length, const FileVi
             return damaged(error, "the record at byte " + std::to_string(offset)
                                       + " is broken or runs past the end of the file.");
         parts.spans.emplace_back(offset, offset + 8 + smtbytes::get32(image + offset + 4));
-        parts.keys.push_back(ImageParts::key(f.category, smtbytes::get16(image + e)));
+        parts.keys.push_back(recordKey(f.category, smtbytes::get16(image + e)));
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The categories the coder knows (30 of them): containers hold sub-files,
@@ -50,9 +51,15 @@ public:
     // A titled root: the title is cut to 32 bytes, or padded with zeros.
     int Start(const char* title, unsigned long titleLength, unsigned char category);
     // Adds a copy of the data: the data length when added, 0 when refused
-    // (container category, a category a leaf root does not hold, a file
-    // already holding 65535 entries, an image that would pass 4 GB).
+    // (container category, a category a leaf root does not hold, a category
+    // and index the image already holds, a file already holding 65535
+    // entries, an image that would pass 4 GB). A refused record changes
+    // nothing: the encoder assembles no image that SmtCheckImage refuses.
     unsigned long SetData(unsigned char category, short index, const void* data, unsigned long length);
+    // How many records SetData refused since Start. A record of length 0
+    // answers 0 whether it was added or not: a caller that must write every
+    // record it gives asks this before it takes the image.
+    unsigned long Refusals() const { return m_refusals; }
     // Assembles the image, owned by the encoder until the next Start; null
     // (length 0) when no root exists.
     const unsigned char* End(unsigned long* length);
@@ -64,9 +71,13 @@ public:
     unsigned long End(unsigned char* image, unsigned long long capacity);
 
 private:
+    bool Takes(unsigned char category, short index, const void* data, unsigned long length) const;
+
     std::unique_ptr<CSmtFile> m_root;
     std::vector<unsigned char> m_image;
-    unsigned long long m_size = 0; // the size the image will have
+    unsigned long long m_size = 0;            // the size the image will have
+    std::unordered_set<std::uint32_t> m_keys; // the category and index of every record added
+    unsigned long m_refusals = 0;
 };
 
 class CSmtDataDecoder {

@@ -124,6 +124,7 @@ unsigned long CSmtFile::AddRecord(unsigned char category, short index, const voi
                                   unsigned long long* grows)
 {
     const unsigned long long record = 16ull + length + (length & 1); // entry, header, padded data
+    *grows = 0;
     if (!IsContainer()) {
         if (category != m_category || Full())
             return 0;

@@ -53,7 +53,8 @@ public:
     // Adds a record under the category: a container opens a sub-file when
     // the category differs from the one most recently opened; a leaf takes
     // only its own category. The data length, or 0 when refused. The
-    // second out-value tells how many bytes the image grows by.
+    // second out-value tells how many bytes the image grows by: 0 when
+    // refused, so that it tells a record of length 0 added from one refused.
     unsigned long AddRecord(unsigned char category, short index, const void* data, unsigned long length,
                             unsigned long long* grows);
     // Appends a data record to this file.

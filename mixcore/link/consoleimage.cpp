@@ -8,6 +8,7 @@
 #include "mixcore/library/plugin.h"
 #include "mixcore/library/smtcoder.h"
 #include "mixcore/link/corvoimemapi.h"
+#include "mixcore/memory/memtypes.h"
 
 #include <QObject>
 #include <QVariant>
@@ -30,13 +31,21 @@ bool inConsoleFile(const TCAT_ID_Plus_LibKind& row)
     return (row.transferMask & (LibTransfer::kEntriesToFile | LibTransfer::kCurrentToFile)) != 0;
 }
 
+// The first entry of a library or slot that a console file carries: the
+// factory presets stay as the console made them and out of the file.
+int firstFiledEntry(int kind, const IMemAPI::TLibData& info)
+{
+    int first = info.lowest + info.readOnlyMax;
+    if (isLibrary(kind) && info.lowest == 0)
+        ++first; // entry 0 of a library is always a preset
+    return first;
+}
+
 HResult writeEntries(ConsoleImageLibraries& libraries, CSmtDataEncoder& encoder, const TCAT_ID_Plus_LibKind& row,
                      unsigned char recordKind, const IMemAPI::TLibData& info)
 {
     const int kind = row.kindNumber;
-    int first = info.lowest + info.readOnlyMax;
-    if (isLibrary(kind) && info.lowest == 0)
-        ++first; // entry 0 of a library is always a preset
+    const int first = firstFiledEntry(kind, info);
     std::vector<unsigned char> plugin(kPluginRecord);
     for (int n = first; n <= info.highest; ++n) {
         const int index = int(row.indexBase & 0xFFFF) + n - info.lowest;
@@ -130,6 +139,10 @@ HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
             writeCurrentData(libraries, encoder, *row, recordKind, 1);
         }
     }
+    // A record the encoder refused (an index given twice, a file full) would
+    // be missing from the image: no image then.
+    if (encoder.Refusals() != 0)
+        return kFailure;
     // Assembled straight into the caller's bytes: a whole console's image is
     // megabytes.
     const unsigned long long size = encoder.Size();
@@ -150,6 +163,9 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFa
         return kOk; // nothing readable, nothing loaded
     libraries.cancelUserReadOnly(true);
     HResult firstFailure = kOk;
+    // The first filed entry of the library whose records came last.
+    const TCAT_ID_Plus_LibKind* described = nullptr;
+    int firstEntry = 0;
     unsigned short category = 0;
     short index = 0;
     unsigned long length = 0;
@@ -167,9 +183,20 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFa
         } else if (index == kCurrentDataIndex) {
             target = row->currentDataIndex;
         }
-        const HResult r = current && carriesTitleOnly(*row)
-                              ? libraries.setCurrentTitle(row->kindNumber, short(target), data, int(length))
-                              : libraries.setLibData(row->kindNumber, short(target), data, int(length));
+        const bool entry = !current && isLibrary(row->kindNumber);
+        if (entry && row != described) {
+            described = row;
+            IMemAPI::TLibData info;
+            const bool known = libraries.libInfo(row->kindNumber, &info, static_cast<unsigned char>(category)) == kOk;
+            firstEntry = known ? firstFiledEntry(row->kindNumber, info) : 0;
+        }
+        HResult r = kOk;
+        if (entry && target >= 0 && target < firstEntry)
+            r = MemResult::kReadOnly; // a preset, which a library would answer without storing
+        else if (current && carriesTitleOnly(*row))
+            r = libraries.setCurrentTitle(row->kindNumber, short(target), data, int(length));
+        else
+            r = libraries.setLibData(row->kindNumber, short(target), data, int(length));
         if (r != kOk && firstFailure == kOk) {
             firstFailure = r;
             if (failure)

@@ -79,8 +79,9 @@ inline constexpr const char* kTitle = "RX8CV2 [OSX, 2.2.5.20]";
 inline constexpr int kTopKindOffset = 10;
 
 // Writes the image of everything the table's console-file rows carry. 0 with
-// the image; 0x80000008 when a library does not exist, or the failure of a
-// current-data read: the walk stops there.
+// the image; 0x80000008 when a library does not exist (the walk stops there)
+// or when the coder refused a record (one the image would hold twice), or
+// the failure of a current-data read: no image then.
 HResult write(ConsoleImageLibraries& libraries, QByteArray* image);
 
 // The first record of an image that the libraries refused.
@@ -92,8 +93,10 @@ struct RecordFailure {
 
 // Loads every record of a checked image (SmtCheckImage) into the libraries,
 // in file order; records of no table row and the plug-in current data are
-// skipped. A failing record does not stop the load: the first failure is
-// the answer, and failure (when given) tells which record it was.
+// skipped. A record of a factory preset, which a library keeps as the
+// console made it, fails as read-only (-5). A failing record does not stop
+// the load: the first failure is the answer, and failure (when given) tells
+// which record it was.
 HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFailure* failure = nullptr);
 
 } // namespace ConsoleImage

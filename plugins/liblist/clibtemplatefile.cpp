@@ -363,30 +363,28 @@ HResult CLibTemplateFile::DSL_saveViaStream(QDataStream& stream, int)
     }
     const QList<CBaseListItem*> rows = fileRows();
     const auto add = [&](unsigned char kind, const CBaseListItem* row, const QByteArray& data) {
-        const unsigned long length = static_cast<unsigned long>(data.size());
-        const unsigned long added =
-            encoder.SetData(kind, static_cast<short>(row->getItemNo()), data.isEmpty() ? nullptr : data.constData(), length);
-        return added == length;
+        encoder.SetData(kind, static_cast<short>(row->getItemNo()), data.isEmpty() ? nullptr : data.constData(),
+                        static_cast<unsigned long>(data.size()));
     };
-    bool written = true;
     for (const CBaseListItem* row : rows) {
         if (row->getItemNo() < 0)
             continue; // a row without an entry has no number to file it under
         QByteArray data;
         if (row->getBuffer(data))
-            written = add(category, row, data) && written;
+            add(category, row, data);
         else if (!row->dummy)
-            written = add(category, row, QByteArray()) && written;
+            add(category, row, QByteArray());
     }
     for (int slot = 0; scene && slot < kPluginSlots; ++slot)
         for (const CBaseListItem* row : rows) {
             QByteArray data;
             if (row->getItemNo() >= 0 && row->getBufferPlugin(slot, data))
-                written = add(pluginCategory(slot), row, data) && written;
+                add(pluginCategory(slot), row, data);
         }
     unsigned long length = 0;
     const unsigned char* image = encoder.End(&length);
-    if (!written || !image || length == 0) {
+    // Every record given must be in the file, an empty one too.
+    if (encoder.Refusals() != 0 || !image || length == 0) {
         DSL_setFailureText(QStringLiteral("The library file could not be made."));
         return kFailure;
     }

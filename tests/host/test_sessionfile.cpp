@@ -12,6 +12,7 @@
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/common/linksettled.h"
+#include "tests/mixcore/consolefile/imagebytes.h"
 
 #include "host/clientservices.h"
 #include "host/mainwindow.h"
@@ -40,6 +41,11 @@
 namespace {
 
 const QUuid kSelectedChannel(QStringLiteral("{95304B36-33F5-4803-B8D7-8DFFC9E2C22B}"));
+// A session file's console data follow its version record (70 bytes) and
+// their length.
+constexpr qsizetype kImageAt = 74;
+constexpr int kGate = 7;
+constexpr unsigned char kGateRecord = 0x32;
 constexpr short kBackupKeySelect = 287;
 constexpr short kKeySelectSelCh = 15;
 constexpr short kEditedElement = 39;
@@ -562,19 +568,33 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
     // the preference section follows (version word, count, entries).
     quint32 imageLength = 0;
     QDataStream(good.mid(70, 4)) >> imageLength;
-    const qsizetype prefsAt = 70 + 4 + qsizetype(imageLength) + 12;
+    const qsizetype prefsAt = kImageAt + qsizetype(imageLength) + 12;
     QByteArray prefsSpoilt = good;
     prefsSpoilt.replace(prefsAt + 4, 4, QByteArray(4, '\xFF'));
+    // The gate library's part of the console data counting one entry fewer
+    // than its table holds.
+    QByteArray image = good.mid(kImageAt, qsizetype(imageLength));
+    const qsizetype gates = ImageBytes::subFile(image, kGateRecord);
+    ASSERT_GT(gates, 0);
+    const int gateEntries = ImageBytes::entries(image, gates);
+    ImageBytes::countOneEntryFewer(image, gates);
+    QByteArray countsFewer = good;
+    countsFewer.replace(kImageAt, image.size(), image);
 
     struct Case {
         const char* what;
         QByteArray bytes;
-        const char* says;
+        QString says;
     };
     const Case cases[] = {
-        {"cut in its console data", good.left(good.size() / 2), "console data"},
-        {"its preference section spoilt", prefsSpoilt, "damaged"},
-        {"its window section cut short", good.left(good.size() - 3), "damaged"},
+        {"cut in its console data", good.left(good.size() / 2), QStringLiteral("console data")},
+        {"its preference section spoilt", prefsSpoilt, QStringLiteral("damaged")},
+        {"its window section cut short", good.left(good.size() - 3), QStringLiteral("damaged")},
+        {"a part of its console data counting one entry fewer than its table holds", countsFewer,
+         QStringLiteral("The console file is damaged: the part at byte %1 counts %2 entries, its table holds %3.")
+             .arg(gates)
+             .arg(gateEntries - 1)
+             .arg(gateEntries)},
     };
     ASSERT_NE(openLockedView(70), nullptr);
     companion->api()->MAPI_setCurrentEffectUnit(5, IMemAPI::ePostToConsole);
@@ -597,12 +617,68 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
         menu->openAction()->trigger();
         EXPECT_TRUE(open.asked) << c.what;
         EXPECT_TRUE(warning.asked) << c.what;
-        EXPECT_TRUE(warning.text.contains(QLatin1String(c.says))) << c.what << ": " << warning.text.toStdString();
+        EXPECT_TRUE(warning.text.contains(c.says)) << c.what << ": " << warning.text.toStdString();
         EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 5) << c.what;
         EXPECT_EQ(differing(before), "") << c.what;
         EXPECT_EQ(openWindows().size(), 1) << c.what;
         EXPECT_EQ(window()->windowTitle(), QStringLiteral("good[*] - RX8CV2 Editor")) << c.what;
     }
+}
+
+// A session whose gate record of entry 5 names entry 4 instead (one byte
+// changed), a factory preset, which the gate library keeps as the console
+// made it: opened, the record is named as not loaded and the others are
+// loaded; the preset and entry 5 (the file has no record of it now) keep
+// what they held.
+TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
+{
+    IMemAPI::TLibData info;
+    ASSERT_EQ(host.api->MAPI_getLibInfo(kGate, 0, nullptr, &info, false, kGateRecord), kOk);
+    ASSERT_EQ(info.lowest, 1);
+    ASSERT_EQ(info.readOnlyMax, 4) << "entries 1 to 4 are factory presets";
+    const LibraryFill::Side editor = LibraryFill::editorSide(*host.api);
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+    const QByteArray filed6 = editor.read(kGate, 6);
+    ASSERT_FALSE(filed6.isEmpty());
+    const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
+    ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
+    QFile goodFile(goodPath);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = goodFile.readAll();
+    const QByteArray image = bytes.mid(kImageAt);
+    const qsizetype gates = ImageBytes::subFile(image, kGateRecord);
+    ASSERT_GT(gates, 0);
+    const qsizetype record5 = kImageAt + ImageBytes::entry(image, gates, 0);
+    ASSERT_EQ(bytes.mid(record5, 2), QByteArray::fromHex("0005"));
+    bytes[record5 + 1] = 0x04;
+    const QString path = dir.filePath(QStringLiteral("preset.VTE"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    // The memory holds other data than the file.
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
+    const QByteArray preset4 = editor.read(kGate, 4);
+    const QByteArray held5 = editor.read(kGate, 5);
+    ASSERT_FALSE(preset4.isEmpty());
+    ASSERT_FALSE(held5.isEmpty());
+    ASSERT_NE(editor.read(kGate, 6), filed6);
+    companion->DSL_setDocumentDirty(false);
+
+    TestDialogs::QuestionAnswer warning;
+    warning.answerNext(QMessageBox::Ok);
+    FileAnswer open;
+    open.answerNext(path);
+    menu->openAction()->trigger();
+    EXPECT_TRUE(open.asked);
+    EXPECT_TRUE(warning.asked);
+    EXPECT_TRUE(warning.text.contains(
+        QStringLiteral("Gate Library entry 4 was not loaded: Read only error. (-5)\nThe other records were loaded.")))
+        << warning.text.toStdString();
+    EXPECT_EQ(editor.read(kGate, 4), preset4);
+    EXPECT_EQ(editor.read(kGate, 5), held5);
+    EXPECT_EQ(editor.read(kGate, 6), filed6);
 }
 
 } // namespace

@@ -78,4 +78,11 @@ inline void shortenTable(QByteArray& image, qsizetype file)
     put32(image, length, get32(image, length) - 8);
 }
 
+// The count in the file's body one entry fewer than its table holds; the
+// table and its records stay.
+inline void countOneEntryFewer(QByteArray& image, qsizetype file)
+{
+    put16(image, file + 12, std::uint16_t(get16(image, file + 12) - 1));
+}
+
 } // namespace ImageBytes

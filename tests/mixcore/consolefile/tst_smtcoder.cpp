@@ -180,6 +180,7 @@ TEST(SmtEncoder, Refusals)
     EXPECT_EQ(encoder.SetData(55, 0, nullptr, 2), 0u) << "no data for a length";
     EXPECT_EQ(encoder.SetData(55, 0, data, 2), 2u);
     EXPECT_EQ(encoder.SetData(153, 0, data, 2), 0u) << "an unlisted leaf is not the root's category";
+    EXPECT_EQ(encoder.Refusals(), 6u) << "every refusal is counted";
 
     ASSERT_EQ(encoder.Start(0, 0), 1);
     EXPECT_EQ(encoder.SetData(3, 0, data, 2), 0u);
@@ -193,11 +194,83 @@ TEST(SmtEncoder, AFileHoldsAtMost65535Entries)
     const char byte = 7;
     for (unsigned i = 0; i < kSmtMaxEntries; ++i)
         ASSERT_EQ(encoder.SetData(80, static_cast<short>(i), &byte, 1), 1u);
-    EXPECT_EQ(encoder.SetData(80, 0, &byte, 1), 0u);
+    EXPECT_EQ(encoder.SetData(80, -1, &byte, 1), 0u) << "the one index left";
     const QByteArray full = image(encoder);
     EXPECT_EQ(full.mid(12, 2), hex("FFFF"));
     EXPECT_TRUE(check(full));
     EXPECT_EQ(walk(full).size(), kSmtMaxEntries);
+}
+
+// An image holds a record of one category and index once, as the check
+// asks: the encoder refuses one it already holds, in the same sub-file or in
+// a later one of that category, an empty record too (answer 0, counted), and
+// a refused record changes nothing of the image (no sub-file opened for it).
+// The same index under another category is another record.
+TEST(SmtEncoder, RefusesACategoryAndIndexItAlreadyHolds)
+{
+    struct Given {
+        unsigned char category;
+        short index;
+        const char* data; // hexadecimal, "" for a record of length 0
+        bool taken;
+    };
+    struct Case {
+        const char* what;
+        unsigned char root;
+        std::vector<Given> records;
+    };
+    const Case cases[] = {
+        {"a leaf given an index twice", 59, {{59, 3, "A1", true}, {59, 4, "B1B2", true}, {59, 3, "C1", false}}},
+        {"a leaf given an empty record twice", 59, {{59, 3, "", true}, {59, 3, "", false}, {59, 3, "C1", false}}},
+        {"a leaf given the current-data index twice", 55, {{55, -2, "A1", true}, {55, -2, "A1", false}}},
+        {"a sub-file given an index twice", 0, {{80, 1, "A1", true}, {80, 1, "B1", false}, {80, 2, "C1", true}}},
+        {"an index given again after another category", 0,
+         {{80, 1, "A1", true}, {55, 1, "B1", true}, {80, 1, "C1", false}, {80, 2, "D1", true}}},
+        {"an index of the first of two sub-files of a category", 0,
+         {{80, 1, "A1", true}, {55, 1, "B1", true}, {80, 2, "C1", true}, {80, 1, "D1", false}}},
+        {"an empty record given again in a later sub-file", 3,
+         {{16, 7, "", true}, {241, 7, "", true}, {16, 7, "", false}, {241, 8, "", true}}},
+    };
+    const auto add = [](CSmtDataEncoder& encoder, const Given& g) {
+        const QByteArray data = hex(g.data);
+        return encoder.SetData(g.category, g.index, data.isEmpty() ? nullptr : data.constData(),
+                               static_cast<unsigned long>(data.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSmtDataEncoder encoder;
+        CSmtDataEncoder takenOnly; // given the records the first one takes
+        ASSERT_EQ(encoder.Start(kSmtFileTitle, std::strlen(kSmtFileTitle), c.root), 1);
+        ASSERT_EQ(takenOnly.Start(kSmtFileTitle, std::strlen(kSmtFileTitle), c.root), 1);
+        std::vector<Record> taken;
+        unsigned long refused = 0;
+        for (const Given& g : c.records) {
+            const unsigned long length = static_cast<unsigned long>(hex(g.data).size());
+            EXPECT_EQ(add(encoder, g), g.taken ? length : 0u) << int(g.category) << "/" << g.index;
+            refused += g.taken ? 0 : 1;
+            EXPECT_EQ(encoder.Refusals(), refused) << int(g.category) << "/" << g.index;
+            if (g.taken) {
+                add(takenOnly, g);
+                taken.push_back({g.category, g.index, hex(g.data)});
+            }
+        }
+        const QByteArray bytes = image(encoder);
+        std::string why;
+        EXPECT_TRUE(check(bytes, &why)) << why;
+        EXPECT_EQ(walk(bytes), taken);
+        EXPECT_EQ(toHex(bytes), toHex(image(takenOnly)));
+    }
+
+    // A new Start begins a new image: what the last one held is taken again.
+    CSmtDataEncoder encoder;
+    ASSERT_EQ(encoder.Start(0, 59), 1);
+    EXPECT_EQ(encoder.SetData(59, 3, "A", 1), 1u);
+    EXPECT_EQ(encoder.SetData(59, 3, "A", 1), 0u);
+    EXPECT_EQ(encoder.Refusals(), 1u);
+    ASSERT_EQ(encoder.Start(0, 59), 1);
+    EXPECT_EQ(encoder.Refusals(), 0u);
+    EXPECT_EQ(encoder.SetData(59, 3, "A", 1), 1u);
+    EXPECT_EQ(encoder.Refusals(), 0u);
 }
 
 TEST(SmtDecoder, TitleBuffer)
@@ -317,6 +390,13 @@ TEST(SmtCheck, RefusesATableThatDisagreesWithItsRecords)
          "the part at byte 0 counts 3 entries, its table holds 2."},
         {"a sub-file's table one entry short", kContainer, [](QByteArray& b) { shortenTable(b, kSubFile55); },
          "the part at byte 90 counts 2 entries, its table holds 1."},
+        {"the root counting one entry fewer than its table holds", kContainer,
+         [](QByteArray& b) { countOneEntryFewer(b, 0); }, "the part at byte 0 counts 2 entries, its table holds 3."},
+        {"a sub-file counting one entry fewer than its table holds", kContainer,
+         [](QByteArray& b) { countOneEntryFewer(b, kSubFile55); },
+         "the part at byte 90 counts 1 entries, its table holds 2."},
+        {"a leaf counting no entries for its table of two", kLeaf,
+         [](QByteArray& b) { put16(b, 12, 0); }, "the part at byte 0 counts 0 entries, its table holds 2."},
         {"a leaf naming an index twice", kLeaf, [](QByteArray& b) { put16(b, entry(b, 0, 1), 0xFFFE); },
          "it holds entry -2 of category 55 twice."},
         {"a sub-file naming an index twice", kContainer, [](QByteArray& b) { put16(b, entry(b, kSubFile55, 1), 2); },

@@ -117,7 +117,7 @@ public:
         if (isPlugin(kind)) {
             const int base = recordKind >= 0xF2 && recordKind <= 0xF4 ? (recordKind - 0xF1) * 512 : 0;
             info->lowest = static_cast<unsigned short>(base);
-            info->highest = static_cast<unsigned short>(base + 1 + kEntries);
+            info->highest = static_cast<unsigned short>(base + 1 + pluginEntries);
             info->readOnlyMax = 1;
         } else if (isLibrary(kind)) {
             info->lowest = static_cast<unsigned short>(lowest(kind));
@@ -204,6 +204,8 @@ public:
     // The titles taken from the current data of the libraries whose current
     // data a console file leaves out.
     QMap<Key, QByteArray> currentTitles;
+    // Entries per plug-in slot above its entry 0.
+    int pluginEntries = kEntries;
     int missingKind = 9999;
     int failCurrentOf = 9999;
     Key failWriteOf {9999, 0};

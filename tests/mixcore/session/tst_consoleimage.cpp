@@ -7,6 +7,8 @@
 
 #include "mixcore/library/smtcoder.h"
 
+#include <QDir>
+
 #include <set>
 #include <tuple>
 
@@ -152,6 +154,72 @@ TEST_F(ConsoleImageTest, AMissingLibraryOrAFailedReadEndsTheWalk)
         // A session stops after its version record.
         EXPECT_EQ(save(0).size(), 70) << c.what;
         EXPECT_EQ(lastResult, kFailure) << c.what;
+    }
+}
+
+// A slot that describes more entries than its records can number (they
+// carry the entry within the slot, 1 to 511): its entry 513 would be filed
+// under the number of its entry 1, twice in one image, which no reader
+// takes. The save fails, and a file saved before stays as it was, alone in
+// its folder.
+TEST_F(ConsoleImageTest, AnImageThatWouldHoldARecordTwiceIsNotSaved)
+{
+    libraries.fillAll();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& [kind, name] : {std::pair {0, "show.VTE"}, std::pair {1, "show.RQ8"}}) {
+        SCOPED_TRACE(name);
+        libraries.pluginEntries = TableLibraries::kEntries;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(companion()->DSL_saveFile(kind, path), kOk);
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QByteArray before = saved.readAll();
+        saved.close();
+
+        libraries.pluginEntries = 520;
+        EXPECT_EQ(companion()->DSL_saveFile(kind, path), kFailure);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), before);
+        saved.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), kind + 1);
+    }
+}
+
+// A record of a factory preset (entry 0 of a library that numbers from 0
+// too) is named as not loaded and never handed to its library, which would
+// answer it without storing it; the records after it are loaded. The first
+// entry above the presets loads.
+TEST_F(ConsoleImageTest, ARecordOfAFactoryPresetIsNamedAndNotStored)
+{
+    struct Case {
+        const char* what;
+        unsigned char category;
+        int kind;
+        short preset; // the record of a preset
+        short first;  // the first entry above the presets
+        const char* named;
+    };
+    const Case cases[] = {
+        {"the scene memory's entry 0", 0x10, 0, 0, 2, "Scene entry 0"},
+        {"the scene memory's last preset", 0x10, 0, 1, 2, "Scene entry 1"},
+        {"the EQ library's preset", 0x31, 5, 1, 2, "EQ Library entry 1"},
+        {"the effect library's last preset", 0x34, 10, 3, 4, "Effects Library entry 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        libraries = TableLibraries();
+        const short first = c.first;
+        const QByteArray data = TableLibraries::pattern(TableLibraries::dataSize(c.kind), 1);
+        const QByteArray file = consoleFile({{c.category, c.preset, data}, {c.category, first, data}});
+        companion()->DSL_setFailureText(QString());
+        EXPECT_EQ(load(file, 1), -5);
+        EXPECT_EQ(companion()->DSL_failureText(),
+                  QStringLiteral("%1 was not loaded: Read only error. (-5)\nThe other records were loaded.")
+                      .arg(QLatin1String(c.named)));
+        EXPECT_EQ(libraries.writes, 1);
+        EXPECT_FALSE(libraries.entries.contains({c.kind, c.preset}));
+        EXPECT_EQ(libraries.entries.value({c.kind, first}), data);
     }
 }
 

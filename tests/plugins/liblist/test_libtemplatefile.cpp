@@ -333,6 +333,10 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
     row(first + 3)->setBuffer(preset);
     QByteArray damaged = preset;
     damaged[size / 2] = char(damaged[size / 2] ^ 0x01);
+    // No encoder writes a number twice: the second entry's number is made
+    // the first's.
+    QByteArray namedTwice = makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first + 1), QByteArray()}});
+    ImageBytes::put16(namedTwice, ImageBytes::entry(namedTwice, 0, 1), std::uint16_t(first));
 
     const struct {
         const char* what;
@@ -352,8 +356,7 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         {"a file without records", makeImage(0x32, {}), "Error/"},
         {"a damaged record before a good one",
          makeImage(0x32, {{0x32, short(first), damaged}, {0x32, short(first + 1), preset}}), "Error/Entry"},
-        {"an entry named twice", makeImage(0x32, {{0x32, short(first), preset}, {0x32, short(first), QByteArray()}}),
-         "Error/The console file is damaged"},
+        {"an entry named twice", namedTwice, "Error/The console file is damaged"},
     };
     const QList<QByteArray> before = snapshot();
     for (const auto& c : cases) {
@@ -418,6 +421,12 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
     nameTheTargetOf(emptyRowFilled, 0, 3, 2);
     QByteArray shortTable = gate;
     shortenTable(shortTable, 0);
+    QByteArray countsFewer = gate;
+    countOneEntryFewer(countsFewer, 0);
+    const QString countsFewerText = damaged
+        + QStringLiteral("the part at byte 0 counts %1 entries, its table holds %2.")
+              .arg(entries(gate, 0) - 1)
+              .arg(entries(gate, 0));
     QByteArray emptiedRecord = gate;
     put32(emptiedRecord, target(gate, 0, 0) + 4, 0);
     const QString cut = QStringLiteral("Error/The console file is damaged or cut short.");
@@ -425,6 +434,7 @@ TEST_F(LibFile, ADamagedFileIsRefusedAndTheRowsStay)
         {"an entry naming the record of the entry before it", sharedRecord, damaged},
         {"an empty entry naming the record of another", emptyRowFilled, damaged},
         {"the entry table one entry short", shortTable, damaged},
+        {"its head counting one entry fewer than its table holds", countsFewer, countsFewerText},
         {"a record's length made 0, its data left behind", emptiedRecord, damaged},
         {"cut before its entry table", gate.left(48), cut},
         {"cut inside its entry table", gate.left(600), cut},

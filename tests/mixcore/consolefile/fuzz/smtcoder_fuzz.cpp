@@ -1,8 +1,12 @@
 // Fuzz target for console files: the whole-image check, the head's
 // categories and the decoder's walk of any image. An image the check
-// refuses must say why; one it passes must be walked to its end, every
-// record inside the image, and written again byte for byte. The head of an
-// image the check passes reads, and a leaf's head names its category.
+// refuses must say why; every record the walk hands out lies inside the
+// image. The head of an image the check passes reads, and a leaf's head
+// names its category. What the walk hands out is written again: the encoder
+// takes a record exactly when it holds none of its category and index yet
+// (a walk of an image the check refuses may hand out one twice; the walk
+// goes on past the refused record), takes every record of an image the
+// check passes, and what it writes passes the check.
 #include "mixcore/library/smtcoder.h"
 
 #include <cstddef>
@@ -10,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,11 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unsigned short category = 0;
     short index = 0;
     unsigned long length = 0;
+    std::set<std::pair<unsigned short, short>> given;
     while (const unsigned char* record = decoder.GetData(&category, &index, &length)) {
         check(record >= data && record + length <= data + size, "record inside the image");
-        if (encoding == 1)
-            encoder.SetData(static_cast<unsigned char>(category), index, record, length);
+        if (encoding != 1)
+            continue;
+        const unsigned long refusals = encoder.Refusals();
+        const unsigned long added = encoder.SetData(static_cast<unsigned char>(category), index, record, length);
+        const bool taken = encoder.Refusals() == refusals;
+        check(taken == given.insert({category, index}).second,
+              "the encoder takes a record exactly when its category and index are new");
+        check(added == (taken ? length : 0), "the encoder answers the length it took");
     }
+    check(!sound || encoding != 1 || encoder.Refusals() == 0, "a checked image is written whole");
     unsigned long written = 0;
     const unsigned char* image = encoder.End(&written);
     if (image)
