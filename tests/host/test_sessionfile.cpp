@@ -9,9 +9,9 @@
 // changes (every way of quitting asks about them as New does); a New
 // refused at either question changes nothing.
 
+#include "tests/common/linksettled.h"
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
-#include "tests/common/linksettled.h"
 #include "tests/mixcore/consolefile/imagebytes.h"
 
 #include "host/clientservices.h"
