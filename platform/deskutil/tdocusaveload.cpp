@@ -60,9 +60,12 @@ HResult TDocuSaveLoad::DSL_load(QWidget* parent, int kind)
     if (r != kOk)
         return r;
     const QString path = DSL_chooseFile(parent, kind, false);
-    if (path.isEmpty())
-        return kCancelled;
-    return reportFailure(parent, kind, path, false, DSL_loadFile(parent, kind, path));
+    r = path.isEmpty() ? kCancelled : DSL_loadFile(parent, kind, path);
+    // No file took the document's place: changes let go for it stay (marked
+    // before the failure is shown).
+    if (r != kOk)
+        DSL_keepCurrentDocument();
+    return reportFailure(parent, kind, path, false, r);
 }
 
 HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
@@ -101,8 +104,16 @@ HResult TDocuSaveLoad::DSL_loadTest(QDataStream&, int)
     return kOk;
 }
 
+void TDocuSaveLoad::DSL_keepCurrentDocument()
+{
+    if (m_changesLetGo)
+        m_documentDirty = true;
+    m_changesLetGo = false;
+}
+
 void TDocuSaveLoad::DSL_eraseCurrentDocument(int)
 {
+    m_changesLetGo = false;
     m_documentDirty = false;
     m_documentSaved = false;
     m_documentName.clear();
@@ -140,6 +151,7 @@ QString TDocuSaveLoad::DSL_extension(int kind) const
 
 HResult TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int kind)
 {
+    m_changesLetGo = false;
     if (!DSL_documentDirty())
         return kOk;
     switch (DSL_askDiscard(parent, kind)) {
@@ -154,6 +166,7 @@ HResult TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int kind)
     }
     case DiscardAnswer::Discard:
         m_documentDirty = false;
+        m_changesLetGo = true;
         return kOk;
     case DiscardAnswer::Cancel:
         break;
@@ -295,6 +308,7 @@ void TDocuSaveLoad::adoptFile(int kind, const QString& path)
 {
     const QFileInfo info(path);
     QString name = info.absoluteFilePath();
+    m_changesLetGo = false;
     DSL_updateDocumentStatus(name);
     m_documentKindOfName = kind;
     m_workingFolder = info.absolutePath();

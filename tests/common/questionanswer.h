@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QPointer>
 #include <QApplication>
@@ -76,6 +77,87 @@ struct QuestionsInTurn {
             }
         });
         poll.start(10);
+    }
+};
+
+// Answers the modal dialogs an action opens in turn, as the user does: a
+// question box by clicking the button of its step, a file dialog by typing
+// the name of its step into the dialog's name field and pressing Return (an
+// empty name cancels it). Records the boxes' texts. A file dialog still open
+// after its step (a replace question answered No keeps it) is cancelled and
+// counted; a dialog no step is left for is refused (a box by the Escape key,
+// a file dialog cancelled) and counted.
+struct DialogsInTurn {
+    struct Step {
+        bool file = false;
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        QString typed;
+    };
+    static Step box(QMessageBox::StandardButton button) { return {false, button, {}}; }
+    static Step file(const QString& typed) { return {true, QMessageBox::NoButton, typed}; }
+
+    QList<Step> steps;
+    QStringList texts;
+    int fileDialogs = 0;
+    int leftOpen = 0;
+    int unexpected = 0;
+    QTimer poll;
+    QList<QPointer<QWidget>> handled;
+
+    explicit DialogsInTurn(QList<Step> inTurn) : steps(std::move(inTurn))
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            const bool again = handled.contains(modal);
+            if (again && !qobject_cast<QFileDialog*>(modal))
+                return;
+            if (again) {
+                // Back in a file dialog whose name was typed: it stays open.
+                handled.removeAll(modal);
+                ++leftOpen;
+                static_cast<QDialog*>(modal.data())->reject();
+                return;
+            }
+            handled.append(modal);
+            // Answered from an event of its own, not inside the poll.
+            QTimer::singleShot(0, modal, [this, modal] {
+                if (modal)
+                    answer(modal);
+            });
+        });
+        poll.start(10);
+    }
+
+private:
+    void answer(QWidget* modal)
+    {
+        auto* chooser = qobject_cast<QFileDialog*>(modal);
+        auto* question = qobject_cast<QMessageBox*>(modal);
+        if (question)
+            texts << question->text();
+        const bool expected = !steps.isEmpty() && steps.first().file == (chooser != nullptr);
+        const Step step = expected ? steps.takeFirst() : Step {};
+        if (!expected)
+            ++unexpected;
+        if (chooser) {
+            ++fileDialogs;
+            auto* field = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!field || step.typed.isEmpty()) {
+                handled.removeAll(modal);
+                chooser->reject();
+                return;
+            }
+            field->selectAll();
+            QTest::keyClicks(field, step.typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        } else if (question) {
+            if (QAbstractButton* button = expected ? question->button(step.button) : nullptr)
+                button->click();
+            else
+                QTest::keyClick(question, Qt::Key_Escape);
+        }
     }
 };
 
