@@ -1,6 +1,7 @@
 #include "platform/deskutil/tdocusaveload.h"
 
 #include "platform/deskutil/nsutilities.h"
+#include "platform/deskutil/savefiledialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,7 @@ HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
     const QString chosen = DSL_chooseFile(parent, kind, true);
     if (chosen.isEmpty())
         return kCancelled;
-    const QString path = withExtension(kind, chosen);
+    const QString path = withExtension(chosen, DSL_extension(kind));
     return reportFailure(parent, kind, path, true, DSL_saveFile(kind, path));
 }
 
@@ -262,7 +263,8 @@ QString TDocuSaveLoad::DSL_chooseFile(QWidget* parent, int kind, bool forSaving)
     if (forSaving && m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty())
         start = m_documentName;
     if (forSaving)
-        return QFileDialog::getSaveFileName(parent, QObject::tr("Save %1").arg(DSL_documentKind(kind)), start, filter);
+        return SaveFileDialog::choose(parent, QObject::tr("Save %1").arg(DSL_documentKind(kind)), start, filter,
+                                      DSL_extension(kind));
     return QFileDialog::getOpenFileName(parent, QObject::tr("Open %1").arg(DSL_documentKind(kind)), start, filter);
 }
 
@@ -288,14 +290,6 @@ QString TDocuSaveLoad::nearestFolder(const QString& folder)
         info = QFileInfo(parent);
     }
     return info.absoluteFilePath();
-}
-
-QString TDocuSaveLoad::withExtension(int kind, const QString& path) const
-{
-    const QString ext = DSL_extension(kind);
-    if (ext.isEmpty() || path.endsWith(ext, Qt::CaseInsensitive))
-        return path;
-    return path + ext;
 }
 
 void TDocuSaveLoad::prepare(QDataStream& stream)

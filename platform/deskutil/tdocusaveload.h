@@ -122,7 +122,6 @@ private:
     bool validKind(int kind) const { return kind >= 0 && kind < DSL_kindCount(); }
     // The folder itself when it exists, else its nearest existing parent.
     static QString nearestFolder(const QString& folder);
-    QString withExtension(int kind, const QString& path) const;
     // After a load or save of the file at path: the file is the document of
     // the kind, and its folder the working folder.
     void adoptFile(int kind, const QString& path);

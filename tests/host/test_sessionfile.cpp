@@ -799,4 +799,55 @@ TEST_F(SessionEndToEnd, AnOpenThatTakesNoFileKeepsTheSessionAndItsLibraryFileMar
     }
 }
 
+// Save Session As over an existing session asks before the file is
+// replaced, about the very name written: typed with the extension, without
+// it, or with another suffix (to which the extension is added). No leaves
+// the file's bytes as they were (the dialog stays and is cancelled); Yes
+// replaces it.
+TEST_F(SessionEndToEnd, SaveAsOverAnExistingSessionAsksAboutTheNameItWrites)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("a1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto bytesOf = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(QStringLiteral("a1.VTE"));
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("a1.VTE")), dir.filePath(QStringLiteral("a1.txt.VTE"))));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    // What a save would now write differs from the files.
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+
+    const struct {
+        const char* typed;
+        const char* replaced;
+    } cases[] = {{"a1", "a1.VTE"}, {"a1.VTE", "a1.VTE"}, {"a1.txt", "a1.txt.VTE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Dialogs saveAs({Dialogs::file(QString::fromLatin1(c.typed)), Dialogs::box(QMessageBox::No)});
+        menu->saveAsAction()->trigger();
+        const QString question =
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QLatin1String(c.replaced));
+        EXPECT_EQ(saveAs.texts, QStringList {question}) << saveAs.texts.join('|').toStdString();
+        EXPECT_EQ(saveAs.leftOpen, 1);
+        EXPECT_EQ(bytesOf(QString::fromLatin1(c.replaced)), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1[*] - RX8CV2 Editor"));
+        EXPECT_TRUE(window()->isWindowModified());
+    }
+    Dialogs saveAs({Dialogs::file(QStringLiteral("a1.txt")), Dialogs::box(QMessageBox::Yes)});
+    menu->saveAsAction()->trigger();
+    EXPECT_EQ(saveAs.texts.size(), 1);
+    EXPECT_EQ(saveAs.leftOpen, 0);
+    EXPECT_NE(bytesOf(QStringLiteral("a1.txt.VTE")), before);
+    EXPECT_EQ(bytesOf(QStringLiteral("a1.VTE")), before);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1.txt[*] - RX8CV2 Editor"));
+    EXPECT_FALSE(window()->isWindowModified());
+}
+
 } // namespace

@@ -835,6 +835,70 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheScenePageFromTheMenuWhoseStoredSceneRe
 // A scene stored into the file through the extra list leaves the file
 // unsaved: File > New asks about the scene file once (the page's own discard
 // question is not asked again) and then closes the page.
+// SAVE AS on the scene page over an existing scene file asks before the
+// file is replaced, about the very name written, whether the name is typed
+// with its extension or without: No leaves the file's bytes as they were
+// (the dialog stays and is cancelled) and the page's file named and marked
+// as it was; Yes replaces it.
+TEST_F(LibListPluginEndToEnd, SaveAsOverAnExistingFileAsksAboutTheNameItWrites)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    QWidget* page = open(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    auto* consoleList = page->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    auto* fileList = page->findChild<CPairedListWidge*>(QStringLiteral("cListFile"));
+    auto* name = page->findChild<CLabelDisplay*>(QStringLiteral("lblDisplay"));
+    auto* saveAs = page->findChild<COnOffButton*>(QStringLiteral("onoffFileSaveAs"));
+    ASSERT_TRUE(consoleList && fileList && name && saveAs);
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    QTemporaryDir dir;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("sc1")))});
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto bytesOf = [&](const char* file) {
+        QFile f(dir.filePath(QString::fromLatin1(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf("sc1.RQ8");
+    ASSERT_FALSE(before.isEmpty());
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+
+    // A file scene from one of the console's: a save would now write other
+    // bytes, and the file is marked.
+    const QList<CListWidgeItem*> consoleRows = consoleList->rows();
+    const auto withData =
+        std::find_if(consoleRows.begin(), consoleRows.end(), [](CListWidgeItem* r) { return r->isValid(); });
+    ASSERT_NE(withData, consoleRows.end());
+    QByteArray data;
+    ASSERT_TRUE((*withData)->getBuffer(data));
+    ASSERT_GT(fileList->rows().size(), 2);
+    fileList->rows()[2]->setBuffer(data);
+    ASSERT_TRUE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+
+    for (const char* typed : {"sc1", "sc1.RQ8"}) {
+        SCOPED_TRACE(typed);
+        Dialogs answers({Dialogs::file(QString::fromLatin1(typed)), Dialogs::box(QMessageBox::No)});
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+        EXPECT_EQ(answers.texts, QStringList {QStringLiteral("sc1.RQ8 already exists.\nDo you want to replace it?")})
+            << answers.texts.join('|').toStdString();
+        EXPECT_EQ(answers.leftOpen, 1);
+        EXPECT_EQ(bytesOf("sc1.RQ8"), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+        EXPECT_TRUE(paints(*name, QStringLiteral("sc1.RQ8")));
+    }
+    Dialogs answers({Dialogs::file(QStringLiteral("sc1")), Dialogs::box(QMessageBox::Yes)});
+    QTest::mouseClick(saveAs, Qt::LeftButton);
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_NE(bytesOf("sc1.RQ8"), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+    EXPECT_FALSE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+}
+
 TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
 {
     QWidget* page = open(1);
