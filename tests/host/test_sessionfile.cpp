@@ -7,7 +7,9 @@
 // them); a session with unsaved changes is not dropped by New, Open or
 // quitting without the user's consent, nor are library files with unsaved
 // changes (every way of quitting asks about them as New does); a New
-// refused at either question changes nothing.
+// refused at either question changes nothing, and an Open or a quit that
+// does not go through keeps what was let go for it marked. Save Session
+// As asks before it replaces a file, about the name it writes.
 
 #include "tests/common/linksettled.h"
 #include "tests/host/closequerywindow.h"

@@ -12,7 +12,8 @@
 // Library opens the scene memory and the time-code event list, which
 // follows the console's valid events and the event it plays. A library page
 // with an unsaved file makes File > Open, File > New and quitting ask about
-// it once.
+// it once (with the session changed too, quitting asks about each once).
+// SAVE AS over an existing file asks about the name it writes.
 // The file bar of a library page and of the scene page paints the name of
 // the file saved and opened. The event list follows the console without
 // taking the keyboard from the page the user works in. The console-file
@@ -596,6 +597,28 @@ TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesQuittingAskOnce)
         EXPECT_TRUE(window->close());
         EXPECT_EQ(dialogs.texts, QStringList {inputEQFileQuestion()}) << dialogs.texts.join('|').toStdString();
     }
+}
+
+// Quitting with that page open and the session changed asks about the
+// library file and about the session, each once: Yes and Discard quit, the
+// page not asking about its file again.
+TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageAndSessionAskOnceEachWhenQuitting)
+{
+    QWidget* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openInputEQPageWithAnUnsavedFile(&page));
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    session->DSL_setDocumentDirty(true);
+    MainWindow* window = host.session()->mainWindow();
+    QAction* quit = window->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    using Dialogs = TestDialogs::DialogsInTurn;
+    Dialogs dialogs({Dialogs::box(QMessageBox::Yes), Dialogs::box(QMessageBox::Discard)});
+    quit->trigger();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(dialogs.texts.size(), 2) << dialogs.texts.join('|').toStdString();
+    EXPECT_EQ(dialogs.texts[0], inputEQFileQuestion());
+    EXPECT_TRUE(dialogs.texts[1].contains(QStringLiteral("unsaved changes"))) << dialogs.texts[1].toStdString();
 }
 
 // A file opened on a library page starts without undo: entries stored
