@@ -84,9 +84,10 @@ struct QuestionsInTurn {
 // question box by clicking the button of its step, a file dialog by typing
 // the name of its step into the dialog's name field and pressing Return (an
 // empty name cancels it). Records the boxes' texts. A file dialog still open
-// after its step (a replace question answered No keeps it) is cancelled and
-// counted; a dialog no step is left for is refused (a box by the Escape key,
-// a file dialog cancelled) and counted.
+// once the name typed and the questions it raised are answered (a replace
+// question answered No keeps it) is cancelled and counted; a dialog no step
+// is left for is refused (a box by the Escape key, a file dialog cancelled)
+// and counted.
 struct DialogsInTurn {
     struct Step {
         bool file = false;
@@ -108,18 +109,8 @@ struct DialogsInTurn {
     {
         QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
             QPointer<QWidget> modal = QApplication::activeModalWidget();
-            if (!modal)
+            if (!modal || handled.contains(modal))
                 return;
-            const bool again = handled.contains(modal);
-            if (again && !qobject_cast<QFileDialog*>(modal))
-                return;
-            if (again) {
-                // Back in a file dialog whose name was typed: it stays open.
-                handled.removeAll(modal);
-                ++leftOpen;
-                static_cast<QDialog*>(modal.data())->reject();
-                return;
-            }
             handled.append(modal);
             // Answered from an event of its own, not inside the poll.
             QTimer::singleShot(0, modal, [this, modal] {
@@ -143,15 +134,19 @@ private:
             ++unexpected;
         if (chooser) {
             ++fileDialogs;
+            const QPointer<QFileDialog> dialog(chooser);
             auto* field = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            if (!field || step.typed.isEmpty()) {
-                handled.removeAll(modal);
-                chooser->reject();
-                return;
+            if (field && !step.typed.isEmpty()) {
+                field->selectAll();
+                QTest::keyClicks(field, step.typed);
+                // The questions the name raises are answered before this
+                // returns; a dialog still shown then stays open.
+                QTest::keyClick(field, Qt::Key_Return);
+                if (!dialog || !dialog->isVisible())
+                    return;
+                ++leftOpen;
             }
-            field->selectAll();
-            QTest::keyClicks(field, step.typed);
-            QTest::keyClick(field, Qt::Key_Return);
+            dialog->reject();
         } else if (question) {
             if (QAbstractButton* button = expected ? question->button(step.button) : nullptr)
                 button->click();

@@ -876,10 +876,16 @@ TEST_F(LibListPluginEndToEnd, SaveAsOverAnExistingFileAsksAboutTheNameItWrites)
     ASSERT_TRUE(consoleList && fileList && name && saveAs);
     IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
     ASSERT_NE(xtnd, nullptr);
+    // The button takes no second press until the delay after its release
+    // has ended.
+    const auto clickSaveAs = [saveAs] {
+        ASSERT_TRUE(TestWait::waitUntil([saveAs] { return !saveAs->isClicked(); }));
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+    };
     QTemporaryDir dir;
     {
         Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("sc1")))});
-        QTest::mouseClick(saveAs, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(clickSaveAs());
         ASSERT_EQ(save.fileDialogs, 1);
     }
     const auto bytesOf = [&](const char* file) {
@@ -905,7 +911,7 @@ TEST_F(LibListPluginEndToEnd, SaveAsOverAnExistingFileAsksAboutTheNameItWrites)
     for (const char* typed : {"sc1", "sc1.RQ8"}) {
         SCOPED_TRACE(typed);
         Dialogs answers({Dialogs::file(QString::fromLatin1(typed)), Dialogs::box(QMessageBox::No)});
-        QTest::mouseClick(saveAs, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(clickSaveAs());
         EXPECT_EQ(answers.texts, QStringList {QStringLiteral("sc1.RQ8 already exists.\nDo you want to replace it?")})
             << answers.texts.join('|').toStdString();
         EXPECT_EQ(answers.leftOpen, 1);
@@ -915,7 +921,7 @@ TEST_F(LibListPluginEndToEnd, SaveAsOverAnExistingFileAsksAboutTheNameItWrites)
         EXPECT_TRUE(paints(*name, QStringLiteral("sc1.RQ8")));
     }
     Dialogs answers({Dialogs::file(QStringLiteral("sc1")), Dialogs::box(QMessageBox::Yes)});
-    QTest::mouseClick(saveAs, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(clickSaveAs());
     EXPECT_EQ(answers.texts.size(), 1);
     EXPECT_NE(bytesOf("sc1.RQ8"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
