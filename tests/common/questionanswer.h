@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
@@ -83,11 +84,11 @@ struct QuestionsInTurn {
 // Answers the modal dialogs an action opens in turn, as the user does: a
 // question box by clicking the button of its step, a file dialog by typing
 // the name of its step into the dialog's name field and pressing Return (an
-// empty name cancels it). Records the boxes' texts. A file dialog still open
-// once the name typed and the questions it raised are answered (a replace
-// question answered No keeps it) is cancelled and counted; a dialog no step
-// is left for is refused (a box by the Escape key, a file dialog cancelled)
-// and counted.
+// empty name clicks its Cancel button instead). Records the boxes' texts. A
+// file dialog still open once the name typed and the questions it raised
+// are answered (a replace question answered No keeps it) is cancelled and
+// counted; a dialog no step is left for is refused (a box by the Escape
+// key, a file dialog cancelled) and counted.
 struct DialogsInTurn {
     struct Step {
         bool file = false;
@@ -146,7 +147,12 @@ private:
                     return;
                 ++leftOpen;
             }
-            dialog->reject();
+            // Cancelled by its button, as the user does.
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (QAbstractButton* cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr)
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape);
         } else if (question) {
             if (QAbstractButton* button = expected ? question->button(step.button) : nullptr)
                 button->click();

@@ -764,7 +764,6 @@ TEST_F(SessionEndToEnd, AnOpenThatTakesNoFileKeepsTheSessionAndItsLibraryFileMar
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window()->show(); // after a quit that went through
         ASSERT_NO_FATAL_FAILURE(leaveInputChannelFileUnsaved());
         ASSERT_NO_FATAL_FAILURE(makeDirty());
         const int edited = host.memory(kEditedElement, 0, 5);
