@@ -104,6 +104,13 @@ bool SessionMenu::mayQuit()
     const bool ready = !m_window || NS_CloseQuery::allReadyForClose(m_window->workspace());
     if (memApi)
         memApi->MAPI_setIgnoreIntermediateChanges(false);
+    // A window kept its work and the program with it: the session stays as
+    // it was, and the next way out asks about it again.
+    if (!ready) {
+        if (NS_Utilities::TDocuSaveLoad* document = this->document())
+            document->DSL_keepCurrentDocument();
+        refresh();
+    }
     return ready;
 }
 

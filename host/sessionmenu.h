@@ -54,7 +54,8 @@ public:
     // Whether the program may end: the session as mayDiscard asks, then
     // every editor window with unsaved work of its own, as a new session
     // closes them (a library page whose file was let go with the session is
-    // not asked again).
+    // not asked again). A window that keeps its work keeps the session as
+    // it was too, its unsaved changes marked.
     bool mayQuit();
 
     // The window title for a session name (empty: untitled).

@@ -136,13 +136,26 @@ void CorvoIMemAPIQObject::DSL_newSession()
 
 HResult CorvoIMemAPIQObject::DSL_discardCurrentDocument(QWidget* parent, int kind)
 {
+    m_libFilesLetGo.clear();
     const QList<int> marked = markedLibFiles();
     if (!canResetLibFile(parent ? parent : workspaceParent()))
         return kCancelled;
     const HResult result = TDocuSaveLoad::DSL_discardCurrentDocument(parent, kind);
     if (result != kOk)
         restoreLibFileMarks(marked);
+    else
+        m_libFilesLetGo = marked;
     return result;
+}
+
+void CorvoIMemAPIQObject::DSL_keepCurrentDocument()
+{
+    // The library files are no part of what a load replaces: their marks
+    // come back whenever what the session was let go for did not go
+    // through.
+    restoreLibFileMarks(m_libFilesLetGo);
+    m_libFilesLetGo.clear();
+    TDocuSaveLoad::DSL_keepCurrentDocument();
 }
 
 HResult CorvoIMemAPIQObject::DSL_load(QWidget* parent, int kind)
@@ -150,12 +163,9 @@ HResult CorvoIMemAPIQObject::DSL_load(QWidget* parent, int kind)
     if (!api())
         return kCancelled;
     // The library files are asked about with the session
-    // (DSL_discardCurrentDocument).
-    const QList<int> marked = markedLibFiles();
-    const HResult result = TDocuSaveLoad::DSL_load(parent, kind);
-    if (result != kOk)
-        restoreLibFileMarks(marked);
-    return result;
+    // (DSL_discardCurrentDocument); a load that does not go through keeps
+    // them marked (DSL_keepCurrentDocument).
+    return TDocuSaveLoad::DSL_load(parent, kind);
 }
 
 void CorvoIMemAPIQObject::DSL_eraseCurrentDocument(int resetHost)
@@ -262,6 +272,7 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
         DSL_setFailureText(tr("The console data are damaged: %1").arg(QString::fromStdString(why)));
         return SessionFile::kBrokenFile;
     }
+    DSL_documentReplaced();
     HResult r;
     ConsoleImage::RecordFailure failure;
     if (m_imageLibraries) {
@@ -348,6 +359,7 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
     }
 
     // The file is sound: from here on each part is applied in turn.
+    DSL_documentReplaced();
     HResult imageResult;
     {
         QBuffer buffer(&head.image);

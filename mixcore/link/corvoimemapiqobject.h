@@ -119,6 +119,8 @@ public:
     // caller that is about to let the session go asks through it: Open and
     // quitting alike. Refused, the marks stay.
     HResult DSL_discardCurrentDocument(QWidget* parent, int kind) override;
+    // Also brings back the marks of the library files the discard let go.
+    void DSL_keepCurrentDocument() override;
     HResult DSL_load(QWidget* parent, int kind) override;
     HResult DSL_saveViaStream(QDataStream& stream, int kind) override;
     // A session is checked whole (version record, every length, the console
@@ -196,4 +198,6 @@ private:
     // When the watchdog's timer was last armed (GUI thread only).
     QElapsedTimer m_armedAt;
     ConsoleImageLibraries* m_imageLibraries = nullptr;
+    // The library files whose marks the last discard let go.
+    QList<int> m_libFilesLetGo;
 };

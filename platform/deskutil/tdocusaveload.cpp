@@ -1,6 +1,7 @@
 #include "platform/deskutil/tdocusaveload.h"
 
 #include "platform/deskutil/nsutilities.h"
+#include "platform/deskutil/savefiledialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,9 +61,12 @@ HResult TDocuSaveLoad::DSL_load(QWidget* parent, int kind)
     if (r != kOk)
         return r;
     const QString path = DSL_chooseFile(parent, kind, false);
-    if (path.isEmpty())
-        return kCancelled;
-    return reportFailure(parent, kind, path, false, DSL_loadFile(parent, kind, path));
+    r = path.isEmpty() ? kCancelled : DSL_loadFile(parent, kind, path);
+    // No file took the document's place: changes let go for it stay (marked
+    // before the failure is shown).
+    if (r != kOk)
+        DSL_keepCurrentDocument();
+    return reportFailure(parent, kind, path, false, r);
 }
 
 HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
@@ -72,7 +76,7 @@ HResult TDocuSaveLoad::DSL_saveAs(QWidget* parent, int kind)
     const QString chosen = DSL_chooseFile(parent, kind, true);
     if (chosen.isEmpty())
         return kCancelled;
-    const QString path = withExtension(kind, chosen);
+    const QString path = withExtension(chosen, DSL_extension(kind));
     return reportFailure(parent, kind, path, true, DSL_saveFile(kind, path));
 }
 
@@ -101,8 +105,16 @@ HResult TDocuSaveLoad::DSL_loadTest(QDataStream&, int)
     return kOk;
 }
 
+void TDocuSaveLoad::DSL_keepCurrentDocument()
+{
+    if (m_changesLetGo)
+        m_documentDirty = true;
+    m_changesLetGo = false;
+}
+
 void TDocuSaveLoad::DSL_eraseCurrentDocument(int)
 {
+    m_changesLetGo = false;
     m_documentDirty = false;
     m_documentSaved = false;
     m_documentName.clear();
@@ -140,6 +152,7 @@ QString TDocuSaveLoad::DSL_extension(int kind) const
 
 HResult TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int kind)
 {
+    m_changesLetGo = false;
     if (!DSL_documentDirty())
         return kOk;
     switch (DSL_askDiscard(parent, kind)) {
@@ -154,6 +167,7 @@ HResult TDocuSaveLoad::DSL_discardCurrentDocument(QWidget* parent, int kind)
     }
     case DiscardAnswer::Discard:
         m_documentDirty = false;
+        m_changesLetGo = true;
         return kOk;
     case DiscardAnswer::Cancel:
         break;
@@ -249,7 +263,8 @@ QString TDocuSaveLoad::DSL_chooseFile(QWidget* parent, int kind, bool forSaving)
     if (forSaving && m_documentSaved && m_documentKindOfName == kind && !m_documentName.isEmpty())
         start = m_documentName;
     if (forSaving)
-        return QFileDialog::getSaveFileName(parent, QObject::tr("Save %1").arg(DSL_documentKind(kind)), start, filter);
+        return SaveFileDialog::choose(parent, QObject::tr("Save %1").arg(DSL_documentKind(kind)), start, filter,
+                                      DSL_extension(kind));
     return QFileDialog::getOpenFileName(parent, QObject::tr("Open %1").arg(DSL_documentKind(kind)), start, filter);
 }
 
@@ -277,14 +292,6 @@ QString TDocuSaveLoad::nearestFolder(const QString& folder)
     return info.absoluteFilePath();
 }
 
-QString TDocuSaveLoad::withExtension(int kind, const QString& path) const
-{
-    const QString ext = DSL_extension(kind);
-    if (ext.isEmpty() || path.endsWith(ext, Qt::CaseInsensitive))
-        return path;
-    return path + ext;
-}
-
 void TDocuSaveLoad::prepare(QDataStream& stream)
 {
     stream.setVersion(kStreamVersion);
@@ -295,6 +302,7 @@ void TDocuSaveLoad::adoptFile(int kind, const QString& path)
 {
     const QFileInfo info(path);
     QString name = info.absoluteFilePath();
+    m_changesLetGo = false;
     DSL_updateDocumentStatus(name);
     m_documentKindOfName = kind;
     m_workingFolder = info.absolutePath();

@@ -39,7 +39,9 @@ public:
     // file position back to 0. 0 yes, 0x80000008 no.
     virtual HResult DSL_okToLoad(QWidget* parent, int kind, QIODevice& file);
     // Offers to save a dirty document, asks for a file and loads it through
-    // the stream hooks. Below 0: failed or cancelled.
+    // the stream hooks. Below 0: failed or cancelled; the document is then
+    // kept (DSL_keepCurrentDocument), unless the load had begun to replace
+    // it.
     virtual HResult DSL_load(QWidget* parent, int kind);
     virtual HResult DSL_saveAs(QWidget* parent, int kind);
     virtual bool DSL_documentDirty() const;
@@ -65,6 +67,12 @@ public:
     // cancelled code or the failure of the save. A document that holds more
     // than its own file may ask about that too. DSL_load asks it first.
     virtual HResult DSL_discardCurrentDocument(QWidget* parent, int kind);
+    // The document let go at the discard question stays after all: what it
+    // was let go for (an open, a quit) did not go through. Changes the user
+    // discarded there are the document's again, marked unsaved, unless a
+    // load has since begun to replace them. A document that asked about
+    // more than its own file brings that back too.
+    virtual void DSL_keepCurrentDocument();
 
     // True when the version record ("Version;3.00;...") carries a number of
     // the same major version that is not newer than the given one.
@@ -94,6 +102,10 @@ protected:
     // An empty answer cancels.
     virtual QString DSL_chooseFile(QWidget* parent, int kind, bool forSaving);
     virtual void DSL_reportFailure(QWidget* parent, int kind, const QString& path, bool saving, HResult code);
+    // A load calls it once it has checked the file and begins to change the
+    // document: from then on the file has taken the document's place, also
+    // when the load fails part way.
+    void DSL_documentReplaced() { m_changesLetGo = false; }
 
     // Written by the derived document directly.
     bool m_documentDirty = false;
@@ -110,13 +122,15 @@ private:
     bool validKind(int kind) const { return kind >= 0 && kind < DSL_kindCount(); }
     // The folder itself when it exists, else its nearest existing parent.
     static QString nearestFolder(const QString& folder);
-    QString withExtension(int kind, const QString& path) const;
     // After a load or save of the file at path: the file is the document of
     // the kind, and its folder the working folder.
     void adoptFile(int kind, const QString& path);
     // Reports a failed result that is not a user's abort; answers the result.
     HResult reportFailure(QWidget* parent, int kind, const QString& path, bool saving, HResult result);
 
+    // The discard question's last answer let unsaved changes go, and no
+    // other document has taken their place yet.
+    bool m_changesLetGo = false;
     QList<Kind> m_kinds;
     QString m_workingFolder;
     QString m_failureText;

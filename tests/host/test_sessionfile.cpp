@@ -7,7 +7,9 @@
 // them); a session with unsaved changes is not dropped by New, Open or
 // quitting without the user's consent, nor are library files with unsaved
 // changes (every way of quitting asks about them as New does); a New
-// refused at either question changes nothing.
+// refused at either question changes nothing, and an Open or a quit that
+// does not go through keeps what was let go for it marked. Save Session
+// As asks before it replaces a file, about the name it writes.
 
 #include "tests/common/linksettled.h"
 #include "tests/host/closequerywindow.h"
@@ -436,14 +438,45 @@ TEST_F(SessionEndToEnd, QuittingAsksTheEditorWindowsThatHoldUnsavedWork)
 {
     auto* page = new CloseQueryWindow;
     window()->workspace()->addSubWindow(page)->show();
-    // The session's own question first (its changes are let go).
-    TestDialogs::QuestionAnswer session;
-    session.answerNext(QMessageBox::Discard);
+    // The session's own question first, when it has changes (they are let
+    // go, at each quit).
+    TestDialogs::DialogsInTurn session(
+        {TestDialogs::DialogsInTurn::box(QMessageBox::Discard), TestDialogs::DialogsInTurn::box(QMessageBox::Discard)});
     EXPECT_FALSE(window()->close());
     EXPECT_EQ(page->asked, 1);
     EXPECT_TRUE(window()->isVisible());
     page->ready = true;
     EXPECT_TRUE(window()->close());
+    EXPECT_EQ(page->asked, 2);
+}
+
+// A quit that an editor window stops (it keeps its own work) keeps the
+// session as it was: the changes and the library file let go at the quit's
+// questions are marked again, and the next way out asks about them again.
+TEST_F(SessionEndToEnd, AQuitAWindowStopsKeepsTheSessionAndItsLibraryFileMarked)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    ASSERT_NO_FATAL_FAILURE(leaveInputChannelFileUnsaved());
+    auto* page = new CloseQueryWindow;
+    window()->workspace()->addSubWindow(page)->show();
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+    {
+        Dialogs quitting({Dialogs::box(QMessageBox::Yes), Dialogs::box(QMessageBox::Discard)});
+        EXPECT_FALSE(window()->close());
+        ASSERT_EQ(quitting.texts.size(), 2) << quitting.texts.join('|').toStdString();
+        EXPECT_EQ(page->asked, 1);
+    }
+    EXPECT_TRUE(window()->isVisible());
+    EXPECT_TRUE(window()->isWindowModified());
+    EXPECT_TRUE(companion->DSL_documentDirty());
+    EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+
+    page->ready = true;
+    Dialogs quitting({Dialogs::box(QMessageBox::Yes), Dialogs::box(QMessageBox::Discard)});
+    EXPECT_TRUE(window()->close());
+    ASSERT_EQ(quitting.texts.size(), 2) << quitting.texts.join('|').toStdString();
+    EXPECT_EQ(quitting.texts[0], inputChannelFileQuestion());
+    EXPECT_TRUE(quitting.texts[1].contains(QStringLiteral("unsaved changes")));
     EXPECT_EQ(page->asked, 2);
 }
 
@@ -679,6 +712,143 @@ TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
     EXPECT_EQ(editor.read(kGate, 4), preset4);
     EXPECT_EQ(editor.read(kGate, 5), held5);
     EXPECT_EQ(editor.read(kGate, 6), filed6);
+}
+
+// An Open that let the session's unsaved changes go, and the library files'
+// (answered Yes, then Discard), but took no file in their place: cancelled
+// at its file dialog, or the file chosen refused by its check before
+// anything of it was applied. The session keeps its name, its changes and
+// its mark, and the library file its mark: File > Quit asks about both
+// again.
+TEST_F(SessionEndToEnd, AnOpenThatTakesNoFileKeepsTheSessionAndItsLibraryFileMarked)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    QAction* quit = window()->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("r1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    QFile savedFile(dir.filePath(QStringLiteral("r1.VTE")));
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = savedFile.readAll();
+    ASSERT_EQ(window()->windowTitle(), QStringLiteral("r1[*] - RX8CV2 Editor"));
+    const QString sessionQuestion =
+        QStringLiteral("The document \"r1.VTE\" has unsaved changes.\nDo you want to save them?");
+
+    // A session cut in its console data, and the session of another program
+    // (its version record names it).
+    const auto utf16 = [](const char* text) {
+        QByteArray bytes;
+        for (const char* c = text; *c; ++c)
+            bytes.append('\0').append(*c);
+        return bytes;
+    };
+    QByteArray otherProgram = saved;
+    ASSERT_TRUE(otherProgram.contains(utf16("RX8CV2 Editor")));
+    otherProgram.replace(utf16("RX8CV2 Editor"), utf16("RX8CV2 Mixer!"));
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+    };
+    const struct {
+        const char* what;
+        QString path;
+        const char* says;
+    } cases[] = {
+        {"cancelled at the file dialog", QString(), nullptr},
+        {"a session cut in its console data", written("cut.VTE", saved.left(saved.size() / 2)),
+         "The console data of the file run past its end."},
+        {"another program's session", written("other.VTE", otherProgram), "The file is no session"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(leaveInputChannelFileUnsaved());
+        ASSERT_NO_FATAL_FAILURE(makeDirty());
+        const int edited = host.memory(kEditedElement, 0, 5);
+        {
+            QList<Dialogs::Step> steps {Dialogs::box(QMessageBox::Yes), Dialogs::box(QMessageBox::Discard),
+                                        Dialogs::file(c.path)};
+            if (c.says)
+                steps << Dialogs::box(QMessageBox::Ok);
+            Dialogs open(steps);
+            menu->openAction()->trigger();
+            ASSERT_EQ(open.texts.size(), c.says ? 3 : 2) << open.texts.join('|').toStdString();
+            EXPECT_EQ(open.texts[0], inputChannelFileQuestion());
+            EXPECT_EQ(open.texts[1], sessionQuestion);
+            if (c.says)
+                EXPECT_TRUE(open.texts[2].contains(QLatin1String(c.says))) << open.texts[2].toStdString();
+            EXPECT_EQ(open.fileDialogs, 1);
+            EXPECT_EQ(open.unexpected, 0);
+        }
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("r1[*] - RX8CV2 Editor"));
+        EXPECT_TRUE(window()->isWindowModified());
+        EXPECT_EQ(host.memory(kEditedElement, 0, 5), edited);
+        EXPECT_EQ(companion->api()->MAPI_selectedEffectUnit(nullptr), 6);
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+
+        // File > Quit asks about the library file and the session again;
+        // cancelled at the session's question, the program stays.
+        Dialogs quitting({Dialogs::box(QMessageBox::Yes), Dialogs::box(QMessageBox::Cancel)});
+        quit->trigger();
+        EXPECT_EQ(quitting.texts, QStringList({inputChannelFileQuestion(), sessionQuestion}))
+            << quitting.texts.join('|').toStdString();
+        EXPECT_TRUE(window()->isVisible());
+        EXPECT_TRUE(window()->isWindowModified());
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kInputChannel, nullptr));
+    }
+}
+
+// Save Session As over an existing session asks before the file is
+// replaced, about the very name written: typed with the extension, without
+// it, or with another suffix (to which the extension is added). No leaves
+// the file's bytes as they were (the dialog stays and is cancelled); Yes
+// replaces it.
+TEST_F(SessionEndToEnd, SaveAsOverAnExistingSessionAsksAboutTheNameItWrites)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("a1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto bytesOf = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(QStringLiteral("a1.VTE"));
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("a1.VTE")), dir.filePath(QStringLiteral("a1.txt.VTE"))));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    // What a save would now write differs from the files.
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+
+    const struct {
+        const char* typed;
+        const char* replaced;
+    } cases[] = {{"a1", "a1.VTE"}, {"a1.VTE", "a1.VTE"}, {"a1.txt", "a1.txt.VTE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Dialogs saveAs({Dialogs::file(QString::fromLatin1(c.typed)), Dialogs::box(QMessageBox::No)});
+        menu->saveAsAction()->trigger();
+        const QString question =
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QLatin1String(c.replaced));
+        EXPECT_EQ(saveAs.texts, QStringList {question}) << saveAs.texts.join('|').toStdString();
+        EXPECT_EQ(saveAs.leftOpen, 1);
+        EXPECT_EQ(bytesOf(QString::fromLatin1(c.replaced)), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1[*] - RX8CV2 Editor"));
+        EXPECT_TRUE(window()->isWindowModified());
+    }
+    Dialogs saveAs({Dialogs::file(QStringLiteral("a1.txt")), Dialogs::box(QMessageBox::Yes)});
+    menu->saveAsAction()->trigger();
+    EXPECT_EQ(saveAs.texts.size(), 1);
+    EXPECT_EQ(saveAs.leftOpen, 0);
+    EXPECT_NE(bytesOf(QStringLiteral("a1.txt.VTE")), before);
+    EXPECT_EQ(bytesOf(QStringLiteral("a1.VTE")), before);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1.txt[*] - RX8CV2 Editor"));
+    EXPECT_FALSE(window()->isWindowModified());
 }
 
 } // namespace

@@ -30,6 +30,8 @@ public:
     HResult DSL_loadViaStream(QDataStream& stream, int) override
     {
         ++loads;
+        if (replaces)
+            DSL_documentReplaced();
         QString t;
         qint32 n = 0;
         stream >> t >> n;
@@ -37,7 +39,7 @@ public:
             text = t;
             number = n;
         }
-        return kOk;
+        return loadResult;
     }
     HResult DSL_loadTest(QDataStream& stream, int) override
     {
@@ -54,6 +56,10 @@ public:
     QString text = QStringLiteral("AB");
     qint32 number = 7;
     HResult saveResult = kOk;
+    // What the load answers, and whether it tells that it changes the
+    // document before it reads.
+    HResult loadResult = kOk;
+    bool replaces = false;
     int loads = 0;
     DiscardAnswer answer = DiscardAnswer::Cancel;
     QString chosen;
@@ -226,6 +232,51 @@ TEST_F(DocuSaveLoadTest, LoadThroughTheDialog)
     const int loads = other.loads;
     EXPECT_EQ(other.DSL_load(nullptr, 0), kCancelled);
     EXPECT_EQ(other.loads, loads);
+}
+
+// Changes discarded for an Open stay the document's, marked, when no file
+// took its place: the dialog cancelled, the file refused by its load test or
+// failing before the load began to change the document. A file that did
+// begin to change it has replaced them, also when it then failed; changes
+// saved first are not marked again.
+TEST_F(DocuSaveLoadTest, AnOpenThatTakesNoFileKeepsTheChangesLetGo)
+{
+    using Answer = TestDocument::DiscardAnswer;
+    doc.text = QStringLiteral("refuse");
+    ASSERT_EQ(doc.DSL_saveFile(0, path("refused.VTE")), kOk);
+    const struct {
+        const char* what;
+        Answer answer;
+        const char* chosen;
+        HResult loadResult;
+        bool replaces;
+        bool marked;
+    } cases[] = {
+        {"discarded, the dialog cancelled", Answer::Discard, "", kOk, false, true},
+        {"discarded, the file refused by its load test", Answer::Discard, "refused.VTE", kOk, false, true},
+        {"discarded, the file missing", Answer::Discard, "missing.VTE", kOk, false, true},
+        {"discarded, the load failing before it changed anything", Answer::Discard, "s.VTE", kFailure, false, true},
+        {"discarded, the load failing part way", Answer::Discard, "s.VTE", kFailure, true, false},
+        {"discarded, the file loaded", Answer::Discard, "s.VTE", kOk, true, false},
+        {"saved, the dialog cancelled", Answer::Save, "", kOk, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDocument other;
+        ASSERT_EQ(other.DSL_saveFile(0, path("s.VTE")), kOk);
+        other.DSL_setDocumentDirty(true);
+        other.answer = c.answer;
+        other.chosen = c.chosen[0] ? path(c.chosen) : QString();
+        other.loadResult = c.loadResult;
+        other.replaces = c.replaces;
+        other.DSL_load(nullptr, 0);
+        EXPECT_EQ(other.asked, 1);
+        EXPECT_EQ(other.DSL_documentDirty(), c.marked);
+        // Asked again, the document asks the user again.
+        other.answer = Answer::Cancel;
+        EXPECT_EQ(other.DSL_discardCurrentDocument(nullptr, 0) == kOk, !c.marked);
+        EXPECT_EQ(other.asked, c.marked ? 2 : 1);
+    }
 }
 
 TEST_F(DocuSaveLoadTest, EraseClearsFlagsAndNames)

@@ -12,7 +12,8 @@
 // Library opens the scene memory and the time-code event list, which
 // follows the console's valid events and the event it plays. A library page
 // with an unsaved file makes File > Open, File > New and quitting ask about
-// it once.
+// it once (with the session changed too, quitting asks about each once).
+// SAVE AS over an existing file asks about the name it writes.
 // The file bar of a library page and of the scene page paints the name of
 // the file saved and opened. The event list follows the console without
 // taking the keyboard from the page the user works in. The console-file
@@ -598,6 +599,28 @@ TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageMakesQuittingAskOnce)
     }
 }
 
+// Quitting with that page open and the session changed asks about the
+// library file and about the session, each once: Yes and Discard quit, the
+// page not asking about its file again.
+TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageAndSessionAskOnceEachWhenQuitting)
+{
+    QWidget* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openInputEQPageWithAnUnsavedFile(&page));
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    session->DSL_setDocumentDirty(true);
+    MainWindow* window = host.session()->mainWindow();
+    QAction* quit = window->findChild<QAction*>(QStringLiteral("quitAction"));
+    ASSERT_NE(quit, nullptr);
+    using Dialogs = TestDialogs::DialogsInTurn;
+    Dialogs dialogs({Dialogs::box(QMessageBox::Yes), Dialogs::box(QMessageBox::Discard)});
+    quit->trigger();
+    EXPECT_FALSE(window->isVisible());
+    ASSERT_EQ(dialogs.texts.size(), 2) << dialogs.texts.join('|').toStdString();
+    EXPECT_EQ(dialogs.texts[0], inputEQFileQuestion());
+    EXPECT_TRUE(dialogs.texts[1].contains(QStringLiteral("unsaved changes"))) << dialogs.texts[1].toStdString();
+}
+
 // A file opened on a library page starts without undo: entries stored
 // before the Open are not written into the opened file's entries by an
 // Undo after it.
@@ -835,6 +858,76 @@ TEST_F(LibListPluginEndToEnd, PictureOfTheScenePageFromTheMenuWhoseStoredSceneRe
 // A scene stored into the file through the extra list leaves the file
 // unsaved: File > New asks about the scene file once (the page's own discard
 // question is not asked again) and then closes the page.
+// SAVE AS on the scene page over an existing scene file asks before the
+// file is replaced, about the very name written, whether the name is typed
+// with its extension or without: No leaves the file's bytes as they were
+// (the dialog stays and is cancelled) and the page's file named and marked
+// as it was; Yes replaces it.
+TEST_F(LibListPluginEndToEnd, SaveAsOverAnExistingFileAsksAboutTheNameItWrites)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    QWidget* page = open(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    auto* consoleList = page->findChild<CPairedListWidge*>(QStringLiteral("cListInternal"));
+    auto* fileList = page->findChild<CPairedListWidge*>(QStringLiteral("cListFile"));
+    auto* name = page->findChild<CLabelDisplay*>(QStringLiteral("lblDisplay"));
+    auto* saveAs = page->findChild<COnOffButton*>(QStringLiteral("onoffFileSaveAs"));
+    ASSERT_TRUE(consoleList && fileList && name && saveAs);
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    // The button takes no second press until the delay after its release
+    // has ended.
+    const auto clickSaveAs = [saveAs] {
+        ASSERT_TRUE(TestWait::waitUntil([saveAs] { return !saveAs->isClicked(); }));
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+    };
+    QTemporaryDir dir;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("sc1")))});
+        ASSERT_NO_FATAL_FAILURE(clickSaveAs());
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto bytesOf = [&](const char* file) {
+        QFile f(dir.filePath(QString::fromLatin1(file)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf("sc1.RQ8");
+    ASSERT_FALSE(before.isEmpty());
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+
+    // A file scene from one of the console's: a save would now write other
+    // bytes, and the file is marked.
+    const QList<CListWidgeItem*> consoleRows = consoleList->rows();
+    const auto withData =
+        std::find_if(consoleRows.begin(), consoleRows.end(), [](CListWidgeItem* r) { return r->isValid(); });
+    ASSERT_NE(withData, consoleRows.end());
+    QByteArray data;
+    ASSERT_TRUE((*withData)->getBuffer(data));
+    ASSERT_GT(fileList->rows().size(), 2);
+    fileList->rows()[2]->setBuffer(data);
+    ASSERT_TRUE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+
+    for (const char* typed : {"sc1", "sc1.RQ8"}) {
+        SCOPED_TRACE(typed);
+        Dialogs answers({Dialogs::file(QString::fromLatin1(typed)), Dialogs::box(QMessageBox::No)});
+        ASSERT_NO_FATAL_FAILURE(clickSaveAs());
+        EXPECT_EQ(answers.texts, QStringList {QStringLiteral("sc1.RQ8 already exists.\nDo you want to replace it?")})
+            << answers.texts.join('|').toStdString();
+        EXPECT_EQ(answers.leftOpen, 1);
+        EXPECT_EQ(bytesOf("sc1.RQ8"), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+        EXPECT_TRUE(paints(*name, QStringLiteral("sc1.RQ8")));
+    }
+    Dialogs answers({Dialogs::file(QStringLiteral("sc1")), Dialogs::box(QMessageBox::Yes)});
+    ASSERT_NO_FATAL_FAILURE(clickSaveAs());
+    EXPECT_EQ(answers.texts.size(), 1);
+    EXPECT_NE(bytesOf("sc1.RQ8"), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+    EXPECT_FALSE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+}
+
 TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)
 {
     QWidget* page = open(1);

@@ -627,11 +627,14 @@ TEST_F(LibFile, AFileCommandThatDidNotGoThroughLeavesTheUnsavedMark)
         {"Open, the question cancelled", Answer::Cancel, [this] { return loadFrom(path("kept.RQ8")); }, 1, true},
         {"Open, the changes discarded, no file chosen", Answer::Discard, [this] { return loadFrom(QString()); }, 1,
          true},
+        {"Open, the changes discarded, a scene file refused",
+         Answer::Discard, [this] { return loadFrom(path("scenes.RQ8")); }, 1, true},
         {"Open, the changes saved, no file chosen", Answer::Save, [this] { return loadFrom(QString()); }, 1, false},
         {"Save As, no file chosen", Answer::Discard, [this] { return saveAs(QString()); }, 0, true},
         {"Close, the question cancelled", Answer::Cancel, [this] { return file->doClose(true); }, 1, true},
     };
     const QByteArray preset = consoleData(kGate, 1);
+    ASSERT_TRUE(write(path("scenes.RQ8"), makeImage(3, {{0x10, 1, consoleData(kScene, 0)}})));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         open(kGate);

@@ -1,0 +1,70 @@
+#include "platform/deskutil/savefiledialog.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace NS_Utilities {
+
+QString withExtension(const QString& path, const QString& extension)
+{
+    if (extension.isEmpty() || path.endsWith(extension, Qt::CaseInsensitive))
+        return path;
+    return path + extension;
+}
+
+SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                               const QString& extension)
+    : QFileDialog(parent, caption, start, filter)
+    , m_extension(extension)
+{
+    // The replace question below is this dialog's own: a dialog of the
+    // desktop would ask about the name typed, before the extension is added.
+    setOption(DontUseNativeDialog, true);
+    setOption(DontConfirmOverwrite, true);
+    setAcceptMode(AcceptSave);
+    setFileMode(AnyFile);
+    if (extension.startsWith(QLatin1Char('.')))
+        setDefaultSuffix(extension.mid(1));
+}
+
+QString SaveFileDialog::chosenPath() const
+{
+    if (result() != Accepted)
+        return QString();
+    const QStringList chosen = selectedFiles();
+    return chosen.isEmpty() || chosen.first().isEmpty() ? QString() : withExtension(chosen.first(), m_extension);
+}
+
+QString SaveFileDialog::choose(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+                               const QString& extension)
+{
+    // The parent may go while the dialog runs.
+    QPointer<SaveFileDialog> dialog = new SaveFileDialog(parent, caption, start, filter, extension);
+    const int result = dialog->exec();
+    if (!dialog)
+        return QString();
+    const QString path = result == Accepted ? dialog->chosenPath() : QString();
+    delete dialog;
+    return path;
+}
+
+void SaveFileDialog::accept()
+{
+    const QStringList chosen = selectedFiles();
+    // A folder is entered and a name too long for its folder refused by the
+    // dialog itself, which asks nothing (the question is this one's).
+    if (chosen.size() == 1 && !chosen.first().isEmpty() && !QFileInfo(chosen.first()).isDir()) {
+        const QFileInfo written(withExtension(chosen.first(), m_extension));
+        if (written.exists()) {
+            const auto answer = QMessageBox::warning(
+                this, windowTitle(), tr("%1 already exists.\nDo you want to replace it?").arg(written.fileName()),
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+    }
+    QFileDialog::accept();
+}
+
+} // namespace NS_Utilities
