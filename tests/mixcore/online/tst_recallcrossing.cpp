@@ -6,8 +6,10 @@
 // full speed and at MIDI speed. What may have come out otherwise on the
 // console is received from it (the host's selective bulk reception, played
 // here by a dialog that runs the memory API's recall of the entries handed
-// over); the editor sends no data of its own for it. A received current
-// scene brings along the title and status that its data does not carry.
+// over); the editor sends no data of its own for it. The same for a recall
+// of an input channel entry into the input the editor recalls into, and
+// when the answer to the editor's recall is lost. A received current scene
+// brings along the title and status that its data does not carry.
 
 #include "tests/mixcore/online/recallfixture.h"
 #include "tests/mixcore/online/testconsolelink.h"
@@ -29,10 +31,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,6 +50,10 @@ constexpr short kInputFader = 39;
 constexpr int kFaders = 32;
 // The scene's memory area (elements 0 to 124).
 constexpr std::uint32_t kSceneElements = 125;
+// The input channel library, and the input whose current data the tests
+// recall its entries into.
+constexpr int kInChannel = 3;
+constexpr std::uint16_t kRecalledInput = 5;
 // The input patch library and its element.
 constexpr int kInPatch = 1;
 constexpr short kPatchInInput = 125;
@@ -65,9 +74,12 @@ constexpr std::uint16_t kY = 3;
 constexpr std::uint16_t kS = 4;
 
 // The test console, which can make a change of its own right after it has
-// taken a message.
+// taken a message, and can take no notice of the next read-only maximum
+// request, as if it had been lost on the way.
 class Console : public TestConsole {
 public:
+    std::atomic<bool> loseReadOnlyMaxRequest {false};
+
     void setAfterTaking(std::function<void(const QByteArray&)> then)
     {
         std::lock_guard<std::recursive_mutex> guard(consoleLock());
@@ -77,6 +89,8 @@ public:
 protected:
     void handleMessage(const QByteArray& message) override
     {
+        if (message.contains("LibRdMax") && loseReadOnlyMaxRequest.exchange(false))
+            return;
         TestConsole::handleMessage(message);
         if (m_afterTaking)
             m_afterTaking(message);
@@ -154,6 +168,12 @@ struct Crossing {
 const QString kEntryS = QStringLiteral("0/4");
 const QString kCurrent = QStringLiteral("0/512");
 
+// The receptions handed over, one a line.
+std::string receptions(const QStringList& list)
+{
+    return list.join(QLatin1Char('\n')).toStdString();
+}
+
 void PrintTo(const Crossing& c, std::ostream* out)
 {
     *out << c.what;
@@ -230,7 +250,9 @@ protected:
             return false;
         if (!api->selectiveBulkRequests(false, false))
             return true;
-        return waitUntil([&] { return !api->selectiveBulkRequests(false, false) && finished.size() == received.size(); })
+        return waitUntil([&] {
+                   return !api->selectiveBulkRequests(false, false) && finished.size() == received.size();
+               })
                && linkQuiet();
     }
     // Input faders 1 to 32 at base + channel in the editor, and so on the
@@ -260,11 +282,11 @@ protected:
     }
     // A library operation worked on the console: applied there at once and
     // sent to the editor.
-    void onConsole(const Crossing& c)
+    void onConsole(const Crossing& c, const QByteArray& kind = QByteArrayLiteral("SCENE___"))
     {
         NS_SyncUtil::TFunctionMsg m;
         m.name = c.name;
-        m.kind = "SCENE___";
+        m.kind = kind;
         m.pairs = c.pairs;
         m.text = c.text;
         EXPECT_EQ(console.libraryChangeOnConsole(m), 0) << c.name;
@@ -272,8 +294,8 @@ protected:
     // Every address of the scene's area and of the input patch, of their
     // libraries' current titles and shared status whose value differs between
     // the two memories, and every block of theirs (scenes X, Y and S, and the
-    // current data) whose bytes differ, one a line.
-    std::string differences()
+    // current data) and of `more` whose bytes differ, one a line.
+    std::string differences(const std::vector<std::pair<int, int>>& more = {})
     {
         std::string out;
         api->MAPI_lock(true);
@@ -297,8 +319,9 @@ protected:
         compare(kBackupLibraryTitle, ~0u, kInPatch + 1);
         compare(kBackupLibrary, kStatusShared, kInPatch + 1);
         api->MAPI_lock(false);
-        const std::pair<int, int> blocks[] = {
+        std::vector<std::pair<int, int>> blocks {
             {kScene, kX}, {kScene, kY}, {kScene, kS}, {kScene, kCurrentData}, {kInPatch, kCurrentData}};
+        blocks.insert(blocks.end(), more.cbegin(), more.cend());
         for (const auto& [kind, index] : blocks) {
             const QByteArray ours = editorLibData(api, kind, index);
             const QByteArray theirs = console.consoleLibraryData(kind, index);
@@ -379,7 +402,7 @@ TEST_P(RecallCrossing, AConsoleLibraryOperationCrossingARecallLeavesBothMemories
     ASSERT_TRUE(quiet());
     console.setAfterTaking({});
     EXPECT_EQ(differences(), "");
-    EXPECT_EQ(received, c.received);
+    EXPECT_EQ(receptions(received), receptions(c.received));
     // The recall, and the console's data asked for: the scene block handed
     // over for reception.
     const std::string request = c.received.isEmpty()          ? ""
@@ -410,8 +433,8 @@ TEST_P(RecallCrossingAtSpeed, ASceneRecallCrossingOneThatLinksAnotherPatchLeaves
     for (const std::uint16_t entry : {1, 2}) {
         ASSERT_EQ(api->MAPI_setIndParam(kPatchInInput, 0, 0, entry + 2, kAll, IMemAPI::ePostToConsole), kOk);
         ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kPatchInInput, 0, 0) == entry + 2; }));
-        ASSERT_EQ(editorLibrary([entry](CLibraryBase& l) { return l.Store(0, 0, entry, kAll, false, false); }, kInPatch),
-                  0);
+        const auto store = [entry](CLibraryBase& l) { return l.Store(0, 0, entry, kAll, false, false); };
+        ASSERT_EQ(editorLibrary(store, kInPatch), 0);
         ASSERT_TRUE(quiet());
     }
     // The link names the entry's number plus one.
@@ -428,7 +451,67 @@ TEST_P(RecallCrossingAtSpeed, ASceneRecallCrossingOneThatLinksAnotherPatchLeaves
     ASSERT_TRUE(quiet());
     EXPECT_EQ(console.consoleValue(kPatchInInput, 0, 0), 3) << "the console recalled scene X last";
     EXPECT_EQ(differences(), "");
-    EXPECT_EQ(received, QStringList {QStringLiteral("0/512 1/512")});
+    EXPECT_EQ(receptions(received), "0/512 1/512");
+}
+
+// The console's answer to the request behind the editor's recall is lost:
+// when the wait for it ends without it, the scene the console stored before
+// it took the recall is still received.
+TEST_P(RecallCrossingAtSpeed, AStoreCrossingARecallWhoseAnswerIsLostIsStillReceived)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare(100));
+    console.setLinkSpeed(speed());
+    console.loseReadOnlyMaxRequest = true;
+    console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
+    onConsole({"", "", "LibStr__", {kS, 512}, {}, true, {}});
+    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }), 0);
+    // The request has reached the console, and the store the editor: the
+    // wait ends as at its reply limit, without an answer.
+    ASSERT_TRUE(waitUntil([&] { return !console.loseReadOnlyMaxRequest; }));
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    api->abortResponseHandler();
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(differences(), "");
+    EXPECT_EQ(receptions(received), kEntryS.toStdString());
+}
+
+// A channel library: the console recalls input channel entry B into input
+// 6, then takes the editor's recall of entry A into the same input. Both end
+// on A.
+TEST_P(RecallCrossingAtSpeed, AChannelRecallCrossingOneIntoTheSameInputLeavesBothMemoriesEqual)
+{
+    constexpr std::uint16_t kA = 2;
+    constexpr std::uint16_t kB = 3;
+    constexpr int kValueA = 601;
+    constexpr int kValueB = 602;
+    ASSERT_NO_FATAL_FAILURE(prepare(100));
+    const auto setFader = [&](int value) {
+        ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, kRecalledInput, value, kAll, IMemAPI::ePostToConsole), kOk);
+        ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kInputFader, 0, kRecalledInput) == value; }));
+    };
+    for (const auto& [entry, value] : {std::pair {kA, kValueA}, std::pair {kB, kValueB}}) {
+        ASSERT_NO_FATAL_FAILURE(setFader(value));
+        const auto store = [entry](CLibraryBase& l) { return l.Store(0, kRecalledInput, entry, kAll, false, false); };
+        ASSERT_EQ(editorLibrary(store, kInChannel), 0);
+        ASSERT_TRUE(quiet());
+    }
+    ASSERT_NO_FATAL_FAILURE(setFader(603));
+    ASSERT_TRUE(quiet());
+    const std::vector<std::pair<int, int>> channelBlocks {
+        {kInChannel, kA}, {kInChannel, kB}, {kInChannel, kCurrentData + kRecalledInput}};
+    ASSERT_EQ(differences(channelBlocks), "") << "before the crossing";
+    console.clearReceived();
+
+    console.setLinkSpeed(speed());
+    console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
+    onConsole({"", "", "LibRcl__", {kB, kRecalledInput}, {}, true, {}}, QByteArrayLiteral("INCHNNL_"));
+    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, kRecalledInput, kA, kAll, false, false); },
+                            kInChannel),
+              0);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(console.consoleValue(kInputFader, 0, kRecalledInput), kValueA) << "the console recalled entry A last";
+    EXPECT_EQ(differences(channelBlocks), "");
+    EXPECT_EQ(receptions(received), "3/517");
 }
 
 // The console's current scene, which the console asks the editor to fetch
@@ -452,7 +535,7 @@ TEST_P(RecallCrossingAtSpeed, AReceivedCurrentSceneBringsTheConsolesTitleAndStat
     console.inject(bytes);
     ASSERT_TRUE(waitUntil([&] { return api->selectiveBulkRequests(false, false) != nullptr; }));
     ASSERT_TRUE(quiet());
-    EXPECT_EQ(received, QStringList {kCurrent});
+    EXPECT_EQ(receptions(received), kCurrent.toStdString());
     EXPECT_EQ(differences(), "");
 }
 
