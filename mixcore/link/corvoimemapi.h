@@ -278,6 +278,10 @@ public:
     // Writes one parameter request (class 3n); the results of MAPI_writeMIDI,
     // 0 without sending for an element without a message type.
     HResult postParamRequestMIDImsg(short element, short parameter, short channel) const;
+    // Queues an entry for selective reception (download) or sending
+    // (upload); the hand-over follows 1500 ms after the last request. A
+    // negative index only makes the direction's set exist.
+    void pushSelectiveRecall(int kind, int index, bool upload = false);
     // The clock (monotonic milliseconds) and the pause of the send pacing of
     // MAPI_writeMIDI. Empty members stand for the steady clock and a real
     // pause; tests put in their own to see where the pauses fall.
@@ -580,10 +584,6 @@ private:
     // the reference (functionlink.cpp).
     void attachConsoleLink();
     void detachConsoleLink();
-    // Queues an entry for selective reception (download) or sending
-    // (upload); the hand-over follows 1500 ms after the last request. A
-    // negative index only makes the direction's set exist.
-    void pushSelectiveRecall(int kind, int index, bool upload = false);
     void createWarningStatus();
     void deleteWarningStatus();
     // A bound value leaves one meter, or all of its meters.

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 using namespace ConsoleFunctions;
 
@@ -74,6 +75,16 @@ constexpr int kLinkInPatch = 1;
 constexpr int kLinkOutPatch = 2;
 constexpr int kLinkHA = 11;
 
+// A scene's links in the current data: the element of each linked library,
+// with its switch and the linked entry's number plus one.
+struct SceneLink {
+    short element;
+    int kind;
+};
+constexpr SceneLink kSceneLinks[] = {{15, kLinkInPatch}, {16, kLinkOutPatch}, {17, kLinkHA}};
+constexpr short kLinkOn = 0;
+constexpr short kLinkNo = 1;
+
 bool pairBase(std::uint32_t element, int& base)
 {
     switch (element) {
@@ -115,6 +126,30 @@ bool changesEntry(std::uint32_t kind)
     default:
         return false;
     }
+}
+
+// What a recall of the editor read and wrote: the entry and the current
+// data it went into; for a scene also the current data of every library a
+// scene links (a changed scene may link others), and the entries of those
+// its recall recalled with it (the links it left in the current data).
+std::vector<TRecallCrossing::Recalled> recalledBy(const CorvoIMemAPI& api, const TLibStoreRecallRec& recall)
+{
+    const auto current = [](int kind, int consoleNumber) {
+        return TRecallCrossing::Block {kind, currentDataIndex(kind, consoleNumber)};
+    };
+    TRecallCrossing::Recalled entry {
+        recall.kind, recall.number, current(recall.kind, consoleNumber(recall.kind, recall.part, recall.index)), {}};
+    if (recall.kind != kSceneKind)
+        return {entry};
+    std::vector<TRecallCrossing::Recalled> linked;
+    for (const SceneLink& link : kSceneLinks) {
+        entry.linkable.push_back(current(link.kind, 0));
+        const int number = api.MAPI_getIndParam(link.element, kLinkNo, 0, false, nullptr);
+        if (api.MAPI_getIndParam(link.element, kLinkOn, 0, false, nullptr) != 0 && number > 0)
+            linked.push_back({link.kind, number - 1, current(link.kind, 0), {}});
+    }
+    linked.push_back(std::move(entry));
+    return linked;
 }
 
 } // namespace
@@ -178,7 +213,7 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
         // behind it tells which of the console's changes came before.
         const TLibStoreRecallRec recalled {kind, entry, static_cast<std::int32_t>(w4), static_cast<std::int32_t>(w5)};
         if (forConsole && sendLibStoreRecallCommand(this, recalled, QByteArrayLiteral("LibRcl__"), post) == 0)
-            sendRecallOrderRequest(this);
+            sendRecallOrderRequest(this, recalledBy(*this, recalled));
         if (kind == kEffectKind)
             activateEffectUnitEditor(static_cast<int>(w5));
         markSessionModified();

@@ -7,11 +7,13 @@
 
 #include "mixcore/link/corvoimemapi.h"
 
+#include "mixcore/library/libstatus.h"
 #include "mixcore/link/coding/consolecoding.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/functionlibrary.h"
 #include "mixcore/link/functionlink.h"
 #include "mixcore/link/functiontables.h"
+#include "mixcore/link/paramrules.h"
 #include "parambind/memapitask.h"
 #include "parambind/tresponsehandler.h"
 
@@ -56,10 +58,35 @@ enum : int {
     kLibRdMax = 26,
 };
 
-// A console channel of the selective-reception numbering.
-int receptionIndex(int number)
+// Functions that set one of an entry's attributes: its title, protection,
+// links, comment, MIDI message, time stamp and settings.
+bool setsEntryAttribute(int code)
 {
-    return number <= 1023 ? number + 512 : number + 256;
+    switch (code) {
+    case kLibTitl: case kLibPrtc: case kLibLink: case kLibCmnt: case kLibMidi: case kLibTime: case kLibGpi:
+    case kLibTrns: case kLibSlct: case kLibDelay:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The libraries a scene recall (and its undo) recalls with the scene when the
+// scene links them: the input and output patches and the head amps.
+constexpr std::array<int, 3> kSceneLinked {1, 2, 11};
+using LinkedCurrent = std::array<QByteArray, kSceneLinked.size()>;
+
+// The current data of the libraries a scene links, as the editor holds it,
+// while a console operation may cross a recall of the editor (else none).
+LinkedCurrent linkedCurrentData(CorvoIMemAPI& api, int kind)
+{
+    LinkedCurrent data;
+    TFunctionLink* link = api.functionLink();
+    if (kind == kSceneKind && link && link->recallCrossing().crossing()) {
+        for (std::size_t i = 0; i < kSceneLinked.size(); ++i)
+            data[i] = api.copyLibData(true, kSceneLinked[i], currentDataIndex(kSceneLinked[i], 0));
+    }
+    return data;
 }
 
 } // namespace
@@ -199,6 +226,27 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     auto apply = [&](const std::function<std::int32_t(TFunctionLibrary&)>& operation) {
         api->libraryOperation(kind, operation);
     };
+    // What an operation that crosses a recall of the editor may have left
+    // otherwise on the console is read from it once the recall's answer is
+    // in (TRecallCrossing); the operation is applied here all the same.
+    TFunctionLink* link = api->functionLink();
+    auto entriesChanged = [&](int first, int last, bool links = true) {
+        if (link)
+            link->recallCrossing().noteEntriesChanged(kind, first, last, links);
+    };
+    // A recall, or its undo: the current data it wrote, and that of every
+    // library the scene recalled with it whose current data it changed.
+    auto recalled = [&](int consoleNumber, const LinkedCurrent& linkedBefore) {
+        const int current = currentDataIndex(kind, consoleNumber);
+        if (!link || !link->recallCrossing().noteCurrentWritten(kind, current))
+            return;
+        const auto linkedAfter = linkedCurrentData(*api, kind);
+        for (std::size_t i = 0; i < kSceneLinked.size(); ++i) {
+            if (linkedAfter[i] != linkedBefore[i])
+                link->recallCrossing().noteCurrentWritten(kSceneLinked[i],
+                                                           currentDataIndex(kSceneLinked[i], 0));
+        }
+    };
 
     // Codes that only queue entries for selective reception.
     switch (code) {
@@ -209,11 +257,9 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     case kLibUnStr:
         api->pushSelectiveRecall(kind, n);
         return;
-    case kLibUnRcl: {
-        const bool single = kind == 0 || kind == 1 || kind == 2 || kind == 11;
-        api->pushSelectiveRecall(kind, single ? 512 : receptionIndex(pair(1)));
+    case kLibUnRcl:
+        api->pushSelectiveRecall(kind, currentDataIndex(kind, pair(1)));
         return;
-    }
     case kColUnStr:
         api->pushSelectiveRecall(kind, receptionIndex(n));
         return;
@@ -232,10 +278,17 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
         int part = 0;
         int index = 0;
         partAndIndex(kind, m, part, index);
+        const LinkedCurrent linkedBefore = code == kLibRcl ? linkedCurrentData(*api, kind) : LinkedCurrent {};
         apply([&](TFunctionLibrary& l) {
             return code == kLibStr ? l.Store(std::uint16_t(part), std::uint16_t(index), n, flags, false, false)
                                    : l.Recall(std::uint16_t(part), std::uint16_t(index), n, flags, false, false);
         });
+        if (code == kLibStr) {
+            if (link)
+                link->recallCrossing().noteStored(kind, n);
+        } else {
+            recalled(m, linkedBefore);
+        }
         attributeExtra = m;
         then = Then::AttributeAndAlert;
         break;
@@ -244,15 +297,24 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
         if (!scene)
             return;
         attributeExtra = pair(1);
-        apply([&](TFunctionLibrary& l) { return l.StoreUndo(flags); });
+        {
+            // The entry the undo gives its stored data back.
+            const int undone = api->MAPI_getIndParam(paramrules::kBackupLibrary, LibStatus::kLibStoreUndoNum,
+                                                     short(kind), false, nullptr);
+            apply([&](TFunctionLibrary& l) { return l.StoreUndo(flags); });
+            entriesChanged(undone, undone);
+        }
         then = Then::Attribute;
         break;
-    case kLibRclUd:
+    case kLibRclUd: {
         if (!scene)
             return;
+        const LinkedCurrent linkedBefore = linkedCurrentData(*api, kind);
         apply([&](TFunctionLibrary& l) { return l.RecallUndo(flags, false); });
+        recalled(0, linkedBefore);
         then = Then::Alert;
         break;
+    }
     case kLibCpy:
         if (!scene)
             return;
@@ -267,18 +329,23 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
         apply([&](TFunctionLibrary& l) {
             return code == kLibPst ? l.EditPaste(target, flags) : l.EditInsert(target, flags);
         });
+        // An insert moves every entry from its place on.
+        entriesChanged(target, code == kLibPst ? target : TRecallCrossing::kLastEntry);
         attributeNumber = target;
         then = Then::Attribute;
         break;
     }
     case kLibClr:
         apply([&](TFunctionLibrary& l) { return scene ? l.EditClear(n, true, flags) : l.Clear(n, flags); });
+        entriesChanged(n, n);
         then = Then::Attribute;
         break;
     case kLibCut:
         if (!scene)
             return;
         apply([&](TFunctionLibrary& l) { return l.EditCut(n, false, flags); });
+        // The entries after it move up.
+        entriesChanged(n, TRecallCrossing::kLastEntry);
         then = Then::Attribute;
         break;
     case kLibMov:
@@ -287,6 +354,8 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
         if (!scene)
             return;
         apply([&](TFunctionLibrary& l) { return l.EditUndo(flags); });
+        // Undoing a cut or an insert moves entries back.
+        entriesChanged(0, TRecallCrossing::kLastEntry);
         then = Then::Attribute;
         break;
     case kLibTitl: {
@@ -356,6 +425,9 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     default:
         return;
     }
+    // Of the attributes only a link changes what a scene recalls with it.
+    if (setsEntryAttribute(code))
+        entriesChanged(n, n, code == kLibLink);
 
     if (then == Then::Attribute || then == Then::AttributeAndAlert)
         api->libraryAttributeChanged(kind, attributeNumber, attributeExtra);

@@ -18,11 +18,13 @@
 //   window control); tests observe them.
 // - The lock that makes every change of the online word one step.
 // - Where the editor's recalls fall among the console's changes
-//   (TRecallOrder), and the answers their read-back awaits
-//   (TReadBackAnswers).
+//   (TRecallOrder), the answers their read-back awaits
+//   (TReadBackAnswers), and the console's library operations that cross
+//   them (TRecallCrossing).
 
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/readbackanswers.h"
+#include "mixcore/link/recallcrossing.h"
 #include "mixcore/link/recallorder.h"
 
 #include <QByteArray>
@@ -88,6 +90,8 @@ public:
     TRecallOrder& recallOrder() { return m_recallOrder; }
     // The answers the read-back of those changes awaits.
     TReadBackAnswers& readBackAnswers() { return m_readBackAnswers; }
+    // The console's library operations that cross the editor's recalls.
+    TRecallCrossing& recallCrossing() { return m_recallCrossing; }
 
     // Whether this memory API's mixer memory holds a reference to the
     // function-name table (under the API lock).
@@ -111,4 +115,5 @@ private:
     std::mutex m_onlineLock;
     TRecallOrder m_recallOrder;
     TReadBackAnswers m_readBackAnswers;
+    TRecallCrossing m_recallCrossing;
 };

@@ -57,6 +57,16 @@ bool buildReadOnlyMaxRequest(const CorvoIMemAPI* api, TFunctionRequest& out)
     return kindNameOf(kSceneKind, kindName) && build(api, "LibRdMax", kindName, {}, {}, {}, out);
 }
 
+// The console's library operations that crossed the editor's recalls: the
+// entries and current data they may have left otherwise on the console come
+// from it by selective reception, as an entry the console reports out of
+// step does.
+void receiveCrossedLibraries(CorvoIMemAPI* api, const std::vector<TRecallCrossing::Block>& crossed)
+{
+    for (const TRecallCrossing::Block& block : crossed)
+        api->pushSelectiveRecall(block.kind, block.index);
+}
+
 // The console's changes held back since a recall: its answer is in (or will
 // not come), so they are asked for again. What the editor changed meanwhile
 // goes first, so that the console answers with it; what it changes from now
@@ -66,6 +76,7 @@ void readBackHeldChanges(CorvoIMemAPI* api)
     TFunctionLink* link = api->functionLink();
     if (!link)
         return;
+    receiveCrossedLibraries(api, link->recallCrossing().close());
     const std::vector<TRecallOrder::Address> held = link->recallOrder().close();
     if (held.empty())
         return;
@@ -321,7 +332,7 @@ std::int32_t sendLibReadOnlyMaxRequest(CorvoIMemAPI* api, bool wait)
     return performFunctionRequest(api, request);
 }
 
-std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api)
+std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api, std::vector<TRecallCrossing::Recalled> recalled)
 {
     TFunctionLink* link = api ? api->functionLink() : nullptr;
     TFunctionRequest request;
@@ -331,9 +342,13 @@ std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api)
     // Held from now on: a change that arrives before the request is even
     // sent is as likely to be older than the console's recall.
     link->recallOrder().open();
+    link->recallCrossing().open(std::move(recalled));
     const std::int32_t result = link->post(std::move(request));
-    if (result != 0)
-        link->recallOrder().close(); // the sender has stopped: nothing goes out any more
+    if (result != 0) {
+        // The sender has stopped: nothing goes out any more.
+        link->recallOrder().close();
+        link->recallCrossing().close();
+    }
     return result;
 }
 

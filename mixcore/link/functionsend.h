@@ -19,10 +19,12 @@
 // (CorvoIMemAPI::functionNotDone).
 
 #include "mixcore/link/functiontables.h"
+#include "mixcore/link/recallcrossing.h"
 
 #include <QByteArray>
 
 #include <cstdint>
+#include <vector>
 
 class CorvoIMemAPI;
 
@@ -112,11 +114,13 @@ std::int32_t sendLibUndoCommand(CorvoIMemAPI* api, int kind, int which, TSendMod
 // either way).
 std::int32_t sendLibReadOnlyMaxRequest(CorvoIMemAPI* api, bool wait);
 // Follows a recall made in the editor (its "LibRcl__" or "LibRclUd" handed
-// to the ordered sender just before): the scene memory's read-only maximum
-// request, posted behind it. Until the console's answer is in, or its wait
-// ended, the console's parameter changes are held back and then read back
-// from the console (TRecallOrder). 0 when posted.
-std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api);
+// to the ordered sender just before), which read and wrote what `recalled`
+// names: the scene memory's read-only maximum request, posted behind it.
+// Until the console's answer is in, or its wait ended, the console's
+// parameter changes are held back and then read back from the console
+// (TRecallOrder), and what its library operations may have left otherwise
+// on the console is read from it (TRecallCrossing). 0 when posted.
+std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api, std::vector<TRecallCrossing::Recalled> recalled = {});
 // The software-version request of one unit (0 to 11); without a unit, the
 // requests of units 0 to 11 in order, stopping at the first failure.
 std::int32_t sendSoftwareVersionRequest(CorvoIMemAPI* api, int unit);

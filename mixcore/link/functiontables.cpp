@@ -70,6 +70,18 @@ void partAndIndex(int kind, int number, int& part, int& index)
     LibChannels::partAndIndex(kind, number, part, index);
 }
 
+int receptionIndex(int number)
+{
+    return number <= 1023 ? number + 512 : number + 256;
+}
+
+int currentDataIndex(int kind, int number)
+{
+    constexpr int kCurrentData = 512;
+    const bool single = kind == kSceneKind || kind == 1 || kind == 2 || kind == 11;
+    return single ? kCurrentData : receptionIndex(number);
+}
+
 void register_function_handlers()
 {
     QMutexLocker<QRecursiveMutex> locker(CAppServer::s_lock);

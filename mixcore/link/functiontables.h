@@ -47,6 +47,13 @@ int consoleNumber(int kind, int part, int index);
 // first row of the kind that holds the number (index 0 for a part with a
 // single number); (number, 0) when no row holds it.
 void partAndIndex(int kind, int number, int& part, int& index);
+// The selective-reception index of the current data of a console number:
+// 512 on from number 0, and 256 on from 1024 (the last ranges of current
+// data start at 1024 and 1280).
+int receptionIndex(int number);
+// The same for a library kind: 512 for the libraries whose current data is
+// one block (the scene, the patches, the head amps).
+int currentDataIndex(int kind, int number);
 
 // The process-wide table of the function names that the editor applies
 // (codes 1 to 26). Each mixer memory adds one reference when it is built

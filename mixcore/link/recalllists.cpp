@@ -105,6 +105,21 @@ const TPrePostParams* epilogue()
     return kEpilogue;
 }
 
+std::vector<TPrePostParams> libraryStatus(const std::vector<int>& kinds)
+{
+    std::vector<TPrePostParams> list;
+    for (const int kind : kinds) {
+        // kBackupLibrary: kLibNow, kLibLast, kLibEditFlag, kLibEditTitleFlag;
+        // kBackupLibraryTitle: every word.
+        const auto channel = static_cast<std::int16_t>(kind);
+        for (std::int16_t p = 0; p < 4; ++p)
+            list.push_back({302, p, channel});
+        list.push_back({291, kAll, channel});
+    }
+    list.push_back({kEnd, 0, 0});
+    return list;
+}
+
 int recordCount(const TPrePostParams* list)
 {
     int n = 0;

@@ -7,6 +7,8 @@
 
 #include "mixcore/link/onlinestate.h"
 
+#include <vector>
+
 class IMemAPI;
 
 namespace RecallLists {
@@ -16,6 +18,13 @@ namespace RecallLists {
 const TPrePostParams* consoleInformation();
 const TPrePostParams* prologue();
 const TPrePostParams* epilogue();
+
+// What of a library's status its data does not carry, on the library's
+// channel: the entry it is on (selected, and last stored or recalled), its
+// edit marks and its current title; for each of the library kinds, with the
+// end record. A selective receive reads it for the libraries it receives
+// data of, as the full receive's epilogue reads every library's.
+std::vector<TPrePostParams> libraryStatus(const std::vector<int>& kinds);
 
 // Records in a list (without the end record).
 int recordCount(const TPrePostParams* list);

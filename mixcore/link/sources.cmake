@@ -72,6 +72,8 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/recallorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/readbackanswers.h
   ${CMAKE_CURRENT_LIST_DIR}/readbackanswers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/recallcrossing.h
+  ${CMAKE_CURRENT_LIST_DIR}/recallcrossing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionincoming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/elementcallback.h
   ${CMAKE_CURRENT_LIST_DIR}/elementcallback.cpp

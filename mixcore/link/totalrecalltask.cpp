@@ -274,6 +274,18 @@ void TTotalRecallTask::update_progress()
 // ---------------------------------------------------------------------------
 // Parameter lists
 
+std::vector<TPrePostParams> TTotalRecallTask::receivedLibraryStatus() const
+{
+    std::vector<int> kinds;
+    if (m_hasSelection && !m_toConsole) {
+        for (auto it = m_selection.cbegin(); it != m_selection.cend(); ++it) {
+            if (it.key() >= 0 && it.key() < ConsoleFunctions::kLibraryKinds && it->count(true) > 0)
+                kinds.push_back(it.key());
+        }
+    }
+    return RecallLists::libraryStatus(kinds);
+}
+
 int TTotalRecallTask::count_jobs(const TPrePostParams* list, bool oneChannel) const
 {
     return RecallLists::countJobs(*m_api, list, oneChannel);
@@ -387,6 +399,8 @@ void TTotalRecallTask::run()
         total += count_jobs(OnlineState::initialSyncList(), false) + count_jobs(RecallLists::prologue(), false)
             + count_jobs(RecallLists::epilogue(), false);
     total += send_receive_libs(true);
+    const std::vector<TPrePostParams> receivedStatus = receivedLibraryStatus();
+    total += count_jobs(receivedStatus.data(), false);
     if (full)
         total += 4;
     {
@@ -448,6 +462,10 @@ void TTotalRecallTask::run()
 
     if (errorWord() == 0)
         send_receive_libs(false);
+
+    if (errorWord() == 0)
+        query_params(m_setup.listMs, QStringLiteral("Receiving Library Status...[%1:%2:%3]"), receivedStatus.data(),
+                     false);
 
     if (full && errorWord() == 0) {
         // The current scene, patches and setup arrive with nothing isolated or locked.

@@ -28,6 +28,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 class CorvoIMemAPI;
 class IMPClientProgressHandler;
@@ -148,6 +149,9 @@ private:
     void update_progress();
     bool hasPostedEvent() const { return m_pending.load() > 0; }
 
+    // A selective receive: the status of every library it receives data of
+    // (RecallLists::libraryStatus); else the end record alone.
+    std::vector<TPrePostParams> receivedLibraryStatus() const;
     // Queries or sends every address of a list; the job count.
     int query_params(int timeoutMs, const QString& format, const TPrePostParams* list, bool countOnly);
     int send_params(const QString& format, const TPrePostParams* list, bool countOnly);
