@@ -184,6 +184,13 @@ protected:
                    && console.consoleValue(kInputOn, 0, kLaterSwitched) == 1;
         }));
     }
+    // The same, then stored into scene `scene` in the editor.
+    void storeInEditor(int base, std::uint16_t scene)
+    {
+        ASSERT_NO_FATAL_FAILURE(setInEditor(base));
+        ASSERT_EQ(editorLibrary(kScene, [scene](CLibraryBase& l) { return l.Store(0, 0, scene, kAll, false, false); }),
+                  0);
+    }
     // The console's burst, on the wire when the console takes the recall
     // (function message `recall`): every moved fader and switch. Right after
     // the recall it switches input 40 off.
@@ -289,8 +296,7 @@ TEST_F(RecallOrder, AChangeOfEveryChannelAfterTheRecallIsReadBackOnEveryChannel)
     for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
         SCOPED_TRACE(speed == TestConsole::LinkSpeed::Midi ? "MIDI speed" : "full speed");
         console.setLinkSpeed(TestConsole::LinkSpeed::Full);
-        ASSERT_NO_FATAL_FAILURE(setInEditor(base));
-        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 1, kAll, false, false); }), 0);
+        ASSERT_NO_FATAL_FAILURE(storeInEditor(base, 1));
         ASSERT_TRUE(quiet());
         ASSERT_EQ(differences(), "") << "before the recall";
 
@@ -325,10 +331,8 @@ TEST_F(RecallOrder, TwoRecallsInFlightAreReadBackOnceAfterTheLastAnswer)
     for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
         SCOPED_TRACE(speed == TestConsole::LinkSpeed::Midi ? "MIDI speed" : "full speed");
         console.setLinkSpeed(TestConsole::LinkSpeed::Full);
-        ASSERT_NO_FATAL_FAILURE(setInEditor(base));
-        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 1, kAll, false, false); }), 0);
-        ASSERT_NO_FATAL_FAILURE(setInEditor(base + 50));
-        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 2, kAll, false, false); }), 0);
+        ASSERT_NO_FATAL_FAILURE(storeInEditor(base, 1));
+        ASSERT_NO_FATAL_FAILURE(storeInEditor(base + 50, 2));
         ASSERT_TRUE(quiet());
         ASSERT_EQ(differences(), "") << "before the recalls";
 
@@ -521,8 +525,7 @@ TEST_F(RecallOrder, TheUsersEditOfAnAddressBeingReadBackIsWhatBothSidesHold)
 TEST_F(RecallOrder, WithoutAnAnswerTheHeldChangesAreReadBackAtTheReplyLimit)
 {
     api->functionLink()->setReplyLimitMs(300);
-    ASSERT_NO_FATAL_FAILURE(setInEditor(100));
-    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 1, kAll, false, false); }), 0);
+    ASSERT_NO_FATAL_FAILURE(storeInEditor(100, 1));
     ASSERT_TRUE(quiet());
     console.loseReadOnlyMaxRequest = true;
     ASSERT_NO_FATAL_FAILURE(moveOnConsoleAround("LibRcl__", 600));
@@ -538,8 +541,7 @@ TEST_F(RecallOrder, WithoutAnAnswerTheHeldChangesAreReadBackAtTheReplyLimit)
 // the one request that tells where the console took it.
 TEST_F(RecallOrder, ARecallWhileTheConsoleIsQuietSendsTheRecallAndOneRequest)
 {
-    ASSERT_NO_FATAL_FAILURE(setInEditor(300));
-    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 1, kAll, false, false); }), 0);
+    ASSERT_NO_FATAL_FAILURE(storeInEditor(300, 1));
     ASSERT_TRUE(quiet());
     ASSERT_NO_FATAL_FAILURE(setInEditor(400));
     ASSERT_TRUE(quiet());
