@@ -1,8 +1,11 @@
 #include "platform/deskutil/savefiledialog.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace NS_Utilities {
 
@@ -26,6 +29,21 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QS
     setFileMode(AnyFile);
     if (extension.startsWith(QLatin1Char('.')))
         setDefaultSuffix(extension.mid(1));
+    // Save is offered for a name that is only the extension no more than
+    // for an empty one.
+    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& typed) {
+            if (!namesNothing(typed))
+                return;
+            if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+                if (QPushButton* save = buttons->button(QDialogButtonBox::Save))
+                    save->setEnabled(false);
+        });
+}
+
+bool SaveFileDialog::namesNothing(const QString& path) const
+{
+    return !m_extension.isEmpty() && QFileInfo(path).fileName().compare(m_extension, Qt::CaseInsensitive) == 0;
 }
 
 QString SaveFileDialog::chosenPath() const
@@ -55,6 +73,10 @@ void SaveFileDialog::accept()
     // A folder is entered and a name too long for its folder refused by the
     // dialog itself, which asks nothing (the question is this one's).
     if (chosen.size() == 1 && !chosen.first().isEmpty() && !QFileInfo(chosen.first()).isDir()) {
+        // Nothing but the extension would be a hidden file without a name:
+        // refused as an empty name is, the dialog stays.
+        if (namesNothing(chosen.first()))
+            return;
         const QFileInfo written(withExtension(chosen.first(), m_extension));
         if (written.exists()) {
             const auto answer = QMessageBox::warning(

@@ -958,4 +958,54 @@ TEST_F(SessionEndToEnd, ALoadFailureIsToldInWords)
     }
 }
 
+// Save Session As with a name that is only the extension, in any letters,
+// is refused in the dialog as an empty name is: the dialog stays (and is
+// cancelled), no file is written, the title is unchanged. A name that ends
+// with the extension in other letters is written as it was typed, and the
+// replace question is asked about that very name when it exists; on this
+// file system the name in other letters again is another file.
+TEST_F(SessionEndToEnd, SaveAsTakesTheExtensionInAnyLettersAndRefusesANameThatIsOnlyIt)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("a1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto files = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+    const struct {
+        const char* typed;
+        QMessageBox::StandardButton replace; // NoButton: not asked
+        bool leftOpen;
+        const char* files;
+        const char* title;
+    } cases[] = {
+        {".VTE", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        {".vte", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        {"show.vte", QMessageBox::NoButton, false, "a1.VTE show.vte", "show[*] - RX8CV2 Editor"},
+        {"show.vte", QMessageBox::No, true, "a1.VTE show.vte", "show[*] - RX8CV2 Editor"},
+        {"show.VTE", QMessageBox::NoButton, false, "a1.VTE show.VTE show.vte", "show[*] - RX8CV2 Editor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QList<Dialogs::Step> steps {Dialogs::file(QString::fromLatin1(c.typed))};
+        if (c.replace != QMessageBox::NoButton)
+            steps << Dialogs::box(c.replace);
+        Dialogs saveAs(steps);
+        menu->saveAsAction()->trigger();
+        EXPECT_EQ(saveAs.unexpected, 0) << saveAs.texts.join('|').toStdString();
+        if (c.replace != QMessageBox::NoButton)
+            EXPECT_EQ(saveAs.texts, QStringList {QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                                     .arg(QLatin1String(c.typed))});
+        EXPECT_EQ(saveAs.leftOpen, c.leftOpen ? 1 : 0);
+        EXPECT_EQ(files(), c.files);
+        EXPECT_EQ(window()->windowTitle(), QString::fromLatin1(c.title));
+        // Each row starts with changes to save.
+        ASSERT_NO_FATAL_FAILURE(makeDirty());
+    }
+}
+
 } // namespace
