@@ -34,6 +34,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -849,6 +851,139 @@ TEST_F(SessionEndToEnd, SaveAsOverAnExistingSessionAsksAboutTheNameItWrites)
     EXPECT_EQ(bytesOf(QStringLiteral("a1.VTE")), before);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1.txt[*] - RX8CV2 Editor"));
     EXPECT_FALSE(window()->isWindowModified());
+}
+
+// The Selected Channel window opened from its menu entry (Ctrl+3), left
+// normal, minimised or maximised when the session is saved and when it is
+// opened again: what the workspace then shows of it is whole (a minimised
+// title bar, which the user restores; a maximised frame over the whole
+// workspace; or the frame where it stood when it was saved, a minimised
+// one where it stood before), and the window shows what it showed.
+class SessionWindowPlace : public SessionEndToEnd {
+protected:
+    enum class Shown { AsItIs, Minimised, Maximised };
+    static void show(QMdiSubWindow* frame, Shown shown)
+    {
+        if (shown == Shown::Minimised)
+            frame->showMinimized();
+        else if (shown == Shown::Maximised)
+            frame->showMaximized();
+    }
+    QMdiSubWindow* openFromMenu()
+    {
+        QAction* entry = nullptr;
+        for (QAction* action : window()->findChildren<QAction*>())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_3))
+                entry = action;
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        return frame();
+    }
+    QMdiSubWindow* frame() const
+    {
+        QWidget* shown = nullptr;
+        if (host.session()->clientServices()->CS_findWidget(&kSelectedChannel, kMainView, &shown) != kOk || !shown)
+            return nullptr;
+        return qobject_cast<QMdiSubWindow*>(shown->parentWidget());
+    }
+    // What the frame shows where its window is.
+    static QImage windowPicture(QMdiSubWindow* frame)
+    {
+        QCoreApplication::processEvents();
+        return frame->grab(frame->widget()->geometry()).toImage();
+    }
+    static std::string text(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+    // The share of pixels two pictures have alike; 0 for pictures of
+    // different sizes.
+    static double alike(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size() || a.isNull())
+            return 0;
+        const QImage x = a.convertToFormat(QImage::Format_RGB32);
+        const QImage y = b.convertToFormat(QImage::Format_RGB32);
+        qsizetype same = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int column = 0; column < x.width(); ++column)
+                same += x.pixel(column, row) == y.pixel(column, row);
+        return double(same) / (qsizetype(x.width()) * x.height());
+    }
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void saveAs(const QString& path)
+    {
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        FileAnswer answer;
+        answer.answerNext(path);
+        menu->saveAsAction()->trigger();
+        ASSERT_TRUE(answer.asked);
+    }
+    void open(const QString& path)
+    {
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        FileAnswer answer;
+        answer.answerNext(path + QStringLiteral(".VTE"));
+        menu->openAction()->trigger();
+        ASSERT_TRUE(answer.asked);
+    }
+    static constexpr int kMainView = 1;
+};
+
+TEST_F(SessionWindowPlace, AWindowComesBackWholeAndDrawn)
+{
+    const struct {
+        const char* what;
+        Shown whenSaved;
+        Shown whenOpened;
+        bool newFirst;
+    } cases[] = {
+        {"minimised after the save", Shown::AsItIs, Shown::Minimised, false},
+        {"minimised when saved, still minimised", Shown::Minimised, Shown::AsItIs, false},
+        {"minimised when saved, closed by New Session", Shown::Minimised, Shown::AsItIs, true},
+        {"maximised after the save", Shown::AsItIs, Shown::Maximised, false},
+        {"maximised when saved, still maximised", Shown::Maximised, Shown::AsItIs, false},
+        {"maximised when saved, closed by New Session", Shown::Maximised, Shown::AsItIs, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window()->closeAllEditors();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
+        QMdiSubWindow* opened = openFromMenu();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return opened->widget()->isVisible(); }));
+        const QRect normal = opened->geometry();
+        const QImage picture = windowPicture(opened);
+
+        show(opened, c.whenSaved);
+        // Where a frame that is not minimised stands when it is saved.
+        const QRect saved = c.whenSaved == Shown::Maximised ? opened->geometry() : normal;
+        const QString path = dir.filePath(QStringLiteral("w%1").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        show(opened, c.whenOpened);
+        if (c.newFirst) {
+            menu->newAction()->trigger();
+            ASSERT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(open(path));
+
+        QMdiSubWindow* back = frame();
+        ASSERT_NE(back, nullptr);
+        QCoreApplication::processEvents();
+        if (back->isMinimized()) {
+            EXPECT_LT(back->height(), normal.height() / 2) << "a minimised frame is a title bar";
+            back->showNormal();
+        }
+        if (back->isMaximized())
+            EXPECT_TRUE(back->geometry().contains(back->mdiArea()->viewport()->rect()))
+                << text(back->geometry()) << " covers the workspace";
+        else
+            EXPECT_EQ(text(back->geometry()), text(saved));
+        EXPECT_TRUE(back->widget()->isVisible());
+        EXPECT_GE(alike(windowPicture(back), picture), 0.9);
+    }
 }
 
 } // namespace
