@@ -707,7 +707,8 @@ TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
     EXPECT_TRUE(open.asked);
     EXPECT_TRUE(warning.asked);
     EXPECT_TRUE(warning.text.contains(
-        QStringLiteral("Gate Library entry 4 was not loaded: Read only error. (-5)\nThe other records were loaded.")))
+        QStringLiteral("Gate Library entry 4 was not loaded: a factory preset, kept as the console made it.\n"
+                       "The other records were loaded.")))
         << warning.text.toStdString();
     EXPECT_EQ(editor.read(kGate, 4), preset4);
     EXPECT_EQ(editor.read(kGate, 5), held5);
