@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QMap>
 #include <QMdiSubWindow>
 
 #include <functional>
@@ -658,13 +659,19 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
     }
 }
 
-// A session whose gate record of entry 5 names entry 4 instead (one byte
-// changed), a factory preset, which the gate library keeps as the console
-// made it: opened, the record is named as not loaded and the others are
-// loaded; the preset and entry 5 (the file has no record of it now) keep
-// what they held.
-TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
+// A session whose gate record of entry 5 names another place (one byte of
+// its index changed): entry 4, a factory preset, which the gate library
+// keeps as the console made it, or index 517, channel 5's current gate.
+// Opened over the saved session gs, the file is opened in part: the message
+// says so and names the record that was not loaded; the other records are
+// loaded, and the place the record names and entry 5 (the file has no
+// record of it now) keep what they held. The session is that file now: its
+// name in the title, marked modified (the memory does not hold all of it).
+// File > Save Session asks nothing and writes that file: gs stays as it was
+// saved.
+TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBefore)
 {
+    using Dialogs = TestDialogs::DialogsInTurn;
     IMemAPI::TLibData info;
     ASSERT_EQ(host.api->MAPI_getLibInfo(kGate, 0, nullptr, &info, false, kGateRecord), kOk);
     ASSERT_EQ(info.lowest, 1);
@@ -673,46 +680,91 @@ TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
     ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
     const QByteArray filed6 = editor.read(kGate, 6);
     ASSERT_FALSE(filed6.isEmpty());
-    const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
+    const QString goodPath = dir.filePath(QStringLiteral("B.VTE"));
     ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
     QFile goodFile(goodPath);
     ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    QByteArray bytes = goodFile.readAll();
-    const QByteArray image = bytes.mid(kImageAt);
+    const QByteArray good = goodFile.readAll();
+    const QByteArray image = good.mid(kImageAt);
     const qsizetype gates = ImageBytes::subFile(image, kGateRecord);
     ASSERT_GT(gates, 0);
     const qsizetype record5 = kImageAt + ImageBytes::entry(image, gates, 0);
-    ASSERT_EQ(bytes.mid(record5, 2), QByteArray::fromHex("0005"));
-    bytes[record5 + 1] = 0x04;
-    const QString path = dir.filePath(QStringLiteral("preset.VTE"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    ASSERT_EQ(good.mid(record5, 2), QByteArray::fromHex("0005"));
+    // What the file gives the places the record could name: the preset, and
+    // channel 5's current gate through the current scene.
+    const QByteArray filed5 = editor.read(kGate, 5);
+    const QMap<int, QByteArray> placeInFile {{4, editor.read(kGate, 4)}, {517, editor.read(kGate, 517)}};
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
 
-    // The memory holds other data than the file.
-    ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
-    const QByteArray preset4 = editor.read(kGate, 4);
-    const QByteArray held5 = editor.read(kGate, 5);
-    ASSERT_FALSE(preset4.isEmpty());
-    ASSERT_FALSE(held5.isEmpty());
-    ASSERT_NE(editor.read(kGate, 6), filed6);
-    companion->DSL_setDocumentDirty(false);
+    const struct {
+        const char* what;
+        const char* index; // the record's index, in hexadecimal
+        int place;         // the gate library's index it names
+        const char* named;
+    } cases[] = {
+        {"a factory preset", "0004", 4, "Gate Library entry 4 was not loaded: a factory preset, kept as the console made it."},
+        {"channel 5's current gate", "0205", 517, "Gate Library entry 517 was not loaded: no such user entry."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bad = good;
+        bad.replace(record5, 2, QByteArray::fromHex(c.index));
+        const QString badPath = dir.filePath(QStringLiteral("Bbad.VTE"));
+        const QString gsPath = dir.filePath(QStringLiteral("gs.VTE"));
+        QFile::remove(badPath);
+        QFile::remove(gsPath);
+        QFile file(badPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bad), bad.size());
+        file.close();
 
-    TestDialogs::QuestionAnswer warning;
-    warning.answerNext(QMessageBox::Ok);
-    FileAnswer open;
-    open.answerNext(path);
-    menu->openAction()->trigger();
-    EXPECT_TRUE(open.asked);
-    EXPECT_TRUE(warning.asked);
-    EXPECT_TRUE(warning.text.contains(
-        QStringLiteral("Gate Library entry 4 was not loaded: a factory preset, kept as the console made it.\n"
-                       "The other records were loaded.")))
-        << warning.text.toStdString();
-    EXPECT_EQ(editor.read(kGate, 4), preset4);
-    EXPECT_EQ(editor.read(kGate, 5), held5);
-    EXPECT_EQ(editor.read(kGate, 6), filed6);
+        // The session gs, of other data than the file.
+        ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
+        {
+            Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("gs")))});
+            menu->saveAsAction()->trigger();
+            ASSERT_EQ(save.fileDialogs, 1);
+        }
+        ASSERT_EQ(window()->windowTitle(), QStringLiteral("gs[*] - RX8CV2 Editor"));
+        const QByteArray gs = bytesOf(gsPath);
+        ASSERT_FALSE(gs.isEmpty());
+        const QByteArray held5 = editor.read(kGate, 5);
+        ASSERT_FALSE(placeInFile.value(c.place).isEmpty());
+        ASSERT_NE(placeInFile.value(c.place), filed5);
+        ASSERT_FALSE(held5.isEmpty());
+        ASSERT_NE(editor.read(kGate, 6), filed6);
+
+        {
+            Dialogs open({Dialogs::file(badPath), Dialogs::box(QMessageBox::Ok)});
+            menu->openAction()->trigger();
+            EXPECT_EQ(open.fileDialogs, 1);
+            EXPECT_EQ(open.unexpected, 0);
+            EXPECT_EQ(open.texts,
+                      QStringList {QStringLiteral("The file \"%1\" was opened, but not all of it could be loaded.\n"
+                                                  "%2\nThe other records were loaded.")
+                                       .arg(badPath, QLatin1String(c.named))})
+                << open.texts.join('|').toStdString();
+        }
+        EXPECT_EQ(editor.read(kGate, c.place), placeInFile.value(c.place));
+        EXPECT_EQ(editor.read(kGate, 5), held5);
+        EXPECT_EQ(editor.read(kGate, 6), filed6);
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
+        EXPECT_TRUE(window()->isWindowModified());
+
+        {
+            Dialogs save({});
+            menu->saveAction()->trigger();
+            EXPECT_EQ(save.fileDialogs, 0);
+            EXPECT_EQ(save.unexpected, 0) << save.texts.join('|').toStdString();
+        }
+        EXPECT_EQ(bytesOf(gsPath), gs);
+        EXPECT_NE(bytesOf(badPath), bad) << "the session is saved as that file";
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
+        EXPECT_FALSE(window()->isWindowModified());
+    }
 }
 
 // An Open that let the session's unsaved changes go, and the library files'
