@@ -104,6 +104,15 @@ void CorvoIMemAPIQObject::restoreLibFileMarks(const QList<int>& kinds) const
             memory->MAPI_setLibFileDirty(kind, true);
 }
 
+void CorvoIMemAPIQObject::beginReplacing()
+{
+    DSL_documentReplaced();
+    // An undo would write a value of the memory the file replaces into the
+    // file's: the history goes, as at a new session.
+    if (CorvoIMemAPI* memApi = api())
+        memApi->MAPI_flushUndoBuffers();
+}
+
 void CorvoIMemAPIQObject::postInitialSync()
 {
     CMarshallDispatcher::post(new TMarshallEvent(this, &CorvoIMemAPI::doInitialSync_bridge));
@@ -273,7 +282,7 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
         DSL_setFailureText(tr("The console data are damaged: %1").arg(QString::fromStdString(why)));
         return SessionFile::kBrokenFile;
     }
-    DSL_documentReplaced();
+    beginReplacing();
     HResult r;
     std::vector<ConsoleImage::RecordFailure> failures;
     if (m_imageLibraries) {
@@ -355,7 +364,7 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
     }
 
     // The file is sound: from here on each part is applied in turn.
-    DSL_documentReplaced();
+    beginReplacing();
     HResult imageResult;
     {
         QBuffer buffer(&head.image);

@@ -32,11 +32,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMap>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -764,6 +767,138 @@ TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBe
         EXPECT_NE(bytesOf(badPath), bad) << "the session is saved as that file";
         EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
         EXPECT_FALSE(window()->isWindowModified());
+    }
+}
+
+// Edit > Undo never reaches across File > Open Session: an Open that takes
+// a file in the session's place, whole or in part, leaves nothing to undo
+// or redo, as New does, and Undo then changes nothing; one that takes no
+// file (cancelled at its file dialog, or a file refused before anything of
+// it is applied) keeps the history.
+TEST_F(SessionEndToEnd, OpenSessionEndsTheUndoHistoryWhenAFileTakesTheSessionsPlace)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    QAction* undo = window()->undoAction();
+    QAction* redo = window()->redoAction();
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+    const int saved = host.memory(kEditedElement, 0, 5) == 0 ? 1 : 0;
+    ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, saved, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("u1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const QString u1 = dir.filePath(QStringLiteral("u1.VTE"));
+    QFile savedFile(u1);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray session = savedFile.readAll();
+    // The same session cut in its console data, and with its gate record of
+    // entry 5 under channel 5's current gate.
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+    };
+    const QByteArray image = session.mid(kImageAt);
+    const qsizetype record5 = kImageAt + ImageBytes::entry(image, ImageBytes::subFile(image, kGateRecord), 0);
+    ASSERT_EQ(session.mid(record5, 2), QByteArray::fromHex("0005"));
+    QByteArray misplaced = session;
+    misplaced.replace(record5, 2, QByteArray::fromHex("0205"));
+    const QString cut = written("cut.VTE", session.left(session.size() / 2));
+    const QString inPart = written("u1part.VTE", misplaced);
+
+    // Two edits as a control makes them (the value before each kept for
+    // undo), the second undone: there is something to undo and to redo.
+    const auto undoRecord = [](int value) {
+        auto* record = new QBuffer;
+        QByteArray bytes;
+        QDataStream(&bytes, QIODevice::WriteOnly) << qint16(5) << qint16(kEditedElement) << qint16(0) << qint32(value);
+        record->setData(bytes);
+        return record;
+    };
+    const auto edit = [&](int value) {
+        ASSERT_EQ(host.api->MAPI_pushUndoObject(undoRecord(host.memory(kEditedElement, 0, 5))), kOk);
+        ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, value, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    };
+    // The value an undo would bring back is neither the file's nor one the
+    // console held.
+    const int beforeEdits = saved + 5;
+    const int first = saved + 10;
+    const int second = saved + 20;
+    const auto editTwiceAndUndo = [&] {
+        ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, beforeEdits, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+        ASSERT_NO_FATAL_FAILURE(edit(first));
+        ASSERT_NO_FATAL_FAILURE(edit(second));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return undo->isEnabled(); }));
+        undo->trigger();
+        ASSERT_EQ(host.memory(kEditedElement, 0, 5), first);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return undo->isEnabled() && redo->isEnabled(); }));
+        // The console has taken the edits.
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        ASSERT_EQ(host.console->consoleValue(kEditedElement, 0, 5), first);
+    };
+    ASSERT_NO_FATAL_FAILURE(editTwiceAndUndo());
+
+    const struct {
+        const char* what;
+        QString path; // empty: cancelled at the file dialog
+        bool refused;
+        const char* says;
+    } kept[] = {
+        {"cancelled at the file dialog", QString(), false, nullptr},
+        {"a session cut in its console data", cut, true, "The console data of the file run past its end."},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.what);
+        QList<Dialogs::Step> steps {Dialogs::box(QMessageBox::Discard), Dialogs::file(c.path)};
+        if (c.refused)
+            steps << Dialogs::box(QMessageBox::Ok);
+        Dialogs open(steps);
+        menu->openAction()->trigger();
+        EXPECT_EQ(open.unexpected, 0) << open.texts.join('|').toStdString();
+        if (c.says)
+            EXPECT_TRUE(open.texts.last().contains(QLatin1String(c.says))) << open.texts.join('|').toStdString();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_TRUE(redo->isEnabled());
+        EXPECT_EQ(host.memory(kEditedElement, 0, 5), first);
+    }
+
+    const struct {
+        const char* what;
+        QString path;
+        bool inPart;
+    } replaced[] = {
+        {"the session u1", u1, false},
+        {"a session that loads in part", inPart, true},
+    };
+    for (const auto& c : replaced) {
+        SCOPED_TRACE(c.what);
+        if (!undo->isEnabled())
+            ASSERT_NO_FATAL_FAILURE(editTwiceAndUndo());
+        QList<Dialogs::Step> steps {Dialogs::box(QMessageBox::Discard), Dialogs::file(c.path)};
+        if (c.inPart)
+            steps << Dialogs::box(QMessageBox::Ok);
+        Dialogs open(steps);
+        menu->openAction()->trigger();
+        EXPECT_EQ(open.unexpected, 0) << open.texts.join('|').toStdString();
+        EXPECT_TRUE(TestWait::waitUntil([&] { return !undo->isEnabled() && !redo->isEnabled(); }));
+        EXPECT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        menu->refresh();
+        const int opened = host.memory(kEditedElement, 0, 5);
+        const int onTheConsole = host.console->consoleValue(kEditedElement, 0, 5);
+        EXPECT_EQ(window()->isWindowModified(), c.inPart);
+
+        // Ctrl+Z and Undo: nothing to undo or redo, the value stays, on the
+        // console too, and so does the session's mark.
+        QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+        undo->trigger();
+        EXPECT_EQ(host.session()->memApiHost()->undo(), kFailure);
+        EXPECT_EQ(host.session()->memApiHost()->redo(), kFailure);
+        EXPECT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        EXPECT_EQ(host.memory(kEditedElement, 0, 5), opened);
+        EXPECT_EQ(host.console->consoleValue(kEditedElement, 0, 5), onTheConsole);
+        menu->refresh();
+        EXPECT_EQ(window()->isWindowModified(), c.inPart);
     }
 }
 
