@@ -1,11 +1,8 @@
 #include "platform/deskutil/savefiledialog.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 
 namespace NS_Utilities {
 
@@ -29,16 +26,6 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QS
     setFileMode(AnyFile);
     if (extension.startsWith(QLatin1Char('.')))
         setDefaultSuffix(extension.mid(1));
-    // Save is offered for a name that is only the extension no more than
-    // for an empty one.
-    if (auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        connect(field, &QLineEdit::textChanged, this, [this](const QString& typed) {
-            if (!namesNothing(typed))
-                return;
-            if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
-                if (QPushButton* save = buttons->button(QDialogButtonBox::Save))
-                    save->setEnabled(false);
-        });
 }
 
 bool SaveFileDialog::namesNothing(const QString& path) const
