@@ -98,6 +98,7 @@ void MemAPITask::scanOnRequest()
         // Requests that arrive during the scan are seen by the next one.
         m_wakeCount.fetch_sub(m_wakeCount.load());
         m_forceWakeCount.fetch_sub(m_forceWakeCount.load());
+        scanBegins();
         for (int pass = 0; pass < 2 && !terminationRequested(); ++pass) {
             for (int element = 0; element < elements && !terminationRequested(); ++element)
                 processSingleElement(element);

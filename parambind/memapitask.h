@@ -148,6 +148,10 @@ protected:
     // The worker has counted a scan and is about to take the requests that
     // woke it. Nothing here; a test may step in at this moment.
     virtual void scanCounted() {}
+    // A scan has taken its requests and is about to walk the elements,
+    // without the API lock. Nothing here; a memory API whose messages to the
+    // console wait for their turn sends those of the worker here.
+    virtual void scanBegins() {}
 
 private:
     // Takes the API lock with MAPI_tryLock, sleeping 1 ms between attempts;

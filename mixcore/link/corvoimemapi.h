@@ -292,7 +292,9 @@ public:
     // is kept. Without the API lock or with it.
     void keepRefusedChange(short element, short channel, const QList<short>& marked);
     // Takes every change marked for the console now (MemAPITask::takeMarked),
-    // in the calling thread and under the API lock.
+    // in the calling thread and under the API lock, and wakes the worker,
+    // which writes those whose turn has come while the function link's
+    // sender awaits a reply.
     void takeMarkedChanges();
     // Queues an entry for selective reception (download) or sending
     // (upload); the hand-over follows 1500 ms after the last request. A

@@ -110,16 +110,25 @@ void TFunctionLink::setTakingAhead(bool on)
 
 void TFunctionLink::turnDone()
 {
-    bool awaited = false;
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_turnTaken = false;
-        // Only what waits for the turn is woken: a change that left at once
-        // leaves the sender asleep.
-        awaited = !m_queue.empty() || m_idleWaiters > 0;
-    }
-    if (awaited)
-        m_changed.notify_all();
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_turnTaken = false;
+    // Only what waits for the turn is woken: a change that left at once
+    // leaves the sender asleep.
+    if (m_queue.empty() && m_idleWaiters == 0)
+        return;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void TFunctionLink::writeWaitingChanges()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_queue.empty())
+        return;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
 }
 
 void TFunctionLink::writeChange(const Outgoing& change)
@@ -270,8 +279,12 @@ void CorvoIMemAPI::detachConsoleLink()
 void CorvoIMemAPI::takeMarkedChanges()
 {
     Locker locker(*this);
-    if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
-        task->takeMarked();
+    MemAPITask* task = MAPI_memApiTaskObject(nullptr);
+    if (!task)
+        return;
+    task->takeMarked();
+    // What the sender cannot write now (it awaits a reply) the worker does.
+    task->alert(true);
 }
 
 void CorvoIMemAPI::functionNotDone(const TFunctionRequest& request, std::int32_t result)

@@ -75,7 +75,13 @@ public:
     // and the caller writes it itself once it has let go of the lock, then
     // calls turnDone; else it waits in the sender and leaves in its turn.
     bool takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked);
+    // Ends the turn takeTurn gave, and writes the parameter changes that
+    // waited for it (the calling thread, without any lock).
     void turnDone();
+    // Writes the parameter changes whose turn has come (the worker's thread,
+    // without any lock): those taken ahead of a store while the sender
+    // awaits a reply.
+    void writeWaitingChanges();
     // The sender's message that awaits a reply has left: what waits behind
     // it that is not a function message leaves now (the sender's thread,
     // without any lock).

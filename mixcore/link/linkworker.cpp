@@ -1,11 +1,18 @@
 #include "mixcore/link/linkworker.h"
 
 #include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/functionlink.h"
 
 TLinkWorker::TLinkWorker(CorvoIMemAPI& api)
     : MemAPITask(&api)
     , m_link(api)
 {
+}
+
+void TLinkWorker::scanBegins()
+{
+    if (TFunctionLink* link = m_link.functionLink())
+        link->writeWaitingChanges();
 }
 
 void TLinkWorker::takeConsoleChange(ConsoleChange& change)

@@ -14,6 +14,9 @@ public:
     explicit TLinkWorker(CorvoIMemAPI& api);
 
 protected:
+    // The changes whose turn has come while the function link's sender
+    // awaits a reply leave from here.
+    void scanBegins() override;
     void takeConsoleChange(ConsoleChange& change) override;
     HResult sendConsoleChange(const ConsoleChange& change) override;
 
