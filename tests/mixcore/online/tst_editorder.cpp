@@ -28,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -168,6 +170,10 @@ struct Queued {
     bool editJustBefore;
     // The port refuses the edit made after it the first time it is sent.
     bool refuseTheEditAfter;
+    // The faders 39/0/33, 34 and 35 the console holds once quiet, and those
+    // of the scene it stored (none for a recall).
+    std::array<std::int32_t, 3> console;
+    std::optional<std::array<std::int32_t, 3>> stored;
 };
 
 void PrintTo(const Queued& q, std::ostream* out)
@@ -184,12 +190,16 @@ std::int32_t store(CLibraryBase& l)
     return l.Store(0, 0, kStored, kAll, false, false);
 }
 
+// Scene n holds the faders 100 n + channel; the current data after the
+// first recall hold scene 1's. A recall of scene 2 takes the earlier edit
+// back; a store keeps it and takes the edit made right before it, never the
+// one made after it.
 const Queued kQueued[] = {
-    {"Recall", "LibRcl__", kSecond, recallSecond, false, false},
-    {"Store", "LibStr__", kStored, store, false, false},
-    {"StoreRightAfterAnEdit", "LibStr__", kStored, store, true, false},
-    {"RecallWithTheEditAfterRefusedOnce", "LibRcl__", kSecond, recallSecond, false, true},
-    {"StoreWithTheEditAfterRefusedOnce", "LibStr__", kStored, store, false, true},
+    {"Recall", "LibRcl__", kSecond, recallSecond, false, false, {233, 234, 779}, {}},
+    {"Store", "LibStr__", kStored, store, false, false, {733, 134, 779}, {{733, 134, 135}}},
+    {"StoreRightAfterAnEdit", "LibStr__", kStored, store, true, false, {733, 734, 779}, {{733, 734, 135}}},
+    {"RecallWithTheEditAfterRefusedOnce", "LibRcl__", kSecond, recallSecond, false, true, {233, 234, 779}, {}},
+    {"StoreWithTheEditAfterRefusedOnce", "LibStr__", kStored, store, false, true, {733, 134, 779}, {{733, 134, 135}}},
 };
 
 // The function made while the answer is held, and whether the link runs at
@@ -208,6 +218,10 @@ protected:
         return api->MAPI_setIndParam(a.element, a.parameter, a.channel, value, kAll, IMemAPI::ePostToConsole) == kOk;
     }
     std::int32_t consoleValue(Address a) { return console.consoleValue(a.element, a.parameter, a.channel); }
+    std::array<std::int32_t, 3> consoleFaders()
+    {
+        return {consoleValue(kEarlier), consoleValue(kJustBefore), consoleValue(kAfter)};
+    }
     // The worker has taken every change marked for the console and has
     // nothing left to do.
     bool workerIdle()
@@ -325,6 +339,9 @@ TEST_P(EditOrder, AnEditAfterAQueuedRecallOrStoreReachesTheConsoleAfterIt)
     ASSERT_TRUE(edit(kAfter, kAfterValue));
     // The worker has taken the edit before the console's answer arrives.
     ASSERT_TRUE(workerIdle());
+    if (q.editJustBefore)
+        EXPECT_TRUE(waitUntil([&] { return consoleValue(kJustBefore) == kJustBeforeValue; }))
+            << "the edit made right before the store leaves while the answer before the store is held";
     ASSERT_EQ(api->MAPI_writeMIDI(firstRelease.constData(), int(firstRelease.size())), kOk);
     // The edit follows the function at once: the function's own answer,
     // held, does not hold it back.
@@ -347,7 +364,13 @@ TEST_P(EditOrder, AnEditAfterAQueuedRecallOrStoreReachesTheConsoleAfterIt)
     EXPECT_EQ(console.changesFromWatchedThread(), 0) << "parameter changes written by the thread that made the edits";
     EXPECT_EQ(api->MAPI_getIndParam(kAfter.element, kAfter.parameter, kAfter.channel, false, nullptr), kAfterValue);
     EXPECT_EQ(consoleValue(kAfter), kAfterValue);
+    EXPECT_EQ(consoleFaders(), q.console);
     EXPECT_EQ(differences(), "");
+    if (q.stored) {
+        // What the console stored, seen by recalling it there.
+        ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, kStored, kAll, false, false); }), 0);
+        EXPECT_EQ(consoleFaders(), *q.stored) << "the scene the console stored";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Queued, EditOrder, ::testing::Combine(::testing::ValuesIn(kQueued), ::testing::Bool()),
