@@ -346,6 +346,9 @@ TEST_P(EditOrder, AnEditAfterAQueuedRecallOrStoreReachesTheConsoleAfterIt)
     // The edit follows the function at once: the function's own answer,
     // held, does not hold it back.
     EXPECT_TRUE(waitUntil([&] { return consoleValue(kAfter) == kAfterValue; })) << "the edit made after " << q.name;
+    // The console holds its wire from the function on: the release must
+    // come after it.
+    ASSERT_TRUE(waitUntil([&] { return receivedAt(function) >= 0; })) << q.name << " has reached the console";
     ASSERT_EQ(api->MAPI_writeMIDI(secondRelease.constData(), int(secondRelease.size())), kOk);
     ASSERT_TRUE(quiet());
 
