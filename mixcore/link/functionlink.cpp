@@ -7,6 +7,7 @@
 #include "mixcore/link/functiontables.h"
 #include "mixcore/link/recallentrynames.h"
 #include "mixcore/link/warningstatus.h"
+#include "parambind/memapitask.h"
 #include "parambind/tresponsehandler.h"
 
 #include <QBitArray>
@@ -47,23 +48,35 @@ void TFunctionLink::setReplyLimitMs(int milliseconds)
 
 std::int32_t TFunctionLink::post(TFunctionRequest request)
 {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_stopped || request.bytes.isEmpty())
+            return static_cast<std::int32_t>(0x80000008u);
+    }
+    // The console stores what its current memory holds: what was marked for
+    // it before the store goes first.
+    if (request.reply == TFunctionRequest::Reply::Store) {
+        setTakingAhead(true);
+        m_api.takeMarkedChanges();
+        setTakingAhead(false);
+    }
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_stopped || request.bytes.isEmpty())
+    if (m_stopped)
         return static_cast<std::int32_t>(0x80000008u);
-    if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_busy) {
+    if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_turnTaken && !m_awaitingReply) {
         // Nothing before it: it leaves at once. What is posted meanwhile
         // (also from inside the send) queues behind it.
-        m_busy = true;
+        m_turnTaken = true;
         lock.unlock();
         const std::int32_t result =
             m_api.MAPI_writeMIDI(request.bytes.constData(), static_cast<int>(request.bytes.size()));
         lock.lock();
-        m_busy = false;
+        m_turnTaken = false;
         lock.unlock();
         m_changed.notify_all();
         return result;
     }
-    m_queue.push_back(std::move(request));
+    m_queue.push_back({std::move(request), false, 0, 0, {}});
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
     lock.unlock();
@@ -71,26 +84,114 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
     return 0;
 }
 
+bool TFunctionLink::takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    // Once stopped nothing is ordered any more.
+    if (m_stopped || (!m_takingAhead && m_queue.empty() && !m_turnTaken)) {
+        m_turnTaken = !m_stopped;
+        return true;
+    }
+    TFunctionRequest request;
+    request.bytes = message;
+    m_queue.push_back({std::move(request), true, element, channel, marked});
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    lock.unlock();
+    m_changed.notify_all();
+    return false;
+}
+
+void TFunctionLink::setTakingAhead(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_takingAhead = on;
+}
+
+void TFunctionLink::turnDone()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_turnTaken = false;
+    // Only what waits for the turn is woken: a change that left at once
+    // leaves the sender asleep.
+    if (m_queue.empty() && m_idleWaiters == 0)
+        return;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void TFunctionLink::writeWaitingChanges()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_queue.empty())
+        return;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void TFunctionLink::writeChange(const Outgoing& change)
+{
+    if (m_api.MAPI_writeMIDI(change.request.bytes.constData(), static_cast<int>(change.request.bytes.size())) != 0)
+        m_api.keepRefusedChange(change.element, change.channel, change.marked);
+}
+
+void TFunctionLink::writeChangesAtHead(std::unique_lock<std::mutex>& lock)
+{
+    while (!m_stopped && !m_turnTaken && !m_queue.empty() && m_queue.front().change) {
+        const Outgoing change = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_turnTaken = true;
+        lock.unlock();
+        writeChange(change);
+        lock.lock();
+        m_turnTaken = false;
+    }
+}
+
+void TFunctionLink::messageLeft()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    // The turn goes on: a function message behind waits for the reply, the
+    // parameter changes before the next one leave now.
+    m_turnTaken = false;
+    m_awaitingReply = true;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
+}
+
 void TFunctionLink::run()
 {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         // One message at a time, also with a direct send.
-        m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_busy); });
+        m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_turnTaken); });
         if (m_stopped)
             return;
-        TFunctionRequest request = std::move(m_queue.front());
+        const Outgoing item = std::move(m_queue.front());
         m_queue.pop_front();
-        m_busy = true;
+        m_turnTaken = true;
+        m_senderBusy = true;
         lock.unlock();
-        // Offline nothing leaves: the next synchronisation brings the
-        // console up to date, and there is nothing to report.
-        const bool online = (m_api.MAPI_online() & 3u) == 3u;
-        const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request);
-        if (online && result != 0 && result != kAborted)
-            m_api.functionNotDone(request, result);
+        if (item.change) {
+            writeChange(item);
+        } else {
+            // Offline nothing leaves: the next synchronisation brings the
+            // console up to date, and there is nothing to report.
+            const bool online = (m_api.MAPI_online() & 3u) == 3u;
+            const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, item.request, this);
+            if (online && result != 0 && result != kAborted)
+                m_api.functionNotDone(item.request, result);
+        }
         lock.lock();
-        m_busy = false;
+        // A message whose reply was awaited gave the turn on when it left.
+        if (m_awaitingReply)
+            m_awaitingReply = false;
+        else
+            m_turnTaken = false;
+        m_senderBusy = false;
         m_changed.notify_all();
     }
 }
@@ -103,11 +204,11 @@ void TFunctionLink::stop()
     m_changed.notify_all();
     // A reply wait in progress ends at once; the wait may still be about to
     // begin, so the abort is repeated until the sender is done.
-    while (m_busy) {
+    while (m_senderBusy) {
         lock.unlock();
         m_api.abortResponseHandler();
         lock.lock();
-        m_changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return !m_busy; });
+        m_changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return !m_senderBusy; });
     }
     lock.unlock();
     if (m_thread.joinable())
@@ -117,8 +218,11 @@ void TFunctionLink::stop()
 bool TFunctionLink::waitUntilIdle(int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
-                              [&] { return m_queue.empty() && !m_busy; });
+    ++m_idleWaiters;
+    const bool idle = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
+                                         [&] { return m_queue.empty() && !m_turnTaken && !m_senderBusy; });
+    --m_idleWaiters;
+    return idle;
 }
 
 void TFunctionLink::setLibraryProvider(LibraryProvider provider)
@@ -170,6 +274,17 @@ void CorvoIMemAPI::detachConsoleLink()
         ConsoleFunctions::unregister_function_handlers();
         m_functionLink->namesRegistered = false;
     }
+}
+
+void CorvoIMemAPI::takeMarkedChanges()
+{
+    Locker locker(*this);
+    MemAPITask* task = MAPI_memApiTaskObject(nullptr);
+    if (!task)
+        return;
+    task->takeMarked();
+    // What the sender cannot write now (it awaits a reply) the worker does.
+    task->alert(true);
 }
 
 void CorvoIMemAPI::functionNotDone(const TFunctionRequest& request, std::int32_t result)
