@@ -2,6 +2,7 @@
 
 #include "host/closequery.h"
 
+#include "host/framegeometry.h"
 #include "host/librarywindow.h"
 #include "host/linkstate.h"
 #include "host/mainwindow.h"
@@ -244,6 +245,7 @@ void HostClientServices::place(QWidget* window, const QUuid& editor, int subId, 
             QObject::connect(window, &QObject::destroyed, frame, &QWidget::close);
         // A window with unsaved work is asked before its frame closes.
         NS_CloseQuery::FrameWatcher::watch(frame);
+        FrameGeometry::track(frame);
     }
     if (show) {
         QWidget* frame = frameOf(window);
@@ -411,7 +413,7 @@ HResult HostClientServices::CS_saveViaStream(QDataStream& stream)
         // names as well.
         if (const int shown = LibraryWindow::shownSubId(state); shown > 0 && LibraryWindow::isOneWindowEditor(editor))
             subId = shown;
-        records.append({editor, subId, sub->geometry(), state});
+        records.append({editor, subId, FrameGeometry::kept(sub), state});
     }
     stream << kSectionVersion << quint32(records.size());
     for (const WindowRecord& r : std::as_const(records)) {
@@ -474,7 +476,7 @@ HResult HostClientServices::CS_loadViaStream(QDataStream& stream)
         if (CS_startWidget(&r.editor, r.subId, &window, 0, flag) != kOk || !window)
             continue;
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()); sub && r.geometry.isValid())
-            sub->setGeometry(r.geometry);
+            FrameGeometry::putAt(sub, r.geometry);
         // The window is bound by now; it takes what it can use of its state.
         if (IEditorExtensions* extensions = r.state.isValid() && m_extensions ? m_extensions(window) : nullptr)
             extensions->ppd_load(&r.state);

@@ -1,9 +1,11 @@
-# The console-file coder (".RQ8" images) and the table of library kinds with
-# their console-file categories: no toolkit, no memory. The memory links
-# them, and so does the library-list plug-in, which writes and reads the
-# console files of one library.
+# The console-file coder (".RQ8" images), the table of library kinds with
+# their console-file categories and the entries a console file carries: no
+# toolkit, no memory. The memory links them, and so does the library-list
+# plug-in, which writes and reads the console files of one library.
 set(_dir ${CMAKE_CURRENT_LIST_DIR})
 rx8c_library(mixcore_filecoder STATIC
+  ${_dir}/filedentries.cpp
+  ${_dir}/filedentries.h
   ${_dir}/libkinds.cpp
   ${_dir}/libkinds.h
   ${_dir}/libkinds.inc

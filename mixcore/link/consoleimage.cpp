@@ -1,5 +1,6 @@
 #include "mixcore/link/consoleimage.h"
 
+#include "mixcore/library/filedentries.h"
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/libraryentrydata.h"
@@ -8,11 +9,13 @@
 #include "mixcore/library/plugin.h"
 #include "mixcore/library/smtcoder.h"
 #include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/valuedisplay.h"
 #include "mixcore/memory/memtypes.h"
 
 #include <QObject>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -31,23 +34,20 @@ bool inConsoleFile(const TCAT_ID_Plus_LibKind& row)
     return (row.transferMask & (LibTransfer::kEntriesToFile | LibTransfer::kCurrentToFile)) != 0;
 }
 
-// The first entry of a library or slot that a console file carries: the
+// The entries of a library or slot that a console file carries: the
 // factory presets stay as the console made them and out of the file.
-int firstFiledEntry(int kind, const IMemAPI::TLibData& info)
+FiledEntries filedEntriesOf(int kind, const IMemAPI::TLibData& info)
 {
-    int first = info.lowest + info.readOnlyMax;
-    if (isLibrary(kind) && info.lowest == 0)
-        ++first; // entry 0 of a library is always a preset
-    return first;
+    return filedEntries(kind, info.lowest, info.highest, info.readOnlyMax);
 }
 
 HResult writeEntries(ConsoleImageLibraries& libraries, CSmtDataEncoder& encoder, const TCAT_ID_Plus_LibKind& row,
                      unsigned char recordKind, const IMemAPI::TLibData& info)
 {
     const int kind = row.kindNumber;
-    const int first = firstFiledEntry(kind, info);
+    const FiledEntries filed = filedEntriesOf(kind, info);
     std::vector<unsigned char> plugin(kPluginRecord);
-    for (int n = first; n <= info.highest; ++n) {
+    for (int n = filed.first; n <= filed.last; ++n) {
         const int index = int(row.indexBase & 0xFFFF) + n - info.lowest;
         if (isPlugin(kind)) {
             int written = 0;
@@ -107,6 +107,62 @@ const TCAT_ID_Plus_LibKind* rowOfRecordKind(unsigned short recordKind)
     return nullptr;
 }
 
+// What a row's part of a file holds: the user entries of its library or
+// slot, and the library's presets before them (known when the library
+// described itself; otherwise no entry has a place). A slot's entry 0 is no
+// preset, and has no place either.
+struct RowEntries {
+    FiledEntries filed;
+    int presets = 1; // the first preset; filed.first when there are none
+};
+
+RowEntries rowEntries(ConsoleImageLibraries& libraries, const TCAT_ID_Plus_LibKind& row)
+{
+    IMemAPI::TLibData info;
+    if (libraries.libInfo(row.kindNumber, &info, static_cast<unsigned char>(row.recordKind & 0xFF)) != kOk)
+        return {};
+    const FiledEntries filed = filedEntriesOf(row.kindNumber, info);
+    return {filed, isPlugin(row.kindNumber) ? filed.first : std::min(int(info.lowest), filed.first)};
+}
+
+// Where a record of a row is stored, by its index in the file.
+struct Place {
+    enum Kind { Skip, Entry, Preset, Current, Title, None };
+    Kind kind = None;
+    int target = 0; // the index the libraries take
+    ConsoleImage::RecordFailure::Part part = ConsoleImage::RecordFailure::Part::Entry;
+};
+
+Place placeOf(const TCAT_ID_Plus_LibKind& row, const RowEntries& entries, short index)
+{
+    using Part = ConsoleImage::RecordFailure::Part;
+    const int kind = row.kindNumber;
+    if (kind < 0) {
+        // A memory: its current data part by part; -2 stands for the first.
+        const Part part = row.currentDataCount > 1 ? Part::CurrentDataPart : Part::CurrentData;
+        if (index == kCurrentDataIndex)
+            return {Place::Current, row.currentDataIndex, part};
+        if (index >= 0 && index < row.currentDataCount)
+            return {Place::Current, index, part};
+        return {Place::None, index, Part::Record};
+    }
+    if (index == kCurrentDataIndex) {
+        if (isPlugin(kind))
+            return {Place::Skip}; // a slot's current data is the current scene's
+        if (carriesTitleOnly(row))
+            return {Place::Title, row.currentDataIndex, Part::CurrentTitle};
+        return {Place::Current, row.currentDataIndex, Part::CurrentData};
+    }
+    // Records of a slot carry the entry within their slot; the row tells
+    // the slot.
+    const int target = isPlugin(kind) ? int(row.indexBase) + index : index;
+    if (entries.filed.holds(target))
+        return {Place::Entry, target, Part::Entry};
+    if (target >= entries.presets && target < entries.filed.first)
+        return {Place::Preset, target, Part::Entry};
+    return {Place::None, target, Part::Entry};
+}
+
 } // namespace
 
 namespace ConsoleImage {
@@ -156,16 +212,16 @@ HResult write(ConsoleImageLibraries& libraries, QByteArray* image)
     return kOk;
 }
 
-HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFailure* failure)
+HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, std::vector<RecordFailure>* failures)
 {
     CSmtDataDecoder decoder;
     if (!decoder.Start(0, image.constData(), static_cast<unsigned long>(image.size()), 0))
         return kOk; // nothing readable, nothing loaded
     libraries.cancelUserReadOnly(true);
     HResult firstFailure = kOk;
-    // The first filed entry of the library whose records came last.
+    // The entries of the row whose records came last.
     const TCAT_ID_Plus_LibKind* described = nullptr;
-    int firstEntry = 0;
+    RowEntries entries;
     unsigned short category = 0;
     short index = 0;
     unsigned long length = 0;
@@ -173,38 +229,82 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFa
         const TCAT_ID_Plus_LibKind* row = rowOfRecordKind(category);
         if (!row)
             continue;
-        int target = index;
-        const bool current = index == kCurrentDataIndex || row->kindNumber < 0;
-        if (isPlugin(row->kindNumber)) {
-            if (index <= 0)
-                continue; // entry 0 and the slot's current data
-            // Records carry the entry within their slot; the row tells the slot.
-            target = int(row->indexBase) + index;
-        } else if (index == kCurrentDataIndex) {
-            target = row->currentDataIndex;
-        }
-        const bool entry = !current && isLibrary(row->kindNumber);
-        if (entry && row != described) {
+        if (row != described && (isLibrary(row->kindNumber) || isPlugin(row->kindNumber))) {
             described = row;
-            IMemAPI::TLibData info;
-            const bool known = libraries.libInfo(row->kindNumber, &info, static_cast<unsigned char>(category)) == kOk;
-            firstEntry = known ? firstFiledEntry(row->kindNumber, info) : 0;
+            entries = rowEntries(libraries, *row);
         }
+        const Place place = placeOf(*row, entries, index);
         HResult r = kOk;
-        if (entry && target >= 0 && target < firstEntry)
-            r = MemResult::kReadOnly; // a preset, which a library would answer without storing
-        else if (current && carriesTitleOnly(*row))
-            r = libraries.setCurrentTitle(row->kindNumber, short(target), data, int(length));
-        else
-            r = libraries.setLibData(row->kindNumber, short(target), data, int(length));
-        if (r != kOk && firstFailure == kOk) {
-            firstFailure = r;
-            if (failure)
-                *failure = {QString::fromLatin1(row->displayName), index, current};
+        switch (place.kind) {
+        case Place::Skip:
+            continue;
+        case Place::None:
+            r = MemResult::kNotAvailable;
+            break;
+        case Place::Preset:
+            r = MemResult::kReadOnly; // a library would answer it without storing it
+            break;
+        case Place::Title:
+            r = libraries.setCurrentTitle(row->kindNumber, short(place.target), data, int(length));
+            break;
+        case Place::Entry:
+        case Place::Current:
+            r = libraries.setLibData(row->kindNumber, short(place.target), data, int(length));
+            break;
         }
+        if (r == kOk)
+            continue;
+        if (firstFailure == kOk)
+            firstFailure = r;
+        if (failures)
+            failures->push_back({QString::fromLatin1(row->displayName), index, place.part, place.kind != Place::None, r});
     }
     libraries.restoreUserReadOnly(false);
     return firstFailure;
+}
+
+QString notLoadedText(const std::vector<RecordFailure>& failures)
+{
+    // Of many, the first ones: the message stays readable.
+    constexpr std::size_t kNamed = 10;
+    using Part = RecordFailure::Part;
+    const auto name = [](const RecordFailure& f) {
+        switch (f.part) {
+        case Part::Entry:
+            return QObject::tr("%1 entry %2").arg(f.library).arg(f.index);
+        case Part::CurrentTitle:
+            return QObject::tr("%1 current title").arg(f.library);
+        case Part::CurrentData:
+            return QObject::tr("%1 current data").arg(f.library);
+        case Part::CurrentDataPart:
+            return QObject::tr("%1 current data, part %2").arg(f.library).arg(f.index < 0 ? 1 : f.index + 1);
+        case Part::Record:
+            return QObject::tr("%1 record %2").arg(f.library).arg(f.index);
+        }
+        return f.library;
+    };
+    const auto reason = [](const RecordFailure& f) {
+        if (!f.placed)
+            return f.part == Part::Record ? QObject::tr("no such part of its current data.")
+                                          : QObject::tr("no such user entry.");
+        if (f.part == Part::Entry && f.result == MemResult::kReadOnly)
+            return QObject::tr("a factory preset, kept as the console made it.");
+        const char* text = NS_ValueDisplay::resultCodeText(f.result);
+        return text ? QString::fromLatin1(text) : QObject::tr("refused by the library.");
+    };
+    if (failures.empty())
+        return {};
+    QString text;
+    if (failures.size() == 1) {
+        text = QObject::tr("%1 was not loaded: %2").arg(name(failures.front()), reason(failures.front()));
+    } else {
+        text = QObject::tr("These records were not loaded:");
+        for (std::size_t i = 0; i < failures.size() && i < kNamed; ++i)
+            text += QLatin1Char('\n') + name(failures[i]) + QStringLiteral(": ") + reason(failures[i]);
+        if (failures.size() > kNamed)
+            text += QLatin1Char('\n') + QObject::tr("and %1 more.").arg(failures.size() - kNamed);
+    }
+    return text + QLatin1Char('\n') + QObject::tr("The other records were loaded.");
 }
 
 } // namespace ConsoleImage

@@ -22,6 +22,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 class CorvoIMemAPI;
 
 class ConsoleImageLibraries {
@@ -84,19 +86,41 @@ inline constexpr int kTopKindOffset = 10;
 // the failure of a current-data read: no image then.
 HResult write(ConsoleImageLibraries& libraries, QByteArray* image);
 
-// The first record of an image that the libraries refused.
+// A record of an image that was not loaded.
 struct RecordFailure {
-    QString library;   // the display name of its table row
-    int index = 0;     // the index it was stored under
-    bool current = false; // current data rather than a stored entry
+    // What the record is by its index in the file.
+    enum class Part {
+        Entry,           // a stored entry (of a library or a card slot)
+        CurrentTitle,    // the current title of a library whose current data stays out
+        CurrentData,     // a library's or a memory's current data
+        CurrentDataPart, // one part of a memory's current data in several parts
+        Record,          // a record of a memory under an index that is none of its parts
+    };
+    QString library;      // the display name of its table row
+    int index = 0;        // its index in the file
+    Part part = Part::Entry;
+    bool placed = true;   // false: the record has no place in the memory
+    HResult result = kOk; // the library's refusal, when placed
 };
 
 // Loads every record of a checked image (SmtCheckImage) into the libraries,
 // in file order; records of no table row and the plug-in current data are
-// skipped. A record of a factory preset, which a library keeps as the
-// console made it, fails as read-only (-5). A failing record does not stop
-// the load: the first failure is the answer, and failure (when given) tells
-// which record it was.
-HResult load(ConsoleImageLibraries& libraries, const QByteArray& image, RecordFailure* failure = nullptr);
+// skipped. A record is stored only in the place its part of the file
+// holds: an entry of its library's user entries (FiledEntries), an entry
+// of its own card slot, a library's current data (or current title) under
+// -2, a memory's current data under the number of its part (or -2 for the
+// first). A record under any other index has no place and is not stored
+// (-3); a record of a factory preset, which a library keeps as the console
+// made it, fails as read-only (-5). A failing record does not stop the
+// load: the first failure is the answer, and failures (when given) receive
+// every record that was not loaded, in file order.
+HResult load(ConsoleImageLibraries& libraries, const QByteArray& image,
+             std::vector<RecordFailure>* failures = nullptr);
+
+// The records that were not loaded, in words for the user: each by its
+// library and entry (or current title, current data) with the reason, the
+// first few of many with the number of the others, and that the other
+// records were loaded. Empty for none.
+QString notLoadedText(const std::vector<RecordFailure>& failures);
 
 } // namespace ConsoleImage

@@ -325,9 +325,21 @@ public:
     void clearHardWasBusyFlag();
     // Queues one confirmation for the GUI thread unless one is queued.
     void checkConfirmSync();
-    // GUI thread: after a hard state, asks the user once to synchronise again.
+    // GUI thread: after a hard state, or once fully online after changes for
+    // the console that never reached it (changeForConsole), asks the user
+    // once to synchronise again.
     void confirmSync();
     static void confirmSync_bridge(QObject* target);
+    // The memory took a change for the console: a library operation, or a
+    // parameter the worker takes to send (the key selections, the console
+    // information and the codec are not the mix and do not count). Made
+    // while the link is not fully online, it never reaches the console
+    // (nothing is queued), so the memory holds what the console does not:
+    // noted until the user has been asked or a whole recall has brought both
+    // sides together.
+    void changeForConsole();
+    void changeForConsole(short element);
+    void clearUnsentChanges();
     // Clears kAccess and kDIOMemSyncStatus in the memory (not sent).
     void resetForceOffline();
 
@@ -683,5 +695,8 @@ private:
     // Bound value to the indices of the meters it follows, under the API lock.
     QMultiHash<QObject*, int> m_meterSubscriptions;
     int m_hardState[2] = {0, 0};
+    // Changes for the console made while not fully online, under the API
+    // lock; a new session keeps the note: the console still differs.
+    bool m_unsentChanges = false;
     TFunctionLink* m_functionLink = nullptr;
 };

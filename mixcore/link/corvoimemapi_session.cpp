@@ -21,6 +21,7 @@
 #include <QRecursiveMutex>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +102,15 @@ void CorvoIMemAPIQObject::restoreLibFileMarks(const QList<int>& kinds) const
     if (CorvoIMemAPI* memory = api())
         for (int kind : kinds)
             memory->MAPI_setLibFileDirty(kind, true);
+}
+
+void CorvoIMemAPIQObject::beginReplacing()
+{
+    DSL_documentReplaced();
+    // An undo would write a value of the memory the file replaces into the
+    // file's: the history goes, as at a new session.
+    if (CorvoIMemAPI* memApi = api())
+        memApi->MAPI_flushUndoBuffers();
 }
 
 void CorvoIMemAPIQObject::postInitialSync()
@@ -272,23 +282,18 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
         DSL_setFailureText(tr("The console data are damaged: %1").arg(QString::fromStdString(why)));
         return SessionFile::kBrokenFile;
     }
-    DSL_documentReplaced();
+    beginReplacing();
     HResult r;
-    ConsoleImage::RecordFailure failure;
+    std::vector<ConsoleImage::RecordFailure> failures;
     if (m_imageLibraries) {
-        r = ConsoleImage::load(*m_imageLibraries, image, &failure);
+        r = ConsoleImage::load(*m_imageLibraries, image, &failures);
     } else {
         MemApiConsoleImageLibraries libraries(*memApi);
-        r = ConsoleImage::load(libraries, image, &failure);
+        r = ConsoleImage::load(libraries, image, &failures);
     }
-    if (r != kOk) {
-        // The records before and after the refused one were loaded.
-        QString reason;
-        memApi->MAPI_translateErrorCode(r, &reason);
-        const QString record = failure.current ? tr("%1 (current data)").arg(failure.library)
-                                               : tr("%1 entry %2").arg(failure.library).arg(failure.index);
-        DSL_setFailureText(tr("%1 was not loaded: %2\nThe other records were loaded.").arg(record, reason));
-    }
+    // The records before and after a refused one were loaded.
+    if (r != kOk)
+        DSL_setFailureText(ConsoleImage::notLoadedText(failures));
     postInitialSync();
     return r;
 }
@@ -359,7 +364,7 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
     }
 
     // The file is sound: from here on each part is applied in turn.
-    DSL_documentReplaced();
+    beginReplacing();
     HResult imageResult;
     {
         QBuffer buffer(&head.image);
@@ -378,8 +383,11 @@ HResult CorvoIMemAPIQObject::loadSession(QDataStream& stream, int kind)
         if (IClientServices* services = memApi->MAPI_cs())
             result = services->CS_loadViaStream(stream);
     }
-    if (result != kOk)
-        DSL_setFailureText(tr("The preferences or the windows of the session could not be restored."));
+    if (result != kOk) {
+        // Told after the records of the image that were not loaded.
+        const QString restored = tr("The preferences or the windows of the session could not be restored.");
+        DSL_setFailureText(DSL_failureText().isEmpty() ? restored : DSL_failureText() + QLatin1Char('\n') + restored);
+    }
 
     // The key selections are applied in every case.
     memApi->MAPI_setCurrentEffectUnit(head.effectUnit, IMemAPI::ePostNone);

@@ -178,6 +178,9 @@ private:
     HResult writeImage(QByteArray* image);
     HResult saveImage(QDataStream& stream);
     HResult loadImage(QDataStream& stream);
+    // A checked file begins to replace the session: from here on the file
+    // is the document, and the undo history of the memory it replaces goes.
+    void beginReplacing();
     void postInitialSync();
     // Posts a call of the bridge with the companion as target.
     void post(void (*bridge)(QObject*));

@@ -185,6 +185,8 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
 {
     Locker locker(*this);
     const bool forConsole = (params.mask & MAPI_dkxFlags(nullptr)) != 0;
+    if (forConsole)
+        changeForConsole();
     const auto kind = static_cast<int>(params.data[0]);
     const std::uint32_t number = params.data[1];
     const std::uint32_t w4 = params.data[2];

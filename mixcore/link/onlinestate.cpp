@@ -3,6 +3,7 @@
 #include "guiserver/cmarshalldispatcher.h"
 #include "guiserver/tmarshallevent.h"
 #include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/coding/elementgroups.h"
 #include "mixcore/link/coding/paramcoding.h"
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/functionlink.h"
@@ -248,15 +249,21 @@ void CorvoIMemAPI::confirmSync_bridge(QObject* target)
 
 void CorvoIMemAPI::confirmSync()
 {
-    auto done = [this](bool clearBusy) {
+    auto done = [this](bool asked) {
         Locker locker(*this);
-        if (clearBusy)
+        if (asked) {
             m_hardState[kHardBusy] = 0;
+            m_unsentChanges = false;
+        }
         m_hardState[kConfirmPending] = 0;
     };
+    bool hard = false;
     {
         Locker locker(*this);
-        if (!m_hardState[kHardBusy] || MAPI_closingDown(false) == kOk) {
+        hard = m_hardState[kHardBusy] != 0;
+        // Unsent changes are asked about once the console answers again.
+        const bool unsent = m_unsentChanges && fullyOnline(MAPI_online());
+        if ((!hard && !unsent) || MAPI_closingDown(false) == kOk) {
             m_hardState[kConfirmPending] = 0;
             return;
         }
@@ -283,8 +290,31 @@ void CorvoIMemAPI::confirmSync()
         return;
     }
     // The API lock is not held while the user reads the message.
-    QMessageBox::warning(parent, QString::fromLatin1(kConfirmCaption), QString::fromLatin1(kConfirmText));
+    QMessageBox::warning(parent, QString::fromLatin1(kConfirmCaption),
+                         QString::fromLatin1(hard ? kConfirmText : kConfirmUnsentText));
     done(true);
+}
+
+void CorvoIMemAPI::changeForConsole()
+{
+    Locker locker(*this);
+    if (!fullyOnline(MAPI_online()))
+        m_unsentChanges = true;
+}
+
+void CorvoIMemAPI::changeForConsole(short element)
+{
+    std::uint8_t type = 0;
+    int base = 0;
+    if (NS_SyncUtil::paramMessageType(element, type, base) && element != paramrules::kBackupKeySelect
+        && element != paramrules::kConsoleInfo && element != paramrules::kCodec)
+        changeForConsole();
+}
+
+void CorvoIMemAPI::clearUnsentChanges()
+{
+    Locker locker(*this);
+    m_unsentChanges = false;
 }
 
 void CorvoIMemAPI::resetForceOffline()

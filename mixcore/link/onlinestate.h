@@ -32,5 +32,9 @@ const TPrePostParams* initialSyncList();
 inline constexpr const char* kConfirmCaption = "RX8CV2";
 inline constexpr const char* kConfirmText =
     "In Console, Cascade Synchronized or File Accessed.\nPlease Re-Synchronize.";
+// The same request when the editor's memory took changes for the console
+// while the link was not fully online: they never reached it.
+inline constexpr const char* kConfirmUnsentText =
+    "In Editor, Changed while Console Offline or Not Responding.\nPlease Re-Synchronize.";
 
 } // namespace OnlineState

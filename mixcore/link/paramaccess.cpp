@@ -232,6 +232,9 @@ HResult CorvoIMemAPI::MAPI_getIndParamDirty(short element, short parameter, shor
         return kFailure;
     const bool dirty =
         e->GetIndParamDirty(static_cast<std::uint32_t>(channel), static_cast<std::uint32_t>(parameter), flags, clear);
+    // Taken to be sent: it never leaves while the link is not fully online.
+    if (dirty && clear && flags == MAPI_dkxFlags(nullptr))
+        changeForConsole(element);
     // The worker takes the console's mark to send the value: an answer a
     // read-back awaits for the address is older than it.
     if (dirty && clear && flags == MAPI_dkxFlags(nullptr) && m_functionLink)

@@ -155,6 +155,9 @@ void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
         // (Current data alone leaves the stored entries, and their undo, alone.)
         if (!task->toConsole() && !task->hasSelection() && !(task->flags() & TTotalRecallTask::kCurrentDataOnly))
             clearAllLibUndo();
+        // A whole recall either way leaves nothing the console lacks.
+        if (result == 0 && !task->hasSelection() && !(task->flags() & TTotalRecallTask::kCurrentDataOnly))
+            clearUnsentChanges();
         if (QProgressDialog* dialog = qobject_cast<QProgressDialog*>(task->dialog.data()))
             dialog->hide();
         suspendMetering(false);

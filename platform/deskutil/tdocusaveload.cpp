@@ -60,11 +60,12 @@ HResult TDocuSaveLoad::DSL_load(QWidget* parent, int kind)
     HResult r = DSL_discardCurrentDocument(parent, kind);
     if (r != kOk)
         return r;
+    m_loadedInPart = false;
     const QString path = DSL_chooseFile(parent, kind, false);
     r = path.isEmpty() ? kCancelled : DSL_loadFile(parent, kind, path);
     // No file took the document's place: changes let go for it stay (marked
     // before the failure is shown).
-    if (r != kOk)
+    if (r != kOk && !m_loadedInPart)
         DSL_keepCurrentDocument();
     return reportFailure(parent, kind, path, false, r);
 }
@@ -192,6 +193,8 @@ HResult TDocuSaveLoad::DSL_loadFile(QWidget* parent, int kind, const QString& pa
     if (!validKind(kind))
         return kFailure;
     m_failureText.clear();
+    m_loadReplaced = false;
+    m_loadedInPart = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return kFailure;
@@ -203,10 +206,16 @@ HResult TDocuSaveLoad::DSL_loadFile(QWidget* parent, int kind, const QString& pa
     r = DSL_loadViaStream(stream, kind);
     if (r == kOk && stream.status() != QDataStream::Ok)
         r = kFailure; // the file ended early or holds a bad value
-    if (r != kOk)
-        return r;
+    if (r != kOk && !m_loadReplaced)
+        return r; // nothing of the file was applied
     adoptFile(kind, path);
-    return kOk;
+    if (r != kOk) {
+        // The document holds only part of the file: it is not the file as
+        // it stands on disk.
+        m_loadedInPart = true;
+        DSL_setDocumentDirty(true);
+    }
+    return r;
 }
 
 HResult TDocuSaveLoad::DSL_saveFile(int kind, const QString& path)
@@ -273,6 +282,11 @@ void TDocuSaveLoad::DSL_reportFailure(QWidget* parent, int, const QString& path,
     const QString text = saving ? QObject::tr("The file \"%1\" could not be saved (error %2).")
                                 : QObject::tr("The file \"%1\" could not be loaded (error %2).");
     QString message = text.arg(QDir::toNativeSeparators(path)).arg(code);
+    // The file is the document now; the failure text tells what of it is
+    // missing.
+    if (!saving && m_loadedInPart)
+        message = QObject::tr("The file \"%1\" was opened, but not all of it could be loaded.")
+                      .arg(QDir::toNativeSeparators(path));
     if (!m_failureText.isEmpty())
         message += QLatin1Char('\n') + m_failureText;
     QMessageBox::warning(parent, QString::fromUtf8(DSL_hostAppName()), message);

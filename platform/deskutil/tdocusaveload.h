@@ -41,7 +41,7 @@ public:
     // Offers to save a dirty document, asks for a file and loads it through
     // the stream hooks. Below 0: failed or cancelled; the document is then
     // kept (DSL_keepCurrentDocument), unless the load had begun to replace
-    // it.
+    // it: the file is then the document (DSL_loadFile).
     virtual HResult DSL_load(QWidget* parent, int kind);
     virtual HResult DSL_saveAs(QWidget* parent, int kind);
     virtual bool DSL_documentDirty() const;
@@ -79,6 +79,11 @@ public:
     bool DSL_checkFileFormat(const float& version, const QVariant& record) const;
 
     // The load and save cycle without dialogs: the file given by its path.
+    // A file that began to replace the document (DSL_documentReplaced) is
+    // the document from then on, under its name, also when the load fails
+    // part way: the document, which then holds only part of the file, is
+    // marked modified, and a save never writes it into the file it
+    // replaced.
     HResult DSL_loadFile(QWidget* parent, int kind, const QString& path);
     HResult DSL_saveFile(int kind, const QString& path);
 
@@ -105,7 +110,11 @@ protected:
     // A load calls it once it has checked the file and begins to change the
     // document: from then on the file has taken the document's place, also
     // when the load fails part way.
-    void DSL_documentReplaced() { m_changesLetGo = false; }
+    void DSL_documentReplaced()
+    {
+        m_changesLetGo = false;
+        m_loadReplaced = true;
+    }
 
     // Written by the derived document directly.
     bool m_documentDirty = false;
@@ -131,6 +140,11 @@ private:
     // The discard question's last answer let unsaved changes go, and no
     // other document has taken their place yet.
     bool m_changesLetGo = false;
+    // The file of the last load began to replace the document.
+    bool m_loadReplaced = false;
+    // The last load replaced the document with its file but did not load
+    // all of it.
+    bool m_loadedInPart = false;
     QList<Kind> m_kinds;
     QString m_workingFolder;
     QString m_failureText;

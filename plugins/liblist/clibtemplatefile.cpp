@@ -2,6 +2,7 @@
 
 #include "mixcore/libaccess/ilibaccessor.h"
 #include "mixcore/library/consolefile.h"
+#include "mixcore/library/filedentries.h"
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/smtcoder.h"
 #include "mixwidgets/list/clistwidge.h"
@@ -95,13 +96,13 @@ void CLibTemplateFile::getValues(int kind)
         CLibTemplateListItem scratch(0, nullptr, m_memApi, false);
         scratch.setSide(CBaseListItem::kFileSide);
         scratch.setKind(kind);
-        const int readOnly = scratch.getMaxReadOnly(0);
         const int highest = scratch.getMaxNo(0);
-        const int lowest = scratch.getMinNo(0);
-        // Read-only entries never appear in a file.
-        const int first = readOnly > 0 ? lowest + readOnly : lowest + 1;
+        // Read-only entries never appear in a file: the rows are the entries
+        // a console file carries, and a record of any other entry has no
+        // place in the file (checkRecords).
+        const FiledEntries filed = filedEntries(kind, scratch.getMinNo(0), highest, scratch.getMaxReadOnly(0));
         // Each row is given this document before anything can change it.
-        for (int n = highest; n >= first && highest > 0; --n)
+        for (int n = filed.last; n >= filed.first && highest > 0; --n)
             CLibTemplateListItem::create(n, *m_list, m_memApi, CBaseListItem::kFileSide, kind)->setDocument(this);
     }
     if (IMemAPIxtnd* xtnd = extended(m_memApi)) {

@@ -32,10 +32,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QImage>
+#include <QKeySequence>
 #include <QMdiArea>
+#include <QMap>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -658,13 +664,19 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
     }
 }
 
-// A session whose gate record of entry 5 names entry 4 instead (one byte
-// changed), a factory preset, which the gate library keeps as the console
-// made it: opened, the record is named as not loaded and the others are
-// loaded; the preset and entry 5 (the file has no record of it now) keep
-// what they held.
-TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
+// A session whose gate record of entry 5 names another place (one byte of
+// its index changed): entry 4, a factory preset, which the gate library
+// keeps as the console made it, or index 517, channel 5's current gate.
+// Opened over the saved session gs, the file is opened in part: the message
+// says so and names the record that was not loaded; the other records are
+// loaded, and the place the record names and entry 5 (the file has no
+// record of it now) keep what they held. The session is that file now: its
+// name in the title, marked modified (the memory does not hold all of it).
+// File > Save Session asks nothing and writes that file: gs stays as it was
+// saved.
+TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBefore)
 {
+    using Dialogs = TestDialogs::DialogsInTurn;
     IMemAPI::TLibData info;
     ASSERT_EQ(host.api->MAPI_getLibInfo(kGate, 0, nullptr, &info, false, kGateRecord), kOk);
     ASSERT_EQ(info.lowest, 1);
@@ -673,45 +685,223 @@ TEST_F(SessionEndToEnd, ASessionRecordOfAFactoryPresetIsNamedAsNotLoaded)
     ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
     const QByteArray filed6 = editor.read(kGate, 6);
     ASSERT_FALSE(filed6.isEmpty());
-    const QString goodPath = dir.filePath(QStringLiteral("good.VTE"));
+    const QString goodPath = dir.filePath(QStringLiteral("B.VTE"));
     ASSERT_EQ(companion->DSL_saveFile(0, goodPath), kOk);
     QFile goodFile(goodPath);
     ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
-    QByteArray bytes = goodFile.readAll();
-    const QByteArray image = bytes.mid(kImageAt);
+    const QByteArray good = goodFile.readAll();
+    const QByteArray image = good.mid(kImageAt);
     const qsizetype gates = ImageBytes::subFile(image, kGateRecord);
     ASSERT_GT(gates, 0);
     const qsizetype record5 = kImageAt + ImageBytes::entry(image, gates, 0);
-    ASSERT_EQ(bytes.mid(record5, 2), QByteArray::fromHex("0005"));
-    bytes[record5 + 1] = 0x04;
-    const QString path = dir.filePath(QStringLiteral("preset.VTE"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    ASSERT_EQ(good.mid(record5, 2), QByteArray::fromHex("0005"));
+    // What the file gives the places the record could name: the preset, and
+    // channel 5's current gate through the current scene.
+    const QByteArray filed5 = editor.read(kGate, 5);
+    const QMap<int, QByteArray> placeInFile {{4, editor.read(kGate, 4)}, {517, editor.read(kGate, 517)}};
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
 
-    // The memory holds other data than the file.
-    ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
-    const QByteArray preset4 = editor.read(kGate, 4);
-    const QByteArray held5 = editor.read(kGate, 5);
-    ASSERT_FALSE(preset4.isEmpty());
-    ASSERT_FALSE(held5.isEmpty());
-    ASSERT_NE(editor.read(kGate, 6), filed6);
-    companion->DSL_setDocumentDirty(false);
+    const struct {
+        const char* what;
+        const char* index; // the record's index, in hexadecimal
+        int place;         // the gate library's index it names
+        const char* named;
+    } cases[] = {
+        {"a factory preset", "0004", 4, "Gate Library entry 4 was not loaded: a factory preset, kept as the console made it."},
+        {"channel 5's current gate", "0205", 517, "Gate Library entry 517 was not loaded: no such user entry."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray bad = good;
+        bad.replace(record5, 2, QByteArray::fromHex(c.index));
+        const QString badPath = dir.filePath(QStringLiteral("Bbad.VTE"));
+        const QString gsPath = dir.filePath(QStringLiteral("gs.VTE"));
+        QFile::remove(badPath);
+        QFile::remove(gsPath);
+        QFile file(badPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bad), bad.size());
+        file.close();
 
-    TestDialogs::QuestionAnswer warning;
-    warning.answerNext(QMessageBox::Ok);
-    FileAnswer open;
-    open.answerNext(path);
-    menu->openAction()->trigger();
-    EXPECT_TRUE(open.asked);
-    EXPECT_TRUE(warning.asked);
-    EXPECT_TRUE(warning.text.contains(
-        QStringLiteral("Gate Library entry 4 was not loaded: Read only error. (-5)\nThe other records were loaded.")))
-        << warning.text.toStdString();
-    EXPECT_EQ(editor.read(kGate, 4), preset4);
-    EXPECT_EQ(editor.read(kGate, 5), held5);
-    EXPECT_EQ(editor.read(kGate, 6), filed6);
+        // The session gs, of other data than the file.
+        ASSERT_NO_FATAL_FAILURE(fillLibraries(6));
+        {
+            Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("gs")))});
+            menu->saveAsAction()->trigger();
+            ASSERT_EQ(save.fileDialogs, 1);
+        }
+        ASSERT_EQ(window()->windowTitle(), QStringLiteral("gs[*] - RX8CV2 Editor"));
+        const QByteArray gs = bytesOf(gsPath);
+        ASSERT_FALSE(gs.isEmpty());
+        const QByteArray held5 = editor.read(kGate, 5);
+        ASSERT_FALSE(placeInFile.value(c.place).isEmpty());
+        ASSERT_NE(placeInFile.value(c.place), filed5);
+        ASSERT_FALSE(held5.isEmpty());
+        ASSERT_NE(editor.read(kGate, 6), filed6);
+
+        {
+            Dialogs open({Dialogs::file(badPath), Dialogs::box(QMessageBox::Ok)});
+            menu->openAction()->trigger();
+            EXPECT_EQ(open.fileDialogs, 1);
+            EXPECT_EQ(open.unexpected, 0);
+            EXPECT_EQ(open.texts,
+                      QStringList {QStringLiteral("The file \"%1\" was opened, but not all of it could be loaded.\n"
+                                                  "%2\nThe other records were loaded.")
+                                       .arg(badPath, QLatin1String(c.named))})
+                << open.texts.join('|').toStdString();
+        }
+        EXPECT_EQ(editor.read(kGate, c.place), placeInFile.value(c.place));
+        EXPECT_EQ(editor.read(kGate, 5), held5);
+        EXPECT_EQ(editor.read(kGate, 6), filed6);
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
+        EXPECT_TRUE(window()->isWindowModified());
+
+        {
+            Dialogs save({});
+            menu->saveAction()->trigger();
+            EXPECT_EQ(save.fileDialogs, 0);
+            EXPECT_EQ(save.unexpected, 0) << save.texts.join('|').toStdString();
+        }
+        EXPECT_EQ(bytesOf(gsPath), gs);
+        EXPECT_NE(bytesOf(badPath), bad) << "the session is saved as that file";
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
+        EXPECT_FALSE(window()->isWindowModified());
+    }
+}
+
+// Edit > Undo never reaches across File > Open Session: an Open that takes
+// a file in the session's place, whole or in part, leaves nothing to undo
+// or redo, as New does, and Undo then changes nothing; one that takes no
+// file (cancelled at its file dialog, or a file refused before anything of
+// it is applied) keeps the history.
+TEST_F(SessionEndToEnd, OpenSessionEndsTheUndoHistoryWhenAFileTakesTheSessionsPlace)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    QAction* undo = window()->undoAction();
+    QAction* redo = window()->redoAction();
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+    const int saved = host.memory(kEditedElement, 0, 5) == 0 ? 1 : 0;
+    ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, saved, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("u1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const QString u1 = dir.filePath(QStringLiteral("u1.VTE"));
+    QFile savedFile(u1);
+    ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray session = savedFile.readAll();
+    // The same session cut in its console data, and with its gate record of
+    // entry 5 under channel 5's current gate.
+    const auto written = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? file.fileName() : QString();
+    };
+    const QByteArray image = session.mid(kImageAt);
+    const qsizetype record5 = kImageAt + ImageBytes::entry(image, ImageBytes::subFile(image, kGateRecord), 0);
+    ASSERT_EQ(session.mid(record5, 2), QByteArray::fromHex("0005"));
+    QByteArray misplaced = session;
+    misplaced.replace(record5, 2, QByteArray::fromHex("0205"));
+    const QString cut = written("cut.VTE", session.left(session.size() / 2));
+    const QString inPart = written("u1part.VTE", misplaced);
+
+    // Two edits as a control makes them (the value before each kept for
+    // undo), the second undone: there is something to undo and to redo.
+    const auto undoRecord = [](int value) {
+        auto* record = new QBuffer;
+        QByteArray bytes;
+        QDataStream(&bytes, QIODevice::WriteOnly) << qint16(5) << qint16(kEditedElement) << qint16(0) << qint32(value);
+        record->setData(bytes);
+        return record;
+    };
+    const auto edit = [&](int value) {
+        ASSERT_EQ(host.api->MAPI_pushUndoObject(undoRecord(host.memory(kEditedElement, 0, 5))), kOk);
+        ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, value, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    };
+    // The value an undo would bring back is neither the file's nor one the
+    // console held.
+    const int beforeEdits = saved + 5;
+    const int first = saved + 10;
+    const int second = saved + 20;
+    const auto editTwiceAndUndo = [&] {
+        ASSERT_EQ(host.api->MAPI_setIndParam(kEditedElement, 0, 5, beforeEdits, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+        ASSERT_NO_FATAL_FAILURE(edit(first));
+        ASSERT_NO_FATAL_FAILURE(edit(second));
+        ASSERT_TRUE(TestWait::waitUntil([&] { return undo->isEnabled(); }));
+        undo->trigger();
+        ASSERT_EQ(host.memory(kEditedElement, 0, 5), first);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return undo->isEnabled() && redo->isEnabled(); }));
+        // The console has taken the edits.
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        ASSERT_EQ(host.console->consoleValue(kEditedElement, 0, 5), first);
+    };
+    ASSERT_NO_FATAL_FAILURE(editTwiceAndUndo());
+
+    const struct {
+        const char* what;
+        QString path; // empty: cancelled at the file dialog
+        bool refused;
+        const char* says;
+    } kept[] = {
+        {"cancelled at the file dialog", QString(), false, nullptr},
+        {"a session cut in its console data", cut, true, "The console data of the file run past its end."},
+    };
+    for (const auto& c : kept) {
+        SCOPED_TRACE(c.what);
+        QList<Dialogs::Step> steps {Dialogs::box(QMessageBox::Discard), Dialogs::file(c.path)};
+        if (c.refused)
+            steps << Dialogs::box(QMessageBox::Ok);
+        Dialogs open(steps);
+        menu->openAction()->trigger();
+        EXPECT_EQ(open.unexpected, 0) << open.texts.join('|').toStdString();
+        if (c.says)
+            EXPECT_TRUE(open.texts.last().contains(QLatin1String(c.says))) << open.texts.join('|').toStdString();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_TRUE(redo->isEnabled());
+        EXPECT_EQ(host.memory(kEditedElement, 0, 5), first);
+    }
+
+    const struct {
+        const char* what;
+        QString path;
+        bool inPart;
+    } replaced[] = {
+        {"the session u1", u1, false},
+        {"a session that loads in part", inPart, true},
+    };
+    for (const auto& c : replaced) {
+        SCOPED_TRACE(c.what);
+        if (!undo->isEnabled())
+            ASSERT_NO_FATAL_FAILURE(editTwiceAndUndo());
+        QList<Dialogs::Step> steps {Dialogs::box(QMessageBox::Discard), Dialogs::file(c.path)};
+        if (c.inPart)
+            steps << Dialogs::box(QMessageBox::Ok);
+        Dialogs open(steps);
+        menu->openAction()->trigger();
+        EXPECT_EQ(open.unexpected, 0) << open.texts.join('|').toStdString();
+        EXPECT_TRUE(TestWait::waitUntil([&] { return !undo->isEnabled() && !redo->isEnabled(); }));
+        EXPECT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        menu->refresh();
+        const int opened = host.memory(kEditedElement, 0, 5);
+        const int onTheConsole = host.console->consoleValue(kEditedElement, 0, 5);
+        EXPECT_EQ(window()->isWindowModified(), c.inPart);
+
+        // Ctrl+Z and Undo: nothing to undo or redo, the value stays, on the
+        // console too, and so does the session's mark.
+        QTest::keyClick(window(), Qt::Key_Z, Qt::ControlModifier);
+        undo->trigger();
+        EXPECT_EQ(host.session()->memApiHost()->undo(), kFailure);
+        EXPECT_EQ(host.session()->memApiHost()->redo(), kFailure);
+        EXPECT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        EXPECT_EQ(host.memory(kEditedElement, 0, 5), opened);
+        EXPECT_EQ(host.console->consoleValue(kEditedElement, 0, 5), onTheConsole);
+        menu->refresh();
+        EXPECT_EQ(window()->isWindowModified(), c.inPart);
+    }
 }
 
 // An Open that let the session's unsaved changes go, and the library files'
@@ -849,6 +1039,139 @@ TEST_F(SessionEndToEnd, SaveAsOverAnExistingSessionAsksAboutTheNameItWrites)
     EXPECT_EQ(bytesOf(QStringLiteral("a1.VTE")), before);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1.txt[*] - RX8CV2 Editor"));
     EXPECT_FALSE(window()->isWindowModified());
+}
+
+// The Selected Channel window opened from its menu entry (Ctrl+3), left
+// normal, minimised or maximised when the session is saved and when it is
+// opened again: what the workspace then shows of it is whole (a minimised
+// title bar, which the user restores; a maximised frame over the whole
+// workspace; or the frame where it stood when it was saved, a minimised
+// one where it stood before), and the window shows what it showed.
+class SessionWindowPlace : public SessionEndToEnd {
+protected:
+    enum class Shown { AsItIs, Minimised, Maximised };
+    static void show(QMdiSubWindow* frame, Shown shown)
+    {
+        if (shown == Shown::Minimised)
+            frame->showMinimized();
+        else if (shown == Shown::Maximised)
+            frame->showMaximized();
+    }
+    QMdiSubWindow* openFromMenu()
+    {
+        QAction* entry = nullptr;
+        for (QAction* action : window()->findChildren<QAction*>())
+            if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_3))
+                entry = action;
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        return frame();
+    }
+    QMdiSubWindow* frame() const
+    {
+        QWidget* shown = nullptr;
+        if (host.session()->clientServices()->CS_findWidget(&kSelectedChannel, kMainView, &shown) != kOk || !shown)
+            return nullptr;
+        return qobject_cast<QMdiSubWindow*>(shown->parentWidget());
+    }
+    // What the frame shows where its window is.
+    static QImage windowPicture(QMdiSubWindow* frame)
+    {
+        QCoreApplication::processEvents();
+        return frame->grab(frame->widget()->geometry()).toImage();
+    }
+    static std::string text(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+    // The share of pixels two pictures have alike; 0 for pictures of
+    // different sizes.
+    static double alike(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size() || a.isNull())
+            return 0;
+        const QImage x = a.convertToFormat(QImage::Format_RGB32);
+        const QImage y = b.convertToFormat(QImage::Format_RGB32);
+        qsizetype same = 0;
+        for (int row = 0; row < x.height(); ++row)
+            for (int column = 0; column < x.width(); ++column)
+                same += x.pixel(column, row) == y.pixel(column, row);
+        return double(same) / (qsizetype(x.width()) * x.height());
+    }
+    // Call through ASSERT_NO_FATAL_FAILURE.
+    void saveAs(const QString& path)
+    {
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        FileAnswer answer;
+        answer.answerNext(path);
+        menu->saveAsAction()->trigger();
+        ASSERT_TRUE(answer.asked);
+    }
+    void open(const QString& path)
+    {
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        FileAnswer answer;
+        answer.answerNext(path + QStringLiteral(".VTE"));
+        menu->openAction()->trigger();
+        ASSERT_TRUE(answer.asked);
+    }
+    static constexpr int kMainView = 1;
+};
+
+TEST_F(SessionWindowPlace, AWindowComesBackWholeAndDrawn)
+{
+    const struct {
+        const char* what;
+        Shown whenSaved;
+        Shown whenOpened;
+        bool newFirst;
+    } cases[] = {
+        {"minimised after the save", Shown::AsItIs, Shown::Minimised, false},
+        {"minimised when saved, still minimised", Shown::Minimised, Shown::AsItIs, false},
+        {"minimised when saved, closed by New Session", Shown::Minimised, Shown::AsItIs, true},
+        {"maximised after the save", Shown::AsItIs, Shown::Maximised, false},
+        {"maximised when saved, still maximised", Shown::Maximised, Shown::AsItIs, false},
+        {"maximised when saved, closed by New Session", Shown::Maximised, Shown::AsItIs, true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window()->closeAllEditors();
+        ASSERT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
+        QMdiSubWindow* opened = openFromMenu();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_TRUE(TestWait::waitUntil([&] { return opened->widget()->isVisible(); }));
+        const QRect normal = opened->geometry();
+        const QImage picture = windowPicture(opened);
+
+        show(opened, c.whenSaved);
+        // Where a frame that is not minimised stands when it is saved.
+        const QRect saved = c.whenSaved == Shown::Maximised ? opened->geometry() : normal;
+        const QString path = dir.filePath(QStringLiteral("w%1").arg(++n));
+        ASSERT_NO_FATAL_FAILURE(saveAs(path));
+        show(opened, c.whenOpened);
+        if (c.newFirst) {
+            menu->newAction()->trigger();
+            ASSERT_TRUE(TestWait::waitUntil([&] { return openWindows().isEmpty(); }));
+        }
+        ASSERT_NO_FATAL_FAILURE(open(path));
+
+        QMdiSubWindow* back = frame();
+        ASSERT_NE(back, nullptr);
+        QCoreApplication::processEvents();
+        if (back->isMinimized()) {
+            EXPECT_LT(back->height(), normal.height() / 2) << "a minimised frame is a title bar";
+            back->showNormal();
+        }
+        if (back->isMaximized())
+            EXPECT_TRUE(back->geometry().contains(back->mdiArea()->viewport()->rect()))
+                << text(back->geometry()) << " covers the workspace";
+        else
+            EXPECT_EQ(text(back->geometry()), text(saved));
+        EXPECT_TRUE(back->widget()->isVisible());
+        EXPECT_GE(alike(windowPicture(back), picture), 0.9);
+    }
 }
 
 } // namespace

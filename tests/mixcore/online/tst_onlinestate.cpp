@@ -1,10 +1,13 @@
 // The online word and what its changes set off: the initial
 // synchronisation, the link-drop actions, the hard states and the request
-// to synchronise again.
+// to synchronise again, also after changes the console never received.
 
 #include "tests/mixcore/online/onlinefixture.h"
+#include "tests/mixcore/online/recallfixture.h"
 
+#include "mixcore/library/librarybase.h"
 #include "mixcore/link/onlinestate.h"
+#include "testconsole/testconsole.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -204,6 +207,213 @@ TEST_F(OnlineWord, AllChannelRequestsOfTheCueInputsCoverFourMore)
     EXPECT_EQ(api->query_params(list), kOk);
     EXPECT_EQ(console.sent().size(), api->MAPI_getNumChannels(207, nullptr) + 4);
     EXPECT_EQ(console.sent().back(), request(207, 0, api->MAPI_getNumChannels(207, nullptr) + 3));
+}
+
+// The test console stops answering the editor (it falls silent, the editor
+// is set to another device ID, or the port goes) and answers again. A change
+// the editor made meanwhile never reaches it; once the console answers again
+// the user is asked to synchronise, through the same request as after a
+// cascade or a file access. Every request is answered at once and recorded.
+class UnsentChanges : public RecallFixture {
+protected:
+    enum class Cause { Silent, DeviceId, Port };
+    static const char* nameOf(Cause cause)
+    {
+        return cause == Cause::Silent ? "console silent" : cause == Cause::DeviceId ? "another device ID" : "no port";
+    }
+    static constexpr const char* kAsked =
+        "RX8CV2|In Editor, Changed while Console Offline or Not Responding.\nPlease Re-Synchronize.";
+    static constexpr short kDCAFader = 111;
+    static constexpr short kKeySelect = 287;
+    static constexpr short kSelectedChannel = 15;
+    static constexpr int kScene = 0;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RecallFixture::SetUp());
+        // The console is found not responding when the test says so.
+        api->companion()->setWatchdogInterval(TestWait::kDeadlineMs * 10);
+        workspace.show();
+        ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown << box->windowTitle() + "|" + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(10);
+    }
+    void TearDown() override
+    {
+        api->MAPI_setWorkspace(nullptr);
+        RecallFixture::TearDown();
+    }
+
+    void associate(TMIDIProxyInOut* port, int device)
+    {
+        prefs.values.insert(Pref::DeviceNumber, device);
+        ASSERT_EQ(api->MAPI_associate(port, &prefs, 0, &services), kOk);
+    }
+    void stopAnswering(Cause cause)
+    {
+        switch (cause) {
+        case Cause::Silent:
+            console.setSilent(true);
+            break;
+        case Cause::DeviceId:
+            associate(&console, 1);
+            break;
+        case Cause::Port:
+            console.setSink(nullptr);
+            associate(nullptr, 0);
+            break;
+        }
+        // Whatever was on its way has arrived; then the watchdog runs out (a
+        // first run may still see a message that came before).
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        ASSERT_TRUE(waitUntil([&] {
+            api->companion()->consoleNotResponding();
+            return api->MAPI_online() == 1u;
+        }));
+    }
+    void answerAgain(Cause cause)
+    {
+        switch (cause) {
+        case Cause::Silent:
+            console.setSilent(false);
+            break;
+        case Cause::DeviceId:
+            associate(&console, 0);
+            break;
+        case Cause::Port:
+            associate(&console, 0);
+            console.setSink([this](const QByteArray& m) { api->MAPI_readMIDI(m.constData(), int(m.size()), false, false); });
+            break;
+        }
+        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == 3u; }));
+        // The delivery that brought the link back has ended, and with it the
+        // posting of the confirmation; the GUI thread runs it now.
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        QCoreApplication::sendPostedEvents();
+    }
+    int value(short e, short p, short c) { return api->MAPI_getIndParam(e, p, c, false, nullptr); }
+    // A fader moved as a bound control moves it.
+    void moveFader(short e, short c, int v)
+    {
+        ASSERT_EQ(api->MAPI_setIndParam(e, 0, c, v, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    }
+    std::int32_t editorLibrary(int kind, const std::function<std::int32_t(CLibraryBase&)>& operation)
+    {
+        api->MAPI_lock(true);
+        const std::int32_t result = operation(*api->library()[kind]);
+        api->MAPI_lock(false);
+        return result;
+    }
+
+    // The requests shown so far, one a line, as caption|text.
+    std::string asked() const { return shown.join(QLatin1Char('\n')).toStdString(); }
+
+    QMdiArea workspace;
+    QTimer closer;
+    QStringList shown;
+};
+
+TEST_F(UnsentChanges, TheUserIsAskedToSynchroniseOnceTheConsoleAnswersAgainAfterAChangeItMissed)
+{
+    int fader = value(kDCAFader, 0, 0);
+    // A scene both sides hold, whose title the editor changes.
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, 6, 0x1FFF, false, false); }), 0);
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    api->sendPendingChanges();
+    char title[] = "Offline Title  0";
+    const struct Edit {
+        const char* what;
+        bool whileSilent; // else before the console stops answering
+        std::function<void()> make;
+        bool asked;
+    } edits[] = {
+        {"nothing changed", true, [] {}, false},
+        {"DCA 1 fader moved", true, [&] { moveFader(kDCAFader, 0, ++fader); }, true},
+        {"scene title set", true,
+         [&] {
+             ++title[15];
+             ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetTitle(6, title, 0x1FFF); }), 0);
+         },
+         true},
+        // The selected channel is no part of the mix.
+        {"channel selected", true,
+         [&] {
+             const int channel = value(kKeySelect, kSelectedChannel, 0) == 3 ? 4 : 3;
+             ASSERT_EQ(api->MAPI_setIndParam(kKeySelect, kSelectedChannel, 0, channel, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+         },
+         false},
+        // Sent while the console answered.
+        {"DCA 1 fader moved before", false, [&] { moveFader(kDCAFader, 0, ++fader); }, false},
+    };
+    for (Cause cause : {Cause::Silent, Cause::DeviceId, Cause::Port}) {
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.what) + ", " + nameOf(cause));
+            shown.clear();
+            if (!edit.whileSilent) {
+                edit.make();
+                ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kDCAFader, 0, 0) == fader; }));
+            }
+            ASSERT_NO_FATAL_FAILURE(stopAnswering(cause));
+            const int consoleBefore = console.consoleValue(kDCAFader, 0, 0);
+            if (edit.whileSilent)
+                edit.make();
+            // The worker has taken the change (and could not send it).
+            api->sendPendingChanges();
+            // Nothing is asked while the console does not answer: the user's
+            // activity has the check posted, which posts the confirmation.
+            api->MAPI_uiEvent(0);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents();
+            EXPECT_EQ(asked(), "");
+
+            ASSERT_NO_FATAL_FAILURE(answerAgain(cause));
+            EXPECT_EQ(asked(), edit.asked ? kAsked : "");
+            // The change stays in the editor and is not sent later.
+            EXPECT_EQ(console.consoleValue(kDCAFader, 0, 0), consoleBefore);
+            EXPECT_EQ(value(kDCAFader, 0, 0), fader);
+
+            // Asked once: the next time the console answers again asks nothing.
+            shown.clear();
+            ASSERT_NO_FATAL_FAILURE(stopAnswering(cause));
+            ASSERT_NO_FATAL_FAILURE(answerAgain(cause));
+            EXPECT_EQ(asked(), "");
+        }
+    }
+}
+
+TEST_F(UnsentChanges, WithoutAWindowToAskFromTheRequestWaitsUntilAWholeRecallBringsBothSidesTogether)
+{
+    const int consoleFader = console.consoleValue(kDCAFader, 0, 0);
+    const int edited = consoleFader == 700 ? 500 : 700;
+    const auto missedChange = [&](int fader) {
+        api->MAPI_setWorkspace(nullptr);
+        ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
+        moveFader(kDCAFader, 0, fader);
+        api->sendPendingChanges();
+        ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
+        ASSERT_EQ(asked(), "");
+        api->MAPI_setWorkspace(&workspace);
+    };
+
+    // Nobody to ask: the next time the console answers again asks.
+    ASSERT_NO_FATAL_FAILURE(missedChange(edited));
+    ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
+    ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
+    EXPECT_EQ(asked(), kAsked);
+
+    // A whole recall from the console leaves nothing to ask.
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(missedChange(edited + 1));
+    ASSERT_EQ(recall(false), 0);
+    EXPECT_EQ(value(kDCAFader, 0, 0), consoleFader);
+    ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
+    ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
+    EXPECT_EQ(asked(), "");
 }
 
 } // namespace

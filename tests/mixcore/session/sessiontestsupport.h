@@ -162,6 +162,8 @@ public:
     HResult setCurrentTitle(int kind, short index, const unsigned char* data, int length) override
     {
         ++writes;
+        if (kind == failWriteOf.first && index == failWriteOf.second)
+            return -3;
         currentTitles.insert({kind, index}, QByteArray(reinterpret_cast<const char*>(data), length).left(16));
         return kOk;
     }
@@ -208,6 +210,7 @@ public:
     int pluginEntries = kEntries;
     int missingKind = 9999;
     int failCurrentOf = 9999;
+    // A record the libraries refuse (-3), stored entry, current data or title.
     Key failWriteOf {9999, 0};
     int writes = 0;
     int cancels = 0;

@@ -215,12 +215,46 @@ TEST_F(ConsoleImageTest, ARecordOfAFactoryPresetIsNamedAndNotStored)
         companion()->DSL_setFailureText(QString());
         EXPECT_EQ(load(file, 1), -5);
         EXPECT_EQ(companion()->DSL_failureText(),
-                  QStringLiteral("%1 was not loaded: Read only error. (-5)\nThe other records were loaded.")
+                  QStringLiteral("%1 was not loaded: a factory preset, kept as the console made it.\n"
+                                 "The other records were loaded.")
                       .arg(QLatin1String(c.named)));
         EXPECT_EQ(libraries.writes, 1);
         EXPECT_FALSE(libraries.entries.contains({c.kind, c.preset}));
         EXPECT_EQ(libraries.entries.value({c.kind, first}), data);
     }
+}
+
+// Every record that was not loaded is named in file order with its reason,
+// a current title as such; of many, the first ten and the number of the
+// others. The records between them are loaded.
+TEST_F(ConsoleImageTest, EveryRecordNotLoadedIsNamed)
+{
+    const QByteArray gate = TableLibraries::pattern(TableLibraries::dataSize(7), 1);
+    const QByteArray eq = TableLibraries::pattern(TableLibraries::dataSize(5), 2);
+    const QByteArray card = TableLibraries::pattern(TableLibraries::kPluginSize, 3);
+    libraries.failWriteOf = {5, 512};
+    EXPECT_EQ(load(consoleFile({{0x32, 1, gate}, {0x32, 517, gate}, {0x31, -2, eq}, {0x32, 3, gate}}), 1), -5);
+    EXPECT_EQ(companion()->DSL_failureText(),
+              QStringLiteral("These records were not loaded:\n"
+                             "Gate Library entry 1: a factory preset, kept as the console made it.\n"
+                             "Gate Library entry 517: no such user entry.\n"
+                             "EQ Library current title: Not available error.\n"
+                             "The other records were loaded."));
+    EXPECT_EQ(libraries.entries.value({7, 3}), gate);
+    EXPECT_TRUE(libraries.currentTitles.isEmpty());
+
+    libraries = TableLibraries();
+    std::vector<ImageRecord> many;
+    for (short index = 600; index < 612; ++index)
+        many.push_back({0xF1, index, card});
+    many.push_back({0x32, 3, gate});
+    EXPECT_EQ(load(consoleFile(many), 1), -3);
+    const QStringList lines = companion()->DSL_failureText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 13) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("Plug-in SLOT #1 entry 600: no such user entry."));
+    EXPECT_EQ(lines[10], QStringLiteral("Plug-in SLOT #1 entry 609: no such user entry."));
+    EXPECT_EQ(lines[11], QStringLiteral("and 2 more."));
+    EXPECT_EQ(libraries.entries.keys(), (QList<TableLibraries::Key> {{7, 3}}));
 }
 
 // A library whose current data cannot be read leaves its title out, not

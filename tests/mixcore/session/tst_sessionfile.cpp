@@ -6,6 +6,8 @@
 
 #include "tests/common/questionanswer.h"
 
+#include <functional>
+
 namespace {
 
 // A version record as the stream writes it: type, byte count, UTF-16BE.
@@ -263,6 +265,71 @@ TEST_F(SessionFileTest, ASavedSessionKeepsItsBytes)
     EXPECT_EQ(sha256Hex(bytes), kFilledSessionSha256);
     EXPECT_EQ(save(), bytes);
     EXPECT_EQ(lastResult, kOk);
+}
+
+// The undo history never reaches across a load: a session, a console file
+// or the session inside the host's document that is applied, whole or in
+// part, leaves nothing to undo or redo (an undo would write a value of the
+// memory the file replaced); a file refused before anything of it is
+// applied keeps the history.
+TEST_F(SessionFileTest, AnAppliedLoadEndsTheUndoHistoryARefusedOneKeepsIt)
+{
+    libraries.fillAll();
+    const QByteArray session = save(0);
+    const QByteArray image = save(1);
+    QByteArray hostDocument;
+    {
+        QDataStream out(&hostDocument, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_3_3);
+        ASSERT_EQ(api->MAPI_saveViaStream(out), kOk);
+    }
+    // A record of input fader 1 at a value, as a control pushes it before
+    // an edit.
+    const auto faderRecord = [](qint32 value) {
+        auto* record = new QBuffer;
+        QByteArray bytes;
+        QDataStream(&bytes, QIODevice::WriteOnly) << qint16(0) << qint16(39) << qint16(0) << value;
+        record->setData(bytes);
+        return record;
+    };
+    const struct {
+        const char* what;
+        std::function<HResult()> load;
+        HResult answer;
+        bool applied;
+    } cases[] = {
+        {"a session", [&] { return load(session, 0); }, kOk, true},
+        {"a console file", [&] { return load(image, 1); }, kOk, true},
+        {"the session inside the host's document",
+         [&] {
+             QDataStream in(hostDocument);
+             in.setVersion(QDataStream::Qt_3_3);
+             return api->MAPI_loadViaStream(in);
+         },
+         kOk, true},
+        {"a session loaded in part",
+         [&] {
+             libraries.failWriteOf = {7, 3};
+             const HResult r = load(session, 0);
+             libraries.failWriteOf = {9999, 0};
+             return r;
+         },
+         -3, true},
+        {"a session cut short", [&] { return load(session.left(40), 0); }, SessionFile::kBrokenFile, false},
+        {"a broken console file", [&] { return load(image.left(image.size() / 2), 1); }, SessionFile::kBrokenFile,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(api->MAPI_pushUndoObject(faderRecord(100)), kOk);
+        ASSERT_EQ(api->MAPI_pushUndoObject(faderRecord(200)), kOk);
+        ASSERT_EQ(api->MAPI_performUndoRedo(true), kOk);
+        ASSERT_EQ(api->MAPI_hasUndoData(), 1);
+        ASSERT_EQ(api->MAPI_hasRedoData(), 1);
+        EXPECT_EQ(c.load(), c.answer);
+        EXPECT_EQ(api->MAPI_hasUndoData(), c.applied ? 0 : 1);
+        EXPECT_EQ(api->MAPI_hasRedoData(), c.applied ? 0 : 1);
+    }
 }
 
 TEST_F(SessionFileTest, ANewSessionResetsTheMemoryAndTheWindows)

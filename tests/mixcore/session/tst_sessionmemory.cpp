@@ -2,8 +2,9 @@
 // rows that carry it (the current scene among them), the current titles of
 // the other libraries, the selected effect unit and the key selections come
 // back after the memory was reset; a record that does not fit its library,
-// and a damaged title record, is refused and named; a session whose console
-// data are damaged is refused whole.
+// a damaged title record and a record under an index that its part of the
+// file does not hold are refused and named; a session whose console data
+// are damaged is refused whole.
 
 #include "sessiontestsupport.h"
 #include "tests/mixcore/consolefile/imagebytes.h"
@@ -15,6 +16,7 @@
 #include "mixcore/library/smtcoder.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/memory/memutil.h"
+#include "testconsole/libraryfill.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -261,7 +263,7 @@ TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
         EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Kept 5          "));
         EXPECT_TRUE(api->hasValidData(kGate, 46)) << "the records after it are loaded";
         const QString why = companion()->DSL_failureText();
-        EXPECT_TRUE(why.contains("EQ Library (current data)")) << why.toStdString();
+        EXPECT_TRUE(why.startsWith("EQ Library current title was not loaded: ")) << why.toStdString();
     }
     EXPECT_EQ(loadedStream(*companion(), consoleFile({{kInputEQRecord, -2, titled("Sound Title     ")}}), 1), kOk);
     EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Sound Title     "));
@@ -311,6 +313,84 @@ TEST_F(SessionWithTheMemory, ADamagedSessionIsRefusedAndTheMemoryStays)
             EXPECT_TRUE(why.contains("damaged")) << why.toStdString();
             EXPECT_TRUE(snapshot() == before);
         }
+    }
+}
+
+// A console file whose first record stands under an index that its part of
+// the file does not hold, as a changed byte of an index leaves it: a card
+// slot's record under entry 0, under a negative entry or under an entry of
+// the next slot; a gate entry under the index of channel 5's current gate;
+// the scene memory's current data under its own index instead of -2; a part
+// of the user-defined keys under the index of the next part. The record is
+// named as not loaded and the place its index names keeps what it held; the
+// record after it is loaded.
+TEST_F(SessionWithTheMemory, ARecordUnderAnIndexItsPartOfTheFileDoesNotHoldIsNamedAndNotStored)
+{
+    constexpr int kGate = 7;
+    constexpr unsigned char kGateRecord = 50;
+    constexpr int kScene = 0;
+    constexpr int kUserKeys = -2;
+    constexpr int kCard = LibKindTable::kPluginKindNumber;
+    const LibraryFill::Side editor = LibraryFill::editorSide(*api);
+    LibraryFill::Options options;
+    options.entriesPerLibrary = 2;
+    options.seed = 5;
+    ASSERT_EQ(LibraryFill::fillLibraries(editor, options).failure, 0);
+    // The second part of the user-defined keys (element 166, 25 keys a
+    // part) made to differ from the first.
+    const int key = value(166, 0, 25);
+    write(166, 0, 25, key == api->MAPI_getIndParamMax(166, 0, 25, nullptr) ? key - 1 : key + 1);
+    // The records' data, as the filled memory holds them.
+    const QByteArray gate5 = editor.read(kGate, 5);
+    const QByteArray gate6 = editor.read(kGate, 6);
+    const QByteArray card = editor.read(kCard, 1);
+    const QByteArray scene = editor.read(kScene, 512);
+    const QByteArray userKeys = editor.read(kUserKeys, 0);
+    for (const QByteArray* data : {&gate5, &gate6, &card, &scene, &userKeys})
+        ASSERT_FALSE(data->isEmpty());
+    // The memory then holds other data, its current scene too.
+    options.seed = 6;
+    ASSERT_EQ(LibraryFill::fillLibraries(editor, options).failure, 0);
+    const int fader = value(39, 0, 5);
+    write(39, 0, 5, fader == 0 ? 1 : fader - 1);
+    ASSERT_NE(editor.read(kScene, 512), scene);
+
+    const char* noEntry = "no such user entry.";
+    const char* noPart = "no such part of its current data.";
+    const struct {
+        const char* what;
+        unsigned char category;
+        short index;
+        QByteArray data;
+        const char* named;
+        const char* reason;
+        int kind;
+        int place; // where the index would put it
+    } cases[] = {
+        {"a card slot's record under entry 0", 0xF2, 0, card, "Plug-in SLOT #2 entry 0", noEntry, kCard, 512},
+        {"a card slot's record under a negative entry", 0xF2, -1, card, "Plug-in SLOT #2 entry -1", noEntry, kCard,
+         511},
+        {"a card slot's record under an entry of the next slot", 0xF1, 513, card, "Plug-in SLOT #1 entry 513", noEntry,
+         kCard, 513},
+        {"a gate entry under channel 5's current gate", kGateRecord, 517, gate5, "Gate Library entry 517", noEntry,
+         kGate, 517},
+        {"the current scene under its own index", 0x10, 512, scene, "Scene entry 512", noEntry, kScene, 512},
+        {"a part of the user-defined keys under the next part's index", 0x43, 513, userKeys,
+         "UDEF Key & Request record 513", noPart, kUserKeys, 513},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(editor.write(kGate, 6, QByteArray()), 0);
+        const QByteArray held = editor.read(c.kind, c.place);
+        ASSERT_NE(held, c.data);
+        companion()->DSL_setFailureText(QString());
+        const QByteArray file = consoleFile({{c.category, c.index, c.data}, {kGateRecord, 6, gate6}});
+        EXPECT_EQ(loadedStream(*companion(), file, 1), -3);
+        EXPECT_EQ(companion()->DSL_failureText(),
+                  QStringLiteral("%1 was not loaded: %2\nThe other records were loaded.")
+                      .arg(QLatin1String(c.named), QLatin1String(c.reason)));
+        EXPECT_EQ(editor.read(c.kind, c.place), held);
+        EXPECT_EQ(editor.read(kGate, 6), gate6) << "the record after it is loaded";
     }
 }
 

@@ -256,7 +256,8 @@ TEST_F(DocuSaveLoadTest, AnOpenThatTakesNoFileKeepsTheChangesLetGo)
         {"discarded, the file refused by its load test", Answer::Discard, "refused.VTE", kOk, false, true},
         {"discarded, the file missing", Answer::Discard, "missing.VTE", kOk, false, true},
         {"discarded, the load failing before it changed anything", Answer::Discard, "s.VTE", kFailure, false, true},
-        {"discarded, the load failing part way", Answer::Discard, "s.VTE", kFailure, true, false},
+        // The file is the document now, marked as it holds only part of it.
+        {"discarded, the load failing part way", Answer::Discard, "s.VTE", kFailure, true, true},
         {"discarded, the file loaded", Answer::Discard, "s.VTE", kOk, true, false},
         {"saved, the dialog cancelled", Answer::Save, "", kOk, false, false},
     };
@@ -276,6 +277,49 @@ TEST_F(DocuSaveLoadTest, AnOpenThatTakesNoFileKeepsTheChangesLetGo)
         other.answer = Answer::Cancel;
         EXPECT_EQ(other.DSL_discardCurrentDocument(nullptr, 0) == kOk, !c.marked);
         EXPECT_EQ(other.asked, c.marked ? 2 : 1);
+    }
+}
+
+// A load that fails part way through a file that began to replace the
+// document: the file is the document from then on, under its name, marked
+// modified (the document holds only part of it); Save writes that file and
+// leaves the file of the document before as it was. A load that fails
+// before it changed anything leaves the document as it was.
+TEST_F(DocuSaveLoadTest, AFileLoadedInPartIsTheDocumentAndSavesToItself)
+{
+    doc.text = QStringLiteral("new");
+    ASSERT_EQ(doc.DSL_saveFile(0, path("s.VTE")), kOk);
+    const struct {
+        const char* what;
+        bool replaces;
+    } cases[] = {
+        {"failing before it changed anything", false},
+        {"failing part way", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDocument other;
+        other.text = QStringLiteral("old");
+        ASSERT_EQ(other.DSL_saveFile(0, path("old.VTE")), kOk);
+        const QByteArray old = readAll(path("old.VTE"));
+        other.chosen = path("s.VTE");
+        other.loadResult = -5;
+        other.replaces = c.replaces;
+        EXPECT_EQ(other.DSL_load(nullptr, 0), -5);
+        EXPECT_EQ(other.reported, QList<HResult> {-5});
+        const QString name = c.replaces ? path("s.VTE") : path("old.VTE");
+        EXPECT_EQ(other.DSL_documentName(), QFileInfo(name).absoluteFilePath());
+        EXPECT_TRUE(other.DSL_documentSaved());
+        EXPECT_EQ(other.DSL_documentDirty(), c.replaces);
+
+        other.text = QStringLiteral("saved");
+        EXPECT_EQ(other.DSL_save(nullptr, 0), kOk);
+        EXPECT_EQ(other.chooserCalls, 1) << "Save asks for no name";
+        EXPECT_FALSE(other.DSL_documentDirty());
+        EXPECT_EQ(readAll(path("old.VTE")) == old, c.replaces);
+        TestDocument reader;
+        ASSERT_EQ(reader.DSL_loadFile(nullptr, 0, name), kOk);
+        EXPECT_EQ(reader.text, QStringLiteral("saved"));
     }
 }
 
