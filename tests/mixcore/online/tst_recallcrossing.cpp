@@ -242,6 +242,11 @@ struct LinkedCrossing {
     const char* received;
 };
 
+void PrintTo(const LinkedCrossing& c, std::ostream* out)
+{
+    *out << c.id;
+}
+
 const LinkedCrossing kLinkedCrossings[] = {
     // Of the two scene recalls the console took, the last one holds for the
     // patch as for the scene.
@@ -300,11 +305,16 @@ INSTANTIATE_TEST_SUITE_P(Crossings, LinkedPatchCrossing,
 struct SecondRecallChanged {
     const char* id;
     // The console's operation on scene X, taken after the editor's first
-    // recall and its request, before the second.
+    // recall and its request, right before the second recall.
     ConsoleOp op;
     const char* received;
     const char* title;
 };
+
+void PrintTo(const SecondRecallChanged& c, std::ostream* out)
+{
+    *out << c.id;
+}
 
 const SecondRecallChanged kSecondRecallChanges[] = {
     {"Titled", {"LibTitl_", {kX}, "Crossed Title X "}, "0/512", "Crossed Title X "},
@@ -320,16 +330,18 @@ protected:
 
 // The editor recalls scene S, then at once scene X, whose recall waits
 // behind the first one's request; the console changes scene X after it has
-// answered the first request, before it takes the second recall. The change
-// crosses the second recall while the first one's answer is already in.
+// answered the first request, right before it takes the second recall. The
+// editor sends the second recall only once the first one's answer is in, so
+// the change crosses the second recall after the first one's answer, at
+// either speed.
 TEST_P(TwoRecallsCrossing, AChangeOfTheSecondSceneBetweenTheAnswersIsReceived)
 {
     const SecondRecallChanged& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(prepare(100));
     console.setLinkSpeed(speed());
-    std::atomic<int> requests {0};
-    console.setAfterTaking([&](const QByteArray& m) {
-        if (m.contains("LibRdMax") && requests.fetch_add(1) == 0)
+    std::atomic<int> recalls {0};
+    console.setBeforeTaking([&](const QByteArray& m) {
+        if (m.contains("LibRcl__") && recalls.fetch_add(1) == 1)
             onConsole(c.op);
     });
     ASSERT_EQ(sceneLibrary([](CLibraryBase& l) {
@@ -338,7 +350,8 @@ TEST_P(TwoRecallsCrossing, AChangeOfTheSecondSceneBetweenTheAnswersIsReceived)
               }),
               0);
     ASSERT_TRUE(quiet());
-    console.setAfterTaking({});
+    console.setBeforeTaking({});
+    EXPECT_EQ(recalls, 2);
     EXPECT_EQ(differences(), "");
     EXPECT_EQ(receptions(received), c.received);
     EXPECT_EQ(libraryState(kScene), state(kX, c.title));
