@@ -137,7 +137,7 @@ std::int32_t CLibraryBase::EditCopy(std::uint16_t number, std::uint32_t flags)
         m_edit->clipboard[kAttributeOffset] &= static_cast<std::uint8_t>(~kProtectBit);
         writeU32(m_edit->clipboard + (m_entrySize & ~3u) - 4, mem_CalcCheckSumLong(m_edit->clipboard, m_entrySize));
     }
-    WriteStatus(LibStatus::kLibEditCopyStatus, 1, flags);
+    WriteStatus(LibStatus::kLibEditCopyStatus, 1, SideFlags(flags));
     Raise(LibCallback::kCopied, flags, number);
     return MemResult::kOk;
 }
@@ -161,8 +161,8 @@ std::int32_t CLibraryBase::EditPaste(std::uint16_t number, std::uint32_t flags)
         std::memset(m_edit->undo, 0, m_entrySize);
         std::memcpy(slot, m_edit->clipboard, m_entrySize);
     }
-    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kPaste, flags);
-    WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
+    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kPaste, SideFlags(flags));
+    WriteStatus(LibStatus::kLibEditUndoNum, number, SideFlags(flags));
     ClearStoreUndo(flags);
     // The clipboard may hold an empty entry (a cut of one): it stays empty.
     SetValidCache(number, copied == 1);
@@ -187,8 +187,8 @@ std::int32_t CLibraryBase::EditClear(std::uint16_t passed, bool force, std::uint
     if (!Secondary() && m_edit->undo)
         std::memcpy(m_edit->undo, slot, m_entrySize);
     std::memset(slot, 0, m_entrySize);
-    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kClear, flags);
-    WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
+    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kClear, SideFlags(flags));
+    WriteStatus(LibStatus::kLibEditUndoNum, number, SideFlags(flags));
     ClearStoreUndo(flags);
     SetValidCache(number, false);
     Raise(LibCallback::kEditCleared, flags, passed, force ? 1 : 0);
@@ -215,9 +215,9 @@ std::int32_t CLibraryBase::EditCut(std::uint16_t number, bool force, std::uint32
         std::memcpy(m_edit->undo, slot, m_entrySize);
     }
     std::memset(slot, 0, m_entrySize);
-    WriteStatus(LibStatus::kLibEditCopyStatus, valid ? 1 : 2, flags);
-    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kCut, flags);
-    WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
+    WriteStatus(LibStatus::kLibEditCopyStatus, valid ? 1 : 2, SideFlags(flags));
+    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kCut, SideFlags(flags));
+    WriteStatus(LibStatus::kLibEditUndoNum, number, SideFlags(flags));
     ClearStoreUndo(flags);
     SetValidCache(number, false);
     EditTableChangeProc(false, number, kRotateCut);
@@ -253,8 +253,8 @@ std::int32_t CLibraryBase::EditInsert(std::uint16_t number, std::uint32_t flags)
     std::uint8_t* slot = nullptr;
     if (GetIndLibAddress(GetRawLibIndex(number), slot) == MemResult::kOk && !Secondary() && m_edit->clipboard)
         std::memcpy(slot, m_edit->clipboard, m_entrySize);
-    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kInsert, flags);
-    WriteStatus(LibStatus::kLibEditUndoNum, number, flags);
+    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kInsert, SideFlags(flags));
+    WriteStatus(LibStatus::kLibEditUndoNum, number, SideFlags(flags));
     SetValidCache(number, copied == 1);
     Raise(LibCallback::kInserted, flags, number);
     return MemResult::kOk;
@@ -312,7 +312,7 @@ std::int32_t CLibraryBase::EditUndo(std::uint32_t flags)
     default:
         break;
     }
-    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kNone, flags);
+    WriteStatus(LibStatus::kLibEditUndoStatus, LibEdit::kNone, SideFlags(flags));
     Raise(LibCallback::kEditUndone, flags, number, 0, static_cast<std::uint32_t>(edit));
     return MemResult::kOk;
 }

@@ -95,10 +95,11 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
     LibParamRec rec{variant, channel, static_cast<std::int16_t>(n), nullptr};
     CElement* element0 = m_mixer->GetElement(0);
     RecallingSwitch recalling(element0);
+    const std::uint32_t side = SideFlags(flags);
 
     if (CElement* status = m_mixer->GetElement(memid::kBackupLibrary)) {
         if (status->SetIndParam(StatusChannel(), LibStatus::kLibNow, n, DirtyFlag::kAll) == MemResult::kOk)
-            status->SetIndParamDirty(StatusChannel(), LibStatus::kLibNow, flags);
+            status->SetIndParamDirty(StatusChannel(), LibStatus::kLibNow, side);
     }
     if (m_index == LibKind::kEffect)
         WriteEffectLibLast(channel, n, flags);
@@ -108,7 +109,7 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
             std::uint8_t* slot = Slot(GetRawLibIndex(n));
             if (!Secondary() && m_storeUndo && m_storeUndo->current() && slot)
                 std::memcpy(m_storeUndo->current(), slot, m_entrySize);
-            WriteStatus(LibStatus::kLibStoreUndoNum, n, flags);
+            WriteStatus(LibStatus::kLibStoreUndoNum, n, side);
             WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kStore,
                         OwnStatusFlags(flags));
             Raise(LibCallback::kUndo, flags, n, 0, LibUndo::kStore);
@@ -118,7 +119,7 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
         }
     }
 
-    RunStoreProc(false, &rec, flags);
+    RunStoreProc(false, &rec, side);
     ClearSingle(n);
     const std::uint16_t raw = GetRawLibIndex(n);
     const std::int32_t collected = CollectParams(variant, channel, raw);
@@ -127,13 +128,13 @@ std::int32_t CLibraryBase::Store(std::uint16_t variant, std::uint16_t channel, s
     const std::uint32_t size = GetDataSize(variant);
     SetCheckSum(raw, CalcCheckSum(raw, size), size);
     SetValidCache(n, true);
-    RunStoreProc(true, &rec, flags);
+    RunStoreProc(true, &rec, side);
 
     if (StatusValue(LibStatus::kLibLast) != n)
-        WriteStatus(LibStatus::kLibLast, n, flags);
-    WriteStatus(LibStatus::kLibEditFlag, 0, flags);
-    WriteStatus(LibStatus::kLibEditTitleFlag, 0, flags);
-    SetLibEditFlagAll(flags);
+        WriteStatus(LibStatus::kLibLast, n, side);
+    WriteStatus(LibStatus::kLibEditFlag, 0, side);
+    WriteStatus(LibStatus::kLibEditTitleFlag, 0, side);
+    SetLibEditFlagAll(side);
     Raise(LibCallback::kStored, flags, number, variant, channel, b2 ? 1 : 0);
     return MemResult::kOk;
 }
@@ -222,8 +223,8 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
         if (EffectTypeExceptionProc(Elements(), &typeRec, 0) == MemResult::kEffectNotInstalled) {
             // The console selects the entry although its effect is not installed.
             WriteEffectLibLast(channel, entry, flags);
-            WriteStatus(LibStatus::kLibNow, entry, flags);
-            WriteStatus(LibStatus::kLibLast, entry, flags);
+            WriteStatus(LibStatus::kLibNow, entry, SideFlags(flags));
+            WriteStatus(LibStatus::kLibLast, entry, SideFlags(flags));
             m_variantConversion = 0;
             return MemResult::kEffectNotInstalled;
         }
@@ -248,6 +249,7 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
 
     LibParamRec rec{variant, channel, static_cast<std::int16_t>(entry), nullptr, stored};
     const std::uint32_t deliverFlags = flags & m_mixer->GetRecallDirtyMask() & ~0x04u;
+    const std::uint32_t side = SideFlags(flags);
     std::int32_t result = MemResult::kOk;
     const std::uint32_t recalledKind = preview ? LibCallback::kRecalledInPreview : LibCallback::kRecalled;
     {
@@ -258,29 +260,29 @@ std::int32_t CLibraryBase::Recall(std::uint16_t variant, std::uint16_t channel, 
             Raise(recalledKind, flags, entry, variant, channel);
             result = MemResult::kLocked;
         } else {
-            WriteStatus(LibStatus::kLibNow, entry, flags);
+            WriteStatus(LibStatus::kLibNow, entry, side);
             if (m_index == LibKind::kEffect)
                 WriteEffectLibLast(channel, entry, flags);
             if ((Features() & LibFeature::kRecallUndo) && m_recallUndo && (!m_mixer->KeySelectPreviewOn() || forceCurrent)) {
                 if (m_recallUndo->current())
                     CollectParamsToBuffer(variant, channel, m_recallUndo->current(), true);
-                WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), flags);
+                WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), side);
                 WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kRecall,
                             OwnStatusFlags(flags));
-                WriteStatus(LibStatus::kLibRecallUndoVariant, variant, flags);
-                WriteStatus(LibStatus::kLibRecallUndoCh, channel, flags);
+                WriteStatus(LibStatus::kLibRecallUndoVariant, variant, side);
+                WriteStatus(LibStatus::kLibRecallUndoCh, channel, side);
             }
-            RunRecallProc(false, &rec, flags, false, true);
+            RunRecallProc(false, &rec, side, false, true);
             result = DeliverParams(variant, channel, raw, deliverFlags);
-            RunRecallProc(true, &rec, flags, false, true);
+            RunRecallProc(true, &rec, side, false, true);
             char title[kTitleSize + 1] = {};
             if (GetTitle(entry, title) == MemResult::kOk)
-                SetCurrentTitle(title, flags);
-            WriteStatus(LibStatus::kLibNow, entry, flags);
-            WriteStatus(LibStatus::kLibLast, entry, flags);
-            WriteStatus(LibStatus::kLibEditFlag, 0, flags);
-            WriteStatus(LibStatus::kLibEditTitleFlag, 0, flags);
-            SetLibEditFlagAll(flags);
+                SetCurrentTitle(title, side);
+            WriteStatus(LibStatus::kLibNow, entry, side);
+            WriteStatus(LibStatus::kLibLast, entry, side);
+            WriteStatus(LibStatus::kLibEditFlag, 0, side);
+            WriteStatus(LibStatus::kLibEditTitleFlag, 0, side);
+            SetLibEditFlagAll(side);
             recalling.restore();
             Raise(recalledKind, flags, entry, variant, channel);
         }
@@ -396,7 +398,7 @@ std::int32_t CLibraryBase::Clear(std::uint16_t number, std::uint32_t flags)
             std::uint8_t* slot = Slot(raw);
             if (!Secondary() && m_clearUndo->current() && slot)
                 std::memcpy(m_clearUndo->current(), slot, m_entrySize);
-            WriteStatus(LibStatus::kLibClearUndoNum, number, flags);
+            WriteStatus(LibStatus::kLibClearUndoNum, number, SideFlags(flags));
             WriteStatus(LibStatus::kLibUndoStatus, StatusValue(LibStatus::kLibUndoStatus) | LibUndo::kClear,
                         OwnStatusFlags(flags));
             Raise(LibCallback::kUndo, flags, number, 0, LibUndo::kClear);

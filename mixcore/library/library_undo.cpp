@@ -121,16 +121,17 @@ std::int32_t CLibraryBase::RecallUndo(std::uint32_t flags, bool forceCurrent)
     const bool savedRecallingSwitch = element0 && element0->GetRecalling();
     if (element0)
         element0->SetRecalling(true);
-    RunRecallProc(false, &rec, flags, true, false);
+    const std::uint32_t side = SideFlags(flags);
+    RunRecallProc(false, &rec, side, true, false);
     const DeliverFilter savedFilter = m_deliverFilter;
     m_deliverFilter = nullptr;
     DeliverParamsFromBuffer(variant, channel, flags & m_mixer->GetRecallDirtyMask(), m_recallUndo->current(), false);
     m_deliverFilter = savedFilter;
-    RunRecallProc(true, &rec, flags, true, false);
+    RunRecallProc(true, &rec, side, true, false);
 
-    WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), flags);
-    WriteStatus(LibStatus::kLibNow, n, flags);
-    WriteStatus(LibStatus::kLibLast, n, flags);
+    WriteStatus(LibStatus::kLibRecallUndoNum, StatusValue(LibStatus::kLibLast), side);
+    WriteStatus(LibStatus::kLibNow, n, side);
+    WriteStatus(LibStatus::kLibLast, n, side);
     m_recallUndo->inUse ^= 1;
     if (m_index == LibKind::kEffect)
         WriteEffectLibLast(channel, n, flags);

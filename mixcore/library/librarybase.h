@@ -375,17 +375,21 @@ protected:
     // kBackupLibrary of the status channel: read from the edit image, written with the flags.
     std::int32_t StatusValue(std::uint32_t param) const;
     std::int32_t WriteStatus(std::uint32_t param, std::int32_t value, std::uint32_t flags);
+    // The marks of what a library operation writes besides the data it
+    // moves: its status, the current title, what its procedures derive. The
+    // operation's own, without the console's: an operation of the editor
+    // reaches the console as a function message, and the console, taking
+    // it, writes all of that itself. Sent as well, the editor's values would
+    // go as the editor holds them when they leave, over the console's own,
+    // which a console operation crossing the editor's may have changed.
+    static std::uint32_t SideFlags(std::uint32_t flags) { return flags & ~DirtyFlag::kConsole; }
     // The marks of the status an operation keeps for itself (its undo, the
-    // effect unit's last entry): every set, for every window; the console's
-    // only when the operation goes to the console. What the console did, it
-    // has done to its own status already.
-    static std::uint32_t OwnStatusFlags(std::uint32_t flags)
-    {
-        return (flags & DirtyFlag::kConsole) ? DirtyFlag::kAll : DirtyFlag::kFromConsole;
-    }
+    // effect unit's last entry): every set, for every window, but the
+    // console's, which keeps its own (SideFlags).
+    static std::uint32_t OwnStatusFlags(std::uint32_t) { return DirtyFlag::kFromConsole; }
     // The effect library's last entry of a unit (kBackupEffectLibrary), marked
-    // as the operation's own status (OwnStatusFlags): a store or recall the
-    // console made is not sent back to it.
+    // as the operation's own status (OwnStatusFlags): never sent to the
+    // console, which writes its own with the store or recall.
     void WriteEffectLibLast(std::uint32_t unit, std::int32_t number, std::uint32_t flags);
     // Announces a change when library callbacks are on; the flags are the call's mask.
     void Raise(std::uint32_t kind, std::uint32_t flags, std::uint32_t number, std::uint32_t w1 = 0,

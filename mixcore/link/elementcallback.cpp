@@ -335,9 +335,11 @@ void CorvoIMemAPI::elementChanged(const CallbackParams& params)
     }
     if (changesEntry(params.kind))
         markSessionModified();
-    // What the operation marked for the console in the library status goes
-    // now, while it is true: left marked, it would go with whatever wakes
-    // the worker next, over what the console has done since.
+    // What the operation marked for the console besides its function (the
+    // current title a store with a title gives, say) goes now, while it is
+    // true: left marked, it would go with whatever wakes the worker next,
+    // over what the console has done since. The library status is not among
+    // it: the console writes its own with the function.
     if (forConsole) {
         if (MemAPITask* task = MAPI_memApiTaskObject(nullptr))
             task->alert(true);

@@ -224,7 +224,7 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     int attributeExtra = 0;
     const bool scene = kind == kSceneKind;
     auto apply = [&](const std::function<std::int32_t(TFunctionLibrary&)>& operation) {
-        api->libraryOperation(kind, operation);
+        return api->libraryOperation(kind, operation);
     };
     // What an operation that crosses a recall of the editor may have left
     // otherwise on the console is read from it once the recall's answer is
@@ -233,6 +233,14 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     auto entriesChanged = [&](int first, int last, bool links = true) {
         if (link)
             link->recallCrossing().noteEntriesChanged(kind, first, last, links);
+    };
+    // The current data of a library as the console holds it, when the
+    // editor cannot follow what the console did to it: received once the
+    // answers to the editor's recalls are in, or at once when none awaits.
+    auto receiveCurrent = [&](int library) {
+        const int index = currentDataIndex(library, 0);
+        if (!link || !link->recallCrossing().noteCurrentWritten(library, index))
+            api->pushSelectiveRecall(library, index);
     };
     // A recall, or its undo: the current data it wrote, and that of every
     // library the scene recalled with it whose current data it changed.
@@ -301,18 +309,31 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
             // The entry the undo gives its stored data back.
             const int undone = api->MAPI_getIndParam(paramrules::kBackupLibrary, LibStatus::kLibStoreUndoNum,
                                                      short(kind), false, nullptr);
-            apply([&](TFunctionLibrary& l) { return l.StoreUndo(flags); });
-            entriesChanged(undone, undone);
+            if (apply([&](TFunctionLibrary& l) { return l.StoreUndo(flags); }) == 0)
+                entriesChanged(undone, undone);
+            else if (!link || !link->recallCrossing().noteStored(kind, undone))
+                api->pushSelectiveRecall(kind, undone); // not followed: as the console holds it
         }
         then = Then::Attribute;
         break;
     case kLibRclUd: {
         if (!scene)
             return;
-        const LinkedCurrent linkedBefore = linkedCurrentData(*api, kind);
-        apply([&](TFunctionLibrary& l) { return l.RecallUndo(flags, false); });
-        recalled(0, linkedBefore);
         then = Then::Alert;
+        // The editor undoes the recall itself while its recall undo is the
+        // console's (TRecallCrossing).
+        const LinkedCurrent linkedBefore = linkedCurrentData(*api, kind);
+        if ((!link || link->recallCrossing().followsRecallUndo(kind))
+            && apply([&](TFunctionLibrary& l) { return l.RecallUndo(flags, false); }) == 0) {
+            recalled(0, linkedBefore);
+            break;
+        }
+        // Not followed: what the undo wrote comes from the console, the
+        // current data of the scene and of every library a scene recall
+        // undoes with it.
+        receiveCurrent(kind);
+        for (const int linked : kSceneLinked)
+            receiveCurrent(linked);
         break;
     }
     case kLibCpy:

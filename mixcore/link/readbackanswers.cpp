@@ -17,6 +17,8 @@ void TReadBackAnswers::editorValueLeaves(short element, short parameter, short c
     if (!awaiting())
         return;
     std::lock_guard<std::mutex> guard(m_lock);
+    if (m_blockReceptions.load() > 0)
+        m_leftDuringBlocks.insert({element, wholeChannel ? short(-1) : parameter, channel});
     if (!wholeChannel) {
         if (const auto found = m_awaited.find({element, parameter, channel}); found != m_awaited.end())
             found->second.overtaken = true;
@@ -40,4 +42,23 @@ bool TReadBackAnswers::olderThanEditor(const Address& address, bool oneChannel, 
         m_entries.store(m_awaited.size(), std::memory_order_release);
     }
     return older;
+}
+
+void TReadBackAnswers::askingBlocks()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_blockReceptions.fetch_add(1, std::memory_order_release);
+}
+
+void TReadBackAnswers::blocksReceived()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_blockReceptions.load() > 0 && m_blockReceptions.fetch_sub(1, std::memory_order_release) == 1)
+        m_leftDuringBlocks.clear();
+}
+
+std::vector<TReadBackAnswers::Address> TReadBackAnswers::leftSinceBlocksAsked()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return {m_leftDuringBlocks.cbegin(), m_leftDuringBlocks.cend()};
 }

@@ -14,6 +14,11 @@
 // The first change of one channel of an awaited address that arrives is
 // taken as its answer; a change of every channel never is one.
 //
+// The blocks of library data a reception asks for are answers of the same
+// kind: from the moment they are asked for until the reception ends, every
+// editor value that leaves is noted, and a block stored meanwhile does not
+// overwrite such a value, nor one still marked for the console.
+//
 // Thread-safe. The editor's values are reported when the worker takes their
 // mark for the console, under the API lock, and the console's changes are
 // looked at under the same lock, so that a value is either still marked or
@@ -24,6 +29,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 class TReadBackAnswers {
@@ -44,7 +50,18 @@ public:
     bool olderThanEditor(const Address& address, bool oneChannel, bool editorMarked);
     // Whether any answer is awaited: a look without the lock, before the
     // others.
-    bool awaiting() const { return m_entries.load(std::memory_order_acquire) > 0; }
+    bool awaiting() const
+    {
+        return m_entries.load(std::memory_order_acquire) > 0 || m_blockReceptions.load(std::memory_order_acquire) > 0;
+    }
+
+    // Blocks of library data are about to be asked for; until the matching
+    // blocksReceived() the editor's values that leave are noted.
+    void askingBlocks();
+    void blocksReceived();
+    // The addresses whose editor value left since blocks were asked for;
+    // a channel that left whole has the parameter -1.
+    std::vector<Address> leftSinceBlocksAsked();
 
 private:
     struct Awaited {
@@ -56,4 +73,6 @@ private:
     std::mutex m_lock;
     std::map<Address, Awaited> m_awaited;
     std::atomic<std::size_t> m_entries {0};
+    std::atomic<int> m_blockReceptions {0};
+    std::set<Address> m_leftDuringBlocks;
 };

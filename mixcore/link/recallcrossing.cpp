@@ -60,7 +60,29 @@ std::vector<TRecallCrossing::Block> TRecallCrossing::close()
     if (m_awaited > 0)
         return {};
     std::vector<Block> blocks(m_blocks.cbegin(), m_blocks.cend());
+    // The recall undo of every library received, and of those a scene
+    // recall received recalled with it, went its own way on each side.
+    for (const Block& block : blocks)
+        m_recallUndoNotFollowed.insert(block.kind);
+    for (const Recalled& r : m_recalled) {
+        if (m_blocks.count(r.current) != 0) {
+            for (const Block& linkable : r.linkable)
+                m_recallUndoNotFollowed.insert(linkable.kind);
+        }
+    }
     m_recalled.clear();
     m_blocks.clear();
     return blocks;
+}
+
+bool TRecallCrossing::followsRecallUndo(int kind)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_recallUndoNotFollowed.count(kind) == 0;
+}
+
+void TRecallCrossing::recallUndoNotFollowed(int kind)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_recallUndoNotFollowed.insert(kind);
 }

@@ -19,8 +19,16 @@
 // wrote, the current data a recall wrote, and the current data of an editor
 // recall whose entry the console changed meanwhile. When the answer is in
 // (the console took the recall before it), the noted entries and current
-// data are asked for by selective reception: the console answers with what
-// it holds once both operations are done.
+// data are asked for by selective reception, and with them the status of
+// their libraries: the console answers with what it holds once both
+// operations are done.
+//
+// Of a library's recall undo the editor can then not know the console's:
+// the two sides took the recalls in different orders, and what the editor
+// receives replaces the current data its own undo was taken from (the
+// status numbers come from the console, the undo buffer cannot). A later
+// recall undo of the console is then not followed by the editor's own but
+// received, as after any reception of the library's data.
 //
 // Thread-safe. open() is called under the API lock right after the editor's
 // recall, the notes under the API lock while the operation is applied; the
@@ -73,6 +81,14 @@ public:
     // else nothing.
     std::vector<Block> close();
 
+    // Whether the editor follows a recall undo of the console in a library
+    // by undoing there itself: not once its recall undo may differ from the
+    // console's.
+    bool followsRecallUndo(int kind);
+    // The editor's recall undo of a library may differ from the console's
+    // from now on.
+    void recallUndoNotFollowed(int kind);
+
 private:
     bool awaited() const { return m_awaited > 0; }
     void entriesChanged(int kind, int first, int last, bool links);
@@ -81,4 +97,6 @@ private:
     int m_awaited = 0;
     std::vector<Recalled> m_recalled;
     std::set<Block> m_blocks;
+    // Libraries whose recall undo the editor no longer follows.
+    std::set<int> m_recallUndoNotFollowed;
 };

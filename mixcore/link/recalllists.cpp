@@ -1,7 +1,10 @@
 #include "mixcore/link/recalllists.h"
 
+#include "mixcore/library/libstatus.h"
 #include "mixcore/link/coding/consolecoding.h"
 #include "parambind/imemapi.h"
+
+#include <utility>
 
 using OnlineState::kAll;
 
@@ -105,16 +108,49 @@ const TPrePostParams* epilogue()
     return kEpilogue;
 }
 
-std::vector<TPrePostParams> libraryStatus(const std::vector<int>& kinds)
+std::vector<TPrePostParams> libraryStatus(const std::vector<ReceivedLibrary>& libraries)
 {
+    // kBackupLibrary: the parameters every library has, and those of each
+    // undo: kLibNow, kLibLast, kLibEditFlag, kLibEditTitleFlag,
+    // kLibUndoStatus; kLibStoreUndoNum; kLibRecallUndoNum, kLibRecallUndoCh,
+    // kLibRecallUndoVariant; kLibClearUndoNum; kLibEditCopyStatus,
+    // kLibEditUndoStatus, kLibEditUndoNum; kLibEditFlagAll. The numbers of
+    // an undo a library does not keep have no range to hold the console's.
+    constexpr std::pair<std::int16_t, std::uint32_t> kStatus[] = {
+        {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0},
+        {5, LibUndo::kStore},
+        {6, LibUndo::kRecall}, {7, LibUndo::kRecall}, {8, LibUndo::kRecall},
+        {9, LibUndo::kClear},
+        {10, LibUndo::kEdit}, {11, LibUndo::kEdit}, {12, LibUndo::kEdit},
+        {13, 0},
+    };
+    // The effect library, whose units keep their name and last entry apart.
+    constexpr int kEffectLibrary = 10;
+    // The libraries a scene links, whose recall moves the scene's link to
+    // the entry recalled: kSceneInPatchLink, kSceneOutPatchLink and
+    // kSceneHALink by library kind, and their kLinkNo.
+    constexpr std::pair<int, std::int16_t> kSceneLinks[] = {{1, 15}, {2, 16}, {11, 17}};
+    constexpr std::int16_t kLinkNo = 1;
     std::vector<TPrePostParams> list;
-    for (const int kind : kinds) {
-        // kBackupLibrary: kLibNow, kLibLast, kLibEditFlag, kLibEditTitleFlag;
+    for (const ReceivedLibrary& library : libraries) {
+        const auto channel = static_cast<std::int16_t>(library.kind);
+        for (const auto& [parameter, undo] : kStatus) {
+            if (undo == 0 || (library.undo & undo) != 0)
+                list.push_back({302, parameter, channel});
+        }
         // kBackupLibraryTitle: every word.
-        const auto channel = static_cast<std::int16_t>(kind);
-        for (std::int16_t p = 0; p < 4; ++p)
-            list.push_back({302, p, channel});
         list.push_back({291, kAll, channel});
+        if (library.kind == kEffectLibrary) {
+            // kEffect: kTitle1 to kTitle4 of every unit; kBackupEffectLibrary:
+            // kEffectLibLast of every unit.
+            for (std::int16_t p = 0; p < 4; ++p)
+                list.push_back({118, p, kAll});
+            list.push_back({303, 0, kAll});
+        }
+        for (const auto& [linked, element] : kSceneLinks) {
+            if (library.kind == linked)
+                list.push_back({element, kLinkNo, 0});
+        }
     }
     list.push_back({kEnd, 0, 0});
     return list;

@@ -7,6 +7,7 @@
 
 #include "mixcore/link/onlinestate.h"
 
+#include <cstdint>
 #include <vector>
 
 class IMemAPI;
@@ -19,12 +20,22 @@ const TPrePostParams* consoleInformation();
 const TPrePostParams* prologue();
 const TPrePostParams* epilogue();
 
+// A library whose data a selective receive takes: its kind and the undo it
+// keeps (the bits of LibUndo).
+struct ReceivedLibrary {
+    int kind;
+    std::uint32_t undo;
+};
+
 // What of a library's status its data does not carry, on the library's
 // channel: the entry it is on (selected, and last stored or recalled), its
-// edit marks and its current title; for each of the library kinds, with the
-// end record. A selective receive reads it for the libraries it receives
-// data of, as the full receive's epilogue reads every library's.
-std::vector<TPrePostParams> libraryStatus(const std::vector<int>& kinds);
+// edit marks, its undo (the numbers of the undo it keeps) and its current
+// title; for the effect library also every unit's name and last entry, for
+// the libraries a scene links the scene's link number to them; for each of
+// the libraries, with the end record. A selective receive reads it for the
+// libraries it receives data of, as the full receive's epilogue reads every
+// library's.
+std::vector<TPrePostParams> libraryStatus(const std::vector<ReceivedLibrary>& libraries);
 
 // Records in a list (without the end record).
 int recordCount(const TPrePostParams* list);

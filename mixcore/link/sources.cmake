@@ -76,6 +76,8 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/readbackanswers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/recallcrossing.h
   ${CMAKE_CURRENT_LIST_DIR}/recallcrossing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editorvalueskept.h
+  ${CMAKE_CURRENT_LIST_DIR}/editorvalueskept.cpp
   ${CMAKE_CURRENT_LIST_DIR}/functionincoming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/elementcallback.h
   ${CMAKE_CURRENT_LIST_DIR}/elementcallback.cpp

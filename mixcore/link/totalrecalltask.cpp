@@ -1,7 +1,10 @@
 #include "mixcore/link/totalrecalltask.h"
 
+#include "mixcore/library/librarybase.h"
 #include "mixcore/link/coding/linkresult.h"
 #include "mixcore/link/coding/paramcoding.h"
+#include "mixcore/link/editorvalueskept.h"
+#include "mixcore/link/functionlink.h"
 #include "mixcore/link/functionreplies.h"
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/paramrules.h"
@@ -68,9 +71,24 @@ bool TMemAPIRecallLibraryAccess::hasValidData(int kind, int index)
 
 long TMemAPIRecallLibraryAccess::store(int kind, int index, const QByteArray& data)
 {
-    return m_api.MAPI_setLibData(kind, static_cast<short>(index), 0,
-                                 data.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(data.constData()),
-                                 int(data.size()), true);
+    // One hold of the API lock: no editor value leaves between the look at
+    // what the block must not overwrite and the store.
+    m_api.MAPI_lock(true);
+    TEditorValuesKept kept(m_api);
+    const long result =
+        m_api.MAPI_setLibData(kind, static_cast<short>(index), 0,
+                              data.isEmpty() ? nullptr : reinterpret_cast<const unsigned char*>(data.constData()),
+                              int(data.size()), true);
+    if (result == kOk) {
+        kept.putBack();
+        // The data the editor's recall undo was taken from is replaced; the
+        // console's recall undo stays as it was.
+        TFunctionLink* link = m_api.functionLink();
+        if (link && kind >= 0 && kind < ConsoleFunctions::kLibraryKinds)
+            link->recallCrossing().recallUndoNotFollowed(kind);
+    }
+    m_api.MAPI_lock(false);
+    return result;
 }
 
 // ---------------------------------------------------------------------------
@@ -276,14 +294,16 @@ void TTotalRecallTask::update_progress()
 
 std::vector<TPrePostParams> TTotalRecallTask::receivedLibraryStatus() const
 {
-    std::vector<int> kinds;
+    std::vector<RecallLists::ReceivedLibrary> libraries;
     if (m_hasSelection && !m_toConsole) {
+        CLibraryBase** library = m_api->library();
         for (auto it = m_selection.cbegin(); it != m_selection.cend(); ++it) {
-            if (it.key() >= 0 && it.key() < ConsoleFunctions::kLibraryKinds && it->count(true) > 0)
-                kinds.push_back(it.key());
+            const int kind = it.key();
+            if (kind >= 0 && kind < ConsoleFunctions::kLibraryKinds && it->count(true) > 0)
+                libraries.push_back({kind, library && library[kind] ? library[kind]->GetUndoSupport() : 0u});
         }
     }
-    return RecallLists::libraryStatus(kinds);
+    return RecallLists::libraryStatus(libraries);
 }
 
 int TTotalRecallTask::count_jobs(const TPrePostParams* list, bool oneChannel) const
@@ -409,6 +429,12 @@ void TTotalRecallTask::run()
     }
 
     setSyncStatus(true);
+    // From here on the editor's values that leave are newer than any block
+    // received (TReadBackAnswers).
+    TReadBackAnswers* answers =
+        !m_toConsole && m_api->functionLink() ? &m_api->functionLink()->readBackAnswers() : nullptr;
+    if (answers)
+        answers->askingBlocks();
 
     // The console's state.
     query_params(m_setup.consoleInfoMs, QStringLiteral("Receiving Console Information...[%1:%2:%3]"),
@@ -504,6 +530,8 @@ void TTotalRecallTask::run()
     setSyncStatus(false);
     if (full && errorWord() == 0)
         m_api->clearHardWasBusyFlag();
+    if (answers)
+        answers->blocksReceived();
 
     adoptReceptionResult();
 

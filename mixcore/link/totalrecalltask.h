@@ -54,7 +54,9 @@ public:
 };
 
 // The memory API's own library calls (MAPI_getLibInfo, MAPI_setLibData, and
-// the reads of MAPI_getLibData as copies taken under the API lock).
+// the reads of MAPI_getLibData as copies taken under the API lock). A
+// received block is stored under the user's later edits (TEditorValuesKept),
+// and the editor no longer follows the console's recall undo of its library.
 class TMemAPIRecallLibraryAccess : public TRecallLibraryAccess {
 public:
     explicit TMemAPIRecallLibraryAccess(CorvoIMemAPI& api) : m_api(api) {}

@@ -252,6 +252,8 @@ public:
     QByteArray comment = QByteArray(32, 'c');
     std::array<std::uint16_t, 20> midi {};
     std::int32_t getResult = 0;
+    // What StoreUndo and RecallUndo answer.
+    std::int32_t undoResult = 0;
 
     std::int32_t Store(std::uint16_t part, std::uint16_t index, std::uint16_t number, std::uint32_t flags, bool a,
                        bool b) override
@@ -272,10 +274,15 @@ public:
         announce(3, flags, {number});
         return 0;
     }
-    std::int32_t StoreUndo(std::uint32_t flags) override { return log(QStringLiteral("StoreUndo %1").arg(flags, 0, 16)); }
+    std::int32_t StoreUndo(std::uint32_t flags) override
+    {
+        log(QStringLiteral("StoreUndo %1").arg(flags, 0, 16));
+        return undoResult;
+    }
     std::int32_t RecallUndo(std::uint32_t flags, bool b) override
     {
-        return log(QStringLiteral("RecallUndo %1 %2").arg(flags, 0, 16).arg(b));
+        log(QStringLiteral("RecallUndo %1 %2").arg(flags, 0, 16).arg(b));
+        return undoResult;
     }
     std::int32_t EditCopy(std::uint16_t n, std::uint32_t f) override { return log(QStringLiteral("EditCopy %1 %2").arg(n).arg(f, 0, 16)); }
     std::int32_t EditPaste(std::uint16_t n, std::uint32_t f) override { return log(QStringLiteral("EditPaste %1 %2").arg(n).arg(f, 0, 16)); }

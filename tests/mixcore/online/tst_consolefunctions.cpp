@@ -627,11 +627,11 @@ TEST_F(TestConsoleFunctions, WhatTheConsoleDoesNotDoIsReportedAndTheEditorsEntry
     }
 }
 
-// The library status an edit in the editor leaves goes to the console with
-// the edit, and what a console's own operation changes in it is not sent
-// back: after a scene copied by a drag (the list writes the copy into the
-// entry) is taken back with Undo, a store made later on the console makes
-// the editor send nothing.
+// The library status an edit in the editor leaves is the console's own
+// once it has taken the edit, and is not sent; nor is what a console's own
+// operation changes in it: after a scene copied by a drag (the list writes
+// the copy into the entry) is taken back with Undo, a store made later on
+// the console makes the editor send nothing.
 TEST_F(TestConsoleFunctions, TheLibraryStatusOfAnUndoneCopyGoesWithTheUndoNotWithALaterStoreOnTheConsole)
 {
     ASSERT_TRUE(online());
@@ -662,12 +662,12 @@ TEST_F(TestConsoleFunctions, TheLibraryStatusOfAnUndoneCopyGoesWithTheUndoNotWit
         ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
         ASSERT_TRUE(workerIdle());
         ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
-        // The undo went to the console as a clear of scene 6, with the
-        // status it leaves.
+        // The undo went to the console as a clear of scene 6, alone; the
+        // console's clear leaves the status there.
         const QList<QByteArray> undo = console.received();
         EXPECT_EQ(sentFunctions("LibClr__"), 1);
-        EXPECT_TRUE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoStatus, 0, 2)));
-        EXPECT_TRUE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoNum, 0, 6)));
+        EXPECT_FALSE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoStatus, 0, 2)));
+        EXPECT_FALSE(undo.contains(paramChange(kBackupLibrary, kLibEditUndoNum, 0, 6)));
         EXPECT_EQ(console.consoleValue(kBackupLibrary, kLibEditUndoStatus, 0), 2);
         EXPECT_EQ(console.consoleValue(kBackupLibrary, kLibEditUndoNum, 0), 6);
 

@@ -264,6 +264,39 @@ TEST_F(FunctionsFromConsole, EachFunctionReachesItsLibraryOperation)
     EXPECT_TRUE(console.sent().isEmpty());
 }
 
+// An undo of the console that the editor's library cannot do: the editor
+// receives what the undo wrote on the console, the entry a store undo gives
+// back (the one its library status names) and the current data of the
+// scene and of the libraries a scene recall undoes with it.
+TEST_F(FunctionsFromConsole, AConsoleUndoTheEditorCannotFollowIsReceived)
+{
+    constexpr short kBackupLibrary = 302;
+    constexpr short kLibStoreUndoNum = 5;
+    ASSERT_EQ(api->MAPI_setIndParam(kBackupLibrary, kLibStoreUndoNum, 0, 7, 0x1FDF, IMemAPI::ePostNone), kOk);
+    const struct {
+        const char* what;
+        QByteArray message;
+        QStringList received;
+    } cases[] = {
+        {"store undo", consoleFunction("LibStrUd", "SCENE___", {0, 0}), {"0 7"}},
+        {"recall undo", consoleFunction("LibRclUd", "SCENE___", {0}), {"0 512", "1 512", "2 512", "11 512"}},
+    };
+    for (const std::int32_t result : {0, -3}) {
+        library(0).undoResult = result;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (result == 0 ? ", done" : ", refused"));
+            {
+                std::lock_guard<std::mutex> guard(hookLock);
+                selective.clear();
+            }
+            read(c.message);
+            std::lock_guard<std::mutex> guard(hookLock);
+            EXPECT_EQ(selective, result == 0 ? QStringList {} : c.received);
+        }
+    }
+    EXPECT_TRUE(console.sent().isEmpty());
+}
+
 // One message of every layout the console sends, written out byte by byte:
 // head F0 7D 10 2A 0B 00, the function's name and the kind (8 characters
 // each), the fields of the layout, F7. Numbers are 7-bit pairs, texts are

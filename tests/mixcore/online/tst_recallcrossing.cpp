@@ -2,54 +2,31 @@
 // the editor is on its way to it: the console takes the two in one order or
 // the other, and its message reaches the editor after the editor's own
 // recall either way. Once the link is quiet both memories hold the same
-// current data, the same scenes and the same selected and last scene, at
-// full speed and at MIDI speed. What may have come out otherwise on the
-// console is received from it (the host's selective bulk reception, played
-// here by a dialog that runs the memory API's recall of the entries handed
-// over); the editor sends no data of its own for it. The same for a recall
-// of an input channel entry into the input the editor recalls into, and
-// when the answer to the editor's recall is lost. A received current scene
-// brings along the title and status that its data does not carry.
+// current data, scenes, current titles, library status and undo state, at
+// full speed and at MIDI speed, and the status names the scene the console
+// took last; so they do after a further recall undo on the console. What
+// may have come out otherwise on the console is received from it (the
+// host's selective bulk reception, played here by a dialog that runs the
+// memory API's recall of the entries handed over); the editor sends no data
+// and no status of its own for it. The same for scenes that link input
+// patches, for two recalls on their way at once, for recalls of an input
+// channel and of the head amps, and when the answer to the editor's recall
+// is lost. A received current scene brings along the title and status that
+// its data does not carry, and a user's edit made while it is on its way
+// stays.
 
-#include "tests/mixcore/online/recallfixture.h"
-#include "tests/mixcore/online/testconsolelink.h"
+#include "tests/mixcore/online/crossingfixture.h"
 
-#include "mixcore/library/librarybase.h"
-#include "mixcore/link/coding/bulkcoding.h"
-#include "mixcore/link/coding/functioncoding.h"
-#include "mixcore/link/coding/paramcoding.h"
-#include "mixcore/link/corvocmixermemory.h"
-#include "mixcore/link/functionlink.h"
-#include "mixcore/memory/element.h"
-#include "mixcore/memory/mixermemory.h"
-#include "parambind/memapitask.h"
-#include "platform/host/editorplugin.h"
-#include "testconsole/testconsole.h"
-
-#include <QWidget>
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <functional>
 #include <ostream>
-#include <string>
 #include <tuple>
-#include <utility>
-#include <vector>
 
 namespace {
 
-using TestWait::waitUntil;
-using TestConsoleSpeed = TestConsole::LinkSpeed;
+using namespace CrossingTests;
 
-constexpr std::uint32_t kAll = 0x1FFF;
 constexpr int kScene = 0;
 constexpr short kInputFader = 39;
 constexpr int kFaders = 32;
-// The scene's memory area (elements 0 to 124).
-constexpr std::uint32_t kSceneElements = 125;
 // The input channel library, and the input whose current data the tests
 // recall its entries into.
 constexpr int kInChannel = 3;
@@ -57,204 +34,31 @@ constexpr std::uint16_t kRecalledInput = 5;
 // The input patch library and its element.
 constexpr int kInPatch = 1;
 constexpr short kPatchInInput = 125;
-// The current title of every library (its channel the library kind).
-constexpr short kBackupLibraryTitle = 291;
-// The library status, and its parameters that tell which entry the library
-// is on (selected, and last stored or recalled) and whether its current data
-// and title were edited since. The undo after them the editor drops where it
-// has received an entry or current data, which it cannot undo.
-constexpr short kBackupLibrary = 302;
-constexpr std::uint32_t kStatusShared = 4;
-// The scene's current data, as the memory API and the console address it.
-constexpr int kCurrentData = 512;
 // Three distinct scenes: the editor recalls X, the console stores S or
-// recalls Y.
+// recalls Y; and their titles.
 constexpr std::uint16_t kX = 2;
 constexpr std::uint16_t kY = 3;
 constexpr std::uint16_t kS = 4;
-
-// The test console, which can make a change of its own right after it has
-// taken a message, and can take no notice of the next read-only maximum
-// request, as if it had been lost on the way.
-class Console : public TestConsole {
-public:
-    std::atomic<bool> loseReadOnlyMaxRequest {false};
-
-    void setAfterTaking(std::function<void(const QByteArray&)> then)
-    {
-        std::lock_guard<std::recursive_mutex> guard(consoleLock());
-        m_afterTaking = std::move(then);
-    }
-
-protected:
-    void handleMessage(const QByteArray& message) override
-    {
-        if (message.contains("LibRdMax") && loseReadOnlyMaxRequest.exchange(false))
-            return;
-        TestConsole::handleMessage(message);
-        if (m_afterTaking)
-            m_afterTaking(message);
-    }
-
-private:
-    std::function<void(const QByteArray&)> m_afterTaking;
-};
-
-// The host's selective bulk reception dialog as the memory API hands the
-// entries over: it runs the memory API's recall of just those entries.
-class ReceptionDialog : public QWidget, public IEditorExtensions {
-public:
-    using Run = std::function<void(const CorvoIMemAPI::TSelection&, bool upload)>;
-    explicit ReceptionDialog(Run run) : m_run(std::move(run)) {}
-    HResult ppd_save(QVariant*) override { return kOk; }
-    HResult ppd_load(const QVariant*) override { return kOk; }
-    HResult EX_postInitialize(IMemAPI*) override { return kOk; }
-    HResult EX_execute() override
-    {
-        const auto* set = reinterpret_cast<const CorvoIMemAPI::TSelection*>(
-            property(CorvoIMemAPI::kRecallSelectiveProperty).value<quintptr>());
-        if (!set)
-            return kFailure;
-        m_run(*set, property(CorvoIMemAPI::kRecallUploadProperty).toInt() == 1);
-        return kOk;
-    }
-    HResult EX_module(IGenericEditorPluginInterface** out) override
-    {
-        *out = nullptr;
-        return kFailure;
-    }
-
-private:
-    Run m_run;
-};
-
-class ReceptionServices : public RecallServices {
-public:
-    ReceptionDialog::Run run;
-    HResult CS_startWidget(const QUuid*, int, QWidget** window, int, int) override
-    {
-        *window = new ReceptionDialog(run);
-        return kOk;
-    }
-};
-
-// The memory's shape, to read the editor's parameter changes.
-class Counts : public NS_SyncUtil::IElementCounts {
-public:
-    explicit Counts(const CorvoIMemAPI& api) : m_api(api) {}
-    int numElements() const override { return m_api.MAPI_getNumElements(nullptr); }
-    int numParams(int e) const override { return m_api.MAPI_getNumParams(short(e), nullptr); }
-    int numChannels(int e) const override { return m_api.MAPI_getNumChannels(short(e), nullptr); }
-
-private:
-    const CorvoIMemAPI& m_api;
-};
-
-struct Crossing {
-    const char* id; // the test's name
-    const char* what;
-    // The console's operation on its scenes.
-    const char* name;
-    std::vector<std::uint16_t> pairs;
-    QByteArray text;
-    // Taken by the console before the editor's recall (true), or right
-    // after it.
-    bool consoleFirst;
-    // What the editor receives from the console afterwards: kind/index of
-    // each entry handed over for reception, nothing when none.
-    QStringList received;
-};
+constexpr const char* kTitleX = "Scene X         ";
+constexpr const char* kTitleY = "Scene Y         ";
+constexpr const char* kTitleS = "Scene S         ";
 
 const QString kEntryS = QStringLiteral("0/4");
 const QString kCurrent = QStringLiteral("0/512");
+// The current scene and the current data of the libraries a scene links:
+// what a change of the scene an editor recall recalls may change (its
+// links), and what a recall undo of the console that the editor does not
+// follow writes.
+const QString kLinked = QStringLiteral("0/512 1/512 2/512 11/512");
 
-// The receptions handed over, one a line.
-std::string receptions(const QStringList& list)
-{
-    return list.join(QLatin1Char('\n')).toStdString();
-}
+// The blocks compared besides the elements: scenes X, Y and S, the current
+// scene and the current input patch.
+const std::vector<std::pair<int, int>> kSceneBlocks {
+    {kScene, kX}, {kScene, kY}, {kScene, kS}, {kScene, kCurrentData}, {kInPatch, kCurrentData}};
 
-void PrintTo(const Crossing& c, std::ostream* out)
-{
-    *out << c.what;
-}
-
-const Crossing kCrossings[] = {
-    {"StoreFirst", "the console stores scene S, then takes the recall", "LibStr__", {kS, 512}, {}, true, {kEntryS}},
-    {"StoreAfter", "the console takes the recall, then stores scene S", "LibStr__", {kS, 512}, {}, false, {kEntryS}},
-    {"RecallFirst", "the console recalls scene Y, then takes the recall", "LibRcl__", {kY, 512}, {}, true,
-     {kCurrent}},
-    {"RecallAfter", "the console takes the recall, then recalls scene Y", "LibRcl__", {kY, 512}, {}, false,
-     {kCurrent}},
-    {"TitleOfTheRecalledFirst", "the console titles scene X, then takes the recall", "LibTitl_", {kX},
-     "Crossed Title X ", true, {kCurrent}},
-    {"TitleOfAnotherFirst", "the console titles scene Y, then takes the recall", "LibTitl_", {kY}, "Crossed Title Y ",
-     true, {}},
-};
-
-std::string speedName(TestConsoleSpeed speed)
-{
-    return speed == TestConsoleSpeed::Midi ? "MidiSpeed" : "FullSpeed";
-}
-
-// The editor linked to the test console, whose link runs at the test's speed
-// once the scenes are prepared.
-class CrossingTest : public ::testing::Test {
+// The editor linked to the test console, with scenes X, Y and S prepared.
+class SceneCrossingTest : public CrossingTest {
 protected:
-    virtual TestConsoleSpeed speed() const = 0;
-
-    void SetUp() override
-    {
-        services.run = [this](const CorvoIMemAPI::TSelection& set, bool upload) {
-            QStringList entries;
-            for (auto it = set.cbegin(); it != set.cend(); ++it)
-                for (qsizetype i = 0; i < it->size(); ++i)
-                    if (it->testBit(i))
-                        entries << QStringLiteral("%1/%2").arg(it.key()).arg(i);
-            received << (upload ? QStringLiteral("send ") : QString()) + entries.join(QLatin1Char(' '));
-            CorvoIMemAPI::TSelection copy = set;
-            EXPECT_EQ(api->MAPI_totalRecallEx(&copy, upload, 0, &progress, nullptr, nullptr), kOk);
-        };
-        ASSERT_TRUE(linkToTestConsole(api, console, prefs, services));
-        QObject::connect(api->companion(), &CorvoIMemAPIQObject::recallFinished, api->companion(),
-                         [this](long result) { finished << result; });
-    }
-    void TearDown() override
-    {
-        console.setSink(nullptr);
-        if (api)
-            EXPECT_EQ(api->Release(), 0);
-    }
-
-    std::int32_t editorLibrary(const std::function<std::int32_t(CLibraryBase&)>& operation, int kind = kScene)
-    {
-        api->MAPI_lock(true);
-        const std::int32_t result = operation(*api->library()[kind]);
-        api->MAPI_lock(false);
-        return result;
-    }
-    // Nothing is on its way in either direction, the editor has nothing left
-    // to send, and what it handed over for reception has come in.
-    bool quiet()
-    {
-        MemAPITask* task = api->existingWorker();
-        const auto linkQuiet = [&] {
-            return api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs)
-                   && waitUntil([&] {
-                          return !task || (task->isSleeping() && !task->wakeRequest() && !task->forceWakeRequest());
-                      })
-                   && console.waitUntilDelivered(TestWait::kDeadlineMs)
-                   && api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs);
-        };
-        if (!linkQuiet())
-            return false;
-        if (!api->selectiveBulkRequests(false, false))
-            return true;
-        return waitUntil([&] {
-                   return !api->selectiveBulkRequests(false, false) && finished.size() == received.size();
-               })
-               && linkQuiet();
-    }
     // Input faders 1 to 32 at base + channel in the editor, and so on the
     // console.
     void setFaders(int base)
@@ -263,120 +67,116 @@ protected:
             ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, short(c), base + c, kAll, IMemAPI::ePostToConsole), kOk);
         ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kInputFader, 0, kFaders - 1) == base + kFaders - 1; }));
     }
-    // Scenes X, Y and S stored with distinct faders in both memories, scene
-    // Y recalled, and other faders again in the current data.
+    // Scenes X, Y and S stored with distinct faders and titles in both
+    // memories, scene Y recalled, and other faders again in the current data.
     void prepare(int base)
     {
         console.setLinkSpeed(TestConsoleSpeed::Full);
-        for (const std::uint16_t n : {kX, kY, kS}) {
+        for (const auto& [n, title] : {std::pair {kX, kTitleX}, std::pair {kY, kTitleY}, std::pair {kS, kTitleS}}) {
             ASSERT_NO_FATAL_FAILURE(setFaders(base + 40 * n));
-            ASSERT_EQ(editorLibrary([n](CLibraryBase& l) { return l.Store(0, 0, n, kAll, false, false); }), 0);
+            ASSERT_EQ(sceneLibrary([n](CLibraryBase& l) { return l.Store(0, 0, n, kAll, false, false); }), 0);
+            ASSERT_EQ(sceneLibrary([n, title](CLibraryBase& l) { return l.SetTitle(n, title, kAll); }), 0);
             ASSERT_TRUE(quiet());
         }
-        ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kY, kAll, false, false); }), 0);
+        ASSERT_EQ(sceneLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kY, kAll, false, false); }), 0);
         ASSERT_TRUE(quiet());
         ASSERT_NO_FATAL_FAILURE(setFaders(base));
         ASSERT_TRUE(quiet());
         ASSERT_EQ(differences(), "") << "before the crossing";
-        console.clearReceived();
+        startRecording();
     }
-    // A library operation worked on the console: applied there at once and
-    // sent to the editor.
-    void onConsole(const Crossing& c, const QByteArray& kind = QByteArrayLiteral("SCENE___"))
+    std::int32_t sceneLibrary(const std::function<std::int32_t(CLibraryBase&)>& operation)
     {
-        NS_SyncUtil::TFunctionMsg m;
-        m.name = c.name;
-        m.kind = kind;
-        m.pairs = c.pairs;
-        m.text = c.text;
-        EXPECT_EQ(console.libraryChangeOnConsole(m), 0) << c.name;
+        return editorLibrary(operation, kScene);
     }
-    // Every address of the scene's area and of the input patch, of their
-    // libraries' current titles and shared status whose value differs between
-    // the two memories, and every block of theirs (scenes X, Y and S, and the
-    // current data) and of `more` whose bytes differ, one a line.
-    std::string differences(const std::vector<std::pair<int, int>>& more = {})
+    std::int32_t recallX() { return sceneLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }); }
+    std::string differences(const std::vector<std::pair<int, int>>& more = {}, const std::vector<short>& elements = {})
     {
-        std::string out;
-        api->MAPI_lock(true);
-        const CMixerMemory* editor = api->mixerMemory();
-        auto compare = [&](std::uint32_t e, std::uint32_t parameters, std::uint32_t channels) {
-            const CElement* element = editor->GetElement(e);
-            for (std::uint32_t p = 0; p < std::min(parameters, element->GetNumParams()); ++p) {
-                for (std::uint32_t c = 0; c < std::min(channels, element->GetChannels()); ++c) {
-                    const std::int32_t ours = element->GetIndParamCore(c, p, kPreviewStateCurrent);
-                    const std::int32_t theirs = console.consoleValue(int(e), int(p), int(c));
-                    if (ours != theirs)
-                        out += std::to_string(e) + "/" + std::to_string(p) + "/" + std::to_string(c) + " "
-                               + std::to_string(ours) + ":" + std::to_string(theirs) + "\n";
-                }
-            }
-        };
-        for (std::uint32_t e = 0; e < kSceneElements; ++e)
-            compare(e, ~0u, ~0u);
-        compare(kPatchInInput, ~0u, ~0u);
-        // Their channels are the library kinds: the scene's and the input patch's.
-        compare(kBackupLibraryTitle, ~0u, kInPatch + 1);
-        compare(kBackupLibrary, kStatusShared, kInPatch + 1);
-        api->MAPI_lock(false);
-        std::vector<std::pair<int, int>> blocks {
-            {kScene, kX}, {kScene, kY}, {kScene, kS}, {kScene, kCurrentData}, {kInPatch, kCurrentData}};
+        std::vector<std::pair<int, int>> blocks = kSceneBlocks;
         blocks.insert(blocks.end(), more.cbegin(), more.cend());
-        for (const auto& [kind, index] : blocks) {
-            const QByteArray ours = editorLibData(api, kind, index);
-            const QByteArray theirs = console.consoleLibraryData(kind, index);
-            if (ours != theirs) {
-                int apart = 0;
-                for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i)
-                    apart += i >= ours.size() || i >= theirs.size() || ours[i] != theirs[i];
-                out += "block " + std::to_string(kind) + "/" + std::to_string(index) + ": " + std::to_string(apart)
-                       + " bytes apart\n";
-            }
-        }
-        return out;
+        return CrossingTest::differences(blocks, elements);
     }
-    // What the editor sent that moves library data: its library functions
-    // (by name), its bulk requests (letter and index), the blocks it sent
-    // and its changes of the scene's memory area (by count).
-    std::string dataSent()
-    {
-        std::string functions;
-        std::string requests;
-        int blocks = 0;
-        int sceneChanges = 0;
-        const Counts counts(*api);
-        for (const QByteArray& m : console.received()) {
-            NS_SyncUtil::TMessageView view;
-            if (NS_SyncUtil::parseMessage(m, 0, view) != 0)
-                continue;
-            NS_SyncUtil::TFunctionHead head;
-            NS_SyncUtil::TBulkRequest request;
-            NS_SyncUtil::TParamChange change;
-            if (view.msgClass == 1 && view.type == 0 && NS_SyncUtil::decodeFunctionHead(view, head) == 0)
-                functions += head.name.toStdString() + " ";
-            else if (view.msgClass == 2 && NS_SyncUtil::decodeBulkRequest(view, request) == 0)
-                requests += std::string(1, char(request.letter)) + std::to_string(request.index) + " ";
-            else if (view.msgClass == 0)
-                ++blocks;
-            else if (view.msgClass == 1
-                     && NS_SyncUtil::decodeParamChange(view, counts, NS_SyncUtil::TSender::Editor, change) == 0
-                     && change.element < int(kSceneElements))
-                ++sceneChanges;
-        }
-        return "functions: " + functions + "| requests: " + requests + "| blocks: " + std::to_string(blocks)
-               + " | scene changes: " + std::to_string(sceneChanges);
-    }
-
-    CorvoIMemAPI* api = CorvoIMemAPI::Create();
-    Console console;
-    MapPrefs prefs;
-    ReceptionServices services;
-    RecordingProgress progress;
-    QStringList received;
-    QList<long> finished;
 };
 
-class RecallCrossing : public CrossingTest,
+class SceneCrossingAtSpeed : public SceneCrossingTest, public ::testing::WithParamInterface<TestConsoleSpeed> {
+protected:
+    TestConsoleSpeed speed() const override { return GetParam(); }
+};
+
+// ---------------------------------------------------------------- one console operation on the scenes
+
+struct Crossing {
+    const char* id; // the test's name
+    const char* what;
+    // Taken on the console, and so by the editor, before the crossing.
+    std::vector<ConsoleOp> before;
+    // The console's operation on its scenes.
+    ConsoleOp op;
+    // Taken by the console before the editor's recall (true), or right
+    // after it.
+    bool consoleFirst;
+    // What the editor receives from the console afterwards: kind/index of
+    // each entry handed over for reception, nothing when none.
+    QStringList received;
+    // What the editor sends meanwhile (dataSent).
+    const char* sent;
+    // The scene both memories' status names as selected and as last, and
+    // the current title.
+    int named;
+    const char* title;
+    // The scene it names after a further recall undo on the console.
+    int namedAfterUndo;
+};
+
+void PrintTo(const Crossing& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+const ConsoleOp kCopyS {"LibCpy__", {kS}, {}};
+const ConsoleOp kStoreX {"LibStr__", {kX, 512}, {}};
+
+// The recall alone leaves the editor, besides what it receives: the bulk
+// requests of the current scene, of scene S, of the current scene and the
+// current data of the libraries it links (with scene X), and the scene's
+// edit undo, which a reception of the scene memory clears on both sides.
+constexpr const char* kSentAlone = "functions: LibRcl__ | requests: | blocks: 0 | scene changes: 0 | status changes: 0";
+constexpr const char* kSentCurrent =
+    "functions: LibRcl__ | requests: M512 | blocks: 0 | scene changes: 0 | status changes: 1";
+constexpr const char* kSentEntryS =
+    "functions: LibRcl__ | requests: M4 | blocks: 0 | scene changes: 0 | status changes: 1";
+constexpr const char* kSentLinked =
+    "functions: LibRcl__ | requests: R512 O512 W512 M512 | blocks: 0 | scene changes: 0 | status changes: 1";
+constexpr const char* kSentEntryXAndLinked =
+    "functions: LibRcl__ | requests: R512 O512 W512 M512 M2 | blocks: 0 | scene changes: 0 | status changes: 1";
+
+const Crossing kCrossings[] = {
+    {"StoreFirst", "the console stores scene S, then takes the recall", {}, {"LibStr__", {kS, 512}, {}}, true,
+     {kEntryS}, kSentEntryS, kX, kTitleX, kS},
+    {"StoreAfter", "the console takes the recall, then stores scene S", {}, {"LibStr__", {kS, 512}, {}}, false,
+     {kEntryS}, kSentEntryS, kS, kTitleX, kY},
+    {"RecallFirst", "the console recalls scene Y, then takes the recall", {}, {"LibRcl__", {kY, 512}, {}}, true,
+     {kCurrent}, kSentCurrent, kX, kTitleX, kY},
+    {"RecallAfter", "the console takes the recall, then recalls scene Y", {}, {"LibRcl__", {kY, 512}, {}}, false,
+     {kCurrent}, kSentCurrent, kY, kTitleY, kX},
+    {"TitleOfTheRecalledFirst", "the console titles scene X, then takes the recall", {},
+     {"LibTitl_", {kX}, "Crossed Title X "}, true, {kCurrent}, kSentCurrent, kX, "Crossed Title X ", kY},
+    {"TitleOfAnotherFirst", "the console titles scene Y, then takes the recall", {},
+     {"LibTitl_", {kY}, "Crossed Title Y "}, true, {}, kSentAlone, kX, kTitleX, kY},
+    {"StoreOfTheRecalledFirst", "the console stores scene X, then takes the recall", {}, kStoreX, true,
+     {QStringLiteral("0/2 ") + kLinked}, kSentEntryXAndLinked, kX, kTitleY, kX},
+    {"StoreUndoOfTheRecalledFirst", "the console undoes a store of scene X, then takes the recall", {kStoreX},
+     {"LibStrUd", {0, 0}, {}}, true, {kLinked}, kSentLinked, kX, kTitleX, kX},
+    {"InsertBeforeTheRecalledFirst", "the console inserts scene S before scene X, then takes the recall",
+     {{"LibStr__", {1, 512}, {}}, kCopyS}, {"LibIns__", {1, 0, 1}, {}}, true, {kLinked}, kSentLinked, kX,
+     kTitleY, 1},
+    {"RecallUndoFirst", "the console undoes its recall of scene Y, then takes the recall", {},
+     {"LibRclUd", {0}, {}}, true, {kCurrent}, kSentCurrent, kX, kTitleX, kS},
+    {"RecallUndoAfter", "the console takes the recall, then undoes it", {}, {"LibRclUd", {0}, {}}, false,
+     {kCurrent}, kSentCurrent, kY, kTitleY, kX},
+};
+
+class RecallCrossing : public SceneCrossingTest,
                        public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, Crossing>> {
 protected:
     TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
@@ -386,29 +186,40 @@ TEST_P(RecallCrossing, AConsoleLibraryOperationCrossingARecallLeavesBothMemories
 {
     const Crossing& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(prepare(100));
+    for (const ConsoleOp& op : c.before) {
+        onConsole(op);
+        ASSERT_TRUE(quiet());
+    }
+    ASSERT_EQ(differences(), "") << "before the crossing";
+    startRecording();
     console.setLinkSpeed(speed());
     if (c.consoleFirst) {
         // Its message stays on the wire until the console has taken the
         // editor's recall.
         console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
-        onConsole(c);
+        onConsole(c.op);
     } else {
         console.setAfterTaking([this, c](const QByteArray& m) {
             if (m.contains("LibRcl__"))
-                onConsole(c);
+                onConsole(c.op);
         });
     }
-    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }), 0);
+    ASSERT_EQ(recallX(), 0);
     ASSERT_TRUE(quiet());
     console.setAfterTaking({});
     EXPECT_EQ(differences(), "");
     EXPECT_EQ(receptions(received), receptions(c.received));
-    // The recall, and the console's data asked for: the scene block handed
-    // over for reception.
-    const std::string request = c.received.isEmpty()          ? ""
-                                : c.received.front() == kCurrent ? "M512 "
-                                                                 : "M" + std::to_string(kS) + " ";
-    EXPECT_EQ(dataSent(), "functions: LibRcl__ | requests: " + request + "| blocks: 0 | scene changes: 0");
+    EXPECT_EQ(dataSent(), c.sent);
+    EXPECT_EQ(libraryState(kScene), state(c.named, c.title));
+
+    // One more recall undo on the console: where the crossing left the
+    // editor's undo other than the console's, the editor receives it.
+    startRecording();
+    onConsole({"LibRclUd", {0}, {}});
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(differences(), "") << "after a recall undo on the console";
+    EXPECT_EQ(receptions(received), c.received.isEmpty() ? "" : kLinked.toStdString());
+    EXPECT_EQ(editorValue(kBackupLibrary, kLibLast, kScene), c.namedAfterUndo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crossings, RecallCrossing,
@@ -418,18 +229,45 @@ INSTANTIATE_TEST_SUITE_P(Crossings, RecallCrossing,
                              return std::string(std::get<1>(info.param).id) + "_" + speedName(std::get<0>(info.param));
                          });
 
-class RecallCrossingAtSpeed : public CrossingTest, public ::testing::WithParamInterface<TestConsoleSpeed> {
-protected:
-    TestConsoleSpeed speed() const override { return GetParam(); }
+// ---------------------------------------------------------------- scenes that link input patches
+
+struct LinkedCrossing {
+    const char* id;
+    // The console's operation before it takes the editor's recall of X,
+    // on the library of `kind`.
+    ConsoleOp op;
+    const char* kind;
+    // The source that feeds input 1 afterwards, and what is received.
+    int patched;
+    const char* received;
 };
 
-// Scenes that link different input patches: of the two scene recalls the
-// console took, the last one holds for the patch as for the scene.
-TEST_P(RecallCrossingAtSpeed, ASceneRecallCrossingOneThatLinksAnotherPatchLeavesBothPatchesEqual)
+void PrintTo(const LinkedCrossing& c, std::ostream* out)
 {
+    *out << c.id;
+}
+
+const LinkedCrossing kLinkedCrossings[] = {
+    // Of the two scene recalls the console took, the last one holds for the
+    // patch as for the scene.
+    {"SceneRecall", {"LibRcl__", {kY, 512}, {}}, "SCENE___", 3, "0/512 1/512"},
+    // Scene X's patch entry stored anew: the console's recall of X recalls
+    // the new entry.
+    {"LinkedEntryStored", {"LibStr__", {1, 512}, {}}, "INPATCH_", 4, "1/1 1/512"},
+};
+
+class LinkedPatchCrossing : public SceneCrossingTest,
+                            public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, LinkedCrossing>> {
+protected:
+    TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
+};
+
+// Input patch entries 1 and 2 patch input 1 from sources 3 and 4; scene X
+// links entry 1, scene Y entry 2; the current patch is entry 2's.
+TEST_P(LinkedPatchCrossing, AnOperationCrossingTheRecallOfASceneThatLinksAPatchLeavesBothPatchesEqual)
+{
+    const LinkedCrossing& c = std::get<1>(GetParam());
     ASSERT_NO_FATAL_FAILURE(prepare(100));
-    // Input patch entries 1 and 2 patch input 1 from sources 3 and 4; scene
-    // X links entry 1, scene Y entry 2.
     for (const std::uint16_t entry : {1, 2}) {
         ASSERT_EQ(api->MAPI_setIndParam(kPatchInInput, 0, 0, entry + 2, kAll, IMemAPI::ePostToConsole), kOk);
         ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kPatchInInput, 0, 0) == entry + 2; }));
@@ -438,33 +276,107 @@ TEST_P(RecallCrossingAtSpeed, ASceneRecallCrossingOneThatLinksAnotherPatchLeaves
         ASSERT_TRUE(quiet());
     }
     // The link names the entry's number plus one.
-    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.SetInPatch(kX, 2, true, kAll); }), 0);
-    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.SetInPatch(kY, 3, true, kAll); }), 0);
+    ASSERT_EQ(sceneLibrary([](CLibraryBase& l) { return l.SetInPatch(kX, 2, true, kAll); }), 0);
+    ASSERT_EQ(sceneLibrary([](CLibraryBase& l) { return l.SetInPatch(kY, 3, true, kAll); }), 0);
     ASSERT_TRUE(quiet());
-    ASSERT_EQ(differences(), "") << "before the crossing";
-    console.clearReceived();
+    const std::vector<std::pair<int, int>> patches {{kInPatch, 1}, {kInPatch, 2}};
+    ASSERT_EQ(differences(patches), "") << "before the crossing";
+    startRecording();
 
     console.setLinkSpeed(speed());
     console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
-    onConsole({"", "", "LibRcl__", {kY, 512}, {}, true, {}});
-    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }), 0);
+    onConsole(c.op, c.kind);
+    ASSERT_EQ(recallX(), 0);
     ASSERT_TRUE(quiet());
-    EXPECT_EQ(console.consoleValue(kPatchInInput, 0, 0), 3) << "the console recalled scene X last";
-    EXPECT_EQ(differences(), "");
-    EXPECT_EQ(receptions(received), "0/512 1/512");
+    EXPECT_EQ(console.consoleValue(kPatchInInput, 0, 0), c.patched) << "the console recalled scene X last";
+    EXPECT_EQ(differences(patches), "");
+    EXPECT_EQ(receptions(received), c.received);
 }
+
+INSTANTIATE_TEST_SUITE_P(Crossings, LinkedPatchCrossing,
+                         ::testing::Combine(::testing::Values(TestConsoleSpeed::Full, TestConsoleSpeed::Midi),
+                                            ::testing::ValuesIn(kLinkedCrossings)),
+                         [](const ::testing::TestParamInfo<std::tuple<TestConsoleSpeed, LinkedCrossing>>& info) {
+                             return std::string(std::get<1>(info.param).id) + "_" + speedName(std::get<0>(info.param));
+                         });
+
+// ---------------------------------------------------------------- two recalls on their way
+
+struct SecondRecallChanged {
+    const char* id;
+    // The console's operation on scene X, taken after the editor's first
+    // recall and its request, right before the second recall.
+    ConsoleOp op;
+    const char* received;
+    const char* title;
+};
+
+void PrintTo(const SecondRecallChanged& c, std::ostream* out)
+{
+    *out << c.id;
+}
+
+const SecondRecallChanged kSecondRecallChanges[] = {
+    {"Titled", {"LibTitl_", {kX}, "Crossed Title X "}, "0/512", "Crossed Title X "},
+    // Stored from the current scene, scene S's, with its title.
+    {"Stored", kStoreX, "0/2 0/512 1/512 2/512 11/512", kTitleS},
+};
+
+class TwoRecallsCrossing : public SceneCrossingTest,
+                           public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, SecondRecallChanged>> {
+protected:
+    TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
+};
+
+// The editor recalls scene S, then at once scene X, whose recall waits
+// behind the first one's request; the console changes scene X after it has
+// answered the first request, right before it takes the second recall. The
+// editor sends the second recall only once the first one's answer is in, so
+// the change crosses the second recall after the first one's answer, at
+// either speed.
+TEST_P(TwoRecallsCrossing, AChangeOfTheSecondSceneBetweenTheAnswersIsReceived)
+{
+    const SecondRecallChanged& c = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(prepare(100));
+    console.setLinkSpeed(speed());
+    std::atomic<int> recalls {0};
+    console.setBeforeTaking([&](const QByteArray& m) {
+        if (m.contains("LibRcl__") && recalls.fetch_add(1) == 1)
+            onConsole(c.op);
+    });
+    ASSERT_EQ(sceneLibrary([](CLibraryBase& l) {
+                  const std::int32_t first = l.Recall(0, 0, kS, kAll, false, false);
+                  return first != 0 ? first : l.Recall(0, 0, kX, kAll, false, false);
+              }),
+              0);
+    ASSERT_TRUE(quiet());
+    console.setBeforeTaking({});
+    EXPECT_EQ(recalls, 2);
+    EXPECT_EQ(differences(), "");
+    EXPECT_EQ(receptions(received), c.received);
+    EXPECT_EQ(libraryState(kScene), state(kX, c.title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, TwoRecallsCrossing,
+                         ::testing::Combine(::testing::Values(TestConsoleSpeed::Full, TestConsoleSpeed::Midi),
+                                            ::testing::ValuesIn(kSecondRecallChanges)),
+                         [](const ::testing::TestParamInfo<std::tuple<TestConsoleSpeed, SecondRecallChanged>>& info) {
+                             return std::string(std::get<1>(info.param).id) + "_" + speedName(std::get<0>(info.param));
+                         });
+
+// ---------------------------------------------------------------- at both speeds
 
 // The console's answer to the request behind the editor's recall is lost:
 // when the wait for it ends without it, the scene the console stored before
 // it took the recall is still received.
-TEST_P(RecallCrossingAtSpeed, AStoreCrossingARecallWhoseAnswerIsLostIsStillReceived)
+TEST_P(SceneCrossingAtSpeed, AStoreCrossingARecallWhoseAnswerIsLostIsStillReceived)
 {
     ASSERT_NO_FATAL_FAILURE(prepare(100));
     console.setLinkSpeed(speed());
     console.loseReadOnlyMaxRequest = true;
     console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
-    onConsole({"", "", "LibStr__", {kS, 512}, {}, true, {}});
-    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }), 0);
+    onConsole({"LibStr__", {kS, 512}, {}});
+    ASSERT_EQ(recallX(), 0);
     // The request has reached the console, and the store the editor: the
     // wait ends as at its reply limit, without an answer.
     ASSERT_TRUE(waitUntil([&] { return !console.loseReadOnlyMaxRequest; }));
@@ -478,7 +390,7 @@ TEST_P(RecallCrossingAtSpeed, AStoreCrossingARecallWhoseAnswerIsLostIsStillRecei
 // A channel library: the console recalls input channel entry B into input
 // 6, then takes the editor's recall of entry A into the same input. Both end
 // on A.
-TEST_P(RecallCrossingAtSpeed, AChannelRecallCrossingOneIntoTheSameInputLeavesBothMemoriesEqual)
+TEST_P(SceneCrossingAtSpeed, AChannelRecallCrossingOneIntoTheSameInputLeavesBothMemoriesEqual)
 {
     constexpr std::uint16_t kA = 2;
     constexpr std::uint16_t kB = 3;
@@ -500,11 +412,11 @@ TEST_P(RecallCrossingAtSpeed, AChannelRecallCrossingOneIntoTheSameInputLeavesBot
     const std::vector<std::pair<int, int>> channelBlocks {
         {kInChannel, kA}, {kInChannel, kB}, {kInChannel, kCurrentData + kRecalledInput}};
     ASSERT_EQ(differences(channelBlocks), "") << "before the crossing";
-    console.clearReceived();
+    startRecording();
 
     console.setLinkSpeed(speed());
     console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
-    onConsole({"", "", "LibRcl__", {kB, kRecalledInput}, {}, true, {}}, QByteArrayLiteral("INCHNNL_"));
+    onConsole({"LibRcl__", {kB, kRecalledInput}, {}}, QByteArrayLiteral("INCHNNL_"));
     ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, kRecalledInput, kA, kAll, false, false); },
                             kInChannel),
               0);
@@ -512,17 +424,98 @@ TEST_P(RecallCrossingAtSpeed, AChannelRecallCrossingOneIntoTheSameInputLeavesBot
     EXPECT_EQ(console.consoleValue(kInputFader, 0, kRecalledInput), kValueA) << "the console recalled entry A last";
     EXPECT_EQ(differences(channelBlocks), "");
     EXPECT_EQ(receptions(received), "3/517");
+    EXPECT_EQ(editorValue(kBackupLibrary, kLibLast, kInChannel), kA);
+}
+
+// The head amps, whose library has one current data block: the console
+// recalls entry B, then takes the editor's recall of entry A. Both end on A,
+// the gain of the first converter unit's first input (kKA316 / kKA316Gain1)
+// and the status included.
+TEST_P(SceneCrossingAtSpeed, AHeadAmpRecallCrossingAnotherLeavesBothMemoriesEqual)
+{
+    constexpr int kHA = 11;
+    constexpr short kKA316 = 145;
+    constexpr short kGain1 = 5;
+    constexpr std::uint16_t kA = 2;
+    constexpr std::uint16_t kB = 3;
+    ASSERT_NO_FATAL_FAILURE(prepare(100));
+    const auto setGain = [&](int value) {
+        ASSERT_EQ(api->MAPI_setIndParam(kKA316, kGain1, 0, value, kAll, IMemAPI::ePostToConsole), kOk);
+        ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kKA316, kGain1, 0) == value; }));
+    };
+    for (const auto& [entry, gain] : {std::pair {kA, 12}, std::pair {kB, 18}}) {
+        ASSERT_NO_FATAL_FAILURE(setGain(gain));
+        ASSERT_EQ(editorLibrary([entry](CLibraryBase& l) { return l.Store(0, 0, entry, kAll, false, false); }, kHA), 0);
+        ASSERT_TRUE(quiet());
+    }
+    ASSERT_NO_FATAL_FAILURE(setGain(24));
+    ASSERT_TRUE(quiet());
+    const std::vector<std::pair<int, int>> haBlocks {{kHA, kA}, {kHA, kB}, {kHA, kCurrentData}};
+    ASSERT_EQ(differences(haBlocks, {kKA316}), "") << "before the crossing";
+    startRecording();
+
+    console.setLinkSpeed(speed());
+    console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
+    onConsole({"LibRcl__", {kB, 512}, {}}, QByteArrayLiteral("HA______"));
+    ASSERT_EQ(editorLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kA, kAll, false, false); }, kHA), 0);
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(console.consoleValue(kKA316, kGain1, 0), 12) << "the console recalled entry A last";
+    EXPECT_EQ(differences(haBlocks, {kKA316}), "");
+    EXPECT_EQ(receptions(received), "11/512");
+    EXPECT_EQ(editorValue(kBackupLibrary, kLibLast, kHA), kA);
+}
+
+// A user's edit made while the current scene the crossing has the editor
+// receive is on its way: the console took the edit after it answered, and
+// both sides hold the edit.
+TEST_P(SceneCrossingAtSpeed, AnEditMadeWhileTheReceivedSceneIsOnItsWayStays)
+{
+    constexpr short kEdited = 10;
+    constexpr int kEdit = 901;
+    ASSERT_NO_FATAL_FAILURE(prepare(100));
+    ASSERT_NE(editorValue(kInputFader, 0, kEdited), kEdit);
+    console.setLinkSpeed(speed());
+    const QByteArray edit = paramChange(kInputFader, 0, kEdited, kEdit);
+    console.setBeforeTaking([this, edit](const QByteArray& m) {
+        NS_SyncUtil::TMessageView view;
+        NS_SyncUtil::TBulkRequest request;
+        if (NS_SyncUtil::parseMessage(m, 0, view) != 0 || view.msgClass != 2
+            || NS_SyncUtil::decodeBulkRequest(view, request) != 0 || request.letter != 'M'
+            || request.index != kCurrentData)
+            return;
+        // The scene leaves the console now and stays on the wire until the
+        // console has taken the edit, which the user makes meanwhile.
+        console.holdWireToEditorUntil([edit](const QByteArray& taken) { return taken == edit; });
+        QMetaObject::invokeMethod(
+            api->companion(),
+            [this] {
+                EXPECT_EQ(api->MAPI_setIndParam(kInputFader, 0, kEdited, kEdit, kAll, IMemAPI::ePostToConsole), kOk);
+            },
+            Qt::QueuedConnection);
+    });
+    console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
+    onConsole({"LibRcl__", {kY, 512}, {}});
+    ASSERT_EQ(recallX(), 0);
+    ASSERT_TRUE(quiet());
+    console.setBeforeTaking({});
+    EXPECT_EQ(receptions(received), kCurrent.toStdString());
+    EXPECT_EQ(console.consoleValue(kInputFader, 0, kEdited), kEdit);
+    EXPECT_EQ(editorValue(kInputFader, 0, kEdited), kEdit);
+    EXPECT_EQ(differences(), "");
 }
 
 // The console's current scene, which the console asks the editor to fetch
 // ("LibUnRcl") after a recall of its own: received, it brings the title and
-// the status along that its data does not carry whole.
-TEST_P(RecallCrossingAtSpeed, AReceivedCurrentSceneBringsTheConsolesTitleAndStatus)
+// the status along that its data does not carry whole. The editor's recall
+// undo is then not the console's, and the console's next one is received.
+TEST_P(SceneCrossingAtSpeed, AReceivedCurrentSceneBringsTheConsolesTitleAndStatus)
 {
     ASSERT_NO_FATAL_FAILURE(prepare(100));
-    onConsole({"", "", "LibTitl_", {kY}, "Received Scene Y", true, {}});
+    onConsole({"LibTitl_", {kY}, "Received Scene Y"});
     ASSERT_TRUE(quiet());
     // Recalled on the console, which tells the editor to fetch it.
+    ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }),
+              0);
     ASSERT_EQ(console.consoleLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, kY, kAll, false, false); }),
               0);
     console.setLinkSpeed(speed());
@@ -537,9 +530,17 @@ TEST_P(RecallCrossingAtSpeed, AReceivedCurrentSceneBringsTheConsolesTitleAndStat
     ASSERT_TRUE(quiet());
     EXPECT_EQ(receptions(received), kCurrent.toStdString());
     EXPECT_EQ(differences(), "");
+    EXPECT_EQ(libraryState(kScene), state(kY, "Received Scene Y"));
+
+    startRecording();
+    onConsole({"LibRclUd", {0}, {}});
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(receptions(received), kLinked.toStdString());
+    EXPECT_EQ(differences(), "") << "after a recall undo on the console";
+    EXPECT_EQ(editorValue(kBackupLibrary, kLibLast, kScene), kX);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, RecallCrossingAtSpeed,
+INSTANTIATE_TEST_SUITE_P(Speeds, SceneCrossingAtSpeed,
                          ::testing::Values(TestConsoleSpeed::Full, TestConsoleSpeed::Midi),
                          [](const ::testing::TestParamInfo<TestConsoleSpeed>& info) { return speedName(info.param); });
 

@@ -1,7 +1,8 @@
 // What the editor sends to the test console around a library recall, after
 // a whole receive has made both memories equal: a recall made in the editor
-// sends what the editor's memory holds afterwards, what the console did
-// itself (a recall, or the data a receive brought) never goes back to it,
+// goes as the recall alone, which the console carries out itself (the unit
+// it writes, its name and the library status included), what the console
+// did itself (a recall, or the data a receive brought) never goes back to it,
 // and an edit made in the editor goes alone, without the scene's edit flags
 // that each side raises for it on its own.
 
@@ -103,8 +104,8 @@ protected:
 // An effect entry: its title, its type and kEffectParam1 to kEffectParam32
 // (parameters 11 to 42). Each holds values an earlier effect left, some of
 // them beyond the ranges of the entry's own type. The console recalls an
-// entry the editor recalls on its own; the unit's title, which the recall
-// changes, has the editor send the unit whole besides.
+// entry the editor recalls on its own, and writes the unit's title, which
+// the recall changes, as the editor does: the editor sends none of it.
 struct EffectEntry {
     int number;
     const char* title; // 16 characters
@@ -186,9 +187,7 @@ TEST_F(RecallSends, AnEffectRecallThatChangesTheUnitsEffectLeavesBothUnitsEqualE
                 // (A recall reads the same whichever side sends it.)
                 EXPECT_TRUE(received.contains(
                     consoleFunction("LibRcl__", "EFFECT__", {std::uint16_t(step.entry.number), std::uint16_t(unit)})));
-                QByteArray unitMessage;
-                ASSERT_EQ(NS_SyncUtil::encodeParamChangeAllParams(unitMessage, 0, kEffect, unit, expected), 0);
-                EXPECT_EQ(received.count(unitMessage), 1) << "the unit as the editor holds it, sent:\n" << hex(received);
+                EXPECT_TRUE(parameterChanges().isEmpty()) << "sent with the editor's recall:\n" << hex(received);
             } else {
                 EXPECT_TRUE(received.isEmpty()) << "sent after the console's recall:\n" << hex(received);
             }

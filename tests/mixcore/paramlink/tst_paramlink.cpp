@@ -285,7 +285,8 @@ TEST_F(ParamLinkIn, AConsoleSceneRecallIsNotSentBack)
 // the effect destinations a patch recall works out (kBackupEffectDst, 368).
 // The console did the same, so nothing of it goes back but the library
 // status (element 302). The same recall made in the editor goes to the
-// console with the unit's last entry.
+// console as the recall alone: the console writes the unit's last entry
+// itself when it takes it.
 TEST_F(ParamLinkIn, AConsoleLibraryStoreOrRecallIsNotSentBack)
 {
     constexpr int kSceneInPatchLink = 15, kSceneOutPatchLink = 16, kSceneHALink = 17, kLinkNo = 1;
@@ -344,10 +345,17 @@ TEST_F(ParamLinkIn, AConsoleLibraryStoreOrRecallIsNotSentBack)
             EXPECT_TRUE(m.startsWith(QByteArray::fromHex("f07d102a0b0418"))) << m.toHex(' ').toStdString();
     }
 
+    ASSERT_NO_FATAL_FAILURE(settle());
     proxy.clear();
     ASSERT_EQ(api->MAPI_recallEffect(7, 4), kOk);
-    // kEffectLibLast of unit 4 (channel field 5) is 7.
-    EXPECT_TRUE(waitForSent("f07d102a0b0419010500000000 07f7", 1));
+    EXPECT_EQ(api->MAPI_getIndParam(short(kEffectLibLast), 0, 4, false, nullptr), 7);
+    // "LibRcl__" of entry 7 into unit 4, and no kEffectLibLast (element 303).
+    const QByteArray recall =
+        QByteArray::fromHex("f07d102a0b00") + "LibRcl__" + "EFFECT__" + pair(7) + pair(4) + char(0xF7);
+    EXPECT_TRUE(waitForSent(recall.toHex().constData(), 1));
+    ASSERT_NO_FATAL_FAILURE(settle());
+    for (const QByteArray& m : changesSent())
+        EXPECT_FALSE(m.startsWith(QByteArray::fromHex("f07d102a0b0419"))) << m.toHex(' ').toStdString();
 }
 
 } // namespace
