@@ -10,6 +10,7 @@
 #include "parambind/tresponsehandler.h"
 
 #include <QBitArray>
+#include <QThread>
 
 #include <chrono>
 
@@ -25,6 +26,7 @@ constexpr std::int32_t kAborted = static_cast<std::int32_t>(0x80000007u);
 TFunctionLink::TFunctionLink(CorvoIMemAPI& api)
     : m_api(api)
 {
+    m_readBackAnswers.setLimit(std::chrono::milliseconds(kReplyLimitMs));
 }
 
 TFunctionLink::~TFunctionLink()
@@ -41,8 +43,10 @@ int TFunctionLink::replyLimitMs() const
 void TFunctionLink::setReplyLimitMs(int milliseconds)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (milliseconds >= 1)
+    if (milliseconds >= 1) {
         m_replyLimitMs = milliseconds;
+        m_readBackAnswers.setLimit(std::chrono::milliseconds(milliseconds));
+    }
 }
 
 std::int32_t TFunctionLink::post(TFunctionRequest request)
@@ -50,6 +54,9 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_stopped || request.bytes.isEmpty())
         return static_cast<std::int32_t>(0x80000008u);
+    // A recall's request belongs to the generation its order was opened in.
+    if (request.reply != TFunctionRequest::Reply::RecallOrder)
+        request.generation = generation();
     if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_busy) {
         // Nothing before it: it leaves at once. What is posted meanwhile
         // (also from inside the send) queues behind it.
@@ -74,6 +81,7 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
 void TFunctionLink::run()
 {
     std::unique_lock<std::mutex> lock(m_lock);
+    m_senderThread = QThread::currentThread();
     for (;;) {
         // One message at a time, also with a direct send.
         m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_busy); });
@@ -82,15 +90,23 @@ void TFunctionLink::run()
         TFunctionRequest request = std::move(m_queue.front());
         m_queue.pop_front();
         m_busy = true;
+        m_replyWait = request.reply != TFunctionRequest::Reply::None;
         lock.unlock();
         // Offline nothing leaves: the next synchronisation brings the
-        // console up to date, and there is nothing to report.
+        // console up to date, and there is nothing to report. Nor is there
+        // for a request whose generation has ended (the link went to
+        // another console, or the session it was made in went); the order
+        // of a recall from then has ended with it.
         const bool online = (m_api.MAPI_online() & 3u) == 3u;
-        const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request);
-        if (online && result != 0 && result != kAborted)
-            m_api.functionNotDone(request, result);
+        const bool current = request.generation == generation();
+        if (current || request.reply != TFunctionRequest::Reply::RecallOrder) {
+            const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request);
+            if (online && current && request.generation == generation() && result != 0 && result != kAborted)
+                m_api.functionNotDone(request, result);
+        }
         lock.lock();
         m_busy = false;
+        m_replyWait = false;
         m_changed.notify_all();
     }
 }
@@ -112,6 +128,46 @@ void TFunctionLink::stop()
     lock.unlock();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+unsigned TFunctionLink::openRecall(std::vector<TRecallCrossing::Recalled> recalled)
+{
+    std::lock_guard<std::mutex> guard(m_awaitLock);
+    m_recallOrder.open();
+    m_recallCrossing.open(std::move(recalled));
+    return generation();
+}
+
+TFunctionLink::Released TFunctionLink::closeRecall(unsigned recallGeneration)
+{
+    std::lock_guard<std::mutex> guard(m_awaitLock);
+    if (recallGeneration != generation())
+        return {};
+    Released released {m_recallCrossing.close(), m_recallOrder.close()};
+    if (!released.held.empty())
+        m_readBackAnswers.asking(released.held);
+    return released;
+}
+
+void TFunctionLink::endAwaited()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_awaitLock);
+        m_generation.fetch_add(1, std::memory_order_acq_rel);
+        m_recallOrder.end();
+        m_recallCrossing.end();
+        m_readBackAnswers.end();
+    }
+    QThread* sender = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_busy && m_replyWait)
+            sender = m_senderThread;
+    }
+    // Only the sender's own wait: another exchange (a total recall) ends by
+    // its own rules.
+    if (sender)
+        m_api.abortReplyWaitOf(sender);
 }
 
 bool TFunctionLink::waitUntilIdle(int timeoutMs) const
@@ -170,6 +226,13 @@ void CorvoIMemAPI::detachConsoleLink()
         ConsoleFunctions::unregister_function_handlers();
         m_functionLink->namesRegistered = false;
     }
+}
+
+void CorvoIMemAPI::abortReplyWaitOf(const QThread* thread) const
+{
+    Locker locker(*this);
+    if (m_incomingHandler && m_incomingHandler->thread() == thread)
+        abortResponseHandler();
 }
 
 void CorvoIMemAPI::functionNotDone(const TFunctionRequest& request, std::int32_t result)

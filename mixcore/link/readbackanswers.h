@@ -14,6 +14,11 @@
 // The first change of one channel of an awaited address that arrives is
 // taken as its answer; a change of every channel never is one.
 //
+// An answer may never come (the console lost the request): once no awaited
+// answer has come for the reply limit, every answer still awaited is given
+// up, and the console's changes of those addresses are stored again. The
+// link also gives them up at once where they cannot come any more (end).
+//
 // Thread-safe. The editor's values are reported when the worker takes their
 // mark for the console, under the API lock, and the console's changes are
 // looked at under the same lock, so that a value is either still marked or
@@ -22,6 +27,7 @@
 #include "mixcore/link/recallorder.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -29,7 +35,11 @@
 class TReadBackAnswers {
 public:
     using Address = TRecallOrder::Address;
+    using Clock = std::chrono::steady_clock;
 
+    // How long the answers are awaited when none comes (the link's reply
+    // limit); a change applies to the answers awaited now.
+    void setLimit(std::chrono::milliseconds limit);
     // The addresses are about to be asked for, before what the editor has
     // marked for the console is sent ahead of the requests.
     void asking(const std::vector<Address>& addresses);
@@ -44,9 +54,18 @@ public:
     bool olderThanEditor(const Address& address, bool oneChannel, bool editorMarked);
     // Whether any answer is awaited: a look without the lock, before the
     // others.
-    bool awaiting() const { return m_entries.load(std::memory_order_acquire) > 0; }
+    bool awaiting() const { return m_entries.load(std::memory_order_acquire) > 0 && !due(); }
+    // Every answer awaited is given up.
+    void end();
 
 private:
+    // Whether the limit has passed since the last request or answer.
+    bool due() const;
+    // Under m_lock: the answers awaited past the limit are given up.
+    void giveUpWhenDue();
+    void madeProgress();
+    void clear();
+
     struct Awaited {
         int answers = 0;
         // The editor's value left after the address was last asked for.
@@ -56,4 +75,7 @@ private:
     std::mutex m_lock;
     std::map<Address, Awaited> m_awaited;
     std::atomic<std::size_t> m_entries {0};
+    // The limit, and the last request or answer (the clock's counts).
+    std::atomic<Clock::rep> m_limit {0};
+    std::atomic<Clock::rep> m_lastProgress {0};
 };

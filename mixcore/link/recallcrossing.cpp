@@ -64,3 +64,11 @@ std::vector<TRecallCrossing::Block> TRecallCrossing::close()
     m_blocks.clear();
     return blocks;
 }
+
+void TRecallCrossing::end()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_awaited = 0;
+    m_recalled.clear();
+    m_blocks.clear();
+}

@@ -72,6 +72,8 @@ public:
     // awaits its answer, what is to be read from the console, each once;
     // else nothing.
     std::vector<Block> close();
+    // No recall awaits its answer any more, and nothing noted is read.
+    void end();
 
 private:
     bool awaited() const { return m_awaited > 0; }
