@@ -318,4 +318,19 @@ INSTANTIATE_TEST_SUITE_P(
         return nameOf(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
     });
 
+// The request behind a recall cannot be posted once the sender has stopped
+// (the memory API is going): no answer to it can come, so nothing waits for
+// one, and the console's later move of the fader is stored, not held back
+// for a read-back that would never be sent.
+TEST_F(RecallOrder, ARecallRequestThatCannotBePostedAwaitsNoAnswer)
+{
+    const Address fader {kInputFader, 0, 35};
+    api->functionLink()->stop();
+    EXPECT_NE(ConsoleFunctions::sendRecallOrderRequest(api), 0);
+    ASSERT_TRUE(console.changeOnConsole(fader.element, fader.parameter, fader.channel, 600));
+    ASSERT_TRUE(quiet());
+    EXPECT_EQ(consoleValue(fader), 600);
+    EXPECT_EQ(editorValue(fader), 600);
+}
+
 } // namespace
