@@ -1,15 +1,17 @@
 #include "host/preferencestore.h"
 
+#include "host/defaultsinifile.h"
 #include "host/sessionstream.h"
+#include "platform/deskutil/filewrite.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 
 namespace {
 constexpr quint32 kSectionVersion = 1;
@@ -132,25 +134,19 @@ bool PreferenceStore::save(QString* error)
         QMutexLocker guard(&m_lock);
         text = PreferenceIniFile::format(m_values);
     }
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        if (error)
-            *error = QStringLiteral("cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath()));
-        return false;
+    // A folder that cannot be made is named by the write's own failure.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QString why;
+    if (!NS_Utilities::writeFileWhole(m_path, text.toUtf8(), &why))
+        why = QStringLiteral("The preferences could not be saved to \"%1\": %2.")
+                  .arg(QDir::toNativeSeparators(m_path), why);
+    {
+        QMutexLocker guard(&m_lock);
+        m_fileFailure = why;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
-        return false;
-    }
-    return true;
+    if (error && !why.isEmpty())
+        *error = why;
+    return why.isEmpty();
 }
 
 HResult PreferenceStore::persist()
@@ -333,15 +329,31 @@ HResult PreferenceStore::PQ_saveDefaults(QSettings& settings)
         QMutexLocker guard(&m_lock);
         values = m_values;
     }
-    // Numbers and texts apart, so that each comes back with its own type.
-    settings.remove(QStringLiteral("numbers"));
-    settings.remove(QStringLiteral("texts"));
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const bool text = it.value().typeId() == QMetaType::QString;
-        settings.setValue(QStringLiteral("%1/%2").arg(text ? QLatin1String("texts") : QLatin1String("numbers"))
-                              .arg(it.key()),
-                          text ? it.value() : QVariant(it.value().toString()));
+    // Written whole by the store, not by the settings' own sync, which takes
+    // a file cut at its last bytes for written.
+    const QString path = settings.fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString why;
+    const bool written = NS_Utilities::writeFileWhole(path, DefaultsIniFile::format(values).toUtf8(), &why);
+    {
+        QMutexLocker guard(&m_lock);
+        m_defaultsFailure = written ? QString()
+                                    : QStringLiteral("The default preferences could not be saved to \"%1\": %2.")
+                                          .arg(QDir::toNativeSeparators(path), why);
     }
+    if (!written)
+        return kFailure;
+    // The settings read what they stand for again.
     settings.sync();
     return settings.status() == QSettings::NoError ? kOk : kFailure;
+}
+
+QString PreferenceStore::PQ_writeFailure() const
+{
+    QMutexLocker guard(&m_lock);
+    QStringList failures;
+    for (const QString& failure : {m_fileFailure, m_defaultsFailure})
+        if (!failure.isEmpty())
+            failures << failure;
+    return failures.join(QLatin1Char('\n'));
 }

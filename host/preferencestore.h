@@ -10,7 +10,7 @@
 #include <QMutex>
 #include <QString>
 
-class PreferenceStore : public IPrefsQuery, public ISessionSectionCheck {
+class PreferenceStore : public IPrefsQuery, public IPrefsWriteFailure, public ISessionSectionCheck {
 public:
     // Preferences that name ports and folders of this machine: kept in the
     // file but not carried by session files.
@@ -37,7 +37,8 @@ public:
     // reason, when the file cannot be read or is too large; the values then
     // stay as they were.
     bool load(QString* error = nullptr);
-    // Writes the file through a temporary file and a rename.
+    // Writes the file whole through a temporary file and a rename; the old
+    // file stays as it was when the disk takes less than all of it.
     bool save(QString* error = nullptr);
 
     // A value that the host offers of itself (Fast Sync's compressor):
@@ -66,10 +67,15 @@ public:
     // is used; a bad or truncated section changes nothing and answers
     // 0x80000008. A good one replaces every preference that sessions carry.
     HResult PQ_load(QDataStream& stream, int flag) override;
-    // Writes every stored value into the settings' groups "numbers" and
-    // "texts" (identifier = value), replacing what they held, and syncs
-    // them; 0 when the settings were written.
+    // Writes every stored value as the settings' file, whole (groups
+    // "numbers" and "texts", identifier = value; the file holds nothing
+    // else), then has the settings read it; 0 when the file was written. A
+    // failure leaves the old file as it was. Changes the settings hold
+    // unsynced are the caller's: they reach the file at its next sync.
     HResult PQ_saveDefaults(QSettings& settings) override;
+    // IPrefsWriteFailure: the preference file and the defaults each until
+    // they are written again.
+    QString PQ_writeFailure() const override;
     bool checkSessionSection(QDataStream& stream, int flag) override;
 
 private:
@@ -89,4 +95,7 @@ private:
     PreferenceIniFile::Values m_values;
     bool m_batch = false;
     bool m_dirty = false;
+    // Why the last write of each file failed; empty once it was written.
+    QString m_fileFailure;
+    QString m_defaultsFailure;
 };

@@ -98,6 +98,7 @@ void MemAPITask::scanOnRequest()
         // Requests that arrive during the scan are seen by the next one.
         m_wakeCount.fetch_sub(m_wakeCount.load());
         m_forceWakeCount.fetch_sub(m_forceWakeCount.load());
+        scanBegins();
         for (int pass = 0; pass < 2 && !terminationRequested(); ++pass) {
             for (int element = 0; element < elements && !terminationRequested(); ++element)
                 processSingleElement(element);
@@ -135,6 +136,15 @@ bool MemAPITask::lockApi() const
     return true;
 }
 
+void MemAPITask::takeMarked()
+{
+    if (!m_api)
+        return;
+    const int elements = m_api->MAPI_getNumElements(nullptr);
+    for (int element = 0; element < elements && !terminationRequested(); ++element)
+        processSingleElement(element);
+}
+
 void MemAPITask::processSingleElement(int element)
 {
     if (!m_api || terminationRequested())
@@ -156,45 +166,51 @@ void MemAPITask::processSingleElement(int element)
     const int parameters = m_api->MAPI_getNumParams(static_cast<short>(element), nullptr);
     const int channels = m_api->MAPI_getNumChannels(static_cast<short>(element), nullptr);
     const bool wholeChannel = m_api->MAPI_isPostAllIndexParam(static_cast<short>(element)) == kOk;
+    const auto e = static_cast<short>(element);
 
     for (int channel = 0; channel < channels && !terminationRequested(); ++channel) {
-        bool channelToSend = false;
-        QList<short> channelParameters;
+        const auto c = static_cast<short>(channel);
         for (int parameter = 0; parameter < parameters && !terminationRequested(); ++parameter) {
             if (!lockApi())
                 return;
-            const auto e = static_cast<short>(element);
             const auto p = static_cast<short>(parameter);
-            const auto c = static_cast<short>(channel);
             const bool toConsole = m_api->MAPI_getIndParamDirty(e, p, c, consoleFlag, true) == kOk;
             const bool toEditor = m_api->MAPI_getIndParamDirty(e, p, c, editorFlag, true) == kOk;
             if (toConsole || toEditor)
                 alertProxy(element, parameter, channel);
-            bool sendOne = false;
-            int value = 0;
-            if (toConsole && !terminationRequested()) {
+            const bool send = toConsole && !terminationRequested();
+            ConsoleChange change {e, p, c, {p}, 0, {}};
+            if (send) {
                 if (wholeChannel) {
-                    channelToSend = true;
-                } else {
-                    m_api->MAPI_getIndParamDirectMemAPI(value, e, p, c);
-                    sendOne = true;
+                    // The channel leaves as one message with every
+                    // parameter's present value: the console marks of the
+                    // others go with it.
+                    change.parameter = kWholeChannel;
+                    for (short other = 0; other < parameters; ++other)
+                        if (other != p && m_api->MAPI_getIndParamDirty(e, other, c, consoleFlag, true) == kOk)
+                            change.marked.append(other);
                 }
+                takeConsoleChange(change);
             }
-            if (toConsole && wholeChannel)
-                channelParameters.append(p);
             m_api->MAPI_lock(false);
-            // The value was read under the lock; it leaves without it.
-            if (sendOne && m_api->MAPI_postParamChangeMIDImsg(e, p, c, value) != kOk)
-                keepUnsent(e, {p}, c, consoleFlag);
-        }
-        if (channelToSend && !terminationRequested()) {
-            // Reads the whole channel under the lock and sends it afterwards.
-            const auto e = static_cast<short>(element);
-            const auto c = static_cast<short>(channel);
-            if (m_api->MAPI_postCurrentParamChangeMIDImsg(e, 127, c) != kOk)
-                keepUnsent(e, channelParameters, c, consoleFlag);
+            if (send && sendConsoleChange(change) != kOk)
+                keepUnsent(e, change.marked, c, consoleFlag);
         }
     }
+}
+
+void MemAPITask::takeConsoleChange(ConsoleChange& change)
+{
+    if (change.parameter != kWholeChannel)
+        m_api->MAPI_getIndParamDirectMemAPI(change.value, change.element, change.parameter, change.channel);
+}
+
+HResult MemAPITask::sendConsoleChange(const ConsoleChange& change)
+{
+    // The whole channel is read and sent at once.
+    if (change.parameter == kWholeChannel)
+        return m_api->MAPI_postCurrentParamChangeMIDImsg(change.element, kWholeChannel, change.channel);
+    return m_api->MAPI_postParamChangeMIDImsg(change.element, change.parameter, change.channel, change.value);
 }
 
 void MemAPITask::keepUnsent(short element, const QList<short>& parameters, short channel, unsigned int consoleFlag)

@@ -5,8 +5,11 @@
 // writer ever waits for the MIDI output.
 //
 // The worker takes the API lock only with MAPI_tryLock (retrying after 1 ms)
-// and holds it for one element check or one parameter at a time. It reads the
-// value to send under the lock and sends after releasing it.
+// and holds it for one element check or one parameter at a time. A change
+// for the console is taken under the lock (its mark cleared and the value it
+// carries read, in one hold) and sent after releasing it; a memory API that
+// orders its messages to the console gives the change its place among them
+// when it is taken (takeConsoleChange, sendConsoleChange).
 //
 // Waking: a forced alert wakes the worker at once. A plain alert wakes an
 // idle worker at once; while the worker is busy with a run of changes, plain
@@ -15,12 +18,15 @@
 //
 // A message that makes the console read its current memory (a library store)
 // must not overtake the changes marked before it: sendPending has the worker
-// send them first.
+// send them first, or takeMarked takes them at once in the calling thread.
+
+#include "platform/host/com.h"
 
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 
+#include <QByteArray>
 #include <QList>
 
 #include <atomic>
@@ -49,8 +55,14 @@ public:
     // work.
     virtual void requestTermination();
     // Refreshes and sends what is dirty in one element (any thread, but the
-    // worker is the one that calls it).
+    // worker is the one that calls it). An element sent as a whole channel
+    // goes as one message per channel, taken with the first console mark
+    // found in the channel and carrying every parameter's present value.
     virtual void processSingleElement(int element);
+    // Takes every change marked for the console now, in the calling thread,
+    // as a scan does (one pass). Call with the API lock held, so that nothing
+    // is marked meanwhile.
+    void takeMarked();
 
     // Asks for a scan; force wakes the worker at once.
     void alert(bool force) const;
@@ -106,10 +118,40 @@ public:
     bool isSleeping() const;
 
 protected:
+    // The parameter field of a whole-channel message.
+    static constexpr short kWholeChannel = 127;
+
+    // A change for the console: taken under the API lock right after its
+    // console marks were cleared, and sent once the worker has let go of the
+    // lock.
+    struct ConsoleChange {
+        short element = 0;
+        // kWholeChannel for an element sent as a whole channel.
+        short parameter = 0;
+        short channel = 0;
+        // The parameters whose console marks it took: marked again when the
+        // port refuses it while the link is up.
+        QList<short> marked;
+        // One parameter's value as the memory held it when taken.
+        int value = 0;
+        // What a memory API that orders its messages made of it when taken:
+        // the message to write, or nothing when its own sender took it over.
+        QByteArray message;
+    };
+    // Under the API lock. Here: one parameter's value is read.
+    virtual void takeConsoleChange(ConsoleChange& change);
+    // Without the API lock. Here: MAPI_postParamChangeMIDImsg with the value
+    // read, or MAPI_postCurrentParamChangeMIDImsg for a whole channel.
+    virtual HResult sendConsoleChange(const ConsoleChange& change);
+
     void run() override;
     // The worker has counted a scan and is about to take the requests that
     // woke it. Nothing here; a test may step in at this moment.
     virtual void scanCounted() {}
+    // A scan has taken its requests and is about to walk the elements,
+    // without the API lock. Nothing here; a memory API whose messages to the
+    // console wait for their turn sends those of the worker here.
+    virtual void scanBegins() {}
 
 private:
     // Takes the API lock with MAPI_tryLock, sleeping 1 ms between attempts;

@@ -1,10 +1,10 @@
 #include "parambind/namecsvfile.h"
 
+#include "platform/deskutil/filewrite.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -43,16 +43,9 @@ bool save(IMemAPIxtnd& api, unsigned short kind, const QString& path, QString* e
         return fail(error, QStringLiteral("Document \"%1\" not saved: the names could not be read.").arg(shown));
     text.truncate(static_cast<qsizetype>(length));
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Document \"%1\" not saved: %2").arg(shown, file.errorString()));
-    if (file.write(text) != text.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(error, QStringLiteral("Document \"%1\" not saved: %2").arg(shown, why));
-    }
-    if (!file.commit())
-        return fail(error, QStringLiteral("Document \"%1\" not saved: %2").arg(shown, file.errorString()));
+    QString why;
+    if (!NS_Utilities::writeFileWhole(path, text, &why))
+        return fail(error, QStringLiteral("Document \"%1\" not saved: %2.").arg(shown, why));
     return true;
 }
 

@@ -94,6 +94,11 @@ void TResponseHandler::finish()
 
 long TResponseHandler::wait(const void* message, int length, int limitMs)
 {
+    return wait(message, length, limitMs, {});
+}
+
+long TResponseHandler::wait(const void* message, int length, int limitMs, const std::function<void()>& left)
+{
     if (!m_armed) {
         m_finished = true;
         return kNoReply;
@@ -104,6 +109,11 @@ long TResponseHandler::wait(const void* message, int length, int limitMs)
     if (result == 0) {
         const std::chrono::milliseconds limit(limitMs > 0 ? limitMs : 0);
         m_limitFrom = std::chrono::steady_clock::now();
+        if (length >= 1 && left) {
+            m_replyLock.unlock();
+            left();
+            m_replyLock.lock();
+        }
         while (!m_answered) {
             // A step taken meanwhile (continueWith) moved the limit on.
             if (!m_wake.wait(&m_replyLock, QDeadlineTimer(m_limitFrom + limit))

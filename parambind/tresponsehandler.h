@@ -57,6 +57,10 @@ public:
     // the send failed, when the handler got no turn, or on a second call.
     // Unregisters the handler before it returns.
     virtual long wait(const void* message, int length, int limitMs);
+    // The same; once the message has been sent, left runs without the reply
+    // lock (a reply that arrives meanwhile is kept), so that what is to follow
+    // the message may leave while its reply is awaited.
+    long wait(const void* message, int length, int limitMs, const std::function<void()>& left);
     // Offered every incoming message by the delivering thread; a subclass
     // that recognises its reply calls msgReceived. Nothing here. The bytes
     // begin at the message's type byte.

@@ -290,6 +290,24 @@ public:
     // Writes one parameter request (class 3n); the results of MAPI_writeMIDI,
     // 0 without sending for an element without a message type.
     HResult postParamRequestMIDImsg(short element, short parameter, short channel) const;
+    // The worker's change for the console (parameter 127: the whole
+    // channel), under the API lock in the hold that took its marks: the
+    // message with the values the memory holds now takes its place among the
+    // messages to the console (TFunctionLink::takeTurn). message is what the
+    // caller writes once it has let go of the lock (writeTakenChange), empty
+    // when the change waits in the function link or there is nothing to send.
+    void takeChangeForConsole(short element, short parameter, short channel, const QList<short>& marked,
+                              QByteArray& message) const;
+    HResult writeTakenChange(const QByteArray& message) const;
+    // A change the port refused while the link is up: the parameters are
+    // marked for the console again and the worker alerted. Offline nothing
+    // is kept. Without the API lock or with it.
+    void keepRefusedChange(short element, short channel, const QList<short>& marked);
+    // Takes every change marked for the console now (MemAPITask::takeMarked),
+    // in the calling thread and under the API lock, and wakes the worker,
+    // which writes those whose turn has come while the function link's
+    // sender awaits a reply.
+    void takeMarkedChanges();
     // Queues an entry for selective reception (download) or sending
     // (upload); the hand-over follows 1500 ms after the last request. A
     // negative index only makes the direction's set exist.
@@ -568,6 +586,10 @@ private:
     // Takes the API lock with try-lock and 1 ms retries; gives up (false)
     // only when the calling thread is the worker and it is asked to end.
     bool lockForWorker() const;
+    // A parameter change of the values the memory holds now (read under the
+    // lock, taken with lockForWorker); parameter 127: the whole channel. The
+    // encoder's answer; kLinkNothingToSend for an element without a group.
+    std::int32_t encodeCurrentChange(QByteArray& bytes, short element, short parameter, short channel) const;
     // The observer refresh of one parameter, in the calling thread.
     void refreshParameter(int element, int parameter, int channel) const;
     // One incoming message of the send class with the API lock held.

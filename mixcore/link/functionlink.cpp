@@ -7,6 +7,7 @@
 #include "mixcore/link/functiontables.h"
 #include "mixcore/link/recallentrynames.h"
 #include "mixcore/link/warningstatus.h"
+#include "parambind/memapitask.h"
 #include "parambind/tresponsehandler.h"
 
 #include <QBitArray>
@@ -51,31 +52,121 @@ void TFunctionLink::setReplyLimitMs(int milliseconds)
 
 std::int32_t TFunctionLink::post(TFunctionRequest request)
 {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_stopped || request.bytes.isEmpty())
+            return static_cast<std::int32_t>(0x80000008u);
+    }
+    // The console stores what its current memory holds: what was marked for
+    // it before the store goes first.
+    if (request.reply == TFunctionRequest::Reply::Store) {
+        setTakingAhead(true);
+        m_api.takeMarkedChanges();
+        setTakingAhead(false);
+    }
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_stopped || request.bytes.isEmpty())
+    if (m_stopped)
         return static_cast<std::int32_t>(0x80000008u);
     // A recall's request belongs to the generation its order was opened in.
     if (request.reply != TFunctionRequest::Reply::RecallOrder)
         request.generation = generation();
-    if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_busy) {
+    if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_turnTaken && !m_awaitingReply) {
         // Nothing before it: it leaves at once. What is posted meanwhile
         // (also from inside the send) queues behind it.
-        m_busy = true;
+        m_turnTaken = true;
         lock.unlock();
         const std::int32_t result =
             m_api.MAPI_writeMIDI(request.bytes.constData(), static_cast<int>(request.bytes.size()));
         lock.lock();
-        m_busy = false;
+        m_turnTaken = false;
         lock.unlock();
         m_changed.notify_all();
         return result;
     }
-    m_queue.push_back(std::move(request));
+    m_queue.push_back({std::move(request), false, 0, 0, {}});
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
     lock.unlock();
     m_changed.notify_all();
     return 0;
+}
+
+bool TFunctionLink::takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    // Once stopped nothing is ordered any more.
+    if (m_stopped || (!m_takingAhead && m_queue.empty() && !m_turnTaken)) {
+        m_turnTaken = !m_stopped;
+        return true;
+    }
+    TFunctionRequest request;
+    request.bytes = message;
+    m_queue.push_back({std::move(request), true, element, channel, marked});
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+    lock.unlock();
+    m_changed.notify_all();
+    return false;
+}
+
+void TFunctionLink::setTakingAhead(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_takingAhead = on;
+}
+
+void TFunctionLink::turnDone()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    m_turnTaken = false;
+    // Only what waits for the turn is woken: a change that left at once
+    // leaves the sender asleep.
+    if (m_queue.empty() && m_idleWaiters == 0)
+        return;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void TFunctionLink::writeWaitingChanges()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    if (m_queue.empty())
+        return;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
+}
+
+void TFunctionLink::writeChange(const Outgoing& change)
+{
+    if (m_api.MAPI_writeMIDI(change.request.bytes.constData(), static_cast<int>(change.request.bytes.size())) != 0)
+        m_api.keepRefusedChange(change.element, change.channel, change.marked);
+}
+
+void TFunctionLink::writeChangesAtHead(std::unique_lock<std::mutex>& lock)
+{
+    while (!m_stopped && !m_turnTaken && !m_queue.empty() && m_queue.front().change) {
+        const Outgoing change = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_turnTaken = true;
+        lock.unlock();
+        writeChange(change);
+        lock.lock();
+        m_turnTaken = false;
+    }
+}
+
+void TFunctionLink::messageLeft()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    // The turn goes on: a function message behind waits for the reply, the
+    // parameter changes before the next one leave now.
+    m_turnTaken = false;
+    m_awaitingReply = true;
+    writeChangesAtHead(lock);
+    lock.unlock();
+    m_changed.notify_all();
 }
 
 void TFunctionLink::run()
@@ -84,28 +175,39 @@ void TFunctionLink::run()
     m_senderThread = QThread::currentThread();
     for (;;) {
         // One message at a time, also with a direct send.
-        m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_busy); });
+        m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_turnTaken); });
         if (m_stopped)
             return;
-        TFunctionRequest request = std::move(m_queue.front());
+        const Outgoing item = std::move(m_queue.front());
         m_queue.pop_front();
-        m_busy = true;
-        m_replyWait = request.reply != TFunctionRequest::Reply::None;
+        m_turnTaken = true;
+        m_senderBusy = true;
+        m_replyWait = !item.change && item.request.reply != TFunctionRequest::Reply::None;
         lock.unlock();
-        // Offline nothing leaves: the next synchronisation brings the
-        // console up to date, and there is nothing to report. Nor is there
-        // for a request whose generation has ended (the link went to
-        // another console, or the session it was made in went); the order
-        // of a recall from then has ended with it.
-        const bool online = (m_api.MAPI_online() & 3u) == 3u;
-        const bool current = request.generation == generation();
-        if (current || request.reply != TFunctionRequest::Reply::RecallOrder) {
-            const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request);
-            if (online && current && request.generation == generation() && result != 0 && result != kAborted)
-                m_api.functionNotDone(request, result);
+        if (item.change) {
+            writeChange(item);
+        } else {
+            // Offline nothing leaves: the next synchronisation brings the
+            // console up to date, and there is nothing to report. Nor is
+            // there for a request whose generation has ended (the link went
+            // to another console, or the session it was made in went); the
+            // order of a recall from then has ended with it.
+            const TFunctionRequest& request = item.request;
+            const bool online = (m_api.MAPI_online() & 3u) == 3u;
+            const bool current = request.generation == generation();
+            if (current || request.reply != TFunctionRequest::Reply::RecallOrder) {
+                const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request, this);
+                if (online && current && request.generation == generation() && result != 0 && result != kAborted)
+                    m_api.functionNotDone(request, result);
+            }
         }
         lock.lock();
-        m_busy = false;
+        // A message whose reply was awaited gave the turn on when it left.
+        if (m_awaitingReply)
+            m_awaitingReply = false;
+        else
+            m_turnTaken = false;
+        m_senderBusy = false;
         m_replyWait = false;
         m_changed.notify_all();
     }
@@ -119,11 +221,11 @@ void TFunctionLink::stop()
     m_changed.notify_all();
     // A reply wait in progress ends at once; the wait may still be about to
     // begin, so the abort is repeated until the sender is done.
-    while (m_busy) {
+    while (m_senderBusy) {
         lock.unlock();
         m_api.abortResponseHandler();
         lock.lock();
-        m_changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return !m_busy; });
+        m_changed.wait_for(lock, std::chrono::milliseconds(5), [&] { return !m_senderBusy; });
     }
     lock.unlock();
     if (m_thread.joinable())
@@ -161,7 +263,7 @@ void TFunctionLink::endAwaited()
     QThread* sender = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_busy && m_replyWait)
+        if (m_senderBusy && m_replyWait)
             sender = m_senderThread;
     }
     // Only the sender's own wait: another exchange (a total recall) ends by
@@ -173,8 +275,11 @@ void TFunctionLink::endAwaited()
 bool TFunctionLink::waitUntilIdle(int timeoutMs) const
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
-                              [&] { return m_queue.empty() && !m_busy; });
+    ++m_idleWaiters;
+    const bool idle = m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0),
+                                         [&] { return m_queue.empty() && !m_turnTaken && !m_senderBusy; });
+    --m_idleWaiters;
+    return idle;
 }
 
 void TFunctionLink::setLibraryProvider(LibraryProvider provider)
@@ -233,6 +338,17 @@ void CorvoIMemAPI::abortReplyWaitOf(const QThread* thread) const
     Locker locker(*this);
     if (m_incomingHandler && m_incomingHandler->thread() == thread)
         abortResponseHandler();
+}
+
+void CorvoIMemAPI::takeMarkedChanges()
+{
+    Locker locker(*this);
+    MemAPITask* task = MAPI_memApiTaskObject(nullptr);
+    if (!task)
+        return;
+    task->takeMarked();
+    // What the sender cannot write now (it awaits a reply) the worker does.
+    task->alert(true);
 }
 
 void CorvoIMemAPI::functionNotDone(const TFunctionRequest& request, std::int32_t result)

@@ -2,14 +2,24 @@
 // TFunctionLink: the memory API's state for the console's function messages
 // and the online word.
 //
-// - The ordered function sender: messages that the element-change callback
-//   hands over (it runs under the API lock and must never wait for the
-//   console there) leave in the order they were handed over; a message that
-//   waits for a reply holds back the ones behind it until its reply came or
-//   its limit passed. The waits run on the sender's own thread, which holds
-//   no lock; a reply that says the console did not do it, or none, goes to
-//   the memory API (functionNotDone). A message without a reply leaves at
-//   once, in the caller's thread, when nothing is queued before it.
+// - The ordered sender: messages that the element-change callback hands over
+//   (it runs under the API lock and must never wait for the console there)
+//   and the parameter changes the worker takes for the console leave in the
+//   order they were handed over and taken, which is the order of the
+//   user's operations: both happen under the API lock. A function message
+//   that waits for a reply holds back the function messages behind it until
+//   its reply came or its limit passed, not the parameter changes: they
+//   leave as soon as everything before them has left. The waits run on the
+//   sender's own thread, which holds no lock; a reply that says the console
+//   did not do it, or none, goes to the memory API (functionNotDone). A
+//   function message without a reply leaves at once, in the caller's
+//   thread, when nothing waits to leave before it; a parameter change
+//   likewise, in the worker's thread once it has let go of the API lock. A
+//   store makes the console store its current memory: the changes marked
+//   before it are taken ahead of it when it is handed over, and the ones made
+//   after it follow it. A change the port refuses while the link is up is
+//   marked for the console again; offline nothing is kept (the next
+//   synchronisation brings the console up to date).
 // - The reply limit of the library functions (5000 ms; tests shorten it).
 // - The library operations the link uses: the mixer memory's libraries,
 //   or a library that a test puts in their place.
@@ -33,6 +43,7 @@
 #include "mixcore/link/recallorder.h"
 
 #include <QByteArray>
+#include <QList>
 
 #include <atomic>
 #include <condition_variable>
@@ -62,8 +73,26 @@ public:
     void setReplyLimitMs(int milliseconds);
 
     // Hands a message to the ordered sender. 0 when accepted (or sent at
-    // once: then the send's result); 0x80000008 after stop.
+    // once: then the send's result); 0x80000008 after stop. Under the API
+    // lock.
     std::int32_t post(ConsoleFunctions::TFunctionRequest request);
+    // A parameter change the worker has taken for the console (the
+    // parameters `marked` of one element and channel), under the API lock
+    // in the hold that took it: true when nothing waits to leave before it,
+    // and the caller writes it itself once it has let go of the lock, then
+    // calls turnDone; else it waits in the sender and leaves in its turn.
+    bool takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked);
+    // Ends the turn takeTurn gave, and writes the parameter changes that
+    // waited for it (the calling thread, without any lock).
+    void turnDone();
+    // Writes the parameter changes whose turn has come (the worker's thread,
+    // without any lock): those taken ahead of a store while the sender
+    // awaits a reply.
+    void writeWaitingChanges();
+    // The sender's message that awaits a reply has left: what waits behind
+    // it that is not a function message leaves now (the sender's thread,
+    // without any lock).
+    void messageLeft();
     // Drops what is queued, ends a reply wait of the sender at once and
     // joins its thread; later posts are refused. Call without the API lock.
     void stop();
@@ -128,15 +157,44 @@ public:
     bool namesRegistered = false;
 
 private:
+    // A message waiting to leave: a function message, or a parameter change
+    // the worker took (the parameters whose marks it took, marked again
+    // when the port refuses it).
+    struct Outgoing {
+        ConsoleFunctions::TFunctionRequest request;
+        bool change = false;
+        short element = 0;
+        short channel = 0;
+        QList<short> marked;
+    };
+
     void run();
+    // While on, the changes taken wait in the queue.
+    void setTakingAhead(bool on);
+    // Writes a parameter change whose turn has come (without any lock).
+    void writeChange(const Outgoing& change);
+    // Under m_lock (held by `lock`): writes the parameter changes at the head
+    // of the queue while nobody else writes.
+    void writeChangesAtHead(std::unique_lock<std::mutex>& lock);
 
     CorvoIMemAPI& m_api;
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_changed;
-    std::deque<ConsoleFunctions::TFunctionRequest> m_queue;
-    bool m_busy = false;
-    // The sender waits for a reply on its thread (m_senderThread).
+    std::deque<Outgoing> m_queue;
+    // Someone has taken the turn to write the next message and has not yet
+    // written it.
+    bool m_turnTaken = false;
+    // The sender's thread has a message in hand.
+    bool m_senderBusy = false;
+    // Its message has left, and the sender awaits the reply or follows it up.
+    bool m_awaitingReply = false;
+    // The changes taken now wait in the queue (the ones marked before a store).
+    bool m_takingAhead = false;
+    // Threads in waitUntilIdle.
+    mutable int m_idleWaiters = 0;
+    // The sender's message in hand has a reply, which it waits for on its
+    // thread (m_senderThread).
     bool m_replyWait = false;
     QThread* m_senderThread = nullptr;
     bool m_stopped = false;

@@ -110,7 +110,7 @@ std::int32_t sendPlain(CorvoIMemAPI* api, const char* name, int kind, std::vecto
 
 } // namespace
 
-std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& request)
+std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& request, TFunctionLink* sender)
 {
     if (!api || request.bytes.isEmpty())
         return kRefused;
@@ -118,39 +118,46 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
     const int length = static_cast<int>(request.bytes.size());
     TFunctionLink* link = api->functionLink();
     const int limit = link ? link->replyLimitMs() : TFunctionLink::kReplyLimitMs;
+    const auto exchange = [&](TResponseHandler& handler) -> std::int32_t {
+        if (!sender)
+            return static_cast<std::int32_t>(handler.wait(bytes, length, limit));
+        return static_cast<std::int32_t>(handler.wait(bytes, length, limit, [sender] { sender->messageLeft(); }));
+    };
     switch (request.reply) {
     case TFunctionRequest::Reply::None:
         return api->MAPI_writeMIDI(bytes, length);
     case TFunctionRequest::Reply::Store: {
         // The console stores what its current memory holds: the changes
-        // made before the store reach it first.
-        api->sendPendingChanges();
+        // made before the store reach it first. The ordered sender took
+        // them ahead of the store when it was handed over.
+        if (!sender)
+            api->sendPendingChanges();
         TLibStoreRecallResponseHandler handler(*api, request.kindName, request.number);
-        return handler.wait(bytes, length, limit);
+        return exchange(handler);
     }
     case TFunctionRequest::Reply::Clear: {
         TLibEditResponseHandler handler(*api, request.kindName, request.number);
-        return handler.wait(bytes, length, limit);
+        return exchange(handler);
     }
     case TFunctionRequest::Reply::Protect: {
         TLibAttributeResponseHandler handler(*api, request.kindName, request.number);
-        return handler.wait(bytes, length, limit);
+        return exchange(handler);
     }
     case TFunctionRequest::Reply::ReadOnlyMax: {
         TLibReadOnlyMaxResponseHandler handler(*api, request.kindName);
-        return handler.wait(bytes, length, limit);
+        return exchange(handler);
     }
     case TFunctionRequest::Reply::RecallOrder: {
-        long result = kCancelled;
+        std::int32_t result = kCancelled;
         {
             TLibReadOnlyMaxResponseHandler handler(*api, request.kindName);
             // Once registered, the handler's wait is ended by the link's
             // end of its generation; one that ended before is not begun.
             if (!link || link->generation() == request.generation)
-                result = handler.wait(bytes, length, limit);
+                result = exchange(handler);
         }
         readBackHeldChanges(api, request.generation);
-        return static_cast<std::int32_t>(result);
+        return result;
     }
     }
     return kRefused;

@@ -9,7 +9,8 @@
 // 1460 when no reply came within the memory API's reply limit (5000 ms).
 // A builder that waits must be called without the API lock held. A store
 // makes the console take its current memory: the parameter changes marked
-// for the console before it are sent first.
+// for the console before it are sent first (posted, they are taken ahead of
+// it when it is handed over: TFunctionLink).
 //
 // With TSendMode::Post the message is handed to the memory API's ordered
 // function sender instead (the element-change callback does so, since it
@@ -27,6 +28,7 @@
 #include <vector>
 
 class CorvoIMemAPI;
+class TFunctionLink;
 
 namespace ConsoleFunctions {
 
@@ -49,8 +51,11 @@ struct TFunctionRequest {
 };
 
 // Sends the request and, when it has a reply, waits for it (on the calling
-// thread, which must not hold the API lock).
-std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& request);
+// thread, which must not hold the API lock). On the ordered sender (sender),
+// what waits behind a message whose reply is awaited is let go as soon as
+// the message has left (TFunctionLink::messageLeft).
+std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& request,
+                                    TFunctionLink* sender = nullptr);
 
 // An entry of a library.
 struct TLibEntryRec {

@@ -11,6 +11,7 @@
 #include "mixcore/link/paramrules.h"
 #include "mixcore/link/tmeterobserverproxy.h"
 #include "mixcore/memory/element.h"
+#include "parambind/memapitask.h"
 #include "parambind/observerkey.h"
 #include "parambind/tobserverproxy.h"
 #include "parambind/tresponsehandler.h"
@@ -145,19 +146,18 @@ HResult CorvoIMemAPI::MAPI_isPostAllIndexParam(short element) const
     return element == paramrules::kEffect ? kOk : kFailure;
 }
 
-HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short parameter, short channel) const
+std::int32_t CorvoIMemAPI::encodeCurrentChange(QByteArray& bytes, short element, short parameter, short channel) const
 {
     std::uint8_t type = 0;
     int base = 0;
     if (!paramMessageType(element, type, base))
-        return kOk; // no message group: nothing to send
+        return kLinkNothingToSend; // no message group
     if (element < 1 || parameter < 0 || channel < 0)
-        return kFailure;
+        return kLinkRefused;
 
-    // The values are read under the lock and leave without it.
     std::vector<std::int32_t> values;
     if (!lockForWorker())
-        return kFailure;
+        return kLinkRefused;
     const int count = parameter == kAllParametersField ? MAPI_getNumParams(element, nullptr) : 1;
     values.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
     for (int i = 0; i < count; ++i) {
@@ -168,15 +168,47 @@ HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short pa
     }
     apiLock()->unlock();
 
+    if (parameter != kAllParametersField)
+        return encodeParamChange(bytes, deviceNumber(), element, parameter, channel, values.front());
+    return values.empty() ? kLinkRefused : encodeParamChangeAllParams(bytes, deviceNumber(), element, channel, values);
+}
+
+HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short parameter, short channel) const
+{
+    // The values are read under the lock and leave without it.
     QByteArray bytes;
-    std::int32_t encoded = kLinkRefused;
-    if (parameter == kAllParametersField) {
-        if (!values.empty())
-            encoded = encodeParamChangeAllParams(bytes, deviceNumber(), element, channel, values);
-    } else {
-        encoded = encodeParamChange(bytes, deviceNumber(), element, parameter, channel, values.front());
-    }
+    const std::int32_t encoded = encodeCurrentChange(bytes, element, parameter, channel);
     return sendEncoded(*this, encoded, bytes);
+}
+
+void CorvoIMemAPI::takeChangeForConsole(short element, short parameter, short channel, const QList<short>& marked,
+                                        QByteArray& message) const
+{
+    message.clear();
+    QByteArray bytes;
+    if (encodeCurrentChange(bytes, element, parameter, channel) != kLinkOk)
+        return;
+    if (!m_functionLink || m_functionLink->takeTurn(bytes, element, channel, marked))
+        message = std::move(bytes);
+}
+
+HResult CorvoIMemAPI::writeTakenChange(const QByteArray& message) const
+{
+    const HResult result = MAPI_writeMIDI(message.constData(), static_cast<int>(message.size()));
+    if (m_functionLink)
+        m_functionLink->turnDone();
+    return result;
+}
+
+void CorvoIMemAPI::keepRefusedChange(short element, short channel, const QList<short>& marked)
+{
+    Locker locker(*this);
+    if ((MAPI_online() & 3u) != 3u || MAPI_closingDown(false) == kOk)
+        return;
+    for (const short parameter : marked)
+        MAPI_markIndParamDirty(element, parameter, channel, MAPI_dkxFlags(nullptr));
+    if (m_task)
+        m_task->alert(false);
 }
 
 // ---------------------------------------------------------------------------

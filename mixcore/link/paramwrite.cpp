@@ -9,6 +9,7 @@
 #include "mixcore/effects/fxformat.h"
 #include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/linkworker.h"
 #include "mixcore/link/paramrules.h"
 #include "mixcore/memory/element.h"
 #include "parambind/memapitask.h"
@@ -56,7 +57,7 @@ MemAPITask* CorvoIMemAPI::MAPI_memApiTaskObject(long* result) const
     if (!m_task && apiLock() && m_memory) {
         auto* self = const_cast<CorvoIMemAPI*>(this);
         std::lock_guard<std::mutex> guard(m_workerUse);
-        self->m_task = new MemAPITask(self);
+        self->m_task = new TLinkWorker(*self);
         self->m_task->start();
     }
     setResult(result, m_task ? kOk : kFailure);

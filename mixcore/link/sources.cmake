@@ -19,6 +19,8 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/channelcopyaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/channelnumbering.h
   ${CMAKE_CURRENT_LIST_DIR}/paramwrite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/linkworker.h
+  ${CMAKE_CURRENT_LIST_DIR}/linkworker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effectaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramlink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.h

@@ -28,6 +28,11 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QS
         setDefaultSuffix(extension.mid(1));
 }
 
+bool SaveFileDialog::namesNothing(const QString& path) const
+{
+    return !m_extension.isEmpty() && QFileInfo(path).fileName().compare(m_extension, Qt::CaseInsensitive) == 0;
+}
+
 QString SaveFileDialog::chosenPath() const
 {
     if (result() != Accepted)
@@ -55,6 +60,10 @@ void SaveFileDialog::accept()
     // A folder is entered and a name too long for its folder refused by the
     // dialog itself, which asks nothing (the question is this one's).
     if (chosen.size() == 1 && !chosen.first().isEmpty() && !QFileInfo(chosen.first()).isDir()) {
+        // Nothing but the extension would be a hidden file without a name:
+        // refused as an empty name is, the dialog stays.
+        if (namesNothing(chosen.first()))
+            return;
         const QFileInfo written(withExtension(chosen.first(), m_extension));
         if (written.exists()) {
             const auto answer = QMessageBox::warning(

@@ -2,9 +2,12 @@
 // The dialog in which the user names a document file to write. A document
 // file always ends with its kind's extension, which is added to a name typed
 // without it (also to one with another suffix: "a1.txt" is written as
-// "a1.txt.VTE"). The question before an existing file is replaced is asked
-// by this dialog, about that very name, so that a name typed without the
-// extension cannot replace a file unasked; No leaves the user in the dialog.
+// "a1.txt.VTE"); a name that ends with it in other letters ("show.vte") is
+// written as it was typed, so that a file picked from the list is the file
+// replaced. A name that is only the extension is refused as an empty one
+// is. The question before an existing file is replaced is asked by this
+// dialog, about that very name, so that a name typed without the extension
+// cannot replace a file unasked; No leaves the user in the dialog.
 
 #include <QFileDialog>
 #include <QString>
@@ -34,6 +37,9 @@ protected:
     void accept() override;
 
 private:
+    // Whether the file name of path is the extension and nothing else.
+    bool namesNothing(const QString& path) const;
+
     QString m_extension;
 };
 

@@ -1,8 +1,10 @@
 #include "platform/deskutil/tdocusaveload.h"
 
+#include "platform/deskutil/filewrite.h"
 #include "platform/deskutil/nsutilities.h"
 #include "platform/deskutil/savefiledialog.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -196,16 +197,23 @@ HResult TDocuSaveLoad::DSL_loadFile(QWidget* parent, int kind, const QString& pa
     m_loadReplaced = false;
     m_loadedInPart = false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_failureText = file.errorString() + QLatin1Char('.');
         return kFailure;
+    }
     HResult r = DSL_okToLoad(parent, kind, file);
-    if (r != kOk)
+    if (r != kOk) {
+        if (m_failureText.isEmpty())
+            m_failureText = QObject::tr("The file is not of the kind \"%1\".").arg(DSL_documentKind(kind));
         return r;
+    }
     QDataStream stream(&file);
     prepare(stream);
     r = DSL_loadViaStream(stream, kind);
     if (r == kOk && stream.status() != QDataStream::Ok)
         r = kFailure; // the file ended early or holds a bad value
+    if (r != kOk && m_failureText.isEmpty())
+        m_failureText = QObject::tr("The file ends early or is damaged.");
     if (r != kOk && !m_loadReplaced)
         return r; // nothing of the file was applied
     adoptFile(kind, path);
@@ -223,20 +231,29 @@ HResult TDocuSaveLoad::DSL_saveFile(int kind, const QString& path)
     if (!validKind(kind) || path.isEmpty())
         return kFailure;
     m_failureText.clear();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return kFailure;
-    QDataStream stream(&file);
-    prepare(stream);
-    HResult r = DSL_saveViaStream(stream, kind);
-    if (r == kOk && stream.status() != QDataStream::Ok)
-        r = kFailure;
-    if (r != kOk) {
-        file.cancelWriting(); // the old file stays as it was
-        return r;
+    // The document is put together first and written whole: nothing reaches
+    // the disk when it cannot be made, and the old file stays as it was when
+    // the disk takes less than all of it.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QDataStream stream(&buffer);
+        prepare(stream);
+        HResult r = DSL_saveViaStream(stream, kind);
+        if (r == kOk && stream.status() != QDataStream::Ok)
+            r = kFailure;
+        if (r != kOk) {
+            if (m_failureText.isEmpty())
+                m_failureText = QObject::tr("The document's data could not be put together.");
+            return r;
+        }
     }
-    if (!file.commit())
+    QString why;
+    if (!writeFileWhole(path, bytes, &why)) {
+        m_failureText = why + QLatin1Char('.');
         return kFailure;
+    }
     adoptFile(kind, path);
     return kOk;
 }
@@ -277,16 +294,17 @@ QString TDocuSaveLoad::DSL_chooseFile(QWidget* parent, int kind, bool forSaving)
     return QFileDialog::getOpenFileName(parent, QObject::tr("Open %1").arg(DSL_documentKind(kind)), start, filter);
 }
 
-void TDocuSaveLoad::DSL_reportFailure(QWidget* parent, int, const QString& path, bool saving, HResult code)
+void TDocuSaveLoad::DSL_reportFailure(QWidget* parent, int, const QString& path, bool saving, HResult)
 {
-    const QString text = saving ? QObject::tr("The file \"%1\" could not be saved (error %2).")
-                                : QObject::tr("The file \"%1\" could not be loaded (error %2).");
-    QString message = text.arg(QDir::toNativeSeparators(path)).arg(code);
+    // The reason follows in words (the failure text); the code is no news
+    // to the user.
+    QString text = saving ? QObject::tr("The file \"%1\" could not be saved.")
+                          : QObject::tr("The file \"%1\" could not be loaded.");
     // The file is the document now; the failure text tells what of it is
     // missing.
     if (!saving && m_loadedInPart)
-        message = QObject::tr("The file \"%1\" was opened, but not all of it could be loaded.")
-                      .arg(QDir::toNativeSeparators(path));
+        text = QObject::tr("The file \"%1\" was opened, but not all of it could be loaded.");
+    QString message = text.arg(QDir::toNativeSeparators(path));
     if (!m_failureText.isEmpty())
         message += QLatin1Char('\n') + m_failureText;
     QMessageBox::warning(parent, QString::fromUtf8(DSL_hostAppName()), message);

@@ -79,7 +79,9 @@ public:
     bool DSL_checkFileFormat(const float& version, const QVariant& record) const;
 
     // The load and save cycle without dialogs: the file given by its path.
-    // A file that began to replace the document (DSL_documentReplaced) is
+    // A save is done when every byte is on the disk under that name; else
+    // the old file stays as it was and the document keeps its name and
+    // marks. A file that began to replace the document (DSL_documentReplaced) is
     // the document from then on, under its name, also when the load fails
     // part way: the document, which then holds only part of the file, is
     // marked modified, and a save never writes it into the file it
@@ -88,8 +90,10 @@ public:
     HResult DSL_saveFile(int kind, const QString& path);
 
     void DSL_setDocumentDirty(bool dirty) { m_documentDirty = dirty; }
-    // Why the last load or save failed, in words for the user, when the
-    // document said; empty otherwise. Shown with the failure.
+    // Why the last load or save failed, in words for the user: what the
+    // document said, else the framework's own reason (the system's answer
+    // when the file could not be opened or written whole). Shown with the
+    // failure.
     QString DSL_failureText() const { return m_failureText; }
     void DSL_setFailureText(const QString& text) { m_failureText = text; }
     QString DSL_documentName() const { return m_documentName; }

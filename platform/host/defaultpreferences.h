@@ -18,8 +18,8 @@ inline constexpr const char* kDomain = "rx8c-editor.invalid";
 inline constexpr const char* kProduct = "rx8c2";
 
 // $XDG_CONFIG_HOME/<domain>/rx8c2.conf, the user-scope INI file of the
-// product. A QSettings object over it (IniFormat) writes through a
-// temporary file and a rename (atomic sync, the toolkit's default).
+// product, read through a QSettings object over it (IniFormat). The host's
+// store writes it whole, through a temporary file and a rename.
 inline QString filePath()
 {
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");

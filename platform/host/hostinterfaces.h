@@ -62,6 +62,16 @@ public:
     virtual HResult PQ_saveDefaults(QSettings& settings) = 0;
 };
 
+// Why a preference store's files could not be written, in words for the
+// user (one line for each file that failed: its name and the system's
+// reason); empty while every file is written. Reached by a cross cast from
+// the store.
+class IPrefsWriteFailure {
+public:
+    virtual ~IPrefsWriteFailure() = default;
+    virtual QString PQ_writeFailure() const = 0;
+};
+
 // Well-known preference identifiers.
 namespace Pref {
 inline constexpr int DeviceNumber = 0;

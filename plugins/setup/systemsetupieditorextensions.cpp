@@ -98,5 +98,8 @@ void SystemSetupIEditorExtensions::performSetDefault()
     QMessageBox box(QMessageBox::Information, QStringLiteral("RX8CV2"), ok ? successText() : failureText(),
                     QMessageBox::Ok, this);
     box.setDefaultButton(QMessageBox::Ok);
+    // Why, when a file of the store could not be written.
+    if (const auto* report = ok ? nullptr : dynamic_cast<const IPrefsWriteFailure*>(prefs))
+        box.setInformativeText(report->PQ_writeFailure());
     box.exec();
 }

@@ -1,4 +1,5 @@
 #include "host/preferencestore.h"
+#include "tests/common/filesizelimit.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -7,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -251,20 +254,36 @@ TEST_F(HostPreferenceStore, ABadSessionSectionChangesNothing)
 TEST_F(HostPreferenceStore, SavedDefaultsComeBackWithTheirTypesWhenThereIsNoFile)
 {
     const QString defaultsPath = m_dir.filePath(QStringLiteral("defaults/rx8c2.conf"));
+    // Texts the settings' reader would take for something else unless they
+    // are quoted and escaped: a list, a typed value, a code run on by a
+    // digit.
+    const QString texts[] = {QStringLiteral("@Variant(x)"), QStringLiteral("a \"b\" \\c; d"),
+                             QStringLiteral("\x01") + QStringLiteral("1f\tn\r\n"), QStringLiteral(" \u00fcber ")};
+    {
+        // A value of the file the store does not hold: removed.
+        QSettings stale(defaultsPath, QSettings::IniFormat);
+        stale.setValue(QStringLiteral("numbers/99"), QStringLiteral("1"));
+    }
     {
         PreferenceStore store(path());
         store.PQ_setValue(0, 3);
         store.PQ_setValue(8, QStringLiteral("{4e1c9a70-3b55-4c8e-a2d1-7f0b6c3e9d24}"));
         store.PQ_setValue(11, QStringLiteral("12"));
         store.PQ_setValue(1025, QStringLiteral("/x, y"));
+        for (int i = 0; i < 4; ++i)
+            store.PQ_setValue(200 + i, texts[i]);
         store.setHostOffer(15, 1); // the host's own: never saved
         QSettings settings(defaultsPath, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("numbers/99"), QStringLiteral("1")); // stale: removed
         EXPECT_EQ(store.PQ_saveDefaults(settings), kOk);
+        // The settings read what was written.
+        EXPECT_FALSE(settings.contains(QStringLiteral("numbers/99")));
+        EXPECT_EQ(settings.value(QStringLiteral("numbers/0")).toString(), QStringLiteral("3"));
     }
     QSettings saved(defaultsPath, QSettings::IniFormat);
     EXPECT_EQ(saved.value(QStringLiteral("numbers/0")).toString(), QStringLiteral("3"));
     EXPECT_EQ(saved.value(QStringLiteral("texts/1025")).toString(), QStringLiteral("/x, y"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(saved.value(QStringLiteral("texts/%1").arg(200 + i)), QVariant(texts[i])) << i;
     EXPECT_FALSE(saved.contains(QStringLiteral("numbers/99")));
     EXPECT_FALSE(saved.contains(QStringLiteral("numbers/15")));
 
@@ -324,6 +343,65 @@ TEST_F(HostPreferenceStore, AFileThatCannotBeWrittenKeepsTheValueAndSaysSo)
     PreferenceStore store(m_dir.filePath(QStringLiteral("blocked/preferences.ini")));
     EXPECT_EQ(store.PQ_setValue(0, 2), kFailure);
     EXPECT_EQ(store.PQ_value(0), QVariant(2));
+}
+
+// A disk that takes a file of the store only in part: the preference file
+// (written at each change outside a batch) and the user's defaults are not
+// taken for written when the disk refuses their last bytes. The old file
+// stays byte for byte, the value stays in use, the store says which file
+// failed and why, and the next write that goes through writes the value and
+// ends the report.
+TEST_F(HostPreferenceStore, AFileTheDiskTakesOnlyInPartIsNotTakenForWritten)
+{
+    const QString defaultsPath = m_dir.filePath(QStringLiteral("rx8c2.conf"));
+    PreferenceStore store(path());
+    ASSERT_EQ(store.PQ_setValue(1025, QStringLiteral("/a/folder/1")), kOk);
+    const auto saveDefaults = [&] {
+        QSettings settings(defaultsPath, QSettings::IniFormat);
+        return store.PQ_saveDefaults(settings);
+    };
+    ASSERT_EQ(saveDefaults(), kOk);
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const struct {
+        const char* what;
+        QString file;
+        std::function<HResult()> save;
+        std::function<HResult()> again;
+        QString says;
+    } cases[] = {
+        // A value of the same length: the new file is as long as the old.
+        {"the preference file, at a change", path(),
+         [&] { return store.PQ_setValue(1025, QStringLiteral("/a/folder/2")); },
+         [&] {
+             store.PQ_batch(true);
+             return store.PQ_batch(false);
+         },
+         QStringLiteral("The preferences could not be saved to \"%1\": File too large.").arg(path())},
+        {"the defaults", defaultsPath, saveDefaults, saveDefaults,
+         QStringLiteral("The default preferences could not be saved to \"%1\": File too large.").arg(defaultsPath)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = bytesOf(c.file);
+        ASSERT_FALSE(before.isEmpty());
+        HResult result = kOk;
+        {
+            const TestDisk::FileSizeLimit limit(before.size() - 6);
+            ASSERT_TRUE(limit.set());
+            result = c.save();
+        }
+        EXPECT_EQ(result, kFailure);
+        EXPECT_EQ(bytesOf(c.file), before);
+        EXPECT_EQ(store.PQ_writeFailure(), c.says);
+        EXPECT_EQ(store.PQ_value(1025), QVariant(QStringLiteral("/a/folder/2")));
+
+        EXPECT_EQ(c.again(), kOk);
+        EXPECT_TRUE(bytesOf(c.file).contains("/a/folder/2"));
+        EXPECT_EQ(store.PQ_writeFailure(), QString());
+    }
 }
 
 } // namespace

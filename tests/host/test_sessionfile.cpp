@@ -11,6 +11,7 @@
 // does not go through keeps what was let go for it marked. Save Session
 // As asks before it replaces a file, about the name it writes.
 
+#include "tests/common/filesizelimit.h"
 #include "tests/common/linksettled.h"
 #include "tests/host/closequerywindow.h"
 #include "tests/host/testconsolehost.h"
@@ -1039,6 +1040,162 @@ TEST_F(SessionEndToEnd, SaveAsOverAnExistingSessionAsksAboutTheNameItWrites)
     EXPECT_EQ(bytesOf(QStringLiteral("a1.VTE")), before);
     EXPECT_EQ(window()->windowTitle(), QStringLiteral("a1.txt[*] - RX8CV2 Editor"));
     EXPECT_FALSE(window()->isWindowModified());
+}
+
+// A save that the disk takes only in part (a file-size limit a few bytes
+// below the session's size, which a buffered writer loses at its close):
+// File > Save Session over the session's own file, Save Session As over
+// another session (the replace question answered Yes) and under a new name.
+// Each is reported with its reason in words, and changes nothing: the file
+// is byte for byte as it was (or absent), nothing is left beside it, the
+// title names the session as before and the unsaved mark stays.
+TEST_F(SessionEndToEnd, ASaveTheDiskTakesOnlyInPartIsReportedAndChangesNothing)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    ASSERT_NO_FATAL_FAILURE(fillLibraries(5));
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("s1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto bytesOf = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytesOf(QStringLiteral("s1.VTE"));
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("s1.VTE")), dir.filePath(QStringLiteral("other.VTE"))));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    // What a save writes now differs from the files, at the same length.
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+
+    const struct {
+        const char* what;
+        QAction* action;
+        QList<Dialogs::Step> steps;
+        const char* file;
+    } cases[] = {
+        {"Save Session", menu->saveAction(), {}, "s1.VTE"},
+        {"Save Session As over another session", menu->saveAsAction(),
+         {Dialogs::file(QStringLiteral("other")), Dialogs::box(QMessageBox::Yes)}, "other.VTE"},
+        {"Save Session As under a new name", menu->saveAsAction(), {Dialogs::file(QStringLiteral("new"))}, "new.VTE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QString::fromLatin1(c.file);
+        const QByteArray before = bytesOf(file);
+        Dialogs dialogs(QList<Dialogs::Step>(c.steps) << Dialogs::box(QMessageBox::Ok));
+        {
+            const TestDisk::FileSizeLimit limit(saved.size() - 6);
+            ASSERT_TRUE(limit.set());
+            c.action->trigger();
+        }
+        EXPECT_EQ(dialogs.unexpected, 0);
+        ASSERT_FALSE(dialogs.texts.isEmpty());
+        EXPECT_EQ(dialogs.texts.last(),
+                  QStringLiteral("The file \"%1\" could not be saved.\nFile too large.").arg(dir.filePath(file)));
+        EXPECT_TRUE(bytesOf(file) == before) << bytesOf(file).size() << " bytes, " << before.size() << " before";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("s1[*] - RX8CV2 Editor"));
+        EXPECT_TRUE(window()->isWindowModified());
+        EXPECT_TRUE(companion->DSL_documentDirty());
+    }
+}
+
+// A session file that cannot be loaded is told with the reason in words,
+// not with a result code.
+TEST_F(SessionEndToEnd, ALoadFailureIsToldInWords)
+{
+    ASSERT_EQ(companion->DSL_saveFile(0, dir.filePath(QStringLiteral("good.VTE"))), kOk);
+    QFile goodFile(dir.filePath(QStringLiteral("good.VTE")));
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray good = goodFile.readAll();
+    // The version record names the program in UTF-16.
+    const auto utf16 = [](const char* text) {
+        QByteArray bytes;
+        for (const char* c = text; *c; ++c)
+            bytes.append('\0').append(*c);
+        return bytes;
+    };
+    QByteArray otherProgram = good;
+    ASSERT_TRUE(otherProgram.contains(utf16("RX8CV2 Editor")));
+    otherProgram.replace(utf16("RX8CV2 Editor"), utf16("RX8CV2 Mixer!"));
+    const struct {
+        const char* what;
+        const char* file;
+        QByteArray bytes;
+        const char* says;
+    } cases[] = {
+        {"a session cut in its console data", "cut.VTE", good.left(good.size() / 2),
+         "The console data of the file run past its end."},
+        {"another program's session", "other.VTE", otherProgram, "The file is no session of the RX8CV2 Editor."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        file.close();
+        TestDialogs::QuestionAnswer warning;
+        warning.answerNext(QMessageBox::Ok);
+        FileAnswer open;
+        open.answerNext(path);
+        menu->openAction()->trigger();
+        ASSERT_TRUE(warning.asked);
+        EXPECT_EQ(warning.text,
+                  QStringLiteral("The file \"%1\" could not be loaded.\n%2").arg(path, QLatin1String(c.says)));
+    }
+}
+
+// Save Session As with a name that is only the extension, in any letters,
+// is refused in the dialog as an empty name is: the dialog stays (and is
+// cancelled), no file is written, the title is unchanged. A name that ends
+// with the extension in other letters is written as it was typed, and the
+// replace question is asked about that very name when it exists; on this
+// file system the name in other letters again is another file.
+TEST_F(SessionEndToEnd, SaveAsTakesTheExtensionInAnyLettersAndRefusesANameThatIsOnlyIt)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("a1")))});
+        menu->saveAsAction()->trigger();
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto files = [&] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(makeDirty());
+    const struct {
+        const char* typed;
+        QMessageBox::StandardButton replace; // NoButton: not asked
+        bool leftOpen;
+        const char* files;
+        const char* title;
+    } cases[] = {
+        {".VTE", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        {".vte", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        {"show.vte", QMessageBox::NoButton, false, "a1.VTE show.vte", "show[*] - RX8CV2 Editor"},
+        {"show.vte", QMessageBox::No, true, "a1.VTE show.vte", "show[*] - RX8CV2 Editor"},
+        {"show.VTE", QMessageBox::NoButton, false, "a1.VTE show.VTE show.vte", "show[*] - RX8CV2 Editor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QList<Dialogs::Step> steps {Dialogs::file(QString::fromLatin1(c.typed))};
+        if (c.replace != QMessageBox::NoButton)
+            steps << Dialogs::box(c.replace);
+        Dialogs saveAs(steps);
+        menu->saveAsAction()->trigger();
+        EXPECT_EQ(saveAs.unexpected, 0) << saveAs.texts.join('|').toStdString();
+        if (c.replace != QMessageBox::NoButton)
+            EXPECT_EQ(saveAs.texts, QStringList {QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                                     .arg(QLatin1String(c.typed))});
+        EXPECT_EQ(saveAs.leftOpen, c.leftOpen ? 1 : 0);
+        EXPECT_EQ(files(), c.files);
+        EXPECT_EQ(window()->windowTitle(), QString::fromLatin1(c.title));
+        // Each row starts with changes to save.
+        ASSERT_NO_FATAL_FAILURE(makeDirty());
+    }
 }
 
 // The Selected Channel window opened from its menu entry (Ctrl+3), left

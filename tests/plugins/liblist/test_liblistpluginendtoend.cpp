@@ -24,6 +24,7 @@
 // The scene page, a library page and the event list are kept as pictures
 // beside the test build (at scale 1 and, in a second run, at 2).
 
+#include "tests/common/filesizelimit.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/pluginhosttest.h"
 #include "tests/plugins/common/windowpicture.h"
@@ -926,6 +927,91 @@ TEST_F(LibListPluginEndToEnd, SaveAsOverAnExistingFileAsksAboutTheNameItWrites)
     EXPECT_NE(bytesOf("sc1.RQ8"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
     EXPECT_FALSE(xtnd->MAPI_libFileDirty(kScene, nullptr));
+}
+
+// SAVE AS of a gate library file that the disk takes only in part (a
+// file-size limit a few bytes below the file's size, which a buffered writer
+// loses at its close): over the page's own file (the replace question
+// answered Yes) and under a new name. Each is reported with its reason in
+// words and changes nothing: the file byte for byte as it was (or absent),
+// nothing left beside it, and the page's file named and marked as before.
+TEST_F(LibListPluginEndToEnd, ASaveAsTheDiskTakesOnlyInPartIsReportedAndChangesNothing)
+{
+    using Dialogs = TestDialogs::DialogsInTurn;
+    constexpr int kGate = 7;
+    QWidget* page = open(kGate + 1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    auto* consoleList = page->findChild<CListWidge*>(QStringLiteral("cListInternal"));
+    auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
+    auto* name = page->findChild<CLabelDisplay*>(QStringLiteral("lblDisplay"));
+    auto* saveAs = page->findChild<COnOffButton*>(QStringLiteral("onoffFileSaveAs"));
+    ASSERT_TRUE(consoleList && fileList && name && saveAs);
+    IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
+    ASSERT_NE(xtnd, nullptr);
+    const auto clickSaveAs = [saveAs] {
+        ASSERT_TRUE(TestWait::waitUntil([saveAs] { return !saveAs->isClicked(); }));
+        QTest::mouseClick(saveAs, Qt::LeftButton);
+    };
+    // Two file entries from the console's first.
+    QList<QByteArray> consoleData;
+    for (CListWidgeItem* row : consoleList->rows()) {
+        QByteArray data;
+        if (row->isValid() && row->getBuffer(data) && !consoleData.contains(data))
+            consoleData << data;
+    }
+    ASSERT_GE(consoleData.size(), 2);
+    ASSERT_EQ(consoleData[0].size(), consoleData[1].size());
+    ASSERT_GT(fileList->rows().size(), 3);
+    fileList->rows()[0]->setBuffer(consoleData[0]);
+    fileList->rows()[3]->setBuffer(consoleData[0]);
+    QTemporaryDir dir;
+    {
+        Dialogs save({Dialogs::file(dir.filePath(QStringLiteral("g1")))});
+        ASSERT_NO_FATAL_FAILURE(clickSaveAs());
+        ASSERT_EQ(save.fileDialogs, 1);
+    }
+    const auto bytesOf = [&](const QString& file) {
+        QFile f(dir.filePath(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray saved = bytesOf(QStringLiteral("g1.RQ8"));
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_FALSE(xtnd->MAPI_libFileDirty(kGate, nullptr));
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    // Another entry of the same size: a save would write other bytes, as
+    // many.
+    fileList->rows()[3]->setBuffer(consoleData[1]);
+    ASSERT_TRUE(xtnd->MAPI_libFileDirty(kGate, nullptr));
+    const QList<QByteArray> rows = LibListTest::fileRowContents(*fileList);
+
+    const struct {
+        const char* what;
+        QList<Dialogs::Step> steps;
+        const char* file;
+    } cases[] = {
+        {"over its own file", {Dialogs::file(QStringLiteral("g1")), Dialogs::box(QMessageBox::Yes)}, "g1.RQ8"},
+        {"under a new name", {Dialogs::file(QStringLiteral("g2"))}, "g2.RQ8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = QString::fromLatin1(c.file);
+        const QByteArray before = bytesOf(file);
+        Dialogs dialogs(QList<Dialogs::Step>(c.steps) << Dialogs::box(QMessageBox::Ok));
+        {
+            const TestDisk::FileSizeLimit limit(saved.size() - 6);
+            ASSERT_TRUE(limit.set());
+            ASSERT_NO_FATAL_FAILURE(clickSaveAs());
+        }
+        EXPECT_EQ(dialogs.unexpected, 0);
+        ASSERT_FALSE(dialogs.texts.isEmpty());
+        EXPECT_EQ(dialogs.texts.last(), QStringLiteral("The library file could not be saved.\nFile too large."));
+        EXPECT_TRUE(bytesOf(file) == before) << bytesOf(file).size() << " bytes, " << before.size() << " before";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files);
+        EXPECT_TRUE(xtnd->MAPI_libFileDirty(kGate, nullptr));
+        EXPECT_TRUE(paints(*name, QStringLiteral("g1.RQ8")));
+        EXPECT_EQ(LibListTest::fileRowContents(*fileList), rows);
+    }
 }
 
 TEST_F(LibListPluginEndToEnd, FileNewAsksAboutAnUnsavedSceneFile)

@@ -5,6 +5,7 @@
 // written or read.
 
 #include "tests/plugins/patchtable/patchlisttestsupport.h"
+#include "tests/common/filesizelimit.h"
 #include "tests/common/workerscan.h"
 
 #include <QDir>
@@ -208,6 +209,54 @@ TEST_F(PatchListCSV, AFileThatCannotBeReplacedIsReportedAndTheExportGoesOn)
             EXPECT_EQ(bytesOf(path), kOld);
         EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("StName.csv"))).size(), 89);
         EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("DCAName.csv"))).size(), 90);
+    }
+}
+
+// An export onto a disk that takes a file only in part (a file-size limit a
+// few bytes below a file's size, which a buffered writer loses at its
+// close): every file longer than the limit is reported with its full path
+// and the reason in words and stays byte for byte as it was; the shorter
+// files are written.
+TEST_F(PatchListCSV, AFileTheDiskTakesOnlyInPartIsReportedAndKeptAsItWas)
+{
+    const struct {
+        const char* what;
+        qint64 limit;
+    } cases[] = {{"a limit below the input names", kSizes[0] - 6}, {"a limit below the input patches", kSizes[3] - 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        fillWithOldFiles(dir.path());
+        DialogScript script;
+        script.chooseFolder(dir.path());
+        script.answer("y2a_button");
+        QStringList failing;
+        for (int type = 0; type < 9; ++type)
+            if (kSizes[type] > c.limit) {
+                failing << dir.filePath(QLatin1String(kFiles[type]));
+                script.acknowledge();
+            }
+        {
+            const TestDisk::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.set());
+            ASSERT_NO_FATAL_FAILURE(click("exportButton", script));
+        }
+        ASSERT_EQ(script.shown.size(), 2 + failing.size());
+        for (int i = 0; i < failing.size(); ++i) {
+            const Shown& message = script.shown[2 + i];
+            EXPECT_EQ(message.caption, QStringLiteral("Patch List"));
+            EXPECT_EQ(message.text, QStringLiteral("Document \"%1\" not saved.").arg(failing[i]));
+            EXPECT_EQ(message.details, QStringLiteral("File too large."));
+        }
+        for (int type = 0; type < 9; ++type) {
+            SCOPED_TRACE(kFiles[type]);
+            const QByteArray bytes = bytesOf(dir.filePath(QLatin1String(kFiles[type])));
+            if (kSizes[type] > c.limit)
+                EXPECT_EQ(bytes, kOld);
+            else
+                EXPECT_EQ(bytes.size(), kSizes[type]);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 9);
     }
 }
 

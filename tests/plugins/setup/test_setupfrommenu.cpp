@@ -16,6 +16,7 @@
 #include "platform/host/defaultpreferences.h"
 #include "testconsole/consolestreams.h"
 #include "testconsole/testconsolecontrol.h"
+#include "tests/common/filesizelimit.h"
 #include "tests/common/questionanswer.h"
 #include "tests/host/testconsolehost.h"
 #include "tests/plugins/common/meterhosttest.h"
@@ -40,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -357,4 +359,81 @@ TEST_F(SetupFromMenuTest, ASettingThatCouldNotBeWrittenIsWrittenWithTheNextBatch
     host.stop();
     ASSERT_NO_FATAL_FAILURE(host.startOffline());
     EXPECT_TRUE(prefs().PQ_value(Pref::ObeyWindowControl).toBool());
+}
+
+// "Set Default" onto a disk that takes a file only in part (a file-size
+// limit a few bytes below the new file's size, which a buffered writer
+// loses at its close): the user's defaults and the preference file that it
+// writes are not taken for written. The box says so, naming each file that
+// failed with the reason in words, and each of them stays byte for byte as
+// it was; a file the disk takes whole is written.
+TEST_F(SetupFromMenuTest, SetDefaultOntoADiskThatTakesAFileOnlyInPartSaysWhyAndKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    const QString preferences = prefs().filePath();
+    const QString defaults = DefaultPreferences::filePath();
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    // "Set Default" with a switch turned: both files are written anew, as
+    // long as before.
+    struct Box {
+        QString text;
+        QString details;
+    };
+    const auto setDefault = [&](const char* turned, qint64 limitBytes) {
+        Box shown;
+        EXPECT_TRUE(runSetup([&](QDialog& dialog) {
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    shown = {box->text(), box->informativeText()};
+                    box->accept();
+                }
+            });
+            poll.start(10);
+            if (turned)
+                click(dialog, turned);
+            {
+                std::optional<TestDisk::FileSizeLimit> limit;
+                if (limitBytes > 0)
+                    limit.emplace(limitBytes);
+                click(dialog, "buttonSetDefault");
+            }
+            click(dialog, "buttonCancel");
+        }));
+        return shown;
+    };
+    ASSERT_EQ(setDefault(nullptr, 0).text, QStringLiteral("Your Default Preferences were changed successfully."));
+    const qint64 preferencesSize = bytesOf(preferences).size();
+    const qint64 defaultsSize = bytesOf(defaults).size();
+    ASSERT_GT(preferencesSize - 6, defaultsSize) << "the preference file is the longer";
+
+    const QString preferencesFailed =
+        QStringLiteral("The preferences could not be saved to \"%1\": File too large.").arg(preferences);
+    const QString defaultsFailed =
+        QStringLiteral("The default preferences could not be saved to \"%1\": File too large.").arg(defaults);
+    const struct {
+        const char* what;
+        const char* turned;
+        qint64 limit;
+        bool defaultsKept;
+        QString details;
+    } cases[] = {
+        {"a limit below the defaults", "window_control_from_console", defaultsSize - 6, true,
+         preferencesFailed + QLatin1Char('\n') + defaultsFailed},
+        {"a limit below the preference file only", "item_plug_slot4", preferencesSize - 6, false, preferencesFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray preferencesBefore = bytesOf(preferences);
+        const QByteArray defaultsBefore = bytesOf(defaults);
+        const Box box = setDefault(c.turned, c.limit);
+        EXPECT_EQ(box.text, QStringLiteral("Unexpected error occured!?\n\nYou Default Preferences may be incorrect."));
+        EXPECT_EQ(box.details, c.details);
+        EXPECT_EQ(bytesOf(preferences), preferencesBefore);
+        EXPECT_EQ(bytesOf(defaults) == defaultsBefore, c.defaultsKept);
+        EXPECT_EQ(bytesOf(defaults).size(), defaultsSize);
+    }
 }

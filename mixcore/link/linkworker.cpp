@@ -1,0 +1,27 @@
+#include "mixcore/link/linkworker.h"
+
+#include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/functionlink.h"
+
+TLinkWorker::TLinkWorker(CorvoIMemAPI& api)
+    : MemAPITask(&api)
+    , m_link(api)
+{
+}
+
+void TLinkWorker::scanBegins()
+{
+    if (TFunctionLink* link = m_link.functionLink())
+        link->writeWaitingChanges();
+}
+
+void TLinkWorker::takeConsoleChange(ConsoleChange& change)
+{
+    m_link.takeChangeForConsole(change.element, change.parameter, change.channel, change.marked, change.message);
+}
+
+HResult TLinkWorker::sendConsoleChange(const ConsoleChange& change)
+{
+    // Nothing left to send when the function link took the change over.
+    return change.message.isEmpty() ? kOk : m_link.writeTakenChange(change.message);
+}

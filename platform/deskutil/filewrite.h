@@ -1,0 +1,26 @@
+#pragma once
+// Writing a file whole or not at all. The bytes go to a new file beside the
+// target; every write is checked to its last byte (a short write is taken up
+// again until the system refuses with a reason), the new file is flushed to
+// the disk and closed with its answer checked, and only then renamed over
+// the target. Whatever fails, the target is left as it was (or absent) and
+// the new file removed.
+//
+// Every file the editor writes goes through here: a buffered writer that
+// commits at its close loses the error of its last bytes, and a file cut
+// there would be taken for saved.
+
+#include <QByteArray>
+#include <QString>
+
+namespace NS_Utilities {
+
+// Writes bytes as the whole content of the file at path (a link is followed
+// to the file it names, which keeps its place and its permissions). True
+// when every byte is on the disk under that name. Otherwise false, with why
+// (when given) set to the system's reason in words ("No space left on
+// device", "Permission denied"); an existing file that the user may not
+// write is refused so, as it would be written in place.
+bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr);
+
+} // namespace NS_Utilities
