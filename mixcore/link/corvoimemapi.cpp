@@ -165,11 +165,8 @@ void CorvoIMemAPI::reset2defaults(bool build)
 
     Locker locker(*this);
 
-    for (QMap<int, QBitArray>*& selection : m_selection) {
-        delete selection;
-        selection = nullptr;
-    }
-    stopTimer(m_selRecallTimer);
+    // Nothing awaited for the memory that goes lands in the new one.
+    endConsoleWaits(true);
 
     stopWorker();
 
@@ -217,6 +214,56 @@ void CorvoIMemAPI::reset2defaults(bool build)
     }
 
     m_hardState[0] = m_hardState[1] = 0;
+}
+
+void CorvoIMemAPI::dropSelectiveRequests()
+{
+    for (QMap<int, QBitArray>*& selection : m_selection) {
+        delete selection;
+        selection = nullptr;
+    }
+    stopTimer(m_selRecallTimer);
+}
+
+void CorvoIMemAPI::endConsoleWaits(bool sessionReplaced)
+{
+    Locker locker(*this);
+    if (m_functionLink)
+        m_functionLink->endAwaited();
+    if (sessionReplaced)
+        dropSelectiveRequests();
+}
+
+CorvoIMemAPI::LinkIdentity CorvoIMemAPI::linkIdentity() const
+{
+    LinkIdentity identity;
+    identity.proxy = MAPI_ioProxy(0);
+    if (identity.proxy) {
+        identity.input = identity.proxy->MP_port(0);
+        identity.output = identity.proxy->MP_port(1);
+    }
+    identity.device = deviceNumber();
+    return identity;
+}
+
+HResult CorvoIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, int reserved,
+                                     IClientServices* services)
+{
+    const HResult result = StdIMemAPI::MAPI_associate(proxy, prefs, reserved, services);
+    if (result != kOk)
+        return result;
+    // The proxy may have switched its ports since the last association (the
+    // host's does so before it associates again): they are compared too.
+    const LinkIdentity now = linkIdentity();
+    bool other = false;
+    {
+        Locker locker(*this);
+        other = !(now == m_linkIdentity);
+        m_linkIdentity = now;
+    }
+    if (other)
+        endConsoleWaits(false);
+    return result;
 }
 
 // ---------------------------------------------------------------------------

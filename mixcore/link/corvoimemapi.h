@@ -35,6 +35,7 @@ class CorvoCMixerMemory;
 class CorvoIMemAPIQObject;
 class QEvent;
 class QRecursiveMutex;
+class QThread;
 class TMeterObserverProxy;
 class TTotalRecallTask;
 class WarningStatus;
@@ -211,6 +212,17 @@ public:
     // held: the recall needs that lock to end (lock order: the recall-task
     // lock, then the API lock).
     void reset2defaults(bool build);
+    // Everything the console link awaits ends (TFunctionLink::endAwaited):
+    // the session it was awaited for is replaced, or the link goes to
+    // another console. With sessionReplaced, the console's entries still
+    // to be handed over for selective reception go as well. Takes the API
+    // lock.
+    void endConsoleWaits(bool sessionReplaced);
+    // As the base, and when the proxy, its ports or the device number differ
+    // from the last association, the link has gone to another console:
+    // what it awaited ends (endConsoleWaits).
+    HResult MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, int reserved,
+                           IClientServices* services) override;
     // Cancels and joins a running recall, then concludes it (notify) or
     // only deletes its task. A recall whose starter waits for it in
     // MAPI_totalRecallEx is left to that starter to conclude (notify).
@@ -369,6 +381,9 @@ public:
     void offerToResponseHandler(short element, short parameter, short channel);
     // Ends a registered reply handler's wait with 0x80000007 and clears the slot.
     void abortResponseHandler() const;
+    // The same, only for a handler made on the given thread (the function
+    // sender's).
+    void abortReplyWaitOf(const QThread* thread) const;
     // Looks the function up in the function-name table and applies it;
     // always 0x80000008.
     static HResult process_otherdata(CorvoIMemAPI* api, const NS_SyncUtil::TMessageView& view);
@@ -721,4 +736,17 @@ private:
     // lock; a new session keeps the note: the console still differs.
     bool m_unsentChanges = false;
     TFunctionLink* m_functionLink = nullptr;
+    // The console the link reached at the last association (MAPI_associate).
+    struct LinkIdentity {
+        TMIDIProxyInOut* proxy = nullptr;
+        QUuid input;
+        QUuid output;
+        int device = 0;
+        bool operator==(const LinkIdentity&) const = default;
+    };
+    LinkIdentity linkIdentity() const;
+    LinkIdentity m_linkIdentity;
+    // Drops the selective reception requests not yet handed over and stops
+    // their timer (API lock held).
+    void dropSelectiveRequests();
 };

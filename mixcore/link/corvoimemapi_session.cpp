@@ -108,9 +108,12 @@ void CorvoIMemAPIQObject::beginReplacing()
 {
     DSL_documentReplaced();
     // An undo would write a value of the memory the file replaces into the
-    // file's: the history goes, as at a new session.
-    if (CorvoIMemAPI* memApi = api())
+    // file's: the history goes, as at a new session. Nor does anything the
+    // link awaited for that memory land in the file's.
+    if (CorvoIMemAPI* memApi = api()) {
         memApi->MAPI_flushUndoBuffers();
+        memApi->endConsoleWaits(true);
+    }
 }
 
 void CorvoIMemAPIQObject::postInitialSync()

@@ -11,6 +11,7 @@
 #include "parambind/tresponsehandler.h"
 
 #include <QBitArray>
+#include <QThread>
 
 #include <chrono>
 
@@ -26,6 +27,7 @@ constexpr std::int32_t kAborted = static_cast<std::int32_t>(0x80000007u);
 TFunctionLink::TFunctionLink(CorvoIMemAPI& api)
     : m_api(api)
 {
+    m_readBackAnswers.setLimit(std::chrono::milliseconds(kReplyLimitMs));
 }
 
 TFunctionLink::~TFunctionLink()
@@ -42,8 +44,10 @@ int TFunctionLink::replyLimitMs() const
 void TFunctionLink::setReplyLimitMs(int milliseconds)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (milliseconds >= 1)
+    if (milliseconds >= 1) {
         m_replyLimitMs = milliseconds;
+        m_readBackAnswers.setLimit(std::chrono::milliseconds(milliseconds));
+    }
 }
 
 std::int32_t TFunctionLink::post(TFunctionRequest request)
@@ -63,6 +67,9 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_stopped)
         return static_cast<std::int32_t>(0x80000008u);
+    // A recall's request belongs to the generation its order was opened in.
+    if (request.reply != TFunctionRequest::Reply::RecallOrder)
+        request.generation = generation();
     if (request.reply == TFunctionRequest::Reply::None && m_queue.empty() && !m_turnTaken && !m_awaitingReply) {
         // Nothing before it: it leaves at once. What is posted meanwhile
         // (also from inside the send) queues behind it.
@@ -165,6 +172,7 @@ void TFunctionLink::messageLeft()
 void TFunctionLink::run()
 {
     std::unique_lock<std::mutex> lock(m_lock);
+    m_senderThread = QThread::currentThread();
     for (;;) {
         // One message at a time, also with a direct send.
         m_changed.wait(lock, [&] { return m_stopped || (!m_queue.empty() && !m_turnTaken); });
@@ -174,16 +182,24 @@ void TFunctionLink::run()
         m_queue.pop_front();
         m_turnTaken = true;
         m_senderBusy = true;
+        m_replyWait = !item.change && item.request.reply != TFunctionRequest::Reply::None;
         lock.unlock();
         if (item.change) {
             writeChange(item);
         } else {
             // Offline nothing leaves: the next synchronisation brings the
-            // console up to date, and there is nothing to report.
+            // console up to date, and there is nothing to report. Nor is
+            // there for a request whose generation has ended (the link went
+            // to another console, or the session it was made in went); the
+            // order of a recall from then has ended with it.
+            const TFunctionRequest& request = item.request;
             const bool online = (m_api.MAPI_online() & 3u) == 3u;
-            const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, item.request, this);
-            if (online && result != 0 && result != kAborted)
-                m_api.functionNotDone(item.request, result);
+            const bool current = request.generation == generation();
+            if (current || request.reply != TFunctionRequest::Reply::RecallOrder) {
+                const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request, this);
+                if (online && current && request.generation == generation() && result != 0 && result != kAborted)
+                    m_api.functionNotDone(request, result);
+            }
         }
         lock.lock();
         // A message whose reply was awaited gave the turn on when it left.
@@ -192,6 +208,7 @@ void TFunctionLink::run()
         else
             m_turnTaken = false;
         m_senderBusy = false;
+        m_replyWait = false;
         m_changed.notify_all();
     }
 }
@@ -213,6 +230,46 @@ void TFunctionLink::stop()
     lock.unlock();
     if (m_thread.joinable())
         m_thread.join();
+}
+
+unsigned TFunctionLink::openRecall(std::vector<TRecallCrossing::Recalled> recalled)
+{
+    std::lock_guard<std::mutex> guard(m_awaitLock);
+    m_recallOrder.open();
+    m_recallCrossing.open(std::move(recalled));
+    return generation();
+}
+
+TFunctionLink::Released TFunctionLink::closeRecall(unsigned recallGeneration)
+{
+    std::lock_guard<std::mutex> guard(m_awaitLock);
+    if (recallGeneration != generation())
+        return {};
+    Released released {m_recallCrossing.close(), m_recallOrder.close()};
+    if (!released.held.empty())
+        m_readBackAnswers.asking(released.held);
+    return released;
+}
+
+void TFunctionLink::endAwaited()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_awaitLock);
+        m_generation.fetch_add(1, std::memory_order_acq_rel);
+        m_recallOrder.end();
+        m_recallCrossing.end();
+        m_readBackAnswers.end();
+    }
+    QThread* sender = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_senderBusy && m_replyWait)
+            sender = m_senderThread;
+    }
+    // Only the sender's own wait: another exchange (a total recall) ends by
+    // its own rules.
+    if (sender)
+        m_api.abortReplyWaitOf(sender);
 }
 
 bool TFunctionLink::waitUntilIdle(int timeoutMs) const
@@ -274,6 +331,13 @@ void CorvoIMemAPI::detachConsoleLink()
         ConsoleFunctions::unregister_function_handlers();
         m_functionLink->namesRegistered = false;
     }
+}
+
+void CorvoIMemAPI::abortReplyWaitOf(const QThread* thread) const
+{
+    Locker locker(*this);
+    if (m_incomingHandler && m_incomingHandler->thread() == thread)
+        abortResponseHandler();
 }
 
 void CorvoIMemAPI::takeMarkedChanges()

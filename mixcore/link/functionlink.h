@@ -31,6 +31,11 @@
 //   (TRecallOrder), the answers their read-back awaits
 //   (TReadBackAnswers), and the console's library operations that cross
 //   them (TRecallCrossing).
+// - One end of everything the link awaits from the console (endAwaited):
+//   where an answer can no longer come (the link went offline or to
+//   another console, the session was replaced, the memory reset). What was
+//   awaited belongs to a generation; an answer or a wait that ends after
+//   its generation did changes nothing.
 
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/readbackanswers.h"
@@ -40,6 +45,7 @@
 #include <QByteArray>
 #include <QList>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -48,6 +54,7 @@
 #include <thread>
 
 class CorvoIMemAPI;
+class QThread;
 class TFunctionLibrary;
 
 class TFunctionLink {
@@ -122,6 +129,29 @@ public:
     // The console's library operations that cross the editor's recalls.
     TRecallCrossing& recallCrossing() { return m_recallCrossing; }
 
+    // The generation of what the link awaits now.
+    unsigned generation() const { return m_generation.load(std::memory_order_acquire); }
+    // A recall of the editor is on its way to the console: its order and
+    // crossing are open, in the generation this gives.
+    unsigned openRecall(std::vector<TRecallCrossing::Recalled> recalled);
+    // What a recall's answer (or its end without one) releases, once no
+    // other recall awaits its answer: the console's library data that
+    // crossed it, and the addresses held back, which are then awaited as
+    // read-back answers (given up after the reply limit).
+    struct Released {
+        std::vector<TRecallCrossing::Block> crossed;
+        std::vector<TRecallOrder::Address> held;
+    };
+    // Nothing when the recall's generation has ended.
+    Released closeRecall(unsigned generation);
+    // Everything awaited from the console ends: the sender's reply wait
+    // under way, the recalls' order and crossing and the read-back answers;
+    // a new generation begins. The library functions queued are still
+    // sent, without a report of their replies; a recall's request, whose
+    // order has ended, is not. Any thread, with or without the API lock; it
+    // never waits for the sender.
+    void endAwaited();
+
     // Whether this memory API's mixer memory holds a reference to the
     // function-name table (under the API lock).
     bool namesRegistered = false;
@@ -163,6 +193,10 @@ private:
     bool m_takingAhead = false;
     // Threads in waitUntilIdle.
     mutable int m_idleWaiters = 0;
+    // The sender's message in hand has a reply, which it waits for on its
+    // thread (m_senderThread).
+    bool m_replyWait = false;
+    QThread* m_senderThread = nullptr;
     bool m_stopped = false;
     std::thread m_thread;
     int m_replyLimitMs = kReplyLimitMs;
@@ -170,6 +204,9 @@ private:
     Neighbours m_neighbours;
 
     std::mutex m_onlineLock;
+    // Opening, closing and ending what is awaited, one at a time.
+    std::mutex m_awaitLock;
+    std::atomic<unsigned> m_generation {0};
     TRecallOrder m_recallOrder;
     TReadBackAnswers m_readBackAnswers;
     TRecallCrossing m_recallCrossing;

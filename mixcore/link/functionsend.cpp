@@ -70,20 +70,29 @@ void receiveCrossedLibraries(CorvoIMemAPI* api, const std::vector<TRecallCrossin
 // The console's changes held back since a recall: its answer is in (or will
 // not come), so they are asked for again. What the editor changed meanwhile
 // goes first, so that the console answers with it; what it changes from now
-// on overtakes the answers (TReadBackAnswers). Without the API lock.
-void readBackHeldChanges(CorvoIMemAPI* api)
+// on overtakes the answers (TReadBackAnswers). Nothing once what the link
+// awaited in the recall's generation has ended (another session, another
+// console). Without the API lock.
+void readBackHeldChanges(CorvoIMemAPI* api, unsigned generation)
 {
     TFunctionLink* link = api->functionLink();
     if (!link)
         return;
-    receiveCrossedLibraries(api, link->recallCrossing().close());
-    const std::vector<TRecallOrder::Address> held = link->recallOrder().close();
-    if (held.empty())
+    const TFunctionLink::Released released = link->closeRecall(generation);
+    // Under the API lock, which a reset of the memory holds while it ends
+    // the generation.
+    api->MAPI_lock(true);
+    if (link->generation() == generation)
+        receiveCrossedLibraries(api, released.crossed);
+    api->MAPI_lock(false);
+    if (released.held.empty())
         return;
-    link->readBackAnswers().asking(held);
     api->sendPendingChanges();
-    for (const TRecallOrder::Address& a : held)
+    for (const TRecallOrder::Address& a : released.held) {
+        if (link->generation() != generation)
+            return;
         api->postParamRequestMIDImsg(a.element, a.parameter, a.channel);
+    }
 }
 
 // A message without a reply, for a library kind of the kind table.
@@ -139,12 +148,15 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
         return exchange(handler);
     }
     case TFunctionRequest::Reply::RecallOrder: {
-        std::int32_t result = 0;
+        std::int32_t result = kCancelled;
         {
             TLibReadOnlyMaxResponseHandler handler(*api, request.kindName);
-            result = exchange(handler);
+            // Once registered, the handler's wait is ended by the link's
+            // end of its generation; one that ended before is not begun.
+            if (!link || link->generation() == request.generation)
+                result = exchange(handler);
         }
-        readBackHeldChanges(api);
+        readBackHeldChanges(api, request.generation);
         return result;
     }
     }
@@ -348,13 +360,12 @@ std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api, std::vector<TRecallCrossi
     request.reply = TFunctionRequest::Reply::RecallOrder;
     // Held from now on: a change that arrives before the request is even
     // sent is as likely to be older than the console's recall.
-    link->recallOrder().open();
-    link->recallCrossing().open(std::move(recalled));
+    request.generation = link->openRecall(std::move(recalled));
     const std::int32_t result = link->post(std::move(request));
     if (result != 0) {
-        // The sender has stopped: nothing goes out any more.
-        link->recallOrder().close();
-        link->recallCrossing().close();
+        // The sender has stopped: nothing goes out any more, and nothing
+        // awaited can come.
+        link->endAwaited();
     }
     return result;
 }

@@ -45,6 +45,9 @@ struct TFunctionRequest {
     std::uint16_t number = 0;
     // "LibPrtc_": whether it protects or unprotects.
     bool protect = false;
+    // The generation of what the link awaited when it was handed over
+    // (TFunctionLink::generation).
+    unsigned generation = 0;
 };
 
 // Sends the request and, when it has a reply, waits for it (on the calling

@@ -79,6 +79,8 @@ static void onlineTransitions(CorvoIMemAPI& api, unsigned int old, unsigned int 
         api.checkConfirmSync();
     }
     if (fullyOnline(old) && !fullyOnline(now)) {
+        // No answer awaited from the console can come any more.
+        api.endConsoleWaits(false);
         // The console's protection of its lowest user scenes and its loading
         // lock end with the link.
         api.setLibUserReadOnlyMax(0, 0, false);

@@ -1,14 +1,21 @@
 #include "mixcore/link/readbackanswers.h"
 
+void TReadBackAnswers::setLimit(std::chrono::milliseconds limit)
+{
+    m_limit.store(std::chrono::duration_cast<Clock::duration>(limit).count(), std::memory_order_release);
+}
+
 void TReadBackAnswers::asking(const std::vector<Address>& addresses)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    giveUpWhenDue();
     for (const Address& a : addresses) {
         Awaited& awaited = m_awaited[a];
         ++awaited.answers;
         // What left before this request reaches the console ahead of it.
         awaited.overtaken = false;
     }
+    madeProgress();
     m_entries.store(m_awaited.size(), std::memory_order_release);
 }
 
@@ -33,13 +40,18 @@ void TReadBackAnswers::editorValueLeaves(short element, short parameter, short c
 bool TReadBackAnswers::olderThanEditor(const Address& address, bool oneChannel, bool editorMarked)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    giveUpWhenDue();
     const auto found = m_awaited.find(address);
     if (found == m_awaited.end())
         return false;
     const bool older = found->second.overtaken || editorMarked;
-    if (oneChannel && --found->second.answers == 0) {
-        m_awaited.erase(found);
-        m_entries.store(m_awaited.size(), std::memory_order_release);
+    if (oneChannel) {
+        // An answer came: the others get the limit afresh.
+        madeProgress();
+        if (--found->second.answers == 0) {
+            m_awaited.erase(found);
+            m_entries.store(m_awaited.size(), std::memory_order_release);
+        }
     }
     return older;
 }
@@ -61,4 +73,33 @@ std::vector<TReadBackAnswers::Address> TReadBackAnswers::leftSinceBlocksAsked()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return {m_leftDuringBlocks.cbegin(), m_leftDuringBlocks.cend()};
+}
+
+void TReadBackAnswers::end()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    clear();
+}
+
+bool TReadBackAnswers::due() const
+{
+    return Clock::now().time_since_epoch().count() - m_lastProgress.load(std::memory_order_acquire)
+        >= m_limit.load(std::memory_order_acquire);
+}
+
+void TReadBackAnswers::giveUpWhenDue()
+{
+    if (due())
+        clear();
+}
+
+void TReadBackAnswers::madeProgress()
+{
+    m_lastProgress.store(Clock::now().time_since_epoch().count(), std::memory_order_release);
+}
+
+void TReadBackAnswers::clear()
+{
+    m_awaited.clear();
+    m_entries.store(0, std::memory_order_release);
 }

@@ -19,6 +19,11 @@
 // editor value that leaves is noted, and a block stored meanwhile does not
 // overwrite such a value, nor one still marked for the console.
 //
+// An answer may never come (the console lost the request): once no awaited
+// answer has come for the reply limit, every answer still awaited is given
+// up, and the console's changes of those addresses are stored again. The
+// link also gives them up at once where they cannot come any more (end).
+//
 // Thread-safe. The editor's values are reported when the worker takes their
 // mark for the console, under the API lock, and the console's changes are
 // looked at under the same lock, so that a value is either still marked or
@@ -27,6 +32,7 @@
 #include "mixcore/link/recallorder.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -35,7 +41,11 @@
 class TReadBackAnswers {
 public:
     using Address = TRecallOrder::Address;
+    using Clock = std::chrono::steady_clock;
 
+    // How long the answers are awaited when none comes (the link's reply
+    // limit); a change applies to the answers awaited now.
+    void setLimit(std::chrono::milliseconds limit);
     // The addresses are about to be asked for, before what the editor has
     // marked for the console is sent ahead of the requests.
     void asking(const std::vector<Address>& addresses);
@@ -52,8 +62,12 @@ public:
     // others.
     bool awaiting() const
     {
-        return m_entries.load(std::memory_order_acquire) > 0 || m_blockReceptions.load(std::memory_order_acquire) > 0;
+        return (m_entries.load(std::memory_order_acquire) > 0 && !due())
+            || m_blockReceptions.load(std::memory_order_acquire) > 0;
     }
+    // Every answer awaited is given up. Blocks a reception asks for are its
+    // own: it ends them itself (blocksReceived).
+    void end();
 
     // Blocks of library data are about to be asked for; until the matching
     // blocksReceived() the editor's values that leave are noted.
@@ -64,6 +78,13 @@ public:
     std::vector<Address> leftSinceBlocksAsked();
 
 private:
+    // Whether the limit has passed since the last request or answer.
+    bool due() const;
+    // Under m_lock: the answers awaited past the limit are given up.
+    void giveUpWhenDue();
+    void madeProgress();
+    void clear();
+
     struct Awaited {
         int answers = 0;
         // The editor's value left after the address was last asked for.
@@ -75,4 +96,7 @@ private:
     std::atomic<std::size_t> m_entries {0};
     std::atomic<int> m_blockReceptions {0};
     std::set<Address> m_leftDuringBlocks;
+    // The limit, and the last request or answer (the clock's counts).
+    std::atomic<Clock::rep> m_limit {0};
+    std::atomic<Clock::rep> m_lastProgress {0};
 };

@@ -86,3 +86,11 @@ void TRecallCrossing::recallUndoNotFollowed(int kind)
     std::lock_guard<std::mutex> guard(m_lock);
     m_recallUndoNotFollowed.insert(kind);
 }
+
+void TRecallCrossing::end()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_awaited = 0;
+    m_recalled.clear();
+    m_blocks.clear();
+}

@@ -80,6 +80,8 @@ public:
     // awaits its answer, what is to be read from the console, each once;
     // else nothing.
     std::vector<Block> close();
+    // No recall awaits its answer any more, and nothing noted is read.
+    void end();
 
     // Whether the editor follows a recall undo of the console in a library
     // by undoing there itself: not once its recall undo may differ from the

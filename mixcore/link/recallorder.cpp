@@ -27,3 +27,10 @@ std::vector<TRecallOrder::Address> TRecallOrder::close()
     m_held.clear();
     return held;
 }
+
+void TRecallOrder::end()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_awaited = 0;
+    m_held.clear();
+}

@@ -45,6 +45,8 @@ public:
     // One recall's answer is in (or will not come). When no other recall
     // awaits its answer, the addresses to read back, each once; else none.
     std::vector<Address> close();
+    // No recall awaits its answer any more, and nothing held is read back.
+    void end();
 
 private:
     std::mutex m_lock;

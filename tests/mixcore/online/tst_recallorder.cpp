@@ -9,17 +9,9 @@
 // after the last answer, and the user's edit of an address being read back
 // is what both sides hold in the end.
 
-#include "tests/mixcore/online/testconsolelink.h"
+#include "tests/mixcore/online/recallorderfixture.h"
 
-#include "mixcore/library/librarybase.h"
-#include "mixcore/link/coding/consolecoding.h"
-#include "mixcore/link/corvocmixermemory.h"
-#include "mixcore/link/functionlink.h"
-#include "mixcore/memory/element.h"
-#include "mixcore/memory/mixermemory.h"
-#include "parambind/memapitask.h"
 #include "parambind/tnameobserver.h"
-#include "testconsole/testconsole.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -33,203 +25,7 @@
 
 namespace {
 
-using TestWait::waitUntil;
-using TestWait::waitWithoutEvents;
-
-constexpr std::uint32_t kAll = 0x1FFF;
-constexpr int kScene = 0;
-constexpr int kInputChannel = 3;
-constexpr short kInputOn = 37;
-constexpr short kInputFader = 39;
-// The scene's memory area, which the recalls here write: elements 0 to 124.
-constexpr std::uint32_t kSceneElements = 125;
-// The console moves the faders of inputs 33 to 48 and switches inputs 33 to 35.
-constexpr int kFirstMoved = 32;
-constexpr int kMovedFaders = 16;
-constexpr int kMovedSwitches = 3;
-// Switched off after the recall: input 40, whose channel every recall here
-// writes.
-constexpr int kLaterSwitched = 39;
-// The short name of input 4, which the field of the name tests shows.
-constexpr short kInputName = 132;
-constexpr short kNamedInput = 3;
-
-// The test console, which can be told to take no notice of the next
-// read-only maximum request, as if it had been lost on the way, to do
-// something of its own right before or right after it takes a message, and
-// to change every channel of a parameter in one message.
-class Console : public TestConsole {
-public:
-    std::atomic<bool> loseReadOnlyMaxRequest {false};
-
-    void setBeforeTaking(std::function<void(const QByteArray&)> first)
-    {
-        std::lock_guard<std::recursive_mutex> guard(consoleLock());
-        m_beforeTaking = std::move(first);
-    }
-    void setAfterTaking(std::function<void(const QByteArray&)> then)
-    {
-        std::lock_guard<std::recursive_mutex> guard(consoleLock());
-        m_afterTaking = std::move(then);
-    }
-    // A change of every channel of a parameter made on the console: stored,
-    // and sent to the editor as one message (channel field 127).
-    void changeEveryChannelOnConsole(int element, int parameter, const std::vector<std::int32_t>& values)
-    {
-        std::lock_guard<std::recursive_mutex> guard(consoleLock());
-        NS_SyncUtil::TParamChange change;
-        int base = 0;
-        ASSERT_TRUE(NS_SyncUtil::paramMessageType(element, change.type, base));
-        change.element = element;
-        change.parameter = parameter;
-        change.channelField = NS_SyncUtil::kAllChannelsField;
-        change.allChannels = true;
-        change.values = values;
-        QByteArray message;
-        ASSERT_EQ(NS_SyncUtil::encodeParamChange(message, deviceNumber(), change), NS_SyncUtil::kLinkOk);
-        for (std::size_t c = 0; c < values.size(); ++c)
-            ASSERT_TRUE(setConsoleValue(element, parameter, int(c), values[c]));
-        reply(message);
-    }
-
-protected:
-    void handleMessage(const QByteArray& message) override
-    {
-        if (message.contains("LibRdMax") && loseReadOnlyMaxRequest.exchange(false))
-            return;
-        if (m_beforeTaking)
-            m_beforeTaking(message);
-        TestConsole::handleMessage(message);
-        if (m_afterTaking)
-            m_afterTaking(message);
-    }
-
-private:
-    std::function<void(const QByteArray&)> m_beforeTaking;
-    std::function<void(const QByteArray&)> m_afterTaking;
-};
-
-struct Address {
-    short element;
-    short parameter;
-    short channel;
-};
-
-// A parameter change and a parameter request as the editor sends them.
-QByteArray changeMessage(Address a, std::int32_t value)
-{
-    QByteArray m;
-    EXPECT_EQ(NS_SyncUtil::encodeParamChange(m, 0, a.element, a.parameter, a.channel, value), NS_SyncUtil::kLinkOk);
-    return m;
-}
-QByteArray requestMessage(Address a)
-{
-    QByteArray m;
-    EXPECT_EQ(NS_SyncUtil::encodeParamRequest(m, 0, a.element, a.parameter, a.channel), NS_SyncUtil::kLinkOk);
-    return m;
-}
-// A message of the editor that the console takes without answering (the
-// software-version request of unit 0): sent by a test to end a hold of the
-// wire at a moment of its choosing.
-QByteArray releaseMessage()
-{
-    QByteArray m;
-    EXPECT_EQ(NS_SyncUtil::encodeVersionRequest(m, 0, 0), NS_SyncUtil::kLinkOk);
-    return m;
-}
-
-class RecallOrder : public TestConsoleLinkTestOf<Console> {
-protected:
-    // An operation on one of the editor's libraries, under the API lock as
-    // the entry objects run them.
-    std::int32_t editorLibrary(int kind, const std::function<std::int32_t(CLibraryBase&)>& operation)
-    {
-        api->MAPI_lock(true);
-        const std::int32_t result = operation(*api->library()[kind]);
-        api->MAPI_lock(false);
-        return result;
-    }
-    // Nothing is on its way in either direction, and the editor has nothing
-    // left to send.
-    bool quiet()
-    {
-        return api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs) && waitUntil([&] { return workerIdle(); })
-               && console.waitUntilDelivered(TestWait::kDeadlineMs)
-               && api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs);
-    }
-    // The worker has nothing to do.
-    bool workerIdle()
-    {
-        MemAPITask* task = api->existingWorker();
-        return !task || (task->isSleeping() && !task->wakeRequest() && !task->forceWakeRequest());
-    }
-    std::int32_t editorValue(Address a) { return api->MAPI_getIndParam(a.element, a.parameter, a.channel, false, nullptr); }
-    std::int32_t consoleValue(Address a) { return console.consoleValue(a.element, a.parameter, a.channel); }
-    // Where a message stands among those the console received; -1 when it
-    // is not among them.
-    int receivedAt(const QByteArray& message) { return int(console.received().indexOf(message)); }
-    // The editor's own faders and switches of the moved inputs (off, and
-    // input 40 on), stored in both memories.
-    void setInEditor(int base)
-    {
-        for (int c = kFirstMoved; c < kFirstMoved + kMovedFaders; ++c)
-            ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, short(c), base + c, kAll, IMemAPI::ePostToConsole), kOk);
-        for (int c = kFirstMoved; c < kFirstMoved + kMovedSwitches; ++c)
-            ASSERT_EQ(api->MAPI_setIndParam(kInputOn, 0, short(c), 0, kAll, IMemAPI::ePostToConsole), kOk);
-        ASSERT_EQ(api->MAPI_setIndParam(kInputOn, 0, kLaterSwitched, 1, kAll, IMemAPI::ePostToConsole), kOk);
-        ASSERT_TRUE(waitUntil([&] {
-            return console.consoleValue(kInputFader, 0, kFirstMoved + kMovedFaders - 1)
-                       == base + kFirstMoved + kMovedFaders - 1
-                   && console.consoleValue(kInputOn, 0, kFirstMoved + kMovedSwitches - 1) == 0
-                   && console.consoleValue(kInputOn, 0, kLaterSwitched) == 1;
-        }));
-    }
-    // The same, then stored into scene `scene` in the editor.
-    void storeInEditor(int base, std::uint16_t scene)
-    {
-        ASSERT_NO_FATAL_FAILURE(setInEditor(base));
-        ASSERT_EQ(editorLibrary(kScene, [scene](CLibraryBase& l) { return l.Store(0, 0, scene, kAll, false, false); }),
-                  0);
-    }
-    // The console's burst, on the wire when the console takes the recall
-    // (function message `recall`): every moved fader and switch. Right after
-    // the recall it switches input 40 off.
-    void moveOnConsoleAround(const char* recall, int base)
-    {
-        console.holdWireToEditorUntil([recall](const QByteArray& m) { return m.contains(recall); });
-        for (int c = kFirstMoved; c < kFirstMoved + kMovedFaders; ++c)
-            ASSERT_TRUE(console.changeOnConsole(kInputFader, 0, c, base + c));
-        for (int c = kFirstMoved; c < kFirstMoved + kMovedSwitches; ++c)
-            ASSERT_TRUE(console.changeOnConsole(kInputOn, 0, c, 1));
-        console.setAfterTaking([this, recall](const QByteArray& m) {
-            if (m.contains(recall))
-                EXPECT_TRUE(console.changeOnConsole(kInputOn, 0, kLaterSwitched, 0));
-        });
-    }
-    // Every address of the scene's memory area whose stored value differs
-    // between the two memories, as "element/parameter/channel editor:console"
-    // lines.
-    std::string differences()
-    {
-        std::string out;
-        api->MAPI_lock(true);
-        const CMixerMemory* editor = api->mixerMemory();
-        for (std::uint32_t e = 0; e < kSceneElements; ++e) {
-            const CElement* element = editor->GetElement(e);
-            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
-                for (std::uint32_t c = 0; c < element->GetChannels(); ++c) {
-                    const std::int32_t ours = element->GetIndParamCore(c, p, kPreviewStateCurrent);
-                    const std::int32_t theirs = console.consoleValue(int(e), int(p), int(c));
-                    if (ours != theirs)
-                        out += std::to_string(e) + "/" + std::to_string(p) + "/" + std::to_string(c) + " "
-                               + std::to_string(ours) + ":" + std::to_string(theirs) + "\n";
-                }
-            }
-        }
-        api->MAPI_lock(false);
-        return out;
-    }
-};
+using namespace RecallOrderTests;
 
 struct Recall {
     const char* what;
@@ -558,6 +354,184 @@ TEST_F(RecallOrder, ARecallWhileTheConsoleIsQuietSendsTheRecallAndOneRequest)
     EXPECT_EQ(sent, (QStringList {"F0 7D 10 2A 0B 00 4C 69 62 52 63 6C 5F 5F 53 43 45 4E 45 5F 5F 5F 00 01 04 00 F7",
                                   "F0 7D 30 2A 0B 00 4C 69 62 52 64 4D 61 78 53 43 45 4E 45 5F 5F 5F F7"}));
     EXPECT_EQ(differences(), "");
+}
+
+// The read-back of an address and what the editor and the console do to
+// that address meanwhile and afterwards. In each case fader 36 is 100 in
+// both memories and in scene 1, and the console moves it right after it has
+// taken the editor's recall of scene 1, so that the fader is read back.
+class ReadBack : public RecallOrder {
+protected:
+    const Address fader {kInputFader, 0, 35};
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RecallOrder::SetUp());
+        channels = api->MAPI_getNumChannels(kInputFader, nullptr);
+        ASSERT_GT(channels, fader.channel);
+    }
+    // Scene 1 with the fader at 100, the console at the given speed, and the
+    // console's move of the fader to `moved` right after the recall.
+    void prepare(TestConsole::LinkSpeed speed, std::int32_t moved)
+    {
+        console.setLinkSpeed(TestConsole::LinkSpeed::Full);
+        ASSERT_NO_FATAL_FAILURE(storeAddressInScene1(fader, 100));
+        ASSERT_EQ(differences(), "") << "before the recall";
+        console.setLinkSpeed(speed);
+        console.clearReceived();
+        moveAfterTheRecall(moved);
+    }
+    void moveAfterTheRecall(std::int32_t moved)
+    {
+        console.setAfterTaking([this, moved](const QByteArray& m) {
+            if (m.contains("LibRcl__"))
+                EXPECT_TRUE(console.changeOnConsole(fader.element, fader.parameter, fader.channel, moved));
+        });
+    }
+    void setByUser(Address a, std::int32_t value)
+    {
+        ASSERT_EQ(api->MAPI_setIndParam(a.element, a.parameter, a.channel, value, kAll, IMemAPI::ePostToConsole), kOk);
+    }
+    // The console changes the fader, of every channel in one message or of
+    // its channel alone; each change is stored in the editor.
+    void expectTheConsolesChangesStored(const std::vector<std::pair<std::int32_t, bool>>& changes)
+    {
+        for (const auto& [value, everyChannel] : changes) {
+            SCOPED_TRACE((everyChannel ? "every channel at " : "fader 36 alone at ") + std::to_string(value));
+            if (everyChannel)
+                console.changeEveryChannelOnConsole(fader.element, fader.parameter,
+                                                    std::vector<std::int32_t>(std::size_t(channels), value));
+            else
+                ASSERT_TRUE(console.changeOnConsole(fader.element, fader.parameter, fader.channel, value));
+            ASSERT_TRUE(quiet());
+            EXPECT_EQ(consoleValue(fader), value);
+            EXPECT_EQ(editorValue(fader), value);
+        }
+    }
+
+    int channels = 0;
+};
+
+std::string speedName(TestConsole::LinkSpeed speed)
+{
+    return speed == TestConsole::LinkSpeed::Midi ? "MIDI speed" : "full speed";
+}
+
+// The console loses the read-back request, and the user then moves the
+// fader: the answer cannot come, so the console's changes of the fader are
+// taken as older than the user's value only until the reply limit has
+// passed without an answer. After that each is stored: two changes of every
+// channel in one message and one of the fader alone.
+TEST_F(ReadBack, ALostAnswerIsGivenUpAtTheReplyLimitAndTheConsolesLaterChangesAreStored)
+{
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speedName(speed));
+        api->functionLink()->setReplyLimitMs(TFunctionLink::kReplyLimitMs);
+        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
+        console.loseNext(requestMessage(fader));
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        ASSERT_TRUE(console.lost()) << "the read-back request";
+        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(consoleValue(fader), 779);
+        // The limit made short, so that the test need not wait out the whole of it.
+        api->functionLink()->setReplyLimitMs(100);
+        ASSERT_TRUE(waitUntil([&] { return !api->functionLink()->readBackAnswers().awaiting(); }))
+            << "the answer is given up";
+        expectTheConsolesChangesStored({{401, true}, {402, true}, {321, false}});
+        EXPECT_EQ(differences(), "");
+    }
+}
+
+// The answer of the read-back is on its way while the user moves fader 48:
+// the worker looks at the console marks of every fader then, and takes
+// fader 48's, which makes no other fader's answer older than the editor.
+// The answer is stored.
+TEST_F(ReadBack, AnEditOfAnotherFaderWhileTheAnswerIsOnItsWayLeavesTheAnswerStored)
+{
+    const Address otherFader {kInputFader, 0, 47};
+    std::int32_t user = 779;
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speedName(speed));
+        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
+        const QByteArray edit = changeMessage(otherFader, ++user);
+        const QByteArray request = requestMessage(fader);
+        std::atomic<bool> requestTaken {false};
+        // The answer stays on the wire until the console has taken the edit.
+        console.setBeforeTaking([&](const QByteArray& m) {
+            if (m != request)
+                return;
+            console.holdWireToEditorUntil([edit](const QByteArray& t) { return t == edit; });
+            requestTaken = true;
+        });
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(waitUntil([&] { return requestTaken.load(); }));
+        ASSERT_NO_FATAL_FAILURE(setByUser(otherFader, user));
+        ASSERT_TRUE(quiet());
+        console.setBeforeTaking({});
+        console.setAfterTaking({});
+        EXPECT_LT(receivedAt(request), receivedAt(edit));
+        EXPECT_EQ(consoleValue(otherFader), user);
+        EXPECT_EQ(editorValue(fader), 600) << "the answer";
+        EXPECT_EQ(differences(), "");
+    }
+}
+
+// Once its answer is in, a fader read back is the user's and the console's
+// as any other: the user moves it, then the console moves it alone and then
+// every fader in one message; the editor stores both.
+TEST_F(ReadBack, AfterItsAnswerTheConsolesChangesOfTheAddressAreStoredAsAnyOther)
+{
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speedName(speed));
+        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        ASSERT_EQ(editorValue(fader), 600) << "the answer";
+        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(consoleValue(fader), 779);
+        expectTheConsolesChangesStored({{321, false}, {401, true}});
+        EXPECT_EQ(differences(), "");
+    }
+}
+
+// The console loses the read-back request of the fader, and the user moves
+// the fader. A second recall reads every fader back, the console having
+// moved them all in one message right after it (a change of every channel,
+// which is no answer to the first request): the fader is asked for again
+// while its first answer is still awaited. The user's move left before the
+// second request, so the answer to it, the console's own move, is stored.
+TEST_F(ReadBack, ASecondReadBackAfterALostAnswerStoresItsAnswer)
+{
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speedName(speed));
+        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
+        console.loseNext(requestMessage(fader));
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        ASSERT_TRUE(console.lost()) << "the first read-back request";
+        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(consoleValue(fader), 779);
+
+        std::vector<std::int32_t> faders;
+        for (int c = 0; c < channels; ++c)
+            faders.push_back(650 + c);
+        console.setAfterTaking([&](const QByteArray& m) {
+            if (m.contains("LibRcl__"))
+                console.changeEveryChannelOnConsole(fader.element, fader.parameter, faders);
+        });
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        EXPECT_EQ(consoleValue(fader), 650 + fader.channel);
+        EXPECT_EQ(editorValue(fader), 650 + fader.channel) << "the second answer";
+        EXPECT_EQ(differences(), "");
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tests/mixcore/online/recallfixture.h"
 
 #include "mixcore/library/libkinds.h"
+#include "mixcore/library/libstatus.h"
 #include "mixcore/link/coding/bulkcoding.h"
 #include "mixcore/link/coding/linkresult.h"
 #include "mixcore/link/coding/paramcoding.h"
@@ -435,6 +436,88 @@ TEST_F(TotalRecall, ASelectiveRecallMovesOnlyTheChosenEntries)
     EXPECT_EQ(differing({{7, gate}, {0, kCurrentScene}}), "");
     EXPECT_FALSE(holds(onConsole, 7, emptyGate));
     EXPECT_EQ(onConsole.read(7, otherGate), consoleOther);
+}
+
+// The status of a library whose entry a selective recall moves (the
+// selected and last entry, the edit marks of its current data and title)
+// and its current title: a receive reads them from the console afterwards,
+// each of them; a send asks for none and leaves the editor's as they were.
+TEST_F(TotalRecall, ASelectiveReceiveReadsTheStatusAndTitleOfItsLibraryAndASendDoesNot)
+{
+    constexpr int kGate = 7;
+    constexpr short kLibraryStatus = 302;
+    constexpr short kLibraryTitle = 291;
+    LibraryFill::Options gates;
+    gates.kinds = [](int kind) { return kind == kGate; };
+    gates.currentData = false;
+    fill(editor, 21, gates);
+    fill(onConsole, 22, gates);
+    const int gate = firstEntry(kGate);
+    CorvoIMemAPI::TSelection selection;
+    selection[kGate] = QBitArray(gate + 1);
+    selection[kGate].setBit(gate);
+    const int titleWords = api->MAPI_getNumParams(kLibraryTitle, nullptr);
+    ASSERT_GT(titleWords, 0);
+    // Every word of the title and the status parameters, on the library's
+    // channel (in this order: a title written in the editor marks it
+    // edited).
+    std::vector<std::pair<short, short>> addresses;
+    for (short p = 0; p < titleWords; ++p)
+        addresses.push_back({kLibraryTitle, p});
+    for (short p : {short(LibStatus::kLibNow), short(LibStatus::kLibLast), short(LibStatus::kLibEditFlag),
+                    short(LibStatus::kLibEditTitleFlag)})
+        addresses.push_back({kLibraryStatus, p});
+    // Values of one side, another for each address and side.
+    const auto valueOf = [&](std::size_t i, int side) -> std::int32_t {
+        if (addresses[i].first == kLibraryTitle)
+            return 0x41424320 + side * 0x10000 + std::int32_t(i); // "ABC " and on
+        return addresses[i].second < short(LibStatus::kLibEditFlag) ? gate + side : side;
+    };
+    const auto editorValues = [&] {
+        std::vector<std::int32_t> out;
+        for (const auto& [e, p] : addresses)
+            out.push_back(api->MAPI_getIndParam(e, p, kGate, false, nullptr));
+        return out;
+    };
+    const auto place = [&](int editorSide, int consoleSide) {
+        for (std::size_t i = 0; i < addresses.size(); ++i) {
+            const auto [e, p] = addresses[i];
+            ASSERT_EQ(api->MAPI_setIndParam(e, p, kGate, valueOf(i, editorSide), 0x1FFF & ~0x20u, IMemAPI::ePostNone),
+                      kOk);
+            ASSERT_TRUE(console.setConsoleValue(e, p, kGate, valueOf(i, consoleSide)));
+        }
+    };
+    const auto sideValues = [&](int side) {
+        std::vector<std::int32_t> out;
+        for (std::size_t i = 0; i < addresses.size(); ++i)
+            out.push_back(valueOf(i, side));
+        return out;
+    };
+
+    {
+        SCOPED_TRACE("receive");
+        // The editor's marks set, the console's clear.
+        ASSERT_NO_FATAL_FAILURE(place(1, 0));
+        ASSERT_EQ(editorValues(), sideValues(1));
+        EXPECT_EQ(recall(false, &selection), 0);
+        EXPECT_EQ(editorValues(), sideValues(0));
+    }
+    {
+        SCOPED_TRACE("send");
+        ASSERT_NO_FATAL_FAILURE(place(1, 0));
+        ASSERT_EQ(editorValues(), sideValues(1));
+        console.clearReceived();
+        EXPECT_EQ(recall(true, &selection), 0);
+        QStringList asked;
+        for (const auto& [e, p] : addresses) {
+            QByteArray request;
+            ASSERT_EQ(NS_SyncUtil::encodeParamRequest(request, 0, e, p, kGate), NS_SyncUtil::kLinkOk);
+            if (console.received().contains(request))
+                asked << QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(kGate);
+        }
+        EXPECT_EQ(asked.join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(editorValues(), sideValues(1));
+    }
 }
 
 TEST_F(TotalRecall, AFullReceiveAloneClearsTheLibraryUndo)
