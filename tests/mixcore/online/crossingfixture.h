@@ -8,6 +8,7 @@
 
 #include "tests/mixcore/online/onlinefixture.h"
 #include "tests/mixcore/online/recallfixture.h"
+#include "tests/mixcore/online/memorydifferences.h"
 #include "tests/mixcore/online/testconsolelink.h"
 
 #include "mixcore/library/librarybase.h"
@@ -279,16 +280,7 @@ protected:
         api->MAPI_lock(true);
         const CMixerMemory* editor = api->mixerMemory();
         auto compare = [&](std::uint32_t e) {
-            const CElement* element = editor->GetElement(e);
-            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
-                for (std::uint32_t c = 0; c < element->GetChannels(); ++c) {
-                    const std::int32_t ours = element->GetIndParamCore(c, p, kPreviewStateCurrent);
-                    const std::int32_t theirs = console.consoleValue(int(e), int(p), int(c));
-                    if (ours != theirs)
-                        out += std::to_string(e) + "/" + std::to_string(p) + "/" + std::to_string(c) + " "
-                               + std::to_string(ours) + ":" + std::to_string(theirs) + "\n";
-                }
-            }
+            appendElementDifferences(out, editor, console, e);
         };
         for (std::uint32_t e = 0; e < kSceneElements; ++e)
             compare(e);

@@ -6,6 +6,7 @@
 // the messages the editor sends; and a fixture that stores, compares and
 // waits until the link is quiet.
 
+#include "tests/mixcore/online/memorydifferences.h"
 #include "tests/mixcore/online/testconsolelink.h"
 
 #include "mixcore/library/librarybase.h"
@@ -241,16 +242,7 @@ protected:
         api->MAPI_lock(true);
         const CMixerMemory* editor = api->mixerMemory();
         for (std::uint32_t e = 0; e < kSceneElements; ++e) {
-            const CElement* element = editor->GetElement(e);
-            for (std::uint32_t p = 0; p < element->GetNumParams(); ++p) {
-                for (std::uint32_t c = 0; c < element->GetChannels(); ++c) {
-                    const std::int32_t ours = element->GetIndParamCore(c, p, kPreviewStateCurrent);
-                    const std::int32_t theirs = console.consoleValue(int(e), int(p), int(c));
-                    if (ours != theirs)
-                        out += std::to_string(e) + "/" + std::to_string(p) + "/" + std::to_string(c) + " "
-                               + std::to_string(ours) + ":" + std::to_string(theirs) + "\n";
-                }
-            }
+            appendElementDifferences(out, editor, console, e);
         }
         api->MAPI_lock(false);
         return out;

@@ -1,0 +1,26 @@
+#pragma once
+// The values of one element that differ between the editor's memory and the
+// test console's, as "element/parameter/channel editor:console" lines.
+
+#include "mixcore/memory/element.h"
+#include "mixcore/memory/mixermemory.h"
+#include "testconsole/testconsole.h"
+
+#include <cstdint>
+#include <string>
+
+// Under the API lock.
+inline void appendElementDifferences(std::string& out, const CMixerMemory* editor, TestConsole& console,
+                                     std::uint32_t element)
+{
+    const CElement* e = editor->GetElement(element);
+    for (std::uint32_t p = 0; p < e->GetNumParams(); ++p) {
+        for (std::uint32_t c = 0; c < e->GetChannels(); ++c) {
+            const std::int32_t ours = e->GetIndParamCore(c, p, kPreviewStateCurrent);
+            const std::int32_t theirs = console.consoleValue(int(element), int(p), int(c));
+            if (ours != theirs)
+                out += std::to_string(element) + "/" + std::to_string(p) + "/" + std::to_string(c) + " "
+                       + std::to_string(ours) + ":" + std::to_string(theirs) + "\n";
+        }
+    }
+}
