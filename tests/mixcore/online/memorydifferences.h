@@ -2,6 +2,8 @@
 // The values of one element that differ between the editor's memory and the
 // test console's, as "element/parameter/channel editor:console" lines.
 
+#include "mixcore/link/corvocmixermemory.h"
+#include "mixcore/link/corvoimemapi.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/mixermemory.h"
 #include "testconsole/testconsole.h"
@@ -23,4 +25,17 @@ inline void appendElementDifferences(std::string& out, const CMixerMemory* edito
                        + std::to_string(ours) + ":" + std::to_string(theirs) + "\n";
         }
     }
+}
+
+// Every address of the scene's memory area (elements 0 to 124) whose value
+// differs between the two memories.
+inline std::string sceneAreaDifferences(CorvoIMemAPI* api, TestConsole& console)
+{
+    constexpr std::uint32_t kSceneElements = 125;
+    std::string out;
+    api->MAPI_lock(true);
+    for (std::uint32_t e = 0; e < kSceneElements; ++e)
+        appendElementDifferences(out, api->mixerMemory(), console, e);
+    api->MAPI_lock(false);
+    return out;
 }

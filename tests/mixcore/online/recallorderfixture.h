@@ -35,8 +35,6 @@ inline constexpr int kScene = 0;
 inline constexpr int kInputChannel = 3;
 inline constexpr short kInputOn = 37;
 inline constexpr short kInputFader = 39;
-// The scene's memory area, which the recalls here write: elements 0 to 124.
-inline constexpr std::uint32_t kSceneElements = 125;
 // The console moves the faders of inputs 33 to 48 and switches inputs 33 to 35.
 inline constexpr int kFirstMoved = 32;
 inline constexpr int kMovedFaders = 16;
@@ -238,13 +236,7 @@ protected:
     // lines.
     std::string differences()
     {
-        std::string out;
-        api->MAPI_lock(true);
-        const CMixerMemory* editor = api->mixerMemory();
-        for (std::uint32_t e = 0; e < kSceneElements; ++e) {
-            appendElementDifferences(out, editor, console, e);
-        }
-        api->MAPI_lock(false);
+        std::string out = sceneAreaDifferences(api, console);
         return out;
     }
 };

@@ -45,8 +45,6 @@ using Speed = TestConsole::LinkSpeed;
 constexpr std::uint32_t kAll = 0x1FFF;
 constexpr int kScene = 0;
 constexpr short kInputFader = 39;
-// The scene's memory area: elements 0 to 124.
-constexpr std::uint32_t kSceneElements = 125;
 // Scene 1 is recalled first; scene 2 is recalled, or scene 4 stored, while
 // the console's answer to that recall is on its way.
 constexpr std::uint16_t kFirst = 1;
@@ -269,13 +267,7 @@ protected:
     // differ, one a line.
     std::string differences()
     {
-        std::string out;
-        api->MAPI_lock(true);
-        const CMixerMemory* editor = api->mixerMemory();
-        for (std::uint32_t e = 0; e < kSceneElements; ++e) {
-            appendElementDifferences(out, editor, console, e);
-        }
-        api->MAPI_lock(false);
+        std::string out = sceneAreaDifferences(api, console);
         for (const int index : {int(kFirst), int(kSecond), int(kStored), 512}) {
             const QByteArray ours = editorLibData(api, kScene, index);
             const QByteArray theirs = console.consoleLibraryData(kScene, index);
