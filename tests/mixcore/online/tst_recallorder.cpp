@@ -534,4 +534,57 @@ TEST_F(ReadBack, ASecondReadBackAfterALostAnswerStoresItsAnswer)
     }
 }
 
+// The console loses the read-back request of fader 36, the user moves the
+// fader, and the reply limit passes without an answer. A later recall reads
+// back fader 48 alone, and right before the console takes that request it
+// moves fader 36: the answer given up is not awaited again by the new
+// request, so the move is stored.
+TEST_F(ReadBack, AnAnswerGivenUpIsNotAwaitedAgainByALaterReadBack)
+{
+    const Address otherFader {kInputFader, 0, 47};
+    for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
+        SCOPED_TRACE(speedName(speed));
+        api->functionLink()->setReplyLimitMs(TFunctionLink::kReplyLimitMs);
+        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
+        console.loseNext(requestMessage(fader));
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        ASSERT_TRUE(console.lost()) << "the read-back request";
+        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(consoleValue(fader), 779);
+        // The limit passes (the link's own: the recall below awaits its
+        // answer as long).
+        ASSERT_TRUE(waitUntil([&] { return !api->functionLink()->readBackAnswers().awaiting(); }))
+            << "the limit has passed";
+
+        const QByteArray request = requestMessage(otherFader);
+        console.clearReceived();
+        console.setAfterTaking([this, otherFader](const QByteArray& m) {
+            if (m.contains("LibRcl__"))
+                EXPECT_TRUE(console.changeOnConsole(otherFader.element, otherFader.parameter, otherFader.channel, 650));
+        });
+        console.setBeforeTaking([this, request](const QByteArray& m) {
+            if (m != request)
+                return;
+            // The request has been made: from here on no answer reaches the
+            // limit while the test runs, however slow the machine.
+            api->functionLink()->setReplyLimitMs(TFunctionLink::kReplyLimitMs * 100);
+            EXPECT_TRUE(console.changeOnConsole(fader.element, fader.parameter, fader.channel, 321));
+        });
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        console.setBeforeTaking({});
+        EXPECT_GE(receivedAt(request), 0) << "fader 48 read back";
+        EXPECT_EQ(receivedAt(requestMessage(fader)), -1) << "fader 36 asked for again";
+        EXPECT_EQ(consoleValue(otherFader), 650);
+        EXPECT_EQ(editorValue(otherFader), 650) << "the answer";
+        EXPECT_EQ(consoleValue(fader), 321);
+        EXPECT_EQ(editorValue(fader), 321) << "the console's move after the request";
+        EXPECT_EQ(differences(), "");
+    }
+}
+
 } // namespace
