@@ -13,10 +13,15 @@
 // channel and of the head amps, and when the answer to the editor's recall
 // is lost. A received current scene brings along the title and status that
 // its data does not carry, and a user's edit made while it is on its way
-// stays.
+// stays. So does it when the console recalled a scene of its own and has
+// the editor fetch it: the rest of the edited channel comes from the
+// console, and an edit that reached the console before its recall gives way
+// to the scene.
 
 #include "tests/mixcore/online/crossingfixture.h"
 
+#include <atomic>
+#include <memory>
 #include <ostream>
 #include <tuple>
 
@@ -90,6 +95,48 @@ protected:
         return editorLibrary(operation, kScene);
     }
     std::int32_t recallX() { return sceneLibrary([](CLibraryBase& l) { return l.Recall(0, 0, kX, kAll, false, false); }); }
+    // Right when the console sends the current scene the editor asked for,
+    // the user sets a value (on the GUI thread, as a control does); the
+    // scene stays on the wire until the console has taken the edit.
+    void editWhileTheSceneIsOnItsWay(short element, short parameter, short channel, int value)
+    {
+        const QByteArray edit = paramChange(element, parameter, channel, value);
+        console.setBeforeTaking([=, this](const QByteArray& m) {
+            NS_SyncUtil::TMessageView view;
+            NS_SyncUtil::TBulkRequest request;
+            if (NS_SyncUtil::parseMessage(m, 0, view) != 0 || view.msgClass != 2
+                || NS_SyncUtil::decodeBulkRequest(view, request) != 0 || request.letter != 'M'
+                || request.index != kCurrentData)
+                return;
+            console.holdWireToEditorUntil([edit](const QByteArray& taken) { return taken == edit; });
+            QMetaObject::invokeMethod(
+                api->companion(),
+                [=, this] {
+                    EXPECT_EQ(api->MAPI_setIndParam(element, parameter, channel, value, kAll, IMemAPI::ePostToConsole),
+                              kOk);
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    // The console recalls a scene itself and has the editor fetch its
+    // current scene ("LibUnRcl"), as after a recall the editor cannot
+    // follow; once the link is quiet the editor has received it.
+    void receiveTheConsolesRecall(std::uint16_t scene)
+    {
+        ASSERT_EQ(console.consoleLibrary(
+                      kScene, [scene](CLibraryBase& l) { return l.Recall(0, 0, scene, kAll, false, false); }),
+                  0);
+        NS_SyncUtil::TFunctionMsg unrecall;
+        unrecall.name = "LibUnRcl";
+        unrecall.kind = "SCENE___";
+        unrecall.pairs = {scene, 512};
+        QByteArray bytes;
+        ASSERT_EQ(NS_SyncUtil::encodeFunction(bytes, 0, NS_SyncUtil::TSender::Console, unrecall), 0);
+        const qsizetype before = received.size();
+        console.inject(bytes);
+        ASSERT_TRUE(waitUntil([&] { return received.size() > before && finished.size() == received.size(); }));
+        ASSERT_TRUE(quiet());
+    }
     std::string differences(const std::vector<std::pair<int, int>>& more = {}, const std::vector<short>& elements = {})
     {
         std::vector<std::pair<int, int>> blocks = kSceneBlocks;
@@ -475,24 +522,7 @@ TEST_P(SceneCrossingAtSpeed, AnEditMadeWhileTheReceivedSceneIsOnItsWayStays)
     ASSERT_NO_FATAL_FAILURE(prepare(100));
     ASSERT_NE(editorValue(kInputFader, 0, kEdited), kEdit);
     console.setLinkSpeed(speed());
-    const QByteArray edit = paramChange(kInputFader, 0, kEdited, kEdit);
-    console.setBeforeTaking([this, edit](const QByteArray& m) {
-        NS_SyncUtil::TMessageView view;
-        NS_SyncUtil::TBulkRequest request;
-        if (NS_SyncUtil::parseMessage(m, 0, view) != 0 || view.msgClass != 2
-            || NS_SyncUtil::decodeBulkRequest(view, request) != 0 || request.letter != 'M'
-            || request.index != kCurrentData)
-            return;
-        // The scene leaves the console now and stays on the wire until the
-        // console has taken the edit, which the user makes meanwhile.
-        console.holdWireToEditorUntil([edit](const QByteArray& taken) { return taken == edit; });
-        QMetaObject::invokeMethod(
-            api->companion(),
-            [this] {
-                EXPECT_EQ(api->MAPI_setIndParam(kInputFader, 0, kEdited, kEdit, kAll, IMemAPI::ePostToConsole), kOk);
-            },
-            Qt::QueuedConnection);
-    });
+    editWhileTheSceneIsOnItsWay(kInputFader, 0, kEdited, kEdit);
     console.holdWireToEditorUntil([](const QByteArray& m) { return m.contains("LibRcl__"); });
     onConsole({"LibRcl__", {kY, 512}, {}});
     ASSERT_EQ(recallX(), 0);
@@ -543,5 +573,175 @@ TEST_P(SceneCrossingAtSpeed, AReceivedCurrentSceneBringsTheConsolesTitleAndStatu
 INSTANTIATE_TEST_SUITE_P(Speeds, SceneCrossingAtSpeed,
                          ::testing::Values(TestConsoleSpeed::Full, TestConsoleSpeed::Midi),
                          [](const ::testing::TestParamInfo<TestConsoleSpeed>& info) { return speedName(info.param); });
+
+// ---------------------------------------------------------------- the console's scene received while the user edits
+
+// The compressor of input 11: its switch (the channel's parameter 0) and its
+// threshold.
+constexpr short kInputComp = 45;
+constexpr short kCompOn = 0;
+constexpr short kCompThreshold = 9;
+constexpr short kEditedInput = 10;
+constexpr int kEditedFader = 901;
+// The threshold scene S holds, and the one of the current data before the
+// console recalls scene S.
+constexpr int kThresholdOfS = -300;
+constexpr int kCurrentThreshold = -120;
+
+// Scenes X, Y and S prepared as for the crossings, scene S stored again with
+// the compressor threshold of input 11 at kThresholdOfS; the current data
+// holds kCurrentThreshold.
+class ReceivedSceneTest : public SceneCrossingTest {
+protected:
+    void prepareScenes()
+    {
+        ASSERT_NO_FATAL_FAILURE(prepare(100));
+        for (const int threshold : {kThresholdOfS, kCurrentThreshold}) {
+            ASSERT_EQ(api->MAPI_setIndParam(kInputComp, kCompThreshold, kEditedInput, threshold, kAll,
+                                            IMemAPI::ePostToConsole),
+                      kOk);
+            ASSERT_TRUE(quiet());
+            if (threshold == kThresholdOfS) {
+                ASSERT_EQ(sceneLibrary([](CLibraryBase& l) { return l.Store(0, 0, kS, kAll, false, false); }), 0);
+                ASSERT_TRUE(quiet());
+            }
+        }
+        ASSERT_EQ(console.consoleValue(kInputComp, kCompThreshold, kEditedInput), kCurrentThreshold);
+        ASSERT_EQ(differences(), "") << "before the console's recall";
+        startRecording();
+    }
+};
+
+struct EditWhileReceived {
+    const char* id;
+    short element;
+    short parameter;
+    int value;
+};
+
+void PrintTo(const EditWhileReceived& e, std::ostream* out)
+{
+    *out << e.id;
+}
+
+const EditWhileReceived kEditsWhileReceived[] = {
+    {"Fader", kInputFader, 0, kEditedFader},
+    // The channel's other compressor parameters come with the scene.
+    {"CompressorOn", kInputComp, kCompOn, 1},
+};
+
+class EditWhileTheConsolesSceneIsReceived
+    : public ReceivedSceneTest,
+      public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, EditWhileReceived>> {
+protected:
+    TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
+};
+
+// The console recalls scene S and has the editor fetch its current scene;
+// while the scene is on its way the user changes one parameter of input 11.
+// Both sides end on the user's value and on everything else the console's
+// scene holds, the rest of input 11 included.
+TEST_P(EditWhileTheConsolesSceneIsReceived, TheEditStaysAndTheRestIsTheConsoles)
+{
+    const EditWhileReceived& e = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(prepareScenes());
+    ASSERT_NE(editorValue(e.element, e.parameter, kEditedInput), e.value);
+    console.setLinkSpeed(speed());
+    editWhileTheSceneIsOnItsWay(e.element, e.parameter, kEditedInput, e.value);
+    ASSERT_NO_FATAL_FAILURE(receiveTheConsolesRecall(kS));
+    console.setBeforeTaking({});
+    EXPECT_EQ(receptions(received), kCurrent.toStdString());
+    EXPECT_EQ(console.consoleValue(e.element, e.parameter, kEditedInput), e.value);
+    EXPECT_EQ(editorValue(e.element, e.parameter, kEditedInput), e.value);
+    EXPECT_EQ(editorValue(kInputComp, kCompThreshold, kEditedInput), kThresholdOfS);
+    EXPECT_EQ(differences(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Receptions, EditWhileTheConsolesSceneIsReceived,
+                         ::testing::Combine(::testing::Values(TestConsoleSpeed::Full, TestConsoleSpeed::Midi),
+                                            ::testing::ValuesIn(kEditsWhileReceived)),
+                         [](const ::testing::TestParamInfo<std::tuple<TestConsoleSpeed, EditWhileReceived>>& info) {
+                             return std::string(std::get<1>(info.param).id) + "_" + speedName(std::get<0>(info.param));
+                         });
+
+// When the user's earlier move of fader 11 left for the console.
+enum class EarlierEdit {
+    // While the console's scene Y was on its way to the editor.
+    DuringAnEarlierReception,
+    // While the editor awaited the answer of a read-back after its recall
+    // of scene X (the console moved fader 21 right after the recall).
+    WhileAReadBackAwaitedItsAnswer,
+};
+
+class EarlierEditThenTheConsolesScene
+    : public ReceivedSceneTest,
+      public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, EarlierEdit>> {
+protected:
+    TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
+};
+
+// The user's move of fader 11 reached the console before the console
+// recalled scene S: the scene the editor then receives is newer than the
+// move, and both sides end on it.
+TEST_P(EarlierEditThenTheConsolesScene, TheReceivedSceneIsWhatBothSidesHold)
+{
+    const EarlierEdit earlier = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(prepareScenes());
+    console.setLinkSpeed(speed());
+    if (earlier == EarlierEdit::DuringAnEarlierReception) {
+        editWhileTheSceneIsOnItsWay(kInputFader, 0, kEditedInput, kEditedFader);
+        ASSERT_NO_FATAL_FAILURE(receiveTheConsolesRecall(kY));
+        console.setBeforeTaking({});
+        ASSERT_EQ(receptions(received), kCurrent.toStdString());
+    } else {
+        constexpr short kReadBackInput = 20;
+        QByteArray request;
+        ASSERT_EQ(NS_SyncUtil::encodeParamRequest(request, 0, kInputFader, 0, kReadBackInput), 0);
+        const QByteArray edit = paramChange(kInputFader, 0, kEditedInput, kEditedFader);
+        const auto requestTaken = std::make_shared<std::atomic<bool>>(false);
+        console.setAfterTaking([this](const QByteArray& m) {
+            if (m.contains("LibRcl__"))
+                EXPECT_TRUE(console.changeOnConsole(kInputFader, 0, kReadBackInput, 555));
+        });
+        // The answer stays on the wire until the console has taken the edit.
+        console.setBeforeTaking([this, request, edit, requestTaken](const QByteArray& m) {
+            if (m != request)
+                return;
+            console.holdWireToEditorUntil([edit](const QByteArray& taken) { return taken == edit; });
+            *requestTaken = true;
+        });
+        ASSERT_EQ(recallX(), 0);
+        ASSERT_TRUE(waitUntil([&] { return requestTaken->load(); }));
+        ASSERT_EQ(api->MAPI_setIndParam(kInputFader, 0, kEditedInput, kEditedFader, kAll, IMemAPI::ePostToConsole),
+                  kOk);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        console.setBeforeTaking({});
+        ASSERT_EQ(editorValue(kInputFader, 0, kReadBackInput), 555) << "the answer";
+    }
+    ASSERT_EQ(console.consoleValue(kInputFader, 0, kEditedInput), kEditedFader);
+    ASSERT_EQ(editorValue(kInputFader, 0, kEditedInput), kEditedFader);
+    ASSERT_EQ(differences(), "") << "before the console's recall of scene S";
+
+    startRecording();
+    ASSERT_NO_FATAL_FAILURE(receiveTheConsolesRecall(kS));
+    EXPECT_EQ(receptions(received), kCurrent.toStdString());
+    // Scene S was stored with the faders at 100 + channel.
+    EXPECT_EQ(console.consoleValue(kInputFader, 0, kEditedInput), 100 + kEditedInput);
+    EXPECT_EQ(editorValue(kInputFader, 0, kEditedInput), 100 + kEditedInput);
+    EXPECT_EQ(differences(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receptions, EarlierEditThenTheConsolesScene,
+    ::testing::Combine(::testing::Values(TestConsoleSpeed::Full, TestConsoleSpeed::Midi),
+                       ::testing::Values(EarlierEdit::DuringAnEarlierReception,
+                                         EarlierEdit::WhileAReadBackAwaitedItsAnswer)),
+    [](const ::testing::TestParamInfo<std::tuple<TestConsoleSpeed, EarlierEdit>>& info) {
+        return std::string(std::get<1>(info.param) == EarlierEdit::DuringAnEarlierReception
+                               ? "DuringAnEarlierReception"
+                               : "WhileAReadBackAwaitedItsAnswer")
+               + "_" + speedName(std::get<0>(info.param));
+    });
 
 } // namespace
