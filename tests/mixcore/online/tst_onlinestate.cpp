@@ -7,6 +7,8 @@
 
 #include "mixcore/library/librarybase.h"
 #include "mixcore/link/onlinestate.h"
+#include "mixcore/link/totalrecallsetup.h"
+#include "parambind/tresponsehandler.h"
 #include "testconsole/testconsole.h"
 
 #include <QApplication>
@@ -15,6 +17,9 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using namespace NS_SyncUtil;
 
@@ -313,6 +318,45 @@ protected:
     // The requests shown so far, one a line, as caption|text.
     std::string asked() const { return shown.join(QLatin1Char('\n')).toStdString(); }
 
+    // DCA 1 moved while the console does not answer, with no window to ask
+    // from when it answers again: nothing is asked, and the change stays
+    // noted.
+    void missChange(int fader)
+    {
+        api->MAPI_setWorkspace(nullptr);
+        ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
+        moveFader(kDCAFader, 0, fader);
+        api->sendPendingChanges();
+        ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
+        ASSERT_EQ(asked(), "");
+        api->MAPI_setWorkspace(&workspace);
+    }
+
+    // A whole recall as the Console menu runs it: off the GUI thread, its
+    // progress going to a handler; with `cancel`, cancelled through the
+    // memory API (as the Cancel of its progress dialog does, from a thread
+    // of its own) once it waits for the console. Its result.
+    long recallFromMenu(bool toConsole, bool cancel)
+    {
+        std::atomic<bool> done {false};
+        std::atomic<long> result {1};
+        std::thread recall([&] {
+            long cancelWord = 0;
+            result = api->MAPI_totalRecallEx(nullptr, toConsole, 0, &progress, &cancelWord, nullptr);
+            done = true;
+        });
+        std::thread canceller;
+        if (cancel) {
+            EXPECT_TRUE(waitUntil([&] { return done || TResponseHandler::handlerCount(*api) > 0; }));
+            canceller = std::thread([&] { api->MAPI_cancelRecall(); });
+        }
+        EXPECT_TRUE(waitUntil([&] { return done.load(); }));
+        recall.join();
+        if (canceller.joinable())
+            canceller.join();
+        return result;
+    }
+
     QMdiArea workspace;
     QTimer closer;
     QStringList shown;
@@ -390,30 +434,92 @@ TEST_F(UnsentChanges, WithoutAWindowToAskFromTheRequestWaitsUntilAWholeRecallBri
 {
     const int consoleFader = console.consoleValue(kDCAFader, 0, 0);
     const int edited = consoleFader == 700 ? 500 : 700;
-    const auto missedChange = [&](int fader) {
-        api->MAPI_setWorkspace(nullptr);
-        ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
-        moveFader(kDCAFader, 0, fader);
-        api->sendPendingChanges();
-        ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
-        ASSERT_EQ(asked(), "");
-        api->MAPI_setWorkspace(&workspace);
-    };
-
     // Nobody to ask: the next time the console answers again asks.
-    ASSERT_NO_FATAL_FAILURE(missedChange(edited));
+    ASSERT_NO_FATAL_FAILURE(missChange(edited));
     ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
     ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
     EXPECT_EQ(asked(), kAsked);
 
     // A whole recall from the console leaves nothing to ask.
     shown.clear();
-    ASSERT_NO_FATAL_FAILURE(missedChange(edited + 1));
+    ASSERT_NO_FATAL_FAILURE(missChange(edited + 1));
     ASSERT_EQ(recall(false), 0);
     EXPECT_EQ(value(kDCAFader, 0, 0), consoleFader);
     ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
     ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
     EXPECT_EQ(asked(), "");
+}
+
+// A whole recall that ends without bringing both sides together (the user
+// cancels it, the console refuses it for its state, the console's blocks do
+// not come) leaves the change the console missed to be asked about the next
+// time the console answers again; a whole send that succeeds leaves nothing
+// to ask. Each recall runs as the Console menu runs it.
+TEST_F(UnsentChanges, OnlyAWholeRecallThatSucceedsEndsTheRequestToSynchronise)
+{
+    struct Address {
+        short element, parameter, channel;
+    };
+    enum class End { Succeeds, Cancelled, RefusedForState, BlocksLost };
+    const struct Case {
+        const char* what;
+        bool toConsole;
+        End end;
+        // The console's state that refuses the recall.
+        Address state;
+        long result;
+        bool asked;
+    } cases[] = {
+        {"a receive the user cancels", false, End::Cancelled, {}, kCancelled, true},
+        {"a send the user cancels", true, End::Cancelled, {}, kCancelled, true},
+        {"a receive during the console's start-up synchronisation", false, End::RefusedForState, {399, 2, 0}, -666,
+         true},
+        {"a send while the console is load locked", true, End::RefusedForState, {328, 16, 0}, -664, true},
+        {"a receive whose blocks the console loses", false, End::BlocksLost, {}, TBulkTransfer::kNoReply, true},
+        {"a send that succeeds", true, End::Succeeds, {}, 0, false},
+    };
+    int fader = value(kDCAFader, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        ASSERT_NO_FATAL_FAILURE(missChange(++fader));
+        TTotalRecallSetup setup;
+        // Only the cancel ends a wait for the silent console.
+        setup.listMs = 10 * TestWait::kDeadlineMs;
+        setup.bulk.entryMs = 300;
+        api->setRecallSetup(setup);
+        switch (c.end) {
+        case End::Succeeds:
+            break;
+        case End::Cancelled:
+            console.setSilent(true);
+            break;
+        case End::RefusedForState:
+            ASSERT_TRUE(console.setConsoleValue(c.state.element, c.state.parameter, c.state.channel, 1));
+            ASSERT_EQ(api->MAPI_setIndParam(c.state.element, c.state.parameter, c.state.channel, 1, 0,
+                                            IMemAPI::ePostNone),
+                      kOk);
+            break;
+        case End::BlocksLost:
+            console.dropNextBulkBlocks(1000000);
+            break;
+        }
+        EXPECT_EQ(recallFromMenu(c.toConsole, c.end == End::Cancelled), c.result);
+        console.setSilent(false);
+        console.dropNextBulkBlocks(0);
+        if (c.end == End::RefusedForState) {
+            ASSERT_TRUE(console.setConsoleValue(c.state.element, c.state.parameter, c.state.channel, 0));
+            ASSERT_EQ(api->MAPI_setIndParam(c.state.element, c.state.parameter, c.state.channel, 0, 0,
+                                            IMemAPI::ePostNone),
+                      kOk);
+        }
+        api->setRecallSetup({});
+        EXPECT_EQ(asked(), "") << "asked during the recall";
+
+        ASSERT_NO_FATAL_FAILURE(stopAnswering(Cause::Silent));
+        ASSERT_NO_FATAL_FAILURE(answerAgain(Cause::Silent));
+        EXPECT_EQ(asked(), c.asked ? kAsked : "");
+    }
 }
 
 } // namespace
