@@ -11,7 +11,9 @@
 // of the fader are stored as usual, and a new or opened session holds
 // nothing awaited for the one before, even when the recall's answer arrives
 // late: nothing handed over for reception, nothing read back, and it is not
-// modified by it.
+// modified by it. A recall request of the session before that still waits
+// to be sent when the session is replaced never ends the hold of the new
+// session's first recall.
 
 #include "tests/mixcore/online/recallorderfixture.h"
 
@@ -24,6 +26,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -109,10 +112,11 @@ constexpr std::uint16_t kStoredOnConsole = 4;
 // Longer than any test runs: only the ending under test ends a wait.
 constexpr int kNoLimitMs = 600000;
 
-class AwaitedAnswer : public RecallOrder, public ::testing::WithParamInterface<std::tuple<Awaited, Ending>> {
+// The editor linked to the test console, with a second console and a proxy
+// that switches between the two, and the endings brought about as the user
+// or the host brings them about.
+class LinkEnding : public RecallOrder {
 protected:
-    const Address fader {kInputFader, 0, 35};
-
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RecallOrder::SetUp());
@@ -220,6 +224,11 @@ protected:
     QStringList pushed;
 };
 
+class AwaitedAnswer : public LinkEnding, public ::testing::WithParamInterface<std::tuple<Awaited, Ending>> {
+protected:
+    const Address fader {kInputFader, 0, 35};
+};
+
 TEST_P(AwaitedAnswer, EndsAndTheConsolesLaterChangesOfTheAddressAreStored)
 {
     const auto [awaited, ending] = GetParam();
@@ -317,6 +326,91 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<Awaited, Ending>>& info) {
         return nameOf(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param));
     });
+
+// The recall of a scene as the editor sends it.
+QByteArray sceneRecall(std::uint16_t scene)
+{
+    NS_SyncUtil::TFunctionMsg recall;
+    recall.name = "LibRcl__";
+    recall.kind = "SCENE___";
+    recall.pairs = {scene, 512};
+    QByteArray bytes;
+    EXPECT_EQ(NS_SyncUtil::encodeFunction(bytes, 0, NS_SyncUtil::TSender::Editor, recall), NS_SyncUtil::kLinkOk);
+    return bytes;
+}
+
+class SessionReplaced : public LinkEnding, public ::testing::WithParamInterface<Ending> {};
+
+// The session is replaced while two recalls of the session before await
+// their answers: the console lost the first one's request, and the second
+// one's request waits behind it. The console moves the faders of inputs 33
+// to 48 right before it takes the first recall of the new session, so the
+// moves reach the editor after that recall: it holds them back until its own
+// answer is in and reads them back, and both sides end on the scene it
+// recalled. What the console answers meanwhile stays on its wire until the
+// new session's recall has been made.
+TEST_P(SessionReplaced, TheFirstRecallOfTheNewSessionAwaitsItsOwnAnswer)
+{
+    const Ending ending = GetParam();
+    ASSERT_NO_FATAL_FAILURE(storeInEditor(100, 1));
+    ASSERT_NO_FATAL_FAILURE(storeInEditor(150, 2));
+    ASSERT_TRUE(quiet());
+    if (ending == Ending::OpenSession) {
+        sessionFile = dir.filePath(QStringLiteral("before.VTE"));
+        ASSERT_EQ(api->companion()->DSL_saveFile(0, sessionFile), kOk);
+    }
+    api->functionLink()->setReplyLimitMs(kNoLimitMs);
+    console.loseReadOnlyMaxRequest = true;
+    api->MAPI_lock(true);
+    CLibraryBase& scenes = *api->library()[kScene];
+    const std::int32_t first = scenes.Recall(0, 0, 1, kAll, false, false);
+    const std::int32_t second = scenes.Recall(0, 0, 2, kAll, false, false);
+    api->MAPI_lock(false);
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(second, 0);
+    ASSERT_TRUE(waitUntil([&] { return !console.loseReadOnlyMaxRequest; })) << "the first recall's request";
+    // The release is the one the test sends: a new session's initial
+    // synchronisation asks for the same software version.
+    const QByteArray release = releaseMessage();
+    const auto releasing = std::make_shared<std::atomic<bool>>(false);
+    console.holdWireToEditorUntil([releasing, release](const QByteArray& m) { return *releasing && m == release; });
+    console.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(end(ending));
+    // What the ending posted for the GUI thread (the initial
+    // synchronisation of a new session) runs now, before anything of the
+    // new session.
+    QCoreApplication::sendPostedEvents();
+    // The second recall itself still reaches the console.
+    ASSERT_TRUE(waitUntil([&] { return receivedAt(sceneRecall(2)) >= 0; }));
+    ASSERT_NO_FATAL_FAILURE(storeInEditor(300, 3));
+    const QByteArray recall = sceneRecall(3);
+    console.setBeforeTaking([this, recall](const QByteArray& m) {
+        if (m != recall)
+            return;
+        for (int c = kFirstMoved; c < kFirstMoved + kMovedFaders; ++c)
+            EXPECT_TRUE(console.changeOnConsole(kInputFader, 0, c, 800 + c));
+    });
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, 3, kAll, false, false); }), 0);
+    *releasing = true;
+    ASSERT_EQ(api->MAPI_writeMIDI(release.constData(), int(release.size())), kOk);
+    ASSERT_TRUE(quiet());
+    console.setBeforeTaking({});
+
+    ASSERT_GE(receivedAt(recall), 0);
+    std::string faders;
+    for (int c = kFirstMoved; c < kFirstMoved + kMovedFaders; ++c) {
+        const Address a {kInputFader, 0, short(c)};
+        if (editorValue(a) != 300 + c || consoleValue(a) != 300 + c)
+            faders += "input " + std::to_string(c + 1) + " " + std::to_string(editorValue(a)) + ":"
+                      + std::to_string(consoleValue(a)) + "\n";
+    }
+    EXPECT_EQ(faders, "") << "faders apart from scene 3 (editor:console)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SessionReplaced,
+                         ::testing::Values(Ending::NewSession, Ending::OpenSession, Ending::MemoryReset),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return nameOf(info.param); });
 
 // The request behind a recall cannot be posted once the sender has stopped
 // (the memory API is going): no answer to it can come, so nothing waits for
