@@ -16,6 +16,8 @@
 #include "mixcore/memory/memtypes.h"
 #include "mixcore/memory/tableglobal.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QVariant>
 
@@ -456,15 +458,27 @@ private:
 
 HResult MemApiConsoleImageLibraries::newSessionImage(QByteArray* image)
 {
-    // Built as the memory API's reset builds the memory of a new session
-    // (which is also the memory it starts with).
-    TableGlobal tables(builtinTableGlobal());
-    auto* memory = new CorvoCMixerMemory(nullptr);
-    HResult r = kFailure;
-    if (CorvoCMixerMemory::Initialize(tables, *memory) == 0) {
-        MemoryConsoleImageLibraries libraries(*memory);
-        r = ConsoleImage::write(libraries, image);
+    // A new session's memory comes from the built-in tables alone, so its
+    // image is the same every time: made once, when first asked for (again
+    // after a failure).
+    static QMutex mutex;
+    static QByteArray made;
+    QMutexLocker locker(&mutex);
+    if (made.isEmpty()) {
+        // Built as the memory API's reset builds the memory of a new session
+        // (which is also the memory it starts with).
+        TableGlobal tables(builtinTableGlobal());
+        auto* memory = new CorvoCMixerMemory(nullptr);
+        if (CorvoCMixerMemory::Initialize(tables, *memory) == 0) {
+            MemoryConsoleImageLibraries libraries(*memory);
+            QByteArray written;
+            if (ConsoleImage::write(libraries, &written) == kOk)
+                made = written;
+        }
+        CorvoCMixerMemory::Dispose(memory);
     }
-    CorvoCMixerMemory::Dispose(memory);
-    return r;
+    if (made.isEmpty())
+        return kFailure;
+    *image = made;
+    return kOk;
 }
