@@ -8,10 +8,16 @@
 #include "mixcore/library/libstatus.h"
 #include "mixcore/library/plugin.h"
 #include "mixcore/library/smtcoder.h"
+#include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapi.h"
 #include "mixcore/link/valuedisplay.h"
+#include "mixcore/memory/builtintables.h"
+#include "mixcore/memory/element.h"
 #include "mixcore/memory/memtypes.h"
+#include "mixcore/memory/tableglobal.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QObject>
 #include <QVariant>
 
@@ -268,7 +274,22 @@ QString notLoadedText(const std::vector<RecordFailure>& failures)
     // Of many, the first ones: the message stays readable.
     constexpr std::size_t kNamed = 10;
     using Part = RecordFailure::Part;
-    const auto name = [](const RecordFailure& f) {
+    // The article a name is spoken with, at the start of a line: "An"
+    // before a vowel sound (EQ, Effects, Event, Input, Output, HA), "A"
+    // before the others (UDEF is spoken as a word).
+    const auto article = [](const QString& name) {
+        const bool vowel = QStringLiteral("AEIO").contains(name.left(1)) || name.startsWith(QLatin1String("HA "));
+        return vowel ? QObject::tr("An") : QObject::tr("A");
+    };
+    // A record whose index names nothing the user sees is a record for no
+    // entry (or no part), not an entry of that number.
+    const auto name = [&article](const RecordFailure& f) {
+        if (!f.placed && f.part == Part::Record)
+            return QObject::tr("%1 %2 record for no part of its current data (%3)")
+                .arg(article(f.library), f.library)
+                .arg(f.index);
+        if (!f.placed)
+            return QObject::tr("%1 %2 record for no entry (%3)").arg(article(f.library), f.library).arg(f.index);
         switch (f.part) {
         case Part::Entry:
             return QObject::tr("%1 entry %2").arg(f.library).arg(f.index);
@@ -279,14 +300,14 @@ QString notLoadedText(const std::vector<RecordFailure>& failures)
         case Part::CurrentDataPart:
             return QObject::tr("%1 current data, part %2").arg(f.library).arg(f.index < 0 ? 1 : f.index + 1);
         case Part::Record:
-            return QObject::tr("%1 record %2").arg(f.library).arg(f.index);
+            break;
         }
         return f.library;
     };
+    // Empty where the name says it all.
     const auto reason = [](const RecordFailure& f) {
         if (!f.placed)
-            return f.part == Part::Record ? QObject::tr("no such part of its current data.")
-                                          : QObject::tr("no such user entry.");
+            return QString();
         if (f.part == Part::Entry && f.result == MemResult::kReadOnly)
             return QObject::tr("a factory preset, kept as the console made it.");
         const char* text = NS_ValueDisplay::resultCodeText(f.result);
@@ -296,15 +317,22 @@ QString notLoadedText(const std::vector<RecordFailure>& failures)
         return {};
     QString text;
     if (failures.size() == 1) {
-        text = QObject::tr("%1 was not loaded: %2").arg(name(failures.front()), reason(failures.front()));
+        const RecordFailure& f = failures.front();
+        text = reason(f).isEmpty() ? QObject::tr("%1 was not loaded.").arg(name(f))
+                                   : QObject::tr("%1 was not loaded: %2").arg(name(f), reason(f));
     } else {
         text = QObject::tr("These records were not loaded:");
-        for (std::size_t i = 0; i < failures.size() && i < kNamed; ++i)
-            text += QLatin1Char('\n') + name(failures[i]) + QStringLiteral(": ") + reason(failures[i]);
+        for (std::size_t i = 0; i < failures.size() && i < kNamed; ++i) {
+            const QString why = reason(failures[i]);
+            text += QLatin1Char('\n') + name(failures[i]) + (why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why);
+        }
         if (failures.size() > kNamed)
             text += QLatin1Char('\n') + QObject::tr("and %1 more.").arg(failures.size() - kNamed);
     }
-    return text + QLatin1Char('\n') + QObject::tr("The other records were loaded.");
+    // A file replaces all of the session: what it did not bring is not the
+    // session's before.
+    return text + QLatin1Char('\n')
+        + QObject::tr("The other records were loaded; what the file did not bring is as in a new session.");
 }
 
 } // namespace ConsoleImage
@@ -360,4 +388,97 @@ void MemApiConsoleImageLibraries::restoreUserReadOnly(bool quiet)
 int MemApiConsoleImageLibraries::lastScene()
 {
     return m_api.MAPI_getIndParam(libid::kBackupLibrary, LibStatus::kLibLast, 0, false, nullptr);
+}
+
+namespace {
+
+// The libraries of a mixer memory that no memory API holds, read as the
+// memory API reads its own; nothing is stored into them.
+class MemoryConsoleImageLibraries : public ConsoleImageLibraries {
+public:
+    explicit MemoryConsoleImageLibraries(const CorvoCMixerMemory& memory)
+        : m_memory(memory)
+    {
+    }
+    HResult libInfo(int kind, IMemAPI::TLibData* info, unsigned char recordKind) override
+    {
+        return CorvoIMemAPI::describeLibrary(&m_memory, kind, recordKind, info);
+    }
+    bool entryBuffer(int kind, short index, unsigned char, QByteArray* data) override
+    {
+        data->clear();
+        CLibraryBase* library = LibraryEntryData::libraryOf(m_memory, kind);
+        if (!library || index < 0)
+            return false;
+        if (library->HasValidData(static_cast<std::uint16_t>(index), false) == 0)
+            return true; // an entry without data is written empty
+        int size = 0;
+        if (LibraryEntryData::read(m_memory, m_memory.pluginStore(), false, kind, index, nullptr, 0, &size) != 0
+            || size <= 0)
+            return false;
+        data->resize(size);
+        return LibraryEntryData::read(m_memory, m_memory.pluginStore(), false, kind, index,
+                                      reinterpret_cast<unsigned char*>(data->data()), size, &size)
+            == 0;
+    }
+    HResult libData(bool current, int kind, short index, unsigned char* buffer, int length, int* written) override
+    {
+        if (written)
+            *written = 0;
+        return LibraryEntryData::read(m_memory, m_memory.pluginStore(), current, kind, index, buffer, length,
+                                      written);
+    }
+    bool hasValidData(int kind, short index) override
+    {
+        // A slot-card entry holds data exactly when the scene of its number
+        // does.
+        CLibraryBase* library = LibraryEntryData::libraryOf(m_memory, isPlugin(kind) ? 0 : kind);
+        return library && index >= 0 && library->HasValidData(static_cast<std::uint16_t>(index & 0x1FF), false) > 0;
+    }
+    HResult setLibData(int, short, const unsigned char*, int) override { return kFailure; }
+    HResult setCurrentTitle(int, short, const unsigned char*, int) override { return kFailure; }
+    void cancelUserReadOnly(bool) override {}
+    void restoreUserReadOnly(bool) override {}
+    int lastScene() override
+    {
+        const CElement* status = m_memory.GetElement(libid::kBackupLibrary);
+        return status ? status->GetIndParam(0, LibStatus::kLibLast) : 0;
+    }
+    HResult newSessionImage(QByteArray* image) override
+    {
+        image->clear();
+        return kOk;
+    }
+
+private:
+    const CorvoCMixerMemory& m_memory;
+};
+
+} // namespace
+
+HResult MemApiConsoleImageLibraries::newSessionImage(QByteArray* image)
+{
+    // A new session's memory comes from the built-in tables alone, so its
+    // image is the same every time: made once, when first asked for (again
+    // after a failure).
+    static QMutex mutex;
+    static QByteArray made;
+    QMutexLocker locker(&mutex);
+    if (made.isEmpty()) {
+        // Built as the memory API's reset builds the memory of a new session
+        // (which is also the memory it starts with).
+        TableGlobal tables(builtinTableGlobal());
+        auto* memory = new CorvoCMixerMemory(nullptr);
+        if (CorvoCMixerMemory::Initialize(tables, *memory) == 0) {
+            MemoryConsoleImageLibraries libraries(*memory);
+            QByteArray written;
+            if (ConsoleImage::write(libraries, &written) == kOk)
+                made = written;
+        }
+        CorvoCMixerMemory::Dispose(memory);
+    }
+    if (made.isEmpty())
+        return kFailure;
+    *image = made;
+    return kOk;
 }

@@ -11,7 +11,9 @@
 // current-data index, and a load takes only that record's title from it.
 // (A reader that takes the record as that channel's current data sets the
 // values the current scene's record has just set, and the title with them.)
-// An image without such records leaves the current titles as they are.
+// An image without such records leaves the current titles as they are; a
+// file that replaces the session has a new session's image loaded before
+// it (newSessionImage), so they are a new session's then.
 //
 // The walk reaches the libraries through ConsoleImageLibraries, which the
 // memory API answers (MemApiConsoleImageLibraries); a test may answer it
@@ -49,6 +51,11 @@ public:
     virtual void restoreUserReadOnly(bool quiet) = 0;
     // The entry of the scene memory last stored or recalled.
     virtual int lastScene() = 0;
+    // The image of these libraries as a new session holds them (File >
+    // New): loaded before the image of a file that replaces the session, so
+    // that whatever the file's records do not bring holds what a new
+    // session holds. Empty when a new session holds nothing to load.
+    virtual HResult newSessionImage(QByteArray* image) = 0;
 };
 
 // The memory API's libraries. The caller holds the API lock around a walk.
@@ -67,6 +74,9 @@ public:
     void cancelUserReadOnly(bool quiet) override;
     void restoreUserReadOnly(bool quiet) override;
     int lastScene() override;
+    // The image of a memory built as a new session builds it, apart from
+    // the memory API's.
+    HResult newSessionImage(QByteArray* image) override;
 
 private:
     CorvoIMemAPI& m_api;
@@ -118,9 +128,12 @@ HResult load(ConsoleImageLibraries& libraries, const QByteArray& image,
              std::vector<RecordFailure>* failures = nullptr);
 
 // The records that were not loaded, in words for the user: each by its
-// library and entry (or current title, current data) with the reason, the
-// first few of many with the number of the others, and that the other
-// records were loaded. Empty for none.
+// library and entry (or current title, current data) with the reason, a
+// record whose index names no entry (or no part of a memory's current
+// data) as a record for none; the first few of many with the number of
+// the others; then that the other records were loaded and that what the
+// file did not bring is as in a new session (newSessionImage). Empty for
+// none.
 QString notLoadedText(const std::vector<RecordFailure>& failures);
 
 } // namespace ConsoleImage

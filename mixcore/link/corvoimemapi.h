@@ -32,6 +32,7 @@ struct FX_PRMINFO;
 class CElement;
 class CLibraryBase;
 class CorvoCMixerMemory;
+class CMixerMemory;
 class CorvoIMemAPIQObject;
 class QEvent;
 class QRecursiveMutex;
@@ -98,6 +99,9 @@ public:
                             bool fromFile) override;                                                       // 30
     HResult MAPI_getLibInfo(int kind, short index, QObject** entry, TLibData* info, bool fileSide,
                             unsigned char recordKind) const override;                                      // 31
+    // The description MAPI_getLibInfo gives of a library kind, of any mixer
+    // memory (the plug-in data need none).
+    static HResult describeLibrary(const CMixerMemory* memory, int kind, unsigned char recordKind, TLibData* info);
     int MAPI_getIndParamDefault(short element, short parameter, short channel, bool alternative,
                                 long* result) const override;                                              // 35
     int MAPI_getIndParamMin(short element, short parameter, short channel, long* result) const override;   // 36

@@ -66,14 +66,10 @@ unsigned int entryKey(int kind, int index, bool fileSide)
 // ---------------------------------------------------------------------------
 // Descriptions and entry objects
 
-HResult CorvoIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** entry, TLibData* info, bool fileSide,
-                                      unsigned char recordKind) const
+HResult CorvoIMemAPI::describeLibrary(const CMixerMemory* memory, int kind, unsigned char recordKind, TLibData* info)
 {
     if (info)
         *info = TLibData();
-    if (entry)
-        *entry = nullptr;
-
     if (kind == kPluginKind) {
         if (info) {
             info->readOnlyMax = 1;
@@ -87,10 +83,10 @@ HResult CorvoIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** entry, TL
         }
         return kOk;
     }
-    if (!m_memory)
+    if (!memory)
         return kFailure;
     if (kind < 0) {
-        const CCollectionBase* collection = collectionOf(*m_memory, kind);
+        const CCollectionBase* collection = collectionOf(*memory, kind);
         if (!collection)
             return kFailure;
         if (info) {
@@ -99,7 +95,7 @@ HResult CorvoIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** entry, TL
         }
         return kOk;
     }
-    CLibraryBase* library = libraryOf(*m_memory, kind);
+    CLibraryBase* library = libraryOf(*memory, kind);
     if (!library)
         return kFailure;
     if (info) {
@@ -109,8 +105,21 @@ HResult CorvoIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** entry, TL
         info->dataSize = library->GetDataSize();
         info->userReadOnlyMax = library->GetUserReadOnlyMax();
     }
+    return kOk;
+}
+
+HResult CorvoIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** entry, TLibData* info, bool fileSide,
+                                      unsigned char recordKind) const
+{
+    if (entry)
+        *entry = nullptr;
+    const HResult described = describeLibrary(m_memory, kind, recordKind, info);
+    // Entry objects are made for the entries of a library only.
+    if (described != kOk || kind == kPluginKind || kind < 0)
+        return described;
     if (!entry)
         return kOk;
+    CLibraryBase* library = libraryOf(*m_memory, kind);
 
     // An entry object only for an entry the library has: its number is also
     // part of the cache key.

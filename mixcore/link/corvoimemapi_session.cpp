@@ -277,23 +277,27 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
     if (!memApi || !device)
         return kFailure;
     const QByteArray image = device->readAll();
-    if (image.isEmpty())
-        return kOk;
     // Checked whole before anything is stored: a broken image changes nothing.
     std::string why;
-    if (!SmtCheckImage(image.constData(), static_cast<unsigned long>(image.size()), &why)) {
+    if (!image.isEmpty() && !SmtCheckImage(image.constData(), static_cast<unsigned long>(image.size()), &why)) {
         DSL_setFailureText(tr("The console data are damaged: %1").arg(QString::fromStdString(why)));
         return SessionFile::kBrokenFile;
     }
-    beginReplacing();
-    HResult r;
-    std::vector<ConsoleImage::RecordFailure> failures;
-    if (m_imageLibraries) {
-        r = ConsoleImage::load(*m_imageLibraries, image, &failures);
-    } else {
-        MemApiConsoleImageLibraries libraries(*memApi);
-        r = ConsoleImage::load(libraries, image, &failures);
+    MemApiConsoleImageLibraries memoryLibraries(*memApi);
+    ConsoleImageLibraries& libraries = m_imageLibraries ? *m_imageLibraries : memoryLibraries;
+    // The file replaces all of the session: whatever its records do not
+    // bring (none there, or one not loaded) holds what a new session holds,
+    // not what the session before held. The new session's image goes in
+    // first; made before anything changes.
+    QByteArray newSession;
+    if (libraries.newSessionImage(&newSession) != kOk) {
+        DSL_setFailureText(tr("The memory of a new session could not be made."));
+        return kFailure;
     }
+    beginReplacing();
+    ConsoleImage::load(libraries, newSession);
+    std::vector<ConsoleImage::RecordFailure> failures;
+    const HResult r = ConsoleImage::load(libraries, image, &failures);
     // The records before and after a refused one were loaded.
     if (r != kOk)
         DSL_setFailureText(ConsoleImage::notLoadedText(failures));

@@ -448,6 +448,13 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
     QSet<QPair<unsigned short, const CBaseListItem*>> taken;
     // The rows the file gives an entry.
     QSet<const CBaseListItem*> filled;
+    // The numbers of the library's entries, presets among them: a record
+    // under any other number is for no entry at all.
+    CLibTemplateListItem scratch(0, nullptr, m_memApi, false);
+    scratch.setSide(CBaseListItem::kFileSide);
+    scratch.setKind(m_kind);
+    const int lowest = scratch.getMinNo(0);
+    const int highest = scratch.getMaxNo(0);
     unsigned short kind = 0;
     short index = 0;
     unsigned long length = 0;
@@ -459,7 +466,9 @@ bool CLibTemplateFile::checkRecords(const QByteArray& image, std::vector<Record>
         }
         CBaseListItem* target = rows.value(index);
         if (!target) {
-            critical(QStringLiteral("Entry %1 of the file has no place in this library file.").arg(index));
+            critical(index >= lowest && index <= highest
+                         ? QStringLiteral("Entry %1 of the file has no place in this library file.").arg(index)
+                         : QStringLiteral("The file holds a record for no entry (%1).").arg(index));
             return false;
         }
         if (taken.contains({kind, target})) {

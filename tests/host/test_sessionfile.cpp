@@ -667,14 +667,17 @@ TEST_F(SessionEndToEnd, ABrokenSessionIsRefusedWithAMessageAndChangesNothing)
 
 // A session whose gate record of entry 5 names another place (one byte of
 // its index changed): entry 4, a factory preset, which the gate library
-// keeps as the console made it, or index 517, channel 5's current gate.
-// Opened over the saved session gs, the file is opened in part: the message
-// says so and names the record that was not loaded; the other records are
-// loaded, and the place the record names and entry 5 (the file has no
-// record of it now) keep what they held. The session is that file now: its
-// name in the title, marked modified (the memory does not hold all of it).
-// File > Save Session asks nothing and writes that file: gs stays as it was
-// saved.
+// keeps as the console made it, or index 517, no entry (the index of
+// channel 5's current gate). Opened over the saved session gs, the file is
+// opened in part: the message says so, names the record that was not
+// loaded and says that what the file did not bring is as in a new session.
+// The other records are loaded, the place the record names holds what the
+// file gives it (the preset; channel 5's gate of the current scene), and
+// entry 5 (the file has no record of it now) holds what a new session
+// holds: nothing, not gs's entry. The session is that file now: its name in
+// the title, marked modified (the memory does not hold all of it). File >
+// Save Session asks nothing and writes that file: gs stays as it was saved.
+// File > New Session and the same file opened again save the same session.
 TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBefore)
 {
     using Dialogs = TestDialogs::DialogsInTurn;
@@ -712,7 +715,7 @@ TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBe
         const char* named;
     } cases[] = {
         {"a factory preset", "0004", 4, "Gate Library entry 4 was not loaded: a factory preset, kept as the console made it."},
-        {"channel 5's current gate", "0205", 517, "Gate Library entry 517 was not loaded: no such user entry."},
+        {"channel 5's current gate", "0205", 517, "A Gate Library record for no entry (517) was not loaded."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -750,16 +753,20 @@ TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBe
             EXPECT_EQ(open.unexpected, 0);
             EXPECT_EQ(open.texts,
                       QStringList {QStringLiteral("The file \"%1\" was opened, but not all of it could be loaded.\n"
-                                                  "%2\nThe other records were loaded.")
+                                                  "%2\nThe other records were loaded; what the file did not bring "
+                                                  "is as in a new session.")
                                        .arg(badPath, QLatin1String(c.named))})
                 << open.texts.join('|').toStdString();
         }
         EXPECT_EQ(editor.read(kGate, c.place), placeInFile.value(c.place));
-        EXPECT_EQ(editor.read(kGate, 5), held5);
+        EXPECT_EQ(editor.read(kGate, 5), QByteArray()) << "a new session's entry, not gs's";
         EXPECT_EQ(editor.read(kGate, 6), filed6);
         EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
         EXPECT_TRUE(window()->isWindowModified());
 
+        // The console's answers to the synchronisation that follows the
+        // load are in before the save.
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
         {
             Dialogs save({});
             menu->saveAction()->trigger();
@@ -770,6 +777,27 @@ TEST_F(SessionEndToEnd, ASessionOpenedInPartIsThatFileAndSaveNeverWritesTheOneBe
         EXPECT_NE(bytesOf(badPath), bad) << "the session is saved as that file";
         EXPECT_EQ(window()->windowTitle(), QStringLiteral("Bbad[*] - RX8CV2 Editor"));
         EXPECT_FALSE(window()->isWindowModified());
+
+        const QString againPath = dir.filePath(QStringLiteral("Bagain.VTE"));
+        QFile::remove(againPath);
+        QFile again(againPath);
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+        ASSERT_EQ(again.write(bad), bad.size());
+        again.close();
+        menu->newAction()->trigger();
+        {
+            Dialogs open({Dialogs::file(againPath), Dialogs::box(QMessageBox::Ok)});
+            menu->openAction()->trigger();
+            EXPECT_EQ(open.fileDialogs, 1);
+            EXPECT_EQ(open.texts.size(), 1) << open.texts.join('|').toStdString();
+        }
+        ASSERT_TRUE(TestWait::linkSettled(*host.api, *host.console));
+        {
+            Dialogs save({});
+            menu->saveAction()->trigger();
+            EXPECT_EQ(save.unexpected, 0) << save.texts.join('|').toStdString();
+        }
+        EXPECT_TRUE(bytesOf(againPath) == bytesOf(badPath)) << "the session opened after gs is the one opened after New";
     }
 }
 

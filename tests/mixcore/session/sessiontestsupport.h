@@ -170,6 +170,11 @@ public:
     void cancelUserReadOnly(bool) override { ++cancels; }
     void restoreUserReadOnly(bool) override { ++restores; }
     int lastScene() override { return 3; }
+    HResult newSessionImage(QByteArray* image) override
+    {
+        *image = newSession;
+        return failNewSession ? kFailure : kOk;
+    }
 
     // Collections keep their current data by bank.
     static Key currentKey(int kind, int index) { return {kind, kind < 0 ? (index & 0x1FF) : index}; }
@@ -215,6 +220,11 @@ public:
     int writes = 0;
     int cancels = 0;
     int restores = 0;
+    // The image of the libraries of a new session, loaded before a file's;
+    // none (nothing loaded) unless a test gives one. A new session that
+    // cannot be made refuses the file.
+    QByteArray newSession;
+    bool failNewSession = false;
 };
 
 // A preference store whose section is a marker word.

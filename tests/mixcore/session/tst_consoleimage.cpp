@@ -216,7 +216,7 @@ TEST_F(ConsoleImageTest, ARecordOfAFactoryPresetIsNamedAndNotStored)
         EXPECT_EQ(load(file, 1), -5);
         EXPECT_EQ(companion()->DSL_failureText(),
                   QStringLiteral("%1 was not loaded: a factory preset, kept as the console made it.\n"
-                                 "The other records were loaded.")
+                                 "The other records were loaded; what the file did not bring is as in a new session.")
                       .arg(QLatin1String(c.named)));
         EXPECT_EQ(libraries.writes, 1);
         EXPECT_FALSE(libraries.entries.contains({c.kind, c.preset}));
@@ -237,9 +237,9 @@ TEST_F(ConsoleImageTest, EveryRecordNotLoadedIsNamed)
     EXPECT_EQ(companion()->DSL_failureText(),
               QStringLiteral("These records were not loaded:\n"
                              "Gate Library entry 1: a factory preset, kept as the console made it.\n"
-                             "Gate Library entry 517: no such user entry.\n"
+                             "A Gate Library record for no entry (517).\n"
                              "EQ Library current title: Not available error.\n"
-                             "The other records were loaded."));
+                             "The other records were loaded; what the file did not bring is as in a new session."));
     EXPECT_EQ(libraries.entries.value({7, 3}), gate);
     EXPECT_TRUE(libraries.currentTitles.isEmpty());
 
@@ -251,10 +251,53 @@ TEST_F(ConsoleImageTest, EveryRecordNotLoadedIsNamed)
     EXPECT_EQ(load(consoleFile(many), 1), -3);
     const QStringList lines = companion()->DSL_failureText().split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 13) << lines.join('|').toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("Plug-in SLOT #1 entry 600: no such user entry."));
-    EXPECT_EQ(lines[10], QStringLiteral("Plug-in SLOT #1 entry 609: no such user entry."));
+    EXPECT_EQ(lines[1], QStringLiteral("A Plug-in SLOT #1 record for no entry (600)."));
+    EXPECT_EQ(lines[10], QStringLiteral("A Plug-in SLOT #1 record for no entry (609)."));
     EXPECT_EQ(lines[11], QStringLiteral("and 2 more."));
     EXPECT_EQ(libraries.entries.keys(), (QList<TableLibraries::Key> {{7, 3}}));
+}
+
+// A file replaces all of the libraries: the image of a new session's
+// libraries goes in first, so that whatever the file brings nothing for (an
+// entry or current data it leaves out, a record not loaded) holds the new
+// session's, and what it brings its own. When the new session's libraries
+// cannot be made, the file is refused before anything changes.
+TEST_F(ConsoleImageTest, WhatTheFileDoesNotBringHoldsANewSessionsLibraries)
+{
+    // The new session's libraries: every entry and current data, with data
+    // of their own.
+    TableLibraries fresh;
+    fresh.fillAll();
+    for (QByteArray& data : fresh.entries)
+        data.fill('N');
+    for (QByteArray& data : fresh.currents)
+        data.fill('N');
+    const QMap<TableLibraries::Key, QByteArray> freshCurrents = loadableCurrents(fresh.currents);
+    // The gate library's current title, in its first channel's current data.
+    fresh.currents.insert({7, 512}, QByteArray(TableLibraries::dataSize(7), 'N'));
+    QByteArray newSession;
+    ASSERT_EQ(ConsoleImage::write(fresh, &newSession), kOk);
+    libraries.fillAll();
+    const TableLibraries before = libraries;
+    // Gate entry 3, and a record of the gate library's preset 1.
+    const QByteArray gate = TableLibraries::pattern(TableLibraries::dataSize(7), 99);
+    const QByteArray file = consoleFile({{0x32, 1, gate}, {0x32, 3, gate}});
+
+    libraries.newSession = newSession;
+    libraries.failNewSession = true;
+    companion()->DSL_setFailureText(QString());
+    EXPECT_EQ(load(file, 1), kFailure);
+    EXPECT_EQ(companion()->DSL_failureText(), QStringLiteral("The memory of a new session could not be made."));
+    EXPECT_EQ(libraries.writes, 0);
+    EXPECT_EQ(libraries.entries, before.entries);
+
+    libraries.failNewSession = false;
+    EXPECT_EQ(load(file, 1), -5);
+    QMap<TableLibraries::Key, QByteArray> entries = fresh.entries;
+    entries.insert({7, 3}, gate);
+    EXPECT_EQ(libraries.entries, entries);
+    EXPECT_EQ(loadableCurrents(libraries.currents), freshCurrents);
+    EXPECT_EQ(libraries.currentTitles.value({7, 512}), QByteArray(16, 'N'));
 }
 
 // A library whose current data cannot be read leaves its title out, not

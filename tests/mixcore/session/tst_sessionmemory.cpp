@@ -189,7 +189,8 @@ TEST_F(SessionWithTheMemory, ASavedSessionOfTheFilledMemoryKeepsItsBytes)
 
 // Titles set, the session saved, other titles set, the session loaded: the
 // saved titles are back. A session saved before sessions carried them (the
-// same file without their records) loads as before: the titles stay.
+// same file without their records) brings no titles: they are a new
+// session's, not the ones the session before held.
 TEST_F(SessionWithTheMemory, TheCurrentTitlesOfTheLibrariesComeBack)
 {
     ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Saved ")));
@@ -211,12 +212,13 @@ TEST_F(SessionWithTheMemory, TheCurrentTitlesOfTheLibrariesComeBack)
     const QByteArray before = withImage(session, consoleFile(records));
     ASSERT_LT(before.size(), session.size());
     ASSERT_EQ(loadedStream(*companion(), before, 0), kOk);
-    EXPECT_EQ(currentTitles(), other);
+    EXPECT_EQ(currentTitles(), QStringList(std::size(kTitledKinds), QStringLiteral("Initial Data    ")));
 }
 
 // A console file whose title record of the input EQ library is damaged: that
-// record is refused and named, the library's current title stays, and the
-// records after it are loaded. A sound one gives its title.
+// record is refused and named, the library's current title is a new
+// session's (not the one held before), and the records after it are loaded.
+// A sound one gives its title.
 TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
 {
     constexpr int kInputEQ = 5;
@@ -226,7 +228,7 @@ TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
     ASSERT_NO_FATAL_FAILURE(fillEveryEntry());
     const QByteArray gate = read(false, kGate, 45, 32);
     ASSERT_FALSE(gate.isEmpty());
-    ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Kept ")));
+    ASSERT_NO_FATAL_FAILURE(setCurrentTitles(QStringLiteral("Held ")));
     IMemAPI::TLibData info;
     ASSERT_EQ(api->MAPI_getLibInfo(kInputEQ, 0, nullptr, &info, false, kInputEQRecord), kOk);
     const QByteArray sound = read(true, kInputEQ, 512, info.dataSize);
@@ -260,7 +262,7 @@ TEST_F(SessionWithTheMemory, ADamagedTitleRecordIsRefusedAndNamed)
         ASSERT_FALSE(api->hasValidData(kGate, 46));
         const QByteArray file = consoleFile({{kInputEQRecord, -2, c.record}, {kGateRecord, 46, gate}});
         EXPECT_EQ(loadedStream(*companion(), file, 1), c.code);
-        EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Kept 5          "));
+        EXPECT_EQ(currentTitle(kInputEQ), QStringLiteral("Initial Data    "));
         EXPECT_TRUE(api->hasValidData(kGate, 46)) << "the records after it are loaded";
         const QString why = companion()->DSL_failureText();
         EXPECT_TRUE(why.startsWith("EQ Library current title was not loaded: ")) << why.toStdString();
@@ -322,7 +324,8 @@ TEST_F(SessionWithTheMemory, ADamagedSessionIsRefusedAndTheMemoryStays)
 // the next slot; a gate entry under the index of channel 5's current gate;
 // the scene memory's current data under its own index instead of -2; a part
 // of the user-defined keys under the index of the next part. The record is
-// named as not loaded and the place its index names keeps what it held; the
+// named as not loaded, as a record for no entry (or no part): the place its
+// index names holds what a new session holds there, not the record; the
 // record after it is loaded.
 TEST_F(SessionWithTheMemory, ARecordUnderAnIndexItsPartOfTheFileDoesNotHoldIsNamedAndNotStored)
 {
@@ -332,14 +335,19 @@ TEST_F(SessionWithTheMemory, ARecordUnderAnIndexItsPartOfTheFileDoesNotHoldIsNam
     constexpr int kUserKeys = -2;
     constexpr int kCard = LibKindTable::kPluginKindNumber;
     const LibraryFill::Side editor = LibraryFill::editorSide(*api);
+    // What a new session holds in the places the records' indexes name.
+    QMap<QPair<int, int>, QByteArray> atNew;
+    for (const QPair<int, int>& place : {QPair<int, int> {kCard, 512}, {kCard, 511}, {kCard, 513}, {kGate, 517},
+                                         {kScene, 512}, {kUserKeys, 513}})
+        atNew.insert(place, editor.read(place.first, place.second));
     LibraryFill::Options options;
     options.entriesPerLibrary = 2;
     options.seed = 5;
     ASSERT_EQ(LibraryFill::fillLibraries(editor, options).failure, 0);
-    // The second part of the user-defined keys (element 166, 25 keys a
-    // part) made to differ from the first.
-    const int key = value(166, 0, 25);
-    write(166, 0, 25, key == api->MAPI_getIndParamMax(166, 0, 25, nullptr) ? key - 1 : key + 1);
+    // The first part of the user-defined keys (element 166, 25 keys a part)
+    // made to differ from what a new session holds in each part.
+    const int key = value(166, 0, 0);
+    write(166, 0, 0, key == api->MAPI_getIndParamMax(166, 0, 0, nullptr) ? key - 1 : key + 1);
     // The records' data, as the filled memory holds them.
     const QByteArray gate5 = editor.read(kGate, 5);
     const QByteArray gate6 = editor.read(kGate, 6);
@@ -355,42 +363,141 @@ TEST_F(SessionWithTheMemory, ARecordUnderAnIndexItsPartOfTheFileDoesNotHoldIsNam
     write(39, 0, 5, fader == 0 ? 1 : fader - 1);
     ASSERT_NE(editor.read(kScene, 512), scene);
 
-    const char* noEntry = "no such user entry.";
-    const char* noPart = "no such part of its current data.";
     const struct {
         const char* what;
         unsigned char category;
         short index;
         QByteArray data;
         const char* named;
-        const char* reason;
         int kind;
         int place; // where the index would put it
     } cases[] = {
-        {"a card slot's record under entry 0", 0xF2, 0, card, "Plug-in SLOT #2 entry 0", noEntry, kCard, 512},
-        {"a card slot's record under a negative entry", 0xF2, -1, card, "Plug-in SLOT #2 entry -1", noEntry, kCard,
-         511},
-        {"a card slot's record under an entry of the next slot", 0xF1, 513, card, "Plug-in SLOT #1 entry 513", noEntry,
-         kCard, 513},
-        {"a gate entry under channel 5's current gate", kGateRecord, 517, gate5, "Gate Library entry 517", noEntry,
-         kGate, 517},
-        {"the current scene under its own index", 0x10, 512, scene, "Scene entry 512", noEntry, kScene, 512},
+        {"a card slot's record under entry 0", 0xF2, 0, card, "A Plug-in SLOT #2 record for no entry (0)", kCard, 512},
+        {"a card slot's record under a negative entry", 0xF2, -1, card, "A Plug-in SLOT #2 record for no entry (-1)",
+         kCard, 511},
+        {"a card slot's record under an entry of the next slot", 0xF1, 513, card,
+         "A Plug-in SLOT #1 record for no entry (513)", kCard, 513},
+        {"a gate entry under channel 5's current gate", kGateRecord, 517, gate5,
+         "A Gate Library record for no entry (517)", kGate, 517},
+        {"the current scene under its own index", 0x10, 512, scene, "A Scene record for no entry (512)", kScene, 512},
         {"a part of the user-defined keys under the next part's index", 0x43, 513, userKeys,
-         "UDEF Key & Request record 513", noPart, kUserKeys, 513},
+         "A UDEF Key & Request record for no part of its current data (513)", kUserKeys, 513},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(editor.write(kGate, 6, QByteArray()), 0);
-        const QByteArray held = editor.read(c.kind, c.place);
-        ASSERT_NE(held, c.data);
+        ASSERT_NE(atNew.value({c.kind, c.place}), c.data);
         companion()->DSL_setFailureText(QString());
         const QByteArray file = consoleFile({{c.category, c.index, c.data}, {kGateRecord, 6, gate6}});
         EXPECT_EQ(loadedStream(*companion(), file, 1), -3);
         EXPECT_EQ(companion()->DSL_failureText(),
-                  QStringLiteral("%1 was not loaded: %2\nThe other records were loaded.")
-                      .arg(QLatin1String(c.named), QLatin1String(c.reason)));
-        EXPECT_EQ(editor.read(c.kind, c.place), held);
+                  QStringLiteral("%1 was not loaded.\nThe other records were loaded; what the file did not bring is "
+                                 "as in a new session.")
+                      .arg(QLatin1String(c.named)));
+        EXPECT_EQ(editor.read(c.kind, c.place), atNew.value({c.kind, c.place}));
         EXPECT_EQ(editor.read(kGate, 6), gate6) << "the record after it is loaded";
+    }
+}
+
+// The console-image records of two saves that differ ("category.index ..."),
+// and records one of them lacks.
+std::string differingRecords(const QByteArray& image, const QByteArray& other)
+{
+    QMap<QPair<int, int>, QByteArray> records;
+    for (const ImageRecord& r : imageRecords(image))
+        records.insert({r.category, r.index}, r.data);
+    std::string out;
+    for (const ImageRecord& r : imageRecords(other)) {
+        const auto at = records.find({r.category, r.index});
+        if (at == records.end() || at.value() != r.data)
+            out += std::to_string(r.category) + "." + std::to_string(r.index) + " ";
+        if (at != records.end())
+            records.erase(at);
+    }
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        out += "missing " + std::to_string(it.key().first) + "." + std::to_string(it.key().second) + " ";
+    return out;
+}
+
+// Session A opened, then a session B (or B's console data as a console
+// file) whose record of gate entry 5 is not loaded: one byte of its index
+// changed, so that it names a factory preset or no entry at all (channel
+// 5's current gate); or a console file of one gate record alone, or a
+// session without console data. What B's
+// records did not bring holds what a new session holds, not A's: gate
+// entry 5 is empty, as after File > New, and the memory saves exactly what
+// it saves after File > New and B. The message says so.
+TEST_F(SessionWithTheMemory, AFileLoadedInPartAfterAnotherHoldsWhatANewSessionHoldsWhereItBroughtNothing)
+{
+    using namespace ImageBytes;
+    constexpr int kGate = 7;
+    constexpr unsigned char kGateRecord = 50;
+    const LibraryFill::Side editor = LibraryFill::editorSide(*api);
+    ASSERT_TRUE(editor.read(kGate, 5).isEmpty()) << "a new session holds no gate entry 5";
+    LibraryFill::Options options;
+    options.entriesPerLibrary = 2;
+    options.seed = 5;
+    ASSERT_EQ(LibraryFill::fillLibraries(editor, options).failure, 0);
+    HResult result = kFailure;
+    const QByteArray b = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
+    const QByteArray gate6 = editor.read(kGate, 6);
+    // A: other entries and another current scene.
+    options.seed = 6;
+    ASSERT_EQ(LibraryFill::fillLibraries(editor, options).failure, 0);
+    const int fader = value(39, 0, 5);
+    write(39, 0, 5, fader == 0 ? 1 : fader - 1);
+    const QByteArray a = savedStream(*companion(), 0, &result);
+    ASSERT_EQ(result, kOk);
+    ASSERT_FALSE(editor.read(kGate, 5).isEmpty());
+
+    const QByteArray image = imageOf(b);
+    const qsizetype gates = subFile(image, kGateRecord);
+    ASSERT_GT(gates, 0);
+    const qsizetype record5 = entry(image, gates, 0);
+    ASSERT_EQ(get16(image, record5), 5);
+    const auto moved = [&](std::uint16_t index) {
+        QByteArray damaged = image;
+        put16(damaged, record5, index);
+        return damaged;
+    };
+    const QString rest = QStringLiteral("The other records were loaded; what the file did not bring is as in a new session.");
+    const struct {
+        const char* what;
+        int kind;
+        QByteArray image;
+        HResult code;
+        QString says;
+        QByteArray gate6; // what gate entry 6 holds then
+    } cases[] = {
+        {"a session whose gate entry 5 names a factory preset", 0, moved(4), -5,
+         "Gate Library entry 4 was not loaded: a factory preset, kept as the console made it.\n" + rest, gate6},
+        {"a session whose gate entry 5 names channel 5's current gate", 0, moved(517), -3,
+         "A Gate Library record for no entry (517) was not loaded.\n" + rest, gate6},
+        {"a console file whose gate entry 5 names channel 5's current gate", 1, moved(517), -3,
+         "A Gate Library record for no entry (517) was not loaded.\n" + rest, gate6},
+        {"a console file of gate entry 6 alone", 1, consoleFile({{kGateRecord, 6, gate6}}), kOk, QString(), gate6},
+        {"a session without console data", 0, QByteArray(), kOk, QString(), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray file = c.kind == 0 ? withImage(b, c.image) : c.image;
+        ASSERT_EQ(loadedStream(*companion(), c.kind == 0 ? a : imageOf(a), c.kind), kOk);
+        companion()->DSL_setFailureText(QString());
+        EXPECT_EQ(loadedStream(*companion(), file, c.kind), c.code);
+        EXPECT_EQ(companion()->DSL_failureText(), c.says);
+        EXPECT_EQ(editor.read(kGate, 5), QByteArray());
+        EXPECT_EQ(editor.read(kGate, 6), c.gate6);
+        const QByteArray afterA = savedStream(*companion(), c.kind, &result);
+        ASSERT_EQ(result, kOk);
+
+        companion()->DSL_eraseCurrentDocument(0);
+        EXPECT_EQ(loadedStream(*companion(), file, c.kind), c.code);
+        const QByteArray afterNew = savedStream(*companion(), c.kind, &result);
+        ASSERT_EQ(result, kOk);
+        EXPECT_EQ(differingRecords(c.kind == 0 ? imageOf(afterA) : afterA, c.kind == 0 ? imageOf(afterNew) : afterNew),
+                  "");
+        EXPECT_TRUE(afterA == afterNew) << "the same file is saved";
     }
 }
 
