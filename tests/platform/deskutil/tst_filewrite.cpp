@@ -524,4 +524,76 @@ TEST(FileWrite, ASaveStoppedAnywhereShowsOthersNothingAndKilledThereLeavesOneWho
     }
 }
 
+// A process that cannot name its own files (no /proc) and may not link a
+// descriptor itself saves the named way, whole, and leaves nothing beside.
+TEST(FileWrite, WhereTheUnnamedFileCannotBeLinkedTheNamedWayIsTaken)
+{
+    using SystemAnswers::Answer;
+    using SystemAnswers::Call;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("show.VTE"));
+    ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+    const QByteArray bytes = pattern(5000, 'a');
+    QString why;
+    {
+        const SystemAnswers::Scope noProcessFiles {{Call::Link, Answer::Refuse, ENOENT}};
+        EXPECT_TRUE(writeFileWhole(file, bytes, &why)) << why.toStdString();
+        EXPECT_EQ(SystemAnswers::count(Call::Link), 2) << "by its name under /proc, then by the descriptor";
+    }
+    EXPECT_TRUE(bytesOf(file) == bytes) << bytesOf(file).size() << " bytes";
+    EXPECT_EQ(entriesOf(dir.path()).join(QLatin1Char(' ')).toStdString(), "show.VTE");
+}
+
+// Two saves of one file at once, the named way: the second takes the hidden
+// name while the first is writing under it (stopped before its flush, in a
+// child process). The first then neither renames the second's file over
+// the old one nor removes it: it fails and says so, and the old file stays.
+TEST(FileWrite, ASaveWhoseHiddenNameWasTakenMeanwhileLeavesTheOtherFileAlone)
+{
+    using SystemAnswers::Answer;
+    using SystemAnswers::Call;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("show.VTE"));
+    ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        takeWay(Way::Named);
+        SystemAnswers::set({Call::FileFlush, Answer::StopBefore, 0});
+        QString why;
+        const QByteArray report = (writeFileWhole(file, pattern(5000, 'a'), &why) ? "saved" : why).toUtf8();
+        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) == report.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    QStringList hidden = entriesOf(dir.path());
+    hidden.removeOne(QStringLiteral("show.VTE"));
+    ASSERT_EQ(hidden.size(), 1) << hidden.join(QLatin1Char(' ')).toStdString();
+    // The other save's file under the same name.
+    const QString side = dir.filePath(hidden.first());
+    const QByteArray other = pattern(300, 'o');
+    ASSERT_TRUE(QFile::remove(side));
+    ASSERT_TRUE(writePlain(QFile::encodeName(side), other));
+    ::kill(child, SIGCONT);
+    QByteArray report;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            report.append(buffer, n);
+    ::close(channel[0]);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(report.toStdString(), "Device or resource busy");
+    EXPECT_TRUE(bytesOf(file) == kOld) << bytesOf(file).size() << " bytes";
+    EXPECT_TRUE(bytesOf(side) == other) << "the other save's file stays: " << bytesOf(side).size() << " bytes";
+}
+
 } // namespace
