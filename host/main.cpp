@@ -9,6 +9,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 #ifndef RX8C_VERSION
@@ -79,6 +80,10 @@ QStringList argumentList(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Under a file-size limit a write past it would end the program with
+    // every unsaved change; ignored, the write is refused ("File too large")
+    // and the save reports it as it does a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setApplicationName(QStringLiteral("rx8c-editor"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RX8C_VERSION));
 

@@ -1,9 +1,10 @@
 #include "platform/deskutil/filewrite.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -31,26 +32,55 @@ QString finalTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-// A new file beside the target that nobody else has opened; -1 with errno
-// when none can be made.
-int createBeside(const QString& target, QByteArray* name)
-{
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray candidate = QFile::encodeName(target) + '.';
-        for (int i = 0; i < 6; ++i)
-            candidate += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters - 1))];
-        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *name = candidate;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
+// A descriptor that keeps its answer: closed once, on the first of close()
+// or the end of its scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
-    errno = EEXIST;
-    return -1;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+    // 0, or the errno of a close that failed. After an interrupted close the
+    // descriptor is gone all the same, and nothing was lost.
+    int close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// The name beside the file under which a save keeps the new bytes until
+// they replace the file: hidden, short enough beside any name the folder
+// takes, and the same at every save of that file, so that a save cut short
+// leaves nothing but this name and the next save of the file removes it.
+// A few whole characters of the file's name tell whose it is; the digest
+// tells apart the files whose names begin alike.
+QByteArray sideName(const QByteArray& name)
+{
+    qsizetype keep = std::min<qsizetype>(name.size(), 32);
+    while (keep > 0 && keep < name.size() && (uchar(name.at(keep)) & 0xC0) == 0x80)
+        --keep; // not within a character of several bytes
+    const QByteArray digest = QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16);
+    return '.' + name.left(keep) + '.' + digest + ".part";
 }
+
+// What a file is given before any byte goes into it: the old file's
+// permissions, never more (the creation narrows them by the umask, and a
+// change refused leaves them narrower); a new file those of any new file.
+struct Permissions {
+    mode_t create = 0666;
+    bool exact = false;
+};
 
 // Every byte, taking up a short write again; 0, or the errno that stopped it.
 int writeAll(int fd, const QByteArray& bytes)
@@ -72,12 +102,86 @@ int writeAll(int fd, const QByteArray& bytes)
     return 0;
 }
 
+// The bytes into the new file and onto the disk; 0, or the errno.
+int fill(int fd, const QByteArray& bytes, const Permissions& permissions)
+{
+    if (permissions.exact)
+        ::fchmod(fd, permissions.create);
+    if (const int error = writeAll(fd, bytes))
+        return error;
+    // A file system that cannot flush a file says so with EINVAL: nothing
+    // is lost there.
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+// Stands for "the file system offers no unnamed file": the named way is taken.
+constexpr int kNoUnnamedFile = -1;
+
+// The unnamed file under the side name; 0, kNoUnnamedFile or the errno.
+int linkIn(int fd, int folder, const QByteArray& side)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), folder, side.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    // Without the process's own files to name it by, a privileged process
+    // links the descriptor itself; any other takes the named way.
+    if (::linkat(fd, "", folder, side.constData(), AT_EMPTY_PATH) == 0)
+        return 0;
+    return errno == ENOENT || errno == EPERM ? kNoUnnamedFile : errno;
+}
+
+// The bytes in a file without a name in the folder, which nobody else can
+// open; linked in under the side name only once it is whole.
+int fillUnnamed(int folder, const QByteArray& side, const QByteArray& bytes, const Permissions& permissions)
+{
+    Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions.create));
+    if (!file.valid())
+        return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kNoUnnamedFile : errno;
+    int error = fill(file.get(), bytes, permissions);
+    if (error == 0)
+        error = linkIn(file.get(), folder, side);
+    const int closed = file.close();
+    if (error == 0 && closed != 0) {
+        ::unlinkat(folder, side.constData(), 0);
+        error = closed;
+    }
+    return error;
+}
+
+// The bytes in a new file under the side name, readable by no more than
+// the old file; it goes again on any failure.
+int fillNamed(int folder, const QByteArray& side, const QByteArray& bytes, const Permissions& permissions)
+{
+    Descriptor file(
+        ::openat(folder, side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions.create));
+    if (!file.valid())
+        return errno;
+    struct stat made {};
+    int error = ::fstat(file.get(), &made) != 0 ? errno : fill(file.get(), bytes, permissions);
+    const int closed = file.close();
+    if (error == 0)
+        error = closed;
+    // Another save of the same file that took the name meanwhile has its
+    // own file there, which is neither renamed nor removed.
+    struct stat named {};
+    const bool mine = ::fstatat(folder, side.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == made.st_dev && named.st_ino == made.st_ino;
+    if (error == 0 && !mine)
+        error = EBUSY;
+    if (error != 0 && mine)
+        ::unlinkat(folder, side.constData(), 0);
+    return error;
+}
+
 // The rename is on the disk too. A folder that cannot be flushed (some file
 // systems refuse) does not undo the save: the file is in place.
-void flushFolder(const QString& target)
+void flushFolder(int folder)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -90,32 +194,37 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why)
 {
     if (path.isEmpty())
         return fail(why, ENOENT);
-    const QString target = finalTarget(path);
-    const QByteArray targetName = QFile::encodeName(target);
+    const QFileInfo target(finalTarget(path));
+    const QByteArray targetPath = QFile::encodeName(target.absoluteFilePath());
     struct stat existing {};
-    const bool exists = ::stat(targetName.constData(), &existing) == 0;
-    if (exists && S_ISREG(existing.st_mode) && ::access(targetName.constData(), W_OK) != 0)
-        return fail(why, errno);
-
-    QByteArray temporary;
-    const int fd = createBeside(target, &temporary);
-    if (fd < 0)
-        return fail(why, errno);
-    int error = writeAll(fd, bytes);
-    if (error == 0 && exists && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777); // as it was; a refusal keeps the new file's own
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL)
-        error = errno;
-    // Closed in any case: after an interrupted close the descriptor is gone.
-    if (::close(fd) != 0 && error == 0 && errno != EINTR)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), targetName.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return fail(why, error);
+    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
+    Permissions permissions;
+    if (exists && S_ISREG(existing.st_mode)) {
+        if (::access(targetPath.constData(), W_OK) != 0)
+            return fail(why, errno);
+        permissions.create = existing.st_mode & 07777;
+        permissions.exact = true;
     }
-    flushFolder(target);
+
+    const Descriptor folder(
+        ::open(QFile::encodeName(target.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return fail(why, errno);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    const QByteArray side = sideName(name);
+    // What an earlier save of this file left when it was cut short.
+    ::unlinkat(folder.get(), side.constData(), 0);
+
+    int error = fillUnnamed(folder.get(), side, bytes, permissions);
+    if (error == kNoUnnamedFile)
+        error = fillNamed(folder.get(), side, bytes, permissions);
+    if (error == 0 && ::renameat(folder.get(), side.constData(), folder.get(), name.constData()) != 0) {
+        error = errno;
+        ::unlinkat(folder.get(), side.constData(), 0);
+    }
+    if (error != 0)
+        return fail(why, error);
+    flushFolder(folder.get());
     return true;
 }
 

@@ -30,7 +30,9 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QS
 
 bool SaveFileDialog::namesNothing(const QString& path) const
 {
-    return !m_extension.isEmpty() && QFileInfo(path).fileName().compare(m_extension, Qt::CaseInsensitive) == 0;
+    // Blanks are no name either: "  .VTE" would be a file without one.
+    const QString name = QFileInfo(path).fileName().trimmed();
+    return name.isEmpty() || (!m_extension.isEmpty() && name.compare(m_extension, Qt::CaseInsensitive) == 0);
 }
 
 QString SaveFileDialog::chosenPath() const
@@ -60,8 +62,8 @@ void SaveFileDialog::accept()
     // A folder is entered and a name too long for its folder refused by the
     // dialog itself, which asks nothing (the question is this one's).
     if (chosen.size() == 1 && !chosen.first().isEmpty() && !QFileInfo(chosen.first()).isDir()) {
-        // Nothing but the extension would be a hidden file without a name:
-        // refused as an empty name is, the dialog stays.
+        // Nothing but the extension (after blanks or not) would be a file
+        // without a name: refused as an empty name is, the dialog stays.
         if (namesNothing(chosen.first()))
             return;
         const QFileInfo written(withExtension(chosen.first(), m_extension));

@@ -38,14 +38,15 @@ public:
     virtual int saveConfirmation(QString folder, int type);
     // Writes the memory API's text of the type's kind to the file's path
     // through a temporary file that replaces the old file only when all was
-    // written. 0 when written; else -1, after the message naming the file.
+    // written. 0 when written; else -1, and the file with the reason joins
+    // the files the export names in its one message.
     virtual int writeCSVFile(int type, QFile& file);
 
     // Reads the files of the table from the folder; one message names every
     // present file that could not be used.
     void loadCSVFile(const QString& folder);
     // Writes the files of the table into the folder, asking before each
-    // overwrite.
+    // overwrite; one message names every file that could not be written.
     void saveCSVFile(const QString& folder);
 
     // The folders of the last completed choices; null before any.
@@ -84,10 +85,15 @@ private:
     // The folder the user picks, starting in the first of the two folders
     // that exists; null when the chooser was cancelled.
     QString chooseFolder(bool import);
+    // The message naming the files the export could not write, if any.
+    void reportNotSaved();
 
     QList<QWidget*> m_inputRows;
     QList<QWidget*> m_outputRows;
     QString m_lastExportFolder;
     QString m_lastImportFolder;
+    // The files the running export could not write, and why.
+    QStringList m_notSaved;
+    QStringList m_notSavedWhy;
     bool m_popupsFinished = false;
 };

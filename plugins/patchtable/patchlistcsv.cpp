@@ -136,6 +136,8 @@ void PatchList::saveCSVFile(const QString& folder)
 {
     if (!memapi())
         return;
+    m_notSaved.clear();
+    m_notSavedWhy.clear();
     bool overwriteAll = false;
     for (int type = 0; type < int(kCSVFiles.size()); ++type) {
         QFile file(filePath(folder, type));
@@ -145,7 +147,7 @@ void PatchList::saveCSVFile(const QString& folder)
             if (!self)
                 return;
             if (answer == export_confirm::Cancel)
-                return;
+                break;
             if (answer == export_confirm::No)
                 continue;
             if (answer == export_confirm::YesToAll)
@@ -153,6 +155,36 @@ void PatchList::saveCSVFile(const QString& folder)
         }
         writeCSVFile(type, file);
     }
+    reportNotSaved();
+}
+
+void PatchList::reportNotSaved()
+{
+    const QStringList files = m_notSaved;
+    const QStringList reasons = m_notSavedWhy;
+    m_notSaved.clear();
+    m_notSavedWhy.clear();
+    if (files.isEmpty())
+        return;
+    // One file: its full path, and why without the name said above. More
+    // (a full disk fails them all): their names, and each one's reason.
+    QString text;
+    QString details;
+    if (files.size() == 1) {
+        text = tr("Document \"%1\" not saved.").arg(files.first());
+        details = reasons.first().section(QStringLiteral("not saved: "), 1);
+        if (details.isEmpty())
+            details = reasons.first();
+    } else {
+        QStringList names;
+        for (const QString& path : files)
+            names << QFileInfo(path).fileName();
+        text = tr("These files were not saved: %1.").arg(names.join(QStringLiteral(", ")));
+        details = reasons.join(QLatin1Char('\n'));
+    }
+    QMessageBox box(QMessageBox::Critical, tr(kMessageTitle), text, QMessageBox::Ok, this);
+    box.setInformativeText(details);
+    box.exec();
 }
 
 int PatchList::saveConfirmation(QString folder, int type)
@@ -179,11 +211,7 @@ int PatchList::writeCSVFile(int type, QFile& file)
     QString error;
     if (NameCSVFile::save(*api, kCSVFiles[std::size_t(type)].kind, file.fileName(), &error))
         return 0;
-    QMessageBox box(QMessageBox::Critical, tr(kMessageTitle),
-                    tr("Document \"%1\" not saved.").arg(file.fileName()), QMessageBox::Ok, this);
-    // Why, without the name said above.
-    const QString why = error.section(QStringLiteral("not saved: "), 1);
-    box.setInformativeText(why.isEmpty() ? error : why);
-    box.exec();
+    m_notSaved << file.fileName();
+    m_notSavedWhy << error;
     return -1;
 }

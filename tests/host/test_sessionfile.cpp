@@ -1177,11 +1177,12 @@ TEST_F(SessionEndToEnd, ALoadFailureIsToldInWords)
 }
 
 // Save Session As with a name that is only the extension, in any letters,
-// is refused in the dialog as an empty name is: the dialog stays (and is
-// cancelled), no file is written, the title is unchanged. A name that ends
-// with the extension in other letters is written as it was typed, and the
-// replace question is asked about that very name when it exists; on this
-// file system the name in other letters again is another file.
+// or only blanks with or without it, is refused in the dialog as an empty
+// name is: the dialog stays (and is cancelled), no file is written, the
+// title is unchanged. A name that ends with the extension in other letters
+// is written as it was typed, and the replace question is asked about that
+// very name when it exists; on this file system the name in other letters
+// again is another file.
 TEST_F(SessionEndToEnd, SaveAsTakesTheExtensionInAnyLettersAndRefusesANameThatIsOnlyIt)
 {
     using Dialogs = TestDialogs::DialogsInTurn;
@@ -1203,6 +1204,10 @@ TEST_F(SessionEndToEnd, SaveAsTakesTheExtensionInAnyLettersAndRefusesANameThatIs
     } cases[] = {
         {".VTE", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
         {".vte", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        // Blanks are no name.
+        {"  .VTE", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        {" .vte", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
+        {"   ", QMessageBox::NoButton, true, "a1.VTE", "a1[*] - RX8CV2 Editor"},
         {"show.vte", QMessageBox::NoButton, false, "a1.VTE show.vte", "show[*] - RX8CV2 Editor"},
         {"show.vte", QMessageBox::No, true, "a1.VTE show.vte", "show[*] - RX8CV2 Editor"},
         {"show.VTE", QMessageBox::NoButton, false, "a1.VTE show.VTE show.vte", "show[*] - RX8CV2 Editor"},

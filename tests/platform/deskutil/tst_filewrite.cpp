@@ -1,13 +1,18 @@
 // The whole-file writer on a disk that fails part way: a file-size limit a
-// few bytes below the new file's size, and a full disk of its own (a small
-// tmpfs in a user and mount namespace of a child process). The old file is
-// left byte for byte as it was (or absent), nothing else is left beside it,
-// and the reason comes in words. Written whole, the file replaces the old
-// one in its place: through a link, which stays a link, with the old file's
-// permissions.
+// few bytes below the new file's size, a full disk of its own (a small tmpfs
+// in a user and mount namespace of a child process), an old file that cannot
+// be replaced (a mount point), and a system that refuses to flush, link or
+// rename. The old file is left byte for byte as it was (or absent), nothing
+// else is left beside it, and the reason comes in words. Written whole, the
+// file replaces the old one in its place: through a link, which stays a
+// link, with the old file's permissions, under any name the folder takes.
+// A save stopped anywhere shows others nothing they could not read before,
+// and killed there leaves the old file or the new one whole and nothing that
+// the next save leaves behind.
 
 #include "platform/deskutil/filewrite.h"
 #include "tests/common/filesizelimit.h"
+#include "tests/platform/deskutil/systemanswers.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -19,12 +24,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +43,7 @@ using NS_Utilities::writeFileWhole;
 
 constexpr long long kPage = 4096;
 
-enum class Disk { Roomy, LimitBelowNewSize, FullButOnePage };
+enum class Disk { Roomy, LimitBelowNewSize, FullButOnePage, OldFileMountedOnItself };
 
 struct Row {
     const char* what;
@@ -103,6 +111,14 @@ Outcome attempt(const Row& row, const QString& folder)
         out.skipped = QStringLiteral("the old file could not be made");
         return out;
     }
+    // A mount point is a file that no rename replaces.
+    if (row.disk == Disk::OldFileMountedOnItself
+        && ::mount(QFile::encodeName(file).constData(), QFile::encodeName(file).constData(), nullptr, MS_BIND,
+                   nullptr)
+            != 0) {
+        out.skipped = QStringLiteral("no bind mount: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return out;
+    }
     if (row.throughLink && ::symlink("show.VTE", QFile::encodeName(link).constData()) != 0) {
         out.skipped = QStringLiteral("no link could be made");
         return out;
@@ -130,7 +146,8 @@ Outcome attempt(const Row& row, const QString& folder)
     return out;
 }
 
-// The write of a row on a disk of 64 KiB of its own, in a child process:
+// The write of a row on a disk of 64 KiB of its own, in a child process
+// (where the row's mount is made too):
 // the child's own user and mount namespace (no privilege needed) holds the
 // disk, which goes with the child.
 Outcome attemptOnASmallDisk(const Row& row, const QString& folder)
@@ -199,6 +216,8 @@ TEST(FileWrite, AFileIsReplacedOnlyWholeAndAFailureSaysWhy)
         {"a full disk that takes the first page of the file", Disk::FullButOnePage, true, false, 6000, false,
          "No space left on device"},
         {"a full disk, with no old file", Disk::FullButOnePage, false, false, 6000, false, "No space left on device"},
+        {"an old file that is a mount point", Disk::OldFileMountedOnItself, true, false, 6000, false,
+         "Device or resource busy"},
         {"room enough, over an old file", Disk::Roomy, true, false, 489, true, ""},
         {"room enough, through a link", Disk::Roomy, true, true, 5000, true, ""},
     };
@@ -206,8 +225,8 @@ TEST(FileWrite, AFileIsReplacedOnlyWholeAndAFailureSaysWhy)
         SCOPED_TRACE(row.what);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const Outcome o =
-            row.disk == Disk::FullButOnePage ? attemptOnASmallDisk(row, dir.path()) : attempt(row, dir.path());
+        const bool ownDisk = row.disk == Disk::FullButOnePage || row.disk == Disk::OldFileMountedOnItself;
+        const Outcome o = ownDisk ? attemptOnASmallDisk(row, dir.path()) : attempt(row, dir.path());
         if (!o.skipped.isEmpty()) {
             // Say so, but a disk that cannot be made here fails nothing.
             std::printf("[ SKIPPED  ] %s: %s\n", row.what, qPrintable(o.skipped));
@@ -232,6 +251,349 @@ TEST(FileWrite, AFileIsReplacedOnlyWholeAndAFailureSaysWhy)
         if (row.oldFile)
             EXPECT_EQ(o.mode, 0640);
     }
+}
+
+// Where the writer puts its new file: a file without a name, as the folder's
+// file system offers, or (on one that refuses it) one under a name of its
+// own.
+enum class Way { Unnamed, Named };
+
+// The rules under which the writer takes a way.
+void takeWay(Way way)
+{
+    if (way == Way::Named)
+        SystemAnswers::set({SystemAnswers::Call::UnnamedFile, SystemAnswers::Answer::Refuse, EOPNOTSUPP});
+}
+
+const char* wayName(Way way)
+{
+    return way == Way::Unnamed ? "unnamed" : "named";
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// A flush, a link or a rename that the system refuses: the save is reported
+// failed with the reason in words, the old file stays as it was with its
+// permissions (or stays absent), and nothing else is left in the folder.
+TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
+{
+    using SystemAnswers::Answer;
+    using SystemAnswers::Call;
+    const struct {
+        Call call;
+        int error;
+        Way way;
+        bool oldFile;
+        const char* why;
+    } rows[] = {
+        {Call::FileFlush, EIO, Way::Unnamed, true, "Input/output error"},
+        {Call::FileFlush, EIO, Way::Named, true, "Input/output error"},
+        {Call::FileFlush, EIO, Way::Unnamed, false, "Input/output error"},
+        {Call::Link, ENOSPC, Way::Unnamed, true, "No space left on device"},
+        {Call::Rename, EIO, Way::Unnamed, true, "Input/output error"},
+        {Call::Rename, EDQUOT, Way::Named, true, "Disk quota exceeded"},
+        {Call::Rename, EIO, Way::Named, false, "Input/output error"},
+    };
+    const char* const calls[] = {"unnamed file", "flush", "link", "rename"};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(calls[int(row.call)]) + " refused, " + wayName(row.way) + " file"
+                     + (row.oldFile ? ", over an old file" : ", no old file"));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("show.VTE"));
+        if (row.oldFile) {
+            ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0640), 0);
+        }
+        bool ok = true;
+        QString why;
+        {
+            const SystemAnswers::Scope refusal {{row.call, Answer::Refuse, row.error}};
+            takeWay(row.way);
+            ok = writeFileWhole(file, pattern(5000, 'a'), &why);
+            EXPECT_GT(SystemAnswers::count(row.call), 0) << "the call was made";
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(why.toStdString(), row.why);
+        EXPECT_EQ(entriesOf(dir.path()).join(QLatin1Char(' ')).toStdString(), row.oldFile ? "show.VTE" : "")
+            << "nothing is left beside the file";
+        EXPECT_TRUE(bytesOf(file) == (row.oldFile ? kOld : QByteArray())) << bytesOf(file).size() << " bytes";
+        if (row.oldFile)
+            EXPECT_EQ(modeOf(file), 0640);
+    }
+}
+
+// A name as long as the file system takes (255 bytes, of one byte or of
+// several a character) is written, over an old file or as a new one, and
+// nothing is left beside it.
+TEST(FileWrite, ANameAsLongAsTheFolderTakesIsWritten)
+{
+    const QString umlauts = QString(125, QChar(0x00FC)) + QStringLiteral(".VTE"); // 254 bytes
+    const struct {
+        const char* what;
+        QString name;
+    } names[] = {
+        {"250 bytes", QString(246, QLatin1Char('n')) + QStringLiteral(".VTE")},
+        {"255 bytes", QString(251, QLatin1Char('n')) + QStringLiteral(".VTE")},
+        {"254 bytes of two-byte characters", umlauts},
+    };
+    for (const auto& n : names) {
+        for (const Way way : {Way::Unnamed, Way::Named}) {
+            for (const bool oldFile : {false, true}) {
+                SCOPED_TRACE(std::string(n.what) + ", " + wayName(way) + (oldFile ? ", over an old file" : ""));
+                QTemporaryDir dir;
+                ASSERT_TRUE(dir.isValid());
+                const QString file = dir.filePath(n.name);
+                ASSERT_LE(QFile::encodeName(n.name).size(), 255);
+                if (oldFile)
+                    ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+                const QByteArray bytes = pattern(3000, 'a');
+                bool ok = false;
+                QString why;
+                {
+                    const SystemAnswers::Scope rules;
+                    takeWay(way);
+                    ok = writeFileWhole(file, bytes, &why);
+                }
+                EXPECT_TRUE(ok) << why.toStdString();
+                EXPECT_TRUE(bytesOf(file) == bytes) << bytesOf(file).size() << " bytes";
+                EXPECT_EQ(entriesOf(dir.path()).join(QLatin1Char(' ')).toStdString(), n.name.toStdString())
+                    << "nothing is left beside the file";
+            }
+        }
+    }
+}
+
+// Where a save is stopped, and what a kill there leaves.
+struct Stop {
+    const char* what;
+    Way way;
+    long long sizeLimit; // stopped at the write that would pass this size; -1: at a call
+    SystemAnswers::Call call;
+    SystemAnswers::Answer answer;
+    bool open;           // the save has its new file open there
+    bool newInPlace;     // killed there, the folder holds the new file; else the old one
+    bool leftBeside;     // killed there, one hidden file is left beside it
+};
+
+// The folder's entries and the stopped process's files in the folder that
+// others could read ("name 644").
+QStringList readableByOthers(const QString& folder, pid_t stopped, int* openInFolder)
+{
+    QStringList readable;
+    for (const QString& entry : entriesOf(folder)) {
+        const int mode = modeOf(folder + QLatin1Char('/') + entry);
+        if (mode & 0077)
+            readable << QStringLiteral("%1 %2").arg(entry).arg(mode, 3, 8);
+    }
+    *openInFolder = 0;
+    const QByteArray fds = "/proc/" + QByteArray::number(stopped) + "/fd";
+    DIR* listing = ::opendir(fds.constData());
+    if (!listing)
+        return readable << QStringLiteral("(the process's files cannot be listed)");
+    while (const dirent* fd = ::readdir(listing)) {
+        if (fd->d_name[0] == '.')
+            continue;
+        const QByteArray link = fds + '/' + fd->d_name;
+        char target[4096];
+        const ssize_t length = ::readlink(link.constData(), target, sizeof target - 1);
+        if (length <= 0)
+            continue;
+        const QString opened = QFile::decodeName(QByteArray(target, length));
+        if (!opened.startsWith(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/')))
+            continue;
+        ++*openInFolder;
+        struct stat st {};
+        if (::stat(link.constData(), &st) == 0 && (st.st_mode & 0077))
+            readable << QStringLiteral("open %1 %2").arg(opened).arg(st.st_mode & 07777, 3, 8);
+    }
+    ::closedir(listing);
+    return readable;
+}
+
+// A save of a large file over a file only its owner may read, stopped (in a
+// child process) at every step of the save: in the first, a middle and the
+// last write, before the flush, before and after the link of the unnamed
+// file, after the rename. Stopped there, no entry of the folder and no file
+// the save has open can be read by others. Killed there, the folder holds
+// the old file or the new one, whole; before the rename, the new bytes are
+// left at most under one hidden name of the named way or of a save killed
+// between its link and its rename, which the next save of the file removes.
+TEST(FileWrite, ASaveStoppedAnywhereShowsOthersNothingAndKilledThereLeavesOneWholeFile)
+{
+    using SystemAnswers::Answer;
+    using SystemAnswers::Call;
+    constexpr qsizetype kSize = 4 << 20;
+    const Stop stops[] = {
+        {"at the first write", Way::Unnamed, 0, {}, {}, true, false, false},
+        {"in a middle write", Way::Unnamed, kSize / 3, {}, {}, true, false, false},
+        {"at the last byte", Way::Unnamed, kSize - 1, {}, {}, true, false, false},
+        {"before the flush", Way::Unnamed, -1, Call::FileFlush, Answer::StopBefore, true, false, false},
+        {"before the link", Way::Unnamed, -1, Call::Link, Answer::StopBefore, true, false, false},
+        {"between link and rename", Way::Unnamed, -1, Call::Link, Answer::StopAfter, true, false, true},
+        {"after the rename", Way::Unnamed, -1, Call::Rename, Answer::StopAfter, false, true, false},
+        {"at the first write", Way::Named, 0, {}, {}, true, false, true},
+        {"in a middle write", Way::Named, kSize / 3, {}, {}, true, false, true},
+        {"before the flush", Way::Named, -1, Call::FileFlush, Answer::StopBefore, true, false, true},
+        {"before the rename", Way::Named, -1, Call::Rename, Answer::StopBefore, false, false, true},
+        {"after the rename", Way::Named, -1, Call::Rename, Answer::StopAfter, false, true, false},
+    };
+    const QByteArray newBytes = pattern(kSize, 'a');
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(std::string(wayName(stop.way)) + " file, stopped " + stop.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("show.VTE"));
+        ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::umask(022);
+            takeWay(stop.way);
+            if (stop.sizeLimit >= 0) {
+                // The write that would pass the limit is refused with the
+                // signal, which stops the process there.
+                struct sigaction stopHere {};
+                stopHere.sa_handler = [](int) { ::raise(SIGSTOP); };
+                ::sigaction(SIGXFSZ, &stopHere, nullptr);
+                rlimit limit {};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = rlim_t(stop.sizeLimit);
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            } else {
+                SystemAnswers::set({stop.call, stop.answer, 0});
+            }
+            writeFileWhole(file, newBytes);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        if (!WIFSTOPPED(status)) {
+            ADD_FAILURE() << "the save was not stopped there (status " << status << ")";
+            continue;
+        }
+        int openInFolder = 0;
+        const QStringList readable = readableByOthers(dir.path(), child, &openInFolder);
+        EXPECT_EQ(readable.join(QStringLiteral(", ")).toStdString(), "") << "others can read these while it is stopped";
+        EXPECT_EQ(openInFolder, stop.open ? 1 : 0) << "files of the folder the save has open";
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+        QStringList beside = entriesOf(dir.path());
+        EXPECT_TRUE(beside.removeOne(QStringLiteral("show.VTE")));
+        const QByteArray kept = bytesOf(file);
+        EXPECT_TRUE(kept == (stop.newInPlace ? newBytes : kOld)) << kept.size() << " bytes";
+        if (stop.leftBeside) {
+            EXPECT_EQ(beside.size(), 1) << beside.join(QLatin1Char(' ')).toStdString();
+            for (const QString& name : beside)
+                EXPECT_TRUE(name.startsWith(QLatin1Char('.'))) << "hidden: " << name.toStdString();
+        } else {
+            EXPECT_EQ(beside.join(QLatin1Char(' ')).toStdString(), "") << "nothing is left beside the file";
+        }
+
+        // The next save of the file, on the same way, takes away what the
+        // killed one left.
+        const QByteArray next = pattern(1000, 'k');
+        QString why;
+        {
+            const SystemAnswers::Scope rules;
+            takeWay(stop.way);
+            EXPECT_TRUE(writeFileWhole(file, next, &why)) << why.toStdString();
+        }
+        EXPECT_EQ(entriesOf(dir.path()).join(QLatin1Char(' ')).toStdString(), "show.VTE");
+        EXPECT_TRUE(bytesOf(file) == next);
+        EXPECT_EQ(modeOf(file), 0600);
+    }
+}
+
+// A process that cannot name its own files (no /proc) and may not link a
+// descriptor itself saves the named way, whole, and leaves nothing beside.
+TEST(FileWrite, WhereTheUnnamedFileCannotBeLinkedTheNamedWayIsTaken)
+{
+    using SystemAnswers::Answer;
+    using SystemAnswers::Call;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("show.VTE"));
+    ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+    const QByteArray bytes = pattern(5000, 'a');
+    QString why;
+    {
+        const SystemAnswers::Scope noProcessFiles {{Call::Link, Answer::Refuse, ENOENT}};
+        EXPECT_TRUE(writeFileWhole(file, bytes, &why)) << why.toStdString();
+        EXPECT_EQ(SystemAnswers::count(Call::Link), 2) << "by its name under /proc, then by the descriptor";
+    }
+    EXPECT_TRUE(bytesOf(file) == bytes) << bytesOf(file).size() << " bytes";
+    EXPECT_EQ(entriesOf(dir.path()).join(QLatin1Char(' ')).toStdString(), "show.VTE");
+}
+
+// Two saves of one file at once, the named way: the second takes the hidden
+// name while the first is writing under it (stopped before its flush, in a
+// child process). The first then neither renames the second's file over
+// the old one nor removes it: it fails and says so, and the old file stays.
+TEST(FileWrite, ASaveWhoseHiddenNameWasTakenMeanwhileLeavesTheOtherFileAlone)
+{
+    using SystemAnswers::Answer;
+    using SystemAnswers::Call;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("show.VTE"));
+    ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        takeWay(Way::Named);
+        SystemAnswers::set({Call::FileFlush, Answer::StopBefore, 0});
+        QString why;
+        const QByteArray report = (writeFileWhole(file, pattern(5000, 'a'), &why) ? "saved" : why).toUtf8();
+        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) == report.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    QStringList hidden = entriesOf(dir.path());
+    hidden.removeOne(QStringLiteral("show.VTE"));
+    ASSERT_EQ(hidden.size(), 1) << hidden.join(QLatin1Char(' ')).toStdString();
+    // The other save's file under the same name.
+    const QString side = dir.filePath(hidden.first());
+    const QByteArray other = pattern(300, 'o');
+    ASSERT_TRUE(QFile::remove(side));
+    ASSERT_TRUE(writePlain(QFile::encodeName(side), other));
+    ::kill(child, SIGCONT);
+    QByteArray report;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            report.append(buffer, n);
+    ::close(channel[0]);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(report.toStdString(), "Device or resource busy");
+    EXPECT_TRUE(bytesOf(file) == kOld) << bytesOf(file).size() << " bytes";
+    EXPECT_TRUE(bytesOf(side) == other) << "the other save's file stays: " << bytesOf(side).size() << " bytes";
 }
 
 } // namespace

@@ -122,7 +122,13 @@ public:
         steps.push_back([button](QWidget* w) {
             auto* dialog = qobject_cast<QDialog*>(w);
             ASSERT_NE(dialog, nullptr);
-            ASSERT_EQ(dialog->objectName(), QStringLiteral("export_confirm"));
+            // Another dialog in its turn is closed, so that the test fails
+            // on it instead of hanging.
+            if (dialog->objectName() != QStringLiteral("export_confirm")) {
+                ADD_FAILURE() << "not the overwrite question: " << dialog->windowTitle().toStdString();
+                dialog->reject();
+                return;
+            }
             if (!button) {
                 dialog->close();
                 return;
@@ -137,7 +143,12 @@ public:
     {
         steps.push_back([](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
-            ASSERT_NE(box, nullptr) << "no message box";
+            if (!box) {
+                ADD_FAILURE() << "no message box: " << w->windowTitle().toStdString();
+                if (auto* dialog = qobject_cast<QDialog*>(w))
+                    dialog->reject();
+                return;
+            }
             box->accept();
         });
     }

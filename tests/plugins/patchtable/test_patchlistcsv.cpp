@@ -214,15 +214,19 @@ TEST_F(PatchListCSV, AFileThatCannotBeReplacedIsReportedAndTheExportGoesOn)
 
 // An export onto a disk that takes a file only in part (a file-size limit a
 // few bytes below a file's size, which a buffered writer loses at its
-// close): every file longer than the limit is reported with its full path
-// and the reason in words and stays byte for byte as it was; the shorter
-// files are written.
-TEST_F(PatchListCSV, AFileTheDiskTakesOnlyInPartIsReportedAndKeptAsItWas)
+// close), or none at all (a full disk): every file longer than the limit
+// stays byte for byte as it was, and the shorter files are written. One
+// message names the files not written: a single one with its full path and
+// the reason in words, several by their names, with each one's path and
+// reason below.
+TEST_F(PatchListCSV, FilesTheDiskTakesOnlyInPartAreNamedInOneMessageAndKeptAsTheyWere)
 {
     const struct {
         const char* what;
         qint64 limit;
-    } cases[] = {{"a limit below the input names", kSizes[0] - 6}, {"a limit below the input patches", kSizes[3] - 6}};
+    } cases[] = {{"a limit below the input names", kSizes[0] - 6},
+                 {"a limit below the input patches", kSizes[3] - 6},
+                 {"a full disk", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
@@ -230,23 +234,30 @@ TEST_F(PatchListCSV, AFileTheDiskTakesOnlyInPartIsReportedAndKeptAsItWas)
         DialogScript script;
         script.chooseFolder(dir.path());
         script.answer("y2a_button");
+        script.acknowledge();
         QStringList failing;
+        QStringList reasons;
         for (int type = 0; type < 9; ++type)
             if (kSizes[type] > c.limit) {
-                failing << dir.filePath(QLatin1String(kFiles[type]));
-                script.acknowledge();
+                failing << QLatin1String(kFiles[type]);
+                reasons << QStringLiteral("Document \"%1\" not saved: File too large.")
+                               .arg(dir.filePath(QLatin1String(kFiles[type])));
             }
         {
             const TestDisk::FileSizeLimit limit(c.limit);
             ASSERT_TRUE(limit.set());
             ASSERT_NO_FATAL_FAILURE(click("exportButton", script));
         }
-        ASSERT_EQ(script.shown.size(), 2 + failing.size());
-        for (int i = 0; i < failing.size(); ++i) {
-            const Shown& message = script.shown[2 + i];
-            EXPECT_EQ(message.caption, QStringLiteral("Patch List"));
-            EXPECT_EQ(message.text, QStringLiteral("Document \"%1\" not saved.").arg(failing[i]));
+        ASSERT_EQ(script.shown.size(), 3) << "one message";
+        const Shown& message = script.shown[2];
+        EXPECT_EQ(message.caption, QStringLiteral("Patch List"));
+        if (failing.size() == 1) {
+            EXPECT_EQ(message.text, QStringLiteral("Document \"%1\" not saved.").arg(dir.filePath(failing.first())));
             EXPECT_EQ(message.details, QStringLiteral("File too large."));
+        } else {
+            EXPECT_EQ(message.text,
+                      QStringLiteral("These files were not saved: %1.").arg(failing.join(QStringLiteral(", "))));
+            EXPECT_EQ(message.details, reasons.join(QLatin1Char('\n')));
         }
         for (int type = 0; type < 9; ++type) {
             SCOPED_TRACE(kFiles[type]);
@@ -258,6 +269,29 @@ TEST_F(PatchListCSV, AFileTheDiskTakesOnlyInPartIsReportedAndKeptAsItWas)
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 9);
     }
+}
+
+// An export cancelled after files it could not write names them all the
+// same: into a folder where "InName.csv" is a folder, answered Yes, then
+// Cancel at the next question.
+TEST_F(PatchListCSV, AnExportCancelledAfterAFailureStillNamesIt)
+{
+    QTemporaryDir dir;
+    fillWithOldFiles(dir.path());
+    const QString path = dir.filePath(QStringLiteral("InName.csv"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));
+    DialogScript script;
+    script.chooseFolder(dir.path());
+    script.answer("y_button");
+    script.answer("c_button");
+    script.acknowledge();
+    ASSERT_NO_FATAL_FAILURE(click("exportButton", script));
+    ASSERT_EQ(script.shown.size(), 4);
+    EXPECT_EQ(script.shown[3].caption, QStringLiteral("Patch List"));
+    EXPECT_EQ(script.shown[3].text, QStringLiteral("Document \"%1\" not saved.").arg(path));
+    EXPECT_EQ(script.shown[3].details, QStringLiteral("Is a directory."));
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("StName.csv"))), kOld);
 }
 
 TEST_F(PatchListCSV, AFolderWithOnlyMixNamesChangesOnlyTheMixNamesSilently)
