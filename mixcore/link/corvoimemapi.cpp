@@ -260,14 +260,12 @@ HResult CorvoIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs,
     if (now == m_linkIdentity)
         return result;
     // Another console: what the one before sent from now on is not taken,
-    // and the new one counts as answering once it has answered. Until then
-    // nothing leaves, and what the user does meanwhile is noted
-    // (changeForConsole). No console was reached without a proxy or ports.
+    // and when one has answered since the last association, the new one
+    // counts as answering only once it has answered too. Until then nothing
+    // leaves, and what the user does meanwhile is noted (changeForConsole).
     m_associations.fetch_add(1);
-    const bool reached =
-        m_linkIdentity.proxy && (!m_linkIdentity.input.isNull() || !m_linkIdentity.output.isNull());
     m_linkIdentity = now;
-    if (reached)
+    if (m_consoleHeard.exchange(false))
         changeOnlineBits(0, OnlineState::kConsoleAnswers);
     // Nothing handed over for the console before goes to this one.
     endConsoleWaits(false);

@@ -220,9 +220,9 @@ public:
     void endConsoleWaits(bool sessionReplaced);
     // As the base, and when the proxy, its ports or the device number differ
     // from the last association, the link has gone to another console:
-    // what it awaited ends (endConsoleWaits), and when it reached a console
-    // before, the new one counts as answering only once it has answered
-    // (bit 1 of the online word is cleared at once).
+    // what it awaited ends (endConsoleWaits), and when a console answered
+    // since the association before, the new one counts as answering only
+    // once it has answered (bit 1 of the online word is cleared at once).
     HResult MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, int reserved,
                            IClientServices* services) override;
     // Cancels and joins a running recall, then concludes it (notify) or
@@ -779,8 +779,13 @@ private:
     // Counts the associations with another console: a console message read
     // under one association is not taken under the next (MAPI_readMIDI).
     std::atomic<unsigned> m_associations {0};
+    // A console message was taken since the last association with another
+    // console (set and cleared under the API lock); the first one takes the
+    // proxy's ports of then as the console's (m_linkIdentity).
+    std::atomic<bool> m_consoleHeard {false};
     TFunctionLink* m_functionLink = nullptr;
-    // The console the link reached at the last association (MAPI_associate).
+    // The console the link reached at the last association (MAPI_associate),
+    // or heard first since (under the API lock).
     struct LinkIdentity {
         TMIDIProxyInOut* proxy = nullptr;
         QUuid input;

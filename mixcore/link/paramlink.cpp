@@ -406,6 +406,12 @@ int CorvoIMemAPI::processSoftwareVersionMsg(const TMessageView& view)
 
 void CorvoIMemAPI::incomingMidiData()
 {
+    // The first message since the association: the console answers on the
+    // proxy's ports of now, which the host may have set after it associated.
+    if (!m_consoleHeard.load(std::memory_order_relaxed)) {
+        m_consoleHeard.store(true, std::memory_order_relaxed);
+        m_linkIdentity = linkIdentity();
+    }
     // The console answers: bit 1 of the online word is set, unless the
     // console reports a cascade synchronisation or a file access in progress
     // (then its answers cannot be trusted and bit 1 is cleared). Then the
