@@ -194,7 +194,7 @@ void MemAPITask::processSingleElement(int element)
             }
             m_api->MAPI_lock(false);
             if (send && sendConsoleChange(change) != kOk)
-                keepUnsent(e, change.marked, c, consoleFlag);
+                keepUnsent(change);
         }
     }
 }
@@ -213,16 +213,17 @@ HResult MemAPITask::sendConsoleChange(const ConsoleChange& change)
     return m_api->MAPI_postParamChangeMIDImsg(change.element, change.parameter, change.channel, change.value);
 }
 
-void MemAPITask::keepUnsent(short element, const QList<short>& parameters, short channel, unsigned int consoleFlag)
+void MemAPITask::keepUnsent(const ConsoleChange& change)
 {
     constexpr unsigned int kFullyOnline = 3;
-    if ((m_api->MAPI_online() & kFullyOnline) != kFullyOnline || parameters.isEmpty())
+    if ((m_api->MAPI_online() & kFullyOnline) != kFullyOnline || change.marked.isEmpty())
         return;
     IMemAPIxtnd* xtnd = m_api->MAPI_xtndInterface(nullptr);
     if (!xtnd || !lockApi())
         return;
-    for (short parameter : parameters)
-        xtnd->MAPI_markIndParamDirty(element, parameter, channel, consoleFlag);
+    const unsigned int consoleFlag = m_api->MAPI_dkxFlags(nullptr);
+    for (short parameter : change.marked)
+        xtnd->MAPI_markIndParamDirty(change.element, parameter, change.channel, consoleFlag);
     m_api->MAPI_lock(false);
     m_unsentKept = true;
 }

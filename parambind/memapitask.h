@@ -135,14 +135,23 @@ protected:
         // One parameter's value as the memory held it when taken.
         int value = 0;
         // What a memory API that orders its messages made of it when taken:
-        // the message to write, or nothing when its own sender took it over.
+        // the message to write, or nothing when its own sender took it over,
+        // and its count of the consoles and sessions its link has served.
         QByteArray message;
+        unsigned generation = 0;
     };
     // Under the API lock. Here: one parameter's value is read.
     virtual void takeConsoleChange(ConsoleChange& change);
     // Without the API lock. Here: MAPI_postParamChangeMIDImsg with the value
     // read, or MAPI_postCurrentParamChangeMIDImsg for a whole channel.
     virtual HResult sendConsoleChange(const ConsoleChange& change);
+    // After a send that failed (sendConsoleChange answered an error), without
+    // the API lock. Here: while the link is fully up, the parameters are
+    // marked for the console again, so that the next round (one slice later)
+    // sends them once more; the lock is taken as every lock of the worker
+    // is, and given up when the worker is asked to end. Offline nothing is
+    // kept: the next synchronisation brings the console up to date.
+    virtual void keepUnsent(const ConsoleChange& change);
 
     void run() override;
     // The worker has counted a scan and is about to take the requests that
@@ -161,12 +170,6 @@ private:
     bool waitForRequest();
     // The worker's loop: a scan for every request until termination.
     void scanOnRequest();
-    // After a send the port refused while the link is fully up: marks the
-    // parameters for the console again, so that the next round (one slice
-    // later) sends them once more. Offline nothing is kept: the next
-    // synchronisation brings the console up to date.
-    void keepUnsent(short element, const QList<short>& parameters, short channel, unsigned int consoleFlag);
-
     IMemAPI* m_api;
     mutable QMutex m_waitLock;
     mutable QWaitCondition m_wake;

@@ -5,6 +5,7 @@
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/functionlink.h"
 #include "mixcore/link/metertables.h"
+#include "mixcore/link/onlinestate.h"
 #include "mixcore/memory/builtintables.h"
 #include "mixcore/memory/element.h"
 #include "mixcore/memory/names/lookuputility.h"
@@ -82,7 +83,7 @@ void CorvoIMemAPI::Init_CorvoIMemAPI()
 
     m_recallTaskLock = new QRecursiveMutex;
 
-    m_hardState[0] = m_hardState[1] = 0;
+    m_hardBusy = 0;
 
     auto* qself = new CorvoIMemAPIQObject(this);
     setQself(qself);
@@ -213,7 +214,7 @@ void CorvoIMemAPI::reset2defaults(bool build)
         attachConsoleLink();
     }
 
-    m_hardState[0] = m_hardState[1] = 0;
+    m_hardBusy = 0;
 }
 
 void CorvoIMemAPI::dropSelectiveRequests()
@@ -229,7 +230,7 @@ void CorvoIMemAPI::endConsoleWaits(bool sessionReplaced)
 {
     Locker locker(*this);
     if (m_functionLink)
-        m_functionLink->endAwaited();
+        m_functionLink->endAwaited(sessionReplaced);
     if (sessionReplaced)
         dropSelectiveRequests();
 }
@@ -255,14 +256,19 @@ HResult CorvoIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs,
     // The proxy may have switched its ports since the last association (the
     // host's does so before it associates again): they are compared too.
     const LinkIdentity now = linkIdentity();
-    bool other = false;
-    {
-        Locker locker(*this);
-        other = !(now == m_linkIdentity);
-        m_linkIdentity = now;
-    }
-    if (other)
-        endConsoleWaits(false);
+    Locker locker(*this);
+    if (now == m_linkIdentity)
+        return result;
+    // Another console: what the one before sent from now on is not taken,
+    // and when one has answered since the last association, the new one
+    // counts as answering only once it has answered too. Until then nothing
+    // leaves, and what the user does meanwhile is noted (changeForConsole).
+    m_associations.fetch_add(1);
+    m_linkIdentity = now;
+    if (m_consoleHeard.exchange(false))
+        changeOnlineBits(0, OnlineState::kConsoleAnswers);
+    // Nothing handed over for the console before goes to this one.
+    endConsoleWaits(false);
     return result;
 }
 

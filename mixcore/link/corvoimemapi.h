@@ -224,7 +224,9 @@ public:
     void endConsoleWaits(bool sessionReplaced);
     // As the base, and when the proxy, its ports or the device number differ
     // from the last association, the link has gone to another console:
-    // what it awaited ends (endConsoleWaits).
+    // what it awaited ends (endConsoleWaits), and when a console answered
+    // since the association before, the new one counts as answering only
+    // once it has answered (bit 1 of the online word is cleared at once).
     HResult MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, int reserved,
                            IClientServices* services) override;
     // Cancels and joins a running recall, then concludes it (notify) or
@@ -299,14 +301,31 @@ public:
     // message with the values the memory holds now takes its place among the
     // messages to the console (TFunctionLink::takeTurn). message is what the
     // caller writes once it has let go of the lock (writeTakenChange), empty
-    // when the change waits in the function link or there is nothing to send.
+    // when the change waits in the function link or there is nothing to send;
+    // generation is the link's generation it was taken in.
     void takeChangeForConsole(short element, short parameter, short channel, const QList<short>& marked,
-                              QByteArray& message) const;
+                              QByteArray& message, unsigned& generation) const;
     HResult writeTakenChange(const QByteArray& message) const;
-    // A change the port refused while the link is up: the parameters are
-    // marked for the console again and the worker alerted. Offline nothing
-    // is kept. Without the API lock or with it.
-    void keepRefusedChange(short element, short channel, const QList<short>& marked);
+    // The one decision on what the link took for the console and does not
+    // deliver: a parameter change the port refused or that was not written,
+    // a change or library function dropped from the ordered sender, a
+    // function whose confirmation can no longer come. generation: the link's
+    // generation when it was taken or handed over (TFunctionLink); marked:
+    // the parameters of element and channel whose console marks a change
+    // took (none for a function).
+    // - Taken for a session that has been replaced since (New, Open):
+    //   nothing. The memory it was for is gone, and nothing of it may be
+    //   sent for the new one.
+    // - A change, while the link is fully online in the same generation: its
+    //   parameters are marked for the console again and the worker alerted.
+    //   The API lock is taken by trying, and given up when the generation
+    //   ends or the calling worker is asked to end.
+    // - Anything else: the editor may hold what the console does not. Noted
+    //   (noteUnsentChanges), so that the user is asked to synchronise once
+    //   the link is fully online again; a change of an element that is no
+    //   part of the mix (isMixElement) is let go.
+    // Any thread, with the API lock or without; it never waits for the lock.
+    void notDelivered(unsigned generation, short element = 0, short channel = 0, const QList<short>& marked = {});
     // Takes every change marked for the console now (MemAPITask::takeMarked),
     // in the calling thread and under the API lock, and wakes the worker,
     // which writes those whose turn has come while the function link's
@@ -373,7 +392,18 @@ public:
     // sides together.
     void changeForConsole();
     void changeForConsole(short element);
+    // Whether the changes of an element are part of the mix the question
+    // to synchronise is about (changeForConsole).
+    static bool isMixElement(short element);
     void clearUnsentChanges();
+    // Notes that the editor may hold what the console does not, for what the
+    // user did in the link's generation `generation` (any thread, without
+    // the API lock). The user is asked when the link next becomes fully
+    // online, or at once when it is fully online (a message the port refused
+    // while the console answers, or given up after the link came back);
+    // nothing is noted when the user has been asked after that generation
+    // ended: that question covers it.
+    void noteUnsentChanges(unsigned generation);
     // Clears kAccess and kDIOMemSyncStatus in the memory (not sent).
     void resetForceOffline();
 
@@ -590,6 +620,9 @@ private:
     // Takes the API lock with try-lock and 1 ms retries; gives up (false)
     // only when the calling thread is the worker and it is asked to end.
     bool lockForWorker() const;
+    // The same; gives up also when the link's generation is no longer
+    // `generation` (notDelivered).
+    bool lockWhileCurrent(unsigned generation) const;
     // A parameter change of the values the memory holds now (read under the
     // lock, taken with lockForWorker); parameter 127: the whole channel. The
     // encoder's answer; kLinkNothingToSend for an element without a group.
@@ -735,12 +768,28 @@ private:
     QList<const void*> m_timeCodeUsers;
     // Bound value to the indices of the meters it follows, under the API lock.
     QMultiHash<QObject*, int> m_meterSubscriptions;
-    int m_hardState[2] = {0, 0};
-    // Changes for the console made while not fully online, under the API
-    // lock; a new session keeps the note: the console still differs.
+    // The console reported a cascade synchronisation or a file access since
+    // the user was last asked (under the API lock).
+    int m_hardBusy = 0;
+    // A confirmation is posted to the GUI thread and has not begun.
+    std::atomic<bool> m_confirmPending {false};
+    // Under m_unsentLock (taken under the API lock or without, never the
+    // other way round): what the user did for the console may not have
+    // reached it, and the link's generation when the user was last asked
+    // about that. A new session keeps the note: the console still differs.
+    std::mutex m_unsentLock;
     bool m_unsentChanges = false;
+    unsigned m_askedGeneration = 0;
+    // Counts the associations with another console: a console message read
+    // under one association is not taken under the next (MAPI_readMIDI).
+    std::atomic<unsigned> m_associations {0};
+    // A console message was taken since the last association with another
+    // console (set and cleared under the API lock); the first one takes the
+    // proxy's ports of then as the console's (m_linkIdentity).
+    std::atomic<bool> m_consoleHeard {false};
     TFunctionLink* m_functionLink = nullptr;
-    // The console the link reached at the last association (MAPI_associate).
+    // The console the link reached at the last association (MAPI_associate),
+    // or heard first since (under the API lock).
     struct LinkIdentity {
         TMIDIProxyInOut* proxy = nullptr;
         QUuid input;

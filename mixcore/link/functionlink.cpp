@@ -77,6 +77,8 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
         lock.unlock();
         const std::int32_t result =
             m_api.MAPI_writeMIDI(request.bytes.constData(), static_cast<int>(request.bytes.size()));
+        if (result != 0)
+            m_api.notDelivered(request.generation);
         lock.lock();
         m_turnTaken = false;
         lock.unlock();
@@ -91,7 +93,8 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
     return 0;
 }
 
-bool TFunctionLink::takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked)
+bool TFunctionLink::takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked,
+                             unsigned changeGeneration)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     // Once stopped nothing is ordered any more.
@@ -101,6 +104,7 @@ bool TFunctionLink::takeTurn(const QByteArray& message, short element, short cha
     }
     TFunctionRequest request;
     request.bytes = message;
+    request.generation = changeGeneration;
     m_queue.push_back({std::move(request), true, element, channel, marked});
     if (!m_thread.joinable())
         m_thread = std::thread([this] { run(); });
@@ -140,8 +144,19 @@ void TFunctionLink::writeWaitingChanges()
 
 void TFunctionLink::writeChange(const Outgoing& change)
 {
-    if (m_api.MAPI_writeMIDI(change.request.bytes.constData(), static_cast<int>(change.request.bytes.size())) != 0)
-        m_api.keepRefusedChange(change.element, change.channel, change.marked);
+    // Taken for a console or a session the link has left since: not for
+    // the one it reaches now.
+    if (change.request.generation != generation()
+        || m_api.MAPI_writeMIDI(change.request.bytes.constData(), static_cast<int>(change.request.bytes.size())) != 0)
+        notDelivered(change);
+}
+
+void TFunctionLink::notDelivered(const Outgoing& item)
+{
+    if (item.change)
+        m_api.notDelivered(item.request.generation, item.element, item.channel, item.marked);
+    else
+        m_api.notDelivered(item.request.generation);
 }
 
 void TFunctionLink::writeChangesAtHead(std::unique_lock<std::mutex>& lock)
@@ -187,19 +202,23 @@ void TFunctionLink::run()
         if (item.change) {
             writeChange(item);
         } else {
-            // Offline nothing leaves: the next synchronisation brings the
-            // console up to date, and there is nothing to report. Nor is
-            // there for a request whose generation has ended (the link went
-            // to another console, or the session it was made in went); the
-            // order of a recall from then has ended with it.
+            // Every function handed over here is something the user did for
+            // the console; the read-only maximum request behind a recall
+            // stands for that recall (its answer tells that the console took
+            // it). One handed over before the link went offline or to
+            // another console, or before the session it was made in went,
+            // is not sent (performFunctionRequest). Unsent, or unconfirmed
+            // because its generation ended meanwhile, it goes to the memory
+            // API's decision. A reply that says the console did not do it,
+            // or none within the limit, is reported (functionNotDone).
             const TFunctionRequest& request = item.request;
             const bool online = (m_api.MAPI_online() & 3u) == 3u;
+            const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request, this);
             const bool current = request.generation == generation();
-            if (current || request.reply != TFunctionRequest::Reply::RecallOrder) {
-                const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request, this);
-                if (online && current && request.generation == generation() && result != 0 && result != kAborted)
-                    m_api.functionNotDone(request, result);
-            }
+            if (result != 0 && (!online || !current))
+                notDelivered(item);
+            else if (online && current && result != 0 && result != kAborted)
+                m_api.functionNotDone(request, result);
         }
         lock.lock();
         // A message whose reply was awaited gave the turn on when it left.
@@ -251,10 +270,13 @@ TFunctionLink::Released TFunctionLink::closeRecall(unsigned recallGeneration)
     return released;
 }
 
-void TFunctionLink::endAwaited()
+void TFunctionLink::endAwaited(bool sessionReplaced)
 {
     {
         std::lock_guard<std::mutex> guard(m_awaitLock);
+        // The session first: whoever sees the new generation sees it.
+        if (sessionReplaced)
+            m_sessionFrom.store(generation() + 1, std::memory_order_release);
         m_generation.fetch_add(1, std::memory_order_acq_rel);
         m_recallOrder.end();
         m_recallCrossing.end();

@@ -17,9 +17,11 @@
 //   likewise, in the worker's thread once it has let go of the API lock. A
 //   store makes the console store its current memory: the changes marked
 //   before it are taken ahead of it when it is handed over, and the ones made
-//   after it follow it. A change the port refuses while the link is up is
-//   marked for the console again; offline nothing is kept (the next
-//   synchronisation brings the console up to date).
+//   after it follow it. What the link took for the console and does not
+//   deliver (a change the port refuses, anything handed over for a
+//   generation that ended) goes to the memory API's one decision
+//   (CorvoIMemAPI::notDelivered): marked for the console again, or noted
+//   for the user's question to synchronise.
 // - The reply limit of the library functions (5000 ms; tests shorten it).
 // - The library operations the link uses: the mixer memory's libraries,
 //   or a library that a test puts in their place.
@@ -34,8 +36,9 @@
 // - One end of everything the link awaits from the console (endAwaited):
 //   where an answer can no longer come (the link went offline or to
 //   another console, the session was replaced, the memory reset). What was
-//   awaited belongs to a generation; an answer or a wait that ends after
-//   its generation did changes nothing.
+//   awaited, and every message handed over to leave, belongs to a
+//   generation; an answer or a wait that ends after its generation did
+//   changes nothing, and a message of an ended generation never leaves.
 
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/readbackanswers.h"
@@ -77,11 +80,13 @@ public:
     // lock.
     std::int32_t post(ConsoleFunctions::TFunctionRequest request);
     // A parameter change the worker has taken for the console (the
-    // parameters `marked` of one element and channel), under the API lock
-    // in the hold that took it: true when nothing waits to leave before it,
-    // and the caller writes it itself once it has let go of the lock, then
-    // calls turnDone; else it waits in the sender and leaves in its turn.
-    bool takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked);
+    // parameters `marked` of one element and channel) in `generation`, under
+    // the API lock in the hold that took it: true when nothing waits to
+    // leave before it, and the caller writes it itself once it has let go of
+    // the lock, then calls turnDone; else it waits in the sender and leaves
+    // in its turn.
+    bool takeTurn(const QByteArray& message, short element, short channel, const QList<short>& marked,
+                  unsigned generation);
     // Ends the turn takeTurn gave, and writes the parameter changes that
     // waited for it (the calling thread, without any lock).
     void turnDone();
@@ -131,6 +136,12 @@ public:
 
     // The generation of what the link awaits now.
     unsigned generation() const { return m_generation.load(std::memory_order_acquire); }
+    // Whether the session that was current in a generation has been
+    // replaced since (New, Open, a memory reset).
+    bool sessionEndedSince(unsigned generation) const
+    {
+        return generation < m_sessionFrom.load(std::memory_order_acquire);
+    }
     // A recall of the editor is on its way to the console: its order and
     // crossing are open, in the generation this gives.
     unsigned openRecall(std::vector<TRecallCrossing::Recalled> recalled);
@@ -146,11 +157,14 @@ public:
     Released closeRecall(unsigned generation);
     // Everything awaited from the console ends: the sender's reply wait
     // under way, the recalls' order and crossing and the read-back answers;
-    // a new generation begins. The library functions queued are still
-    // sent, without a report of their replies; a recall's request, whose
-    // order has ended, is not. Any thread, with or without the API lock; it
-    // never waits for the sender.
-    void endAwaited();
+    // a new generation begins (with sessionReplaced, a new session too).
+    // What waits to leave for the generation that ended never leaves: not
+    // to the console the link reaches from now on, nor for the session that
+    // follows. The sender drops it in its turn and hands it to the memory
+    // API's decision (notDelivered), as it does a message of it that is
+    // under way and cannot be confirmed any more. Any thread, with or
+    // without the API lock; it never waits for the sender.
+    void endAwaited(bool sessionReplaced);
 
     // Whether this memory API's mixer memory holds a reference to the
     // function-name table (under the API lock).
@@ -159,7 +173,7 @@ public:
 private:
     // A message waiting to leave: a function message, or a parameter change
     // the worker took (the parameters whose marks it took, marked again
-    // when the port refuses it).
+    // when the port refuses it). Its generation is request.generation.
     struct Outgoing {
         ConsoleFunctions::TFunctionRequest request;
         bool change = false;
@@ -171,8 +185,13 @@ private:
     void run();
     // While on, the changes taken wait in the queue.
     void setTakingAhead(bool on);
-    // Writes a parameter change whose turn has come (without any lock).
+    // Writes a parameter change whose turn has come (without any lock);
+    // one of an ended generation is not written. What is not written goes
+    // to the memory API's decision.
     void writeChange(const Outgoing& change);
+    // Hands what the link took for the console and does not deliver to the
+    // memory API's decision (without any lock).
+    void notDelivered(const Outgoing& item);
     // Under m_lock (held by `lock`): writes the parameter changes at the head
     // of the queue while nobody else writes.
     void writeChangesAtHead(std::unique_lock<std::mutex>& lock);
@@ -207,6 +226,8 @@ private:
     // Opening, closing and ending what is awaited, one at a time.
     std::mutex m_awaitLock;
     std::atomic<unsigned> m_generation {0};
+    // The first generation of the session now.
+    std::atomic<unsigned> m_sessionFrom {0};
     TRecallOrder m_recallOrder;
     TReadBackAnswers m_readBackAnswers;
     TRecallCrossing m_recallCrossing;

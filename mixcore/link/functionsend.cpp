@@ -118,14 +118,21 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
     const int length = static_cast<int>(request.bytes.size());
     TFunctionLink* link = api->functionLink();
     const int limit = link ? link->replyLimitMs() : TFunctionLink::kReplyLimitMs;
+    // On the ordered sender a message leaves only in the generation it was
+    // handed over in: asked again right before it is written (a handler
+    // takes the API lock when it is made, which a new session holds while
+    // it ends the generation).
+    const auto ended = [&] { return sender && link && link->generation() != request.generation; };
     const auto exchange = [&](TResponseHandler& handler) -> std::int32_t {
+        if (ended())
+            return kCancelled;
         if (!sender)
             return static_cast<std::int32_t>(handler.wait(bytes, length, limit));
         return static_cast<std::int32_t>(handler.wait(bytes, length, limit, [sender] { sender->messageLeft(); }));
     };
     switch (request.reply) {
     case TFunctionRequest::Reply::None:
-        return api->MAPI_writeMIDI(bytes, length);
+        return ended() ? kRefused : api->MAPI_writeMIDI(bytes, length);
     case TFunctionRequest::Reply::Store: {
         // The console stores what its current memory holds: the changes
         // made before the store reach it first. The ordered sender took
@@ -365,7 +372,7 @@ std::int32_t sendRecallOrderRequest(CorvoIMemAPI* api, std::vector<TRecallCrossi
     if (result != 0) {
         // The sender has stopped: nothing goes out any more, and nothing
         // awaited can come.
-        link->endAwaited();
+        link->endAwaited(false);
     }
     return result;
 }

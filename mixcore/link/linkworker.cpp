@@ -17,11 +17,17 @@ void TLinkWorker::scanBegins()
 
 void TLinkWorker::takeConsoleChange(ConsoleChange& change)
 {
-    m_link.takeChangeForConsole(change.element, change.parameter, change.channel, change.marked, change.message);
+    m_link.takeChangeForConsole(change.element, change.parameter, change.channel, change.marked, change.message,
+                                change.generation);
 }
 
 HResult TLinkWorker::sendConsoleChange(const ConsoleChange& change)
 {
     // Nothing left to send when the function link took the change over.
     return change.message.isEmpty() ? kOk : m_link.writeTakenChange(change.message);
+}
+
+void TLinkWorker::keepUnsent(const ConsoleChange& change)
+{
+    m_link.notDelivered(change.generation, change.element, change.channel, change.marked);
 }

@@ -19,6 +19,9 @@ protected:
     void scanBegins() override;
     void takeConsoleChange(ConsoleChange& change) override;
     HResult sendConsoleChange(const ConsoleChange& change) override;
+    // A change not written goes to the memory API's decision
+    // (CorvoIMemAPI::notDelivered).
+    void keepUnsent(const ConsoleChange& change) override;
 
 private:
     CorvoIMemAPI& m_link;

@@ -44,10 +44,6 @@ constexpr TPrePostParams kInitialSync[] = {
     {kEndOfList, 0, 0},
 };
 
-// Hard-state flags of the memory API (under the API lock).
-constexpr int kHardBusy = 0;
-constexpr int kConfirmPending = 1;
-
 bool fullyOnline(unsigned int word)
 {
     return (word & kFullyOnline) == kFullyOnline;
@@ -214,31 +210,32 @@ bool CorvoIMemAPI::isOfflineByHardState()
     };
     const bool hard = read(kSetupDIOCascade, kDIOMemSyncStatus) != 0 || read(kBackupFileAccess, kAccess) != 0;
     if (hard)
-        m_hardState[kHardBusy] = 1;
+        m_hardBusy = 1;
     return hard;
 }
 
 bool CorvoIMemAPI::hardWasBusy() const
 {
     Locker locker(*this);
-    return m_hardState[kHardBusy] != 0;
+    return m_hardBusy != 0;
 }
 
 void CorvoIMemAPI::clearHardWasBusyFlag()
 {
     Locker locker(*this);
-    m_hardState[kHardBusy] = 0;
+    m_hardBusy = 0;
 }
 
 void CorvoIMemAPI::checkConfirmSync()
 {
-    Locker locker(*this);
-    if (m_hardState[kConfirmPending])
+    // Without any lock: a note of what the link gave up asks from any thread.
+    if (m_confirmPending.exchange(true))
         return;
     QObject* qself = MAPI_qself();
-    if (!qself)
+    if (!qself) {
+        m_confirmPending.store(false);
         return;
-    m_hardState[kConfirmPending] = 1;
+    }
     CMarshallDispatcher::post(new TMarshallEvent(qself, &CorvoIMemAPI::confirmSync_bridge));
 }
 
@@ -251,32 +248,48 @@ void CorvoIMemAPI::confirmSync_bridge(QObject* target)
 
 void CorvoIMemAPI::confirmSync()
 {
-    auto done = [this](bool asked) {
-        Locker locker(*this);
-        if (asked) {
-            m_hardState[kHardBusy] = 0;
-            m_unsentChanges = false;
-        }
-        m_hardState[kConfirmPending] = 0;
-    };
-    bool hard = false;
-    {
-        Locker locker(*this);
-        hard = m_hardState[kHardBusy] != 0;
-        // Unsent changes are asked about once the console answers again.
-        const bool unsent = m_unsentChanges && fullyOnline(MAPI_online());
-        if ((!hard && !unsent) || MAPI_closingDown(false) == kOk) {
-            m_hardState[kConfirmPending] = 0;
-            return;
-        }
-    }
     if (!NS_Utilities::mainThreadRunning()) {
         if (QObject* qself = MAPI_qself())
             CMarshallDispatcher::post(new TMarshallEvent(qself, &CorvoIMemAPI::confirmSync_bridge));
+        else
+            m_confirmPending.store(false);
+        return;
+    }
+    // What is noted from here on posts a check of its own.
+    m_confirmPending.store(false);
+    bool hard = false;
+    bool unsent = false;
+    {
+        Locker locker(*this);
+        hard = m_hardBusy != 0;
+    }
+    // Unsent changes are asked about once the console answers again. The
+    // note is taken now, and the question covers what is given up later of
+    // the generations before; both come back when nobody could be asked.
+    unsigned askedBefore = 0;
+    if (fullyOnline(MAPI_online())) {
+        std::lock_guard<std::mutex> guard(m_unsentLock);
+        unsent = m_unsentChanges;
+        m_unsentChanges = false;
+        askedBefore = m_askedGeneration;
+        if (unsent && m_functionLink)
+            m_askedGeneration = m_functionLink->generation();
+    }
+    const auto notAsked = [&] {
+        if (!unsent)
+            return;
+        std::lock_guard<std::mutex> guard(m_unsentLock);
+        m_unsentChanges = true;
+        m_askedGeneration = askedBefore;
+    };
+    if (!hard && !unsent)
+        return;
+    if (MAPI_closingDown(false) == kOk) {
+        notAsked();
         return;
     }
     if (!NS_Utilities::cancelPopupWidgets()) {
-        done(false);
+        notAsked();
         return;
     }
     QWidget* parent = QApplication::activeModalWidget();
@@ -286,37 +299,59 @@ void CorvoIMemAPI::confirmSync()
             parent = workspace;
     }
     if (!parent) {
-        // Nobody to ask now: the hard-busy flag stays, and the next time the
-        // link becomes fully online asks again.
-        done(false);
+        // Nobody to ask now: the hard-busy flag and the note stay, and the
+        // next time the link becomes fully online asks again.
+        notAsked();
         return;
     }
     // The API lock is not held while the user reads the message.
     QMessageBox::warning(parent, QString::fromLatin1(kConfirmCaption),
                          QString::fromLatin1(hard ? kConfirmText : kConfirmUnsentText));
-    done(true);
+    if (hard) {
+        Locker locker(*this);
+        m_hardBusy = 0;
+    }
 }
 
 void CorvoIMemAPI::changeForConsole()
 {
-    Locker locker(*this);
     if (!fullyOnline(MAPI_online()))
-        m_unsentChanges = true;
+        noteUnsentChanges(m_functionLink ? m_functionLink->generation() : 0);
+}
+
+bool CorvoIMemAPI::isMixElement(short element)
+{
+    std::uint8_t type = 0;
+    int base = 0;
+    return NS_SyncUtil::paramMessageType(element, type, base) && element != paramrules::kBackupKeySelect
+           && element != paramrules::kConsoleInfo && element != paramrules::kCodec;
 }
 
 void CorvoIMemAPI::changeForConsole(short element)
 {
-    std::uint8_t type = 0;
-    int base = 0;
-    if (NS_SyncUtil::paramMessageType(element, type, base) && element != paramrules::kBackupKeySelect
-        && element != paramrules::kConsoleInfo && element != paramrules::kCodec)
+    if (isMixElement(element))
         changeForConsole();
 }
 
 void CorvoIMemAPI::clearUnsentChanges()
 {
-    Locker locker(*this);
+    std::lock_guard<std::mutex> guard(m_unsentLock);
     m_unsentChanges = false;
+}
+
+void CorvoIMemAPI::noteUnsentChanges(unsigned generation)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_unsentLock);
+        // The user was asked after that generation had ended.
+        if (generation < m_askedGeneration)
+            return;
+        m_unsentChanges = true;
+    }
+    // Read after the note: a transition to fully online that this misses
+    // runs its own check after it, which finds the note.
+    if (fullyOnline(MAPI_online()))
+        checkConfirmSync();
 }
 
 void CorvoIMemAPI::resetForceOffline()

@@ -18,6 +18,7 @@
 #include "platform/deskutil/nsutilities.h"
 
 #include <QRecursiveMutex>
+#include <QThread>
 
 #include <chrono>
 #include <span>
@@ -182,13 +183,14 @@ HResult CorvoIMemAPI::MAPI_postCurrentParamChangeMIDImsg(short element, short pa
 }
 
 void CorvoIMemAPI::takeChangeForConsole(short element, short parameter, short channel, const QList<short>& marked,
-                                        QByteArray& message) const
+                                        QByteArray& message, unsigned& generation) const
 {
     message.clear();
+    generation = m_functionLink ? m_functionLink->generation() : 0;
     QByteArray bytes;
     if (encodeCurrentChange(bytes, element, parameter, channel) != kLinkOk)
         return;
-    if (!m_functionLink || m_functionLink->takeTurn(bytes, element, channel, marked))
+    if (!m_functionLink || m_functionLink->takeTurn(bytes, element, channel, marked, generation))
         message = std::move(bytes);
 }
 
@@ -200,15 +202,45 @@ HResult CorvoIMemAPI::writeTakenChange(const QByteArray& message) const
     return result;
 }
 
-void CorvoIMemAPI::keepRefusedChange(short element, short channel, const QList<short>& marked)
+bool CorvoIMemAPI::lockWhileCurrent(unsigned generation) const
 {
-    Locker locker(*this);
-    if ((MAPI_online() & 3u) != 3u || MAPI_closingDown(false) == kOk)
+    QRecursiveMutex* lock = apiLock();
+    if (!lock || !m_functionLink)
+        return false;
+    // The worker's thread is its task object.
+    const auto* worker = qobject_cast<const MemAPITask*>(QThread::currentThread());
+    while (!lock->tryLock()) {
+        if ((worker && worker->terminationRequested()) || m_functionLink->generation() != generation)
+            return false;
+        QThread::msleep(MemAPITask::kLockRetryMs);
+    }
+    return true;
+}
+
+void CorvoIMemAPI::notDelivered(unsigned generation, short element, short channel, const QList<short>& marked)
+{
+    TFunctionLink* link = m_functionLink;
+    if (!link || link->sessionEndedSince(generation))
         return;
-    for (const short parameter : marked)
-        MAPI_markIndParamDirty(element, parameter, channel, MAPI_dkxFlags(nullptr));
-    if (m_task)
-        m_task->alert(false);
+    const auto sameConsole = [&] { return link->generation() == generation && (MAPI_online() & 3u) == 3u; };
+    if (!marked.isEmpty() && sameConsole() && MAPI_closingDown(false) != kOk && lockWhileCurrent(generation)) {
+        // Sent again in the next round.
+        const bool again = sameConsole();
+        if (again) {
+            for (const short parameter : marked)
+                MAPI_markIndParamDirty(element, parameter, channel, MAPI_dkxFlags(nullptr));
+            if (m_task)
+                m_task->alert(false);
+        }
+        apiLock()->unlock();
+        if (again)
+            return;
+    }
+    // A session replaced while this waited for the lock.
+    if (link->sessionEndedSince(generation))
+        return;
+    if (marked.isEmpty() || isMixElement(element))
+        noteUnsentChanges(generation);
 }
 
 // ---------------------------------------------------------------------------
@@ -233,10 +265,14 @@ HResult CorvoIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool beginsAf
     TMessageView view;
     const std::span<const std::uint8_t> message(static_cast<const std::uint8_t*>(bytes),
                                                 static_cast<std::size_t>(length));
+    const unsigned association = m_associations.load();
     if (parseMessage(message, beginsAfterF0, deviceNumber(), view) != kLinkOk)
         return kOk;
 
     Locker locker(*this);
+    // Read for the console the link reached before it went to another one.
+    if (association != m_associations.load())
+        return kOk;
     // The empty message is a sign of life, also while the link is disabled.
     if (isSignOfLife(view)) {
         incomingMidiData();
@@ -370,6 +406,12 @@ int CorvoIMemAPI::processSoftwareVersionMsg(const TMessageView& view)
 
 void CorvoIMemAPI::incomingMidiData()
 {
+    // The first message since the association: the console answers on the
+    // proxy's ports of now, which the host may have set after it associated.
+    if (!m_consoleHeard.load(std::memory_order_relaxed)) {
+        m_consoleHeard.store(true, std::memory_order_relaxed);
+        m_linkIdentity = linkIdentity();
+    }
     // The console answers: bit 1 of the online word is set, unless the
     // console reports a cascade synchronisation or a file access in progress
     // (then its answers cannot be trusted and bit 1 is cleared). Then the

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,45 @@ inline constexpr short kNamedInput = 3;
 // The test console, which can be told to take no notice of the next
 // read-only maximum request or of the next message equal to a given one, as
 // if it had been lost on the way, to do something of its own right before or
-// right after it takes a message, and to change every channel of a parameter
-// in one message.
+// right after it takes a message, to change every channel of a parameter in
+// one message, and whose port can hold a message of the editor in the
+// sending thread.
 class Console : public TestConsole {
 public:
     std::atomic<bool> loseReadOnlyMaxRequest {false};
+
+    // The next message of the editor that `which` accepts is held in the
+    // thread that sends it (sendHeld turns true) until `until` holds, and
+    // then refused or taken. `until` is asked on that thread.
+    void holdSend(std::function<bool(const QByteArray&)> which, std::function<bool()> until, bool refuse)
+    {
+        std::lock_guard<std::mutex> guard(m_holdLock);
+        m_holdWhich = std::move(which);
+        m_holdUntil = std::move(until);
+        m_refuseHeld = refuse;
+    }
+    std::atomic<bool> sendHeld {false};
+    bool MP_send(int length, const void* bytes) override
+    {
+        const QByteArray m(static_cast<const char*>(bytes), length);
+        std::function<bool()> until;
+        bool refuse = false;
+        {
+            std::lock_guard<std::mutex> guard(m_holdLock);
+            if (m_holdWhich && m_holdWhich(m)) {
+                m_holdWhich = nullptr;
+                until = std::move(m_holdUntil);
+                refuse = m_refuseHeld;
+            }
+        }
+        if (until) {
+            sendHeld = true;
+            EXPECT_TRUE(waitWithoutEvents(until)) << "a message held in the sending thread";
+            if (refuse)
+                return false;
+        }
+        return TestConsole::MP_send(length, bytes);
+    }
 
     void loseNext(const QByteArray& message)
     {
@@ -114,6 +149,10 @@ protected:
     }
 
 private:
+    std::mutex m_holdLock;
+    std::function<bool(const QByteArray&)> m_holdWhich;
+    std::function<bool()> m_holdUntil;
+    bool m_refuseHeld = false;
     QByteArray m_lose;
     std::function<void(const QByteArray&)> m_beforeTaking;
     std::function<void(const QByteArray&)> m_afterTaking;

@@ -267,18 +267,8 @@ protected:
     // differ, one a line.
     std::string differences()
     {
-        std::string out = sceneAreaDifferences(api, console);
-        for (const int index : {int(kFirst), int(kSecond), int(kStored), 512}) {
-            const QByteArray ours = editorLibData(api, kScene, index);
-            const QByteArray theirs = console.consoleLibraryData(kScene, index);
-            if (ours.isEmpty() || ours != theirs) {
-                int apart = 0;
-                for (qsizetype i = 0; i < std::max(ours.size(), theirs.size()); ++i)
-                    apart += i >= ours.size() || i >= theirs.size() || ours[i] != theirs[i];
-                out += "scene block " + std::to_string(index) + ": " + std::to_string(apart) + " bytes apart\n";
-            }
-        }
-        return out;
+        return sceneAreaDifferences(api, console)
+               + sceneBlockDifferences(api, console, {int(kFirst), int(kSecond), int(kStored), 512});
     }
 };
 

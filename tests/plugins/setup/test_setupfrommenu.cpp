@@ -150,7 +150,10 @@ TEST_F(SetupFromMenuTest, ChoosingTheTestConsoleTakesTheEditorOnline)
         click(dialog, "buttonOk");
     }));
     EXPECT_EQ(prefs().PQ_value(Pref::DeviceNumber), QVariant(2));
+    // Another device number is another console: the link is online again
+    // once the console at that number has answered.
     console->setDeviceNumber(2);
+    ASSERT_TRUE(waitUntil([&] { return host.api->MAPI_online() == 3u; }));
     console->clearReceived();
     // Mix 2's recall-safe mode.
     ASSERT_EQ(host.api->MAPI_setIndParam(252, 1, 1, 2, host.api->MAPI_dirtyAllFlags(nullptr),

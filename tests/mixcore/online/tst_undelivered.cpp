@@ -1,0 +1,714 @@
+// What the link took for the console and could not deliver is never lost
+// without a word. A store or a recall of the editor, and an edit made after
+// it, wait behind the answer to an earlier recall (whose request the console
+// lost, so that only the link's going down ends the wait); then the link
+// goes down every way it can: the console falls silent, the link is switched
+// off, the port goes, the editor is set to another device number, the ports
+// switch to another console. Once the first console answers again, both
+// memories are equal at every address of the scene area and in every scene
+// touched, or the user has been asked to synchronise, once; another console
+// never receives what was handed over for the first. Nothing queued and
+// nothing changed asks nothing. An edit made right after the device number
+// or the ports changed, before any console could answer, is asked about, and
+// so is a library function the port refuses.
+//
+// New Session: one made while the worker writes a change the port refuses
+// ends; one made while a recall's answer is on its way, or while a function
+// of the session before is about to leave, leaves the new session
+// unmodified, and nothing of the session before reaches the console after
+// it.
+
+#include "tests/mixcore/online/recallorderfixture.h"
+#include "tests/mixcore/online/switchingproxy.h"
+
+#include "mixcore/link/corvoimemapiqobject.h"
+#include "mixcore/link/onlinestate.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using namespace RecallOrderTests;
+using Speed = TestConsole::LinkSpeed;
+
+// Scenes 1, 2 and 4 hold the faders 100 n + channel in both memories; scene
+// 1 is recalled first, and scene 2 is recalled or scene 4 stored behind it.
+constexpr std::uint16_t kFirst = 1;
+constexpr std::uint16_t kSecond = 2;
+constexpr std::uint16_t kStored = 4;
+// The edit made after the queued function, and the one made right after the
+// console changed.
+constexpr Address kAfter {kInputFader, 0, 35};
+constexpr Address kWhileDown {kInputFader, 0, 36};
+constexpr std::int32_t kAfterValue = 779;
+constexpr std::int32_t kWhileDownValue = 781;
+// Longer than any test runs: only what the test does ends a wait.
+constexpr int kNoLimitMs = 600000;
+
+constexpr const char* kAsked =
+    "RX8CV2|In Editor, Changed while Console Offline or Not Responding.\nPlease Re-Synchronize.";
+
+// A message of the editor that changes something on the console: a
+// parameter change or a library function, not a request.
+bool changesConsole(const QByteArray& m)
+{
+    return m.size() > 6 && m.startsWith(QByteArray::fromHex("F07D")) && (quint8(m.at(2)) & 0xF0) == 0x10;
+}
+
+enum class Down { ConsoleSilent, LinkSwitchedOff, PortGone, AnotherDeviceNumber, OtherPorts };
+
+std::string nameOf(Down d)
+{
+    switch (d) {
+    case Down::ConsoleSilent: return "ConsoleSilent";
+    case Down::LinkSwitchedOff: return "LinkSwitchedOff";
+    case Down::PortGone: return "PortGone";
+    case Down::AnotherDeviceNumber: return "AnotherDeviceNumber";
+    case Down::OtherPorts: return "OtherPorts";
+    }
+    return "?";
+}
+
+// Client services that have `duringNew` run on the GUI thread as a New
+// Session lets events run while it holds the API lock (before the memory
+// goes): it is posted when the New closes the windows, right before it takes
+// the lock.
+class NewSessionServices : public NullClientServices {
+public:
+    HResult CS_closeWidget(QWidget*) override
+    {
+        if (duringNew)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), duringNew, Qt::QueuedConnection);
+        return kOk;
+    }
+    std::function<void()> duringNew;
+};
+
+// Ends the whole test program when what it guards has not returned by the
+// deadline: a step that never returns would hold the suite.
+class Deadline {
+public:
+    explicit Deadline(const char* what)
+        : m_thread([this, what] {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (!m_ended.wait_for(lock, std::chrono::milliseconds(TestWait::kDeadlineMs), [&] { return m_done; })) {
+                std::fprintf(stderr, "FAILED: %s did not end within %d ms\n", what, TestWait::kDeadlineMs);
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// The editor linked to the test console through a proxy that can switch to
+// the ports of another console, with a workspace to ask the user from, whose
+// questions are answered at once and recorded.
+class LinkedWithQuestions : public RecallOrder {
+protected:
+    void SetUp() override
+    {
+        // The console is found not responding when the test says so (the
+        // watch is armed with this from the first console message on), and
+        // an answer lost on the way is never given up.
+        api->companion()->setWatchdogInterval(TestWait::kDeadlineMs * 10);
+        ASSERT_NO_FATAL_FAILURE(RecallOrder::SetUp());
+        other.setSignOfLifeInterval(20);
+        ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
+        ASSERT_NO_FATAL_FAILURE(answering(console));
+        api->functionLink()->setReplyLimitMs(kNoLimitMs);
+        workspace.show();
+        ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown << box->windowTitle() + "|" + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(10);
+    }
+    void TearDown() override
+    {
+        closer.stop();
+        other.setSink(nullptr);
+        api->MAPI_setWorkspace(nullptr);
+        RecallOrder::TearDown();
+    }
+
+    std::string asked() const { return shown.join(QLatin1Char('\n')).toStdString(); }
+    bool edit(Address a, std::int32_t value)
+    {
+        return api->MAPI_setIndParam(a.element, a.parameter, a.channel, value, kAll, IMemAPI::ePostToConsole) == kOk;
+    }
+    int received(const TestConsole& from, const char* name)
+    {
+        const QList<QByteArray> log = from.received();
+        return int(std::count_if(log.cbegin(), log.cend(), [name](const QByteArray& m) { return m.contains(name); }));
+    }
+    std::string changesReceived(const TestConsole& from)
+    {
+        std::string out;
+        for (const QByteArray& m : from.received())
+            if (changesConsole(m))
+                out += m.toHex().toStdString() + "\n";
+        return out;
+    }
+    // Scenes 1, 2 and 4 stored with distinct faders in both memories, and
+    // the faders at 900 + channel in the current data.
+    void prepare()
+    {
+        const auto setFaders = [&](int base) {
+            for (int c = kFirstMoved; c < kFirstMoved + 6; ++c)
+                ASSERT_TRUE(edit({kInputFader, 0, short(c)}, base + c));
+            ASSERT_TRUE(quiet());
+        };
+        for (const std::uint16_t n : {kFirst, kSecond, kStored}) {
+            ASSERT_NO_FATAL_FAILURE(setFaders(100 * n));
+            ASSERT_EQ(editorLibrary(kScene, [n](CLibraryBase& l) { return l.Store(0, 0, n, kAll, false, false); }), 0);
+            ASSERT_TRUE(quiet());
+        }
+        ASSERT_NO_FATAL_FAILURE(setFaders(900));
+        ASSERT_EQ(allDifferences(), "") << "before";
+    }
+    std::string allDifferences()
+    {
+        return sceneAreaDifferences(api, console)
+               + sceneBlockDifferences(api, console, {int(kFirst), int(kSecond), int(kStored), 512});
+    }
+    std::int32_t recall(std::uint16_t scene)
+    {
+        return editorLibrary(kScene, [scene](CLibraryBase& l) { return l.Recall(0, 0, scene, kAll, false, false); });
+    }
+    // A recall of scene 1 whose request behind it the console loses: what
+    // is handed over after it waits for an answer that never comes.
+    void recallAwaitingAnAnswer()
+    {
+        console.loseReadOnlyMaxRequest = true;
+        ASSERT_EQ(recall(kFirst), 0);
+        ASSERT_TRUE(waitUntil([&] { return !console.loseReadOnlyMaxRequest; }))
+            << "the request behind the first recall has reached the console";
+    }
+    // A store waits behind a recall's answer, and the link is switched off
+    // and on again (a title set while it is off) with the API lock held and
+    // left held: the sender, the recall's wait ended, waits for the lock
+    // before it gives anything up.
+    void offAndOnWhileAStoreWaits()
+    {
+        ASSERT_NO_FATAL_FAILURE(recallAwaitingAnAnswer());
+        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kStored, kAll, false, false); }),
+                  0);
+        api->MAPI_lock(true);
+        api->MAPI_setOnline(api->MAPI_online() & ~OnlineState::kLinkEnabled);
+        char title[] = "Title While Off ";
+        EXPECT_EQ(api->library()[kScene]->SetTitle(kFirst, title, kAll), 0);
+        api->MAPI_setOnline(api->MAPI_online() | OnlineState::kLinkEnabled);
+    }
+    // The link counts as down: the companion's watch finds no console
+    // message since it last looked.
+    void untilNotAnswering()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            api->companion()->consoleNotResponding();
+            return (api->MAPI_online() & OnlineState::kFullyOnline) != OnlineState::kFullyOnline;
+        }));
+    }
+    void associate(TMIDIProxyInOut* port, int device, IClientServices* with = nullptr)
+    {
+        prefs.values.insert(Pref::DeviceNumber, device);
+        ASSERT_EQ(api->MAPI_associate(port, &prefs, 0, with ? with : &services), kOk);
+    }
+    void linkSink(TestConsole& to)
+    {
+        CorvoIMemAPI* editor = api;
+        to.setSink([editor](const QByteArray& m) { editor->MAPI_readMIDI(m.constData(), int(m.size()), false, false); });
+    }
+    // The link is fully online, the console has delivered what it sent, and
+    // the questions posted meanwhile have been asked.
+    void answering(TestConsole& from)
+    {
+        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == OnlineState::kFullyOnline; }));
+        ASSERT_TRUE(from.waitUntilDelivered(TestWait::kDeadlineMs));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // The link leaves the console. With another device number or other
+    // ports, `edit` is made at once, and the worker has taken it before any
+    // console could answer (the other console answers only then).
+    void goDown(Down down, const std::function<void()>& edit = {})
+    {
+        switch (down) {
+        case Down::ConsoleSilent:
+            console.setSilent(true);
+            ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
+            break;
+        case Down::LinkSwitchedOff:
+            api->MAPI_setOnline(api->MAPI_online() & ~OnlineState::kLinkEnabled);
+            break;
+        case Down::PortGone:
+            console.setSink(nullptr);
+            ASSERT_NO_FATAL_FAILURE(associate(nullptr, 0));
+            ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
+            break;
+        case Down::AnotherDeviceNumber:
+            // The console stays at device number 0.
+            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 1));
+            if (edit) {
+                edit();
+                ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
+            }
+            ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
+            break;
+        case Down::OtherPorts:
+            // The host switches its proxy's ports first, then associates
+            // the memory API again.
+            other.setSignOfLifeInterval(0);
+            linkSink(other);
+            ASSERT_EQ(proxy.MP_setPorts(SwitchingProxy::portOf(1), SwitchingProxy::portOf(1), 0), kOk);
+            console.setSink(nullptr);
+            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
+            if (edit) {
+                edit();
+                ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
+            }
+            other.setSignOfLifeInterval(20);
+            ASSERT_NO_FATAL_FAILURE(answering(other));
+            break;
+        }
+    }
+    // The link reaches the first console again.
+    void comeBack(Down down)
+    {
+        switch (down) {
+        case Down::ConsoleSilent:
+            console.setSilent(false);
+            break;
+        case Down::LinkSwitchedOff:
+            api->MAPI_setOnline(api->MAPI_online() | OnlineState::kLinkEnabled);
+            break;
+        case Down::PortGone:
+            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
+            linkSink(console);
+            break;
+        case Down::AnotherDeviceNumber:
+            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
+            break;
+        case Down::OtherPorts:
+            linkSink(console);
+            ASSERT_EQ(proxy.MP_setPorts(SwitchingProxy::portOf(0), SwitchingProxy::portOf(0), 0), kOk);
+            other.setSink(nullptr);
+            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(answering(console));
+    }
+
+    Console other;
+    SwitchingProxy proxy {console, other};
+    QMdiArea workspace;
+    QTimer closer;
+    QStringList shown;
+};
+
+// ---------------------------------------------------------------------------
+// The link goes down with something waiting
+
+enum class Waiting { Nothing, Store, Recall };
+
+std::string nameOf(Waiting w)
+{
+    return w == Waiting::Nothing ? "Nothing" : w == Waiting::Store ? "Store" : "Recall";
+}
+
+class LinkDown : public LinkedWithQuestions, public ::testing::WithParamInterface<std::tuple<Waiting, Down, bool>> {};
+
+TEST_P(LinkDown, WhatWaitedForTheConsoleReachesItOrTheUserIsAsked)
+{
+    const auto [waiting, down, midiSpeed] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    console.setLinkSpeed(midiSpeed ? Speed::Midi : Speed::Full);
+    console.clearReceived();
+    if (waiting != Waiting::Nothing) {
+        ASSERT_NO_FATAL_FAILURE(recallAwaitingAnAnswer());
+        const auto function = waiting == Waiting::Store
+            ? std::function<std::int32_t(CLibraryBase&)>([](CLibraryBase& l) { return l.Store(0, 0, kStored, kAll, false, false); })
+            : std::function<std::int32_t(CLibraryBase&)>([](CLibraryBase& l) { return l.Recall(0, 0, kSecond, kAll, false, false); });
+        ASSERT_EQ(editorLibrary(kScene, function), 0);
+        ASSERT_TRUE(edit(kAfter, kAfterValue));
+        // Taken by the worker, and waiting behind the function.
+        ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+        ASSERT_EQ(received(console, "LibStr__") + received(console, "LibRcl__"), 1)
+            << "the function waits behind the answer";
+    }
+    console.clearReceived();
+    other.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(goDown(down));
+    ASSERT_NO_FATAL_FAILURE(comeBack(down));
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+
+    const std::string apart = allDifferences();
+    if (waiting == Waiting::Nothing) {
+        EXPECT_EQ(apart, "");
+        EXPECT_EQ(asked(), "");
+    } else {
+        EXPECT_TRUE(apart.empty() || asked() == kAsked) << "apart:\n" << apart << "asked: \"" << asked() << "\"";
+        EXPECT_LE(shown.size(), 1) << asked();
+    }
+    // What was handed over for the first console never reached another.
+    EXPECT_EQ(changesReceived(other), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Undelivered, LinkDown,
+    ::testing::Combine(::testing::Values(Waiting::Nothing, Waiting::Store, Waiting::Recall),
+                       ::testing::Values(Down::ConsoleSilent, Down::LinkSwitchedOff, Down::PortGone,
+                                         Down::AnotherDeviceNumber, Down::OtherPorts),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Waiting, Down, bool>>& info) {
+        return nameOf(std::get<0>(info.param)) + "_" + nameOf(std::get<1>(info.param))
+               + (std::get<2>(info.param) ? "_MidiSpeed" : "_FullSpeed");
+    });
+
+// The editor is set to another device number, or its ports switch to
+// another console, and the user moves a fader at once: the console reached
+// before never receives it, and the one reached now has not answered yet.
+// Once a console answers the user is asked; back at the first console both
+// memories are equal but for that fader.
+class ConsoleChanged : public LinkedWithQuestions, public ::testing::WithParamInterface<Down> {};
+
+TEST_P(ConsoleChanged, AnEditMadeBeforeTheConsoleAnswersIsAskedAbout)
+{
+    const Down down = GetParam();
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(goDown(down, [&] { EXPECT_TRUE(edit(kWhileDown, kWhileDownValue)); }));
+    if (down == Down::OtherPorts)
+        EXPECT_EQ(asked(), kAsked) << "once the other console answered";
+    ASSERT_NO_FATAL_FAILURE(comeBack(down));
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(asked(), kAsked);
+    EXPECT_EQ(sceneAreaDifferences(api, console), "39/0/36 781:936\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Undelivered, ConsoleChanged, ::testing::Values(Down::AnotherDeviceNumber, Down::OtherPorts),
+                         [](const ::testing::TestParamInfo<Down>& info) { return nameOf(info.param); });
+
+// The port refuses a library function while the console answers: it cannot
+// leave later in its order, so the user is asked at once.
+TEST_F(LinkedWithQuestions, AFunctionThePortRefusesWhileTheConsoleAnswersIsAskedAboutAtOnce)
+{
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }), 0);
+    ASSERT_TRUE(quiet());
+    console.holdSend([](const QByteArray& m) { return m.contains("LibTitl_"); }, [] { return true; }, true);
+    char title[] = "Refused Title   ";
+    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetTitle(kFirst, title, kAll); }), 0);
+    ASSERT_TRUE(console.sendHeld.load());
+    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(asked(), kAsked);
+}
+
+// The console falls silent, and the user recalls a scene before the link
+// finds it not responding: the recall leaves, and no answer confirms it. The
+// user is asked once the console answers again.
+TEST_F(LinkedWithQuestions, ARecallNoAnswerConfirmedBeforeTheConsoleFellSilentIsAskedAbout)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    console.setSilent(true);
+    console.clearReceived();
+    ASSERT_EQ(recall(kSecond), 0);
+    ASSERT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the recall";
+    ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
+    console.setSilent(false);
+    ASSERT_NO_FATAL_FAILURE(answering(console));
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_NE(allDifferences(), "") << "the console never took the recall";
+    EXPECT_EQ(asked(), kAsked);
+}
+
+// The link is switched off and on again while a store waits behind a
+// recall's answer, and the sender, the recall's wait ended, waits for the API
+// lock before it gives them up. Meanwhile the user has been asked to
+// synchronise once the link was back (a title was set while it was off): what
+// the sender gives up afterwards of the time before is not asked again.
+TEST_F(LinkedWithQuestions, WhatTheLinkGivesUpOfBeforeTheQuestionIsNotAskedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    ASSERT_NO_FATAL_FAILURE(offAndOnWhileAStoreWaits());
+    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(asked(), kAsked);
+    api->MAPI_lock(false);
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(asked(), kAsked);
+}
+
+// The same without a window to ask from when the link comes back: what the
+// sender gives up afterwards asks, once there is one.
+TEST_F(LinkedWithQuestions, WhatTheLinkGivesUpAfterAQuestionNobodyWasAskedAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    api->MAPI_setWorkspace(nullptr);
+    ASSERT_NO_FATAL_FAILURE(offAndOnWhileAStoreWaits());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(asked(), "");
+    ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
+    api->MAPI_lock(false);
+    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(asked(), kAsked);
+}
+
+// Whether a thread waits (for a lock) rather than runs.
+bool threadWaits(pid_t thread)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype name = line.lastIndexOf(')');
+    return name >= 0 && line.size() > name + 2 && (line.at(name + 2) == 'S' || line.at(name + 2) == 'D');
+}
+
+// A sign of life of the console the link reached is read while the link goes
+// to another device number: taken only after that, it is no answer of the
+// console at the new number, which has not answered.
+TEST_F(LinkedWithQuestions, AMessageReadForTheConsoleBeforeIsNoAnswerOfTheNextOne)
+{
+    console.setSignOfLifeInterval(0);
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    std::atomic<pid_t> readerThread {0};
+    api->MAPI_lock(true);
+    std::thread reader([&] {
+        readerThread = pid_t(syscall(SYS_gettid));
+        const QByteArray life = QByteArray::fromHex("F07D102A0B7FF7");
+        api->MAPI_readMIDI(life.constData(), int(life.size()), false, false);
+    });
+    // The sign of life has been read and waits for the API lock.
+    EXPECT_TRUE(waitUntil([&] { return readerThread != 0 && threadWaits(readerThread); }));
+    ASSERT_NO_FATAL_FAILURE(associate(&proxy, 1));
+    api->MAPI_lock(false);
+    reader.join();
+    EXPECT_NE(api->MAPI_online(), OnlineState::kFullyOnline);
+    ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
+}
+
+// The port refuses a change the worker writes while the console answers, and
+// the worker, about to mark it for the console again, waits for the API lock
+// that another holds; asked to end meanwhile, it ends.
+TEST_F(LinkedWithQuestions, TheWorkerAskedToEndWhileItWaitsToKeepARefusedChangeEnds)
+{
+    std::atomic<pid_t> worker {0};
+    std::atomic<bool> release {false};
+    std::atomic<bool> refused {false};
+    console.holdSend([](const QByteArray& m) { return m == changeMessage(kAfter, kAfterValue); },
+                     [&] {
+                         worker = pid_t(syscall(SYS_gettid));
+                         refused = release.load();
+                         return refused.load();
+                     },
+                     true);
+    ASSERT_TRUE(edit(kAfter, kAfterValue));
+    ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the worker writes the change";
+    MemAPITask* task = api->existingWorker();
+    ASSERT_NE(task, nullptr);
+    api->MAPI_lock(true);
+    release = true;
+    EXPECT_TRUE(waitUntil([&] { return refused && threadWaits(worker); })) << "the worker waits for the API lock";
+    task->requestTermination();
+    EXPECT_TRUE(waitUntil([&] { return task->isFinished(); })) << "the worker ended";
+    api->MAPI_lock(false);
+}
+
+// ---------------------------------------------------------------------------
+// New Session
+
+// The New Session runs on the GUI thread while a message is held in the
+// thread that sends it: the message is let go once the New holds the API lock
+// (it lets events run then, before the memory goes: whileNewHolds runs there,
+// and the New goes on when it returns).
+class NewSession : public LinkedWithQuestions {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LinkedWithQuestions::SetUp());
+        ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0, &newServices));
+        newServices.duringNew = [this] {
+            newHolds = true;
+            if (whileNewHolds)
+                whileNewHolds();
+        };
+        console.setSignOfLifeInterval(0);
+        ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    }
+    void newSession(const char* what)
+    {
+        CorvoIMemAPIQObject* companion = api->companion();
+        Deadline deadline(what);
+        companion->DSL_setDocumentDirty(false);
+        companion->DSL_newSession();
+    }
+    // After the New nothing changed the new session, and nothing reached the
+    // console that the user did not do since.
+    void nothingOfTheSessionBefore()
+    {
+        ASSERT_TRUE(quiet());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(api->companion()->DSL_documentDirty()) << "the new session is modified";
+        EXPECT_EQ(changesReceived(console), "") << "received after the New";
+        // A new session replaces the memory: nothing is asked for what the
+        // one before gave up.
+        EXPECT_EQ(asked(), "");
+    }
+
+    NewSessionServices newServices;
+    std::atomic<bool> newHolds {false};
+    std::function<void()> whileNewHolds;
+};
+
+TEST_F(NewSession, ANewSessionWhileTheWorkerWritesAChangeThePortRefusesEnds)
+{
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }), 0);
+    ASSERT_TRUE(quiet());
+    ASSERT_NO_FATAL_FAILURE(recallAwaitingAnAnswer());
+    // An edit made right before a store is taken ahead of it while the
+    // sender awaits the recall's answer: the worker writes it, and the port
+    // refuses it once the New holds the API lock. The New goes on once the
+    // worker, with the refused change in hand, waits (for the lock).
+    const Address fader {kInputFader, 0, 34};
+    std::atomic<pid_t> worker {0};
+    std::atomic<bool> refused {false};
+    console.holdSend([fader](const QByteArray& m) { return m == changeMessage(fader, 734); },
+                     [&] {
+                         worker = pid_t(syscall(SYS_gettid));
+                         refused = newHolds.load();
+                         return refused.load();
+                     },
+                     true);
+    whileNewHolds = [&] {
+        EXPECT_TRUE(waitWithoutEvents([&] { return refused && threadWaits(worker); }))
+            << "the worker waits with the refused change in hand";
+    };
+    api->MAPI_lock(true);
+    EXPECT_TRUE(edit(fader, 734));
+    EXPECT_EQ(api->library()[kScene]->Store(0, 0, kStored, kAll, false, false), 0);
+    api->MAPI_lock(false);
+    ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the worker writes the change";
+    console.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(newSession("New Session while a refused change was being written"));
+    ASSERT_NO_FATAL_FAILURE(nothingOfTheSessionBefore());
+}
+
+TEST_F(NewSession, AStoreOfTheSessionBeforeAboutToLeaveWhenANewSessionBeginsDoesNotLeave)
+{
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }), 0);
+    ASSERT_TRUE(quiet());
+    // The recall's answer is held on the wire; a title and a store wait
+    // behind it. Once the answer is in, the title is held in the sender's
+    // thread until the New holds the API lock; then the sender takes the
+    // store in hand and waits for the lock, and only then does the New end
+    // what the session before awaited.
+    const QByteArray release = releaseMessage();
+    console.holdWireToEditorUntil([release](const QByteArray& m) { return m == release; });
+    console.clearReceived();
+    ASSERT_EQ(recall(kFirst), 0);
+    ASSERT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the recall";
+    std::atomic<pid_t> sender {0};
+    console.holdSend([](const QByteArray& m) { return m.contains("LibTitl_"); },
+                     [&] {
+                         sender = pid_t(syscall(SYS_gettid));
+                         return newHolds.load();
+                     },
+                     false);
+    whileNewHolds = [&] {
+        EXPECT_TRUE(waitWithoutEvents([&] { return received(console, "LibTitl_") == 1 && threadWaits(sender); }))
+            << "the sender waits for the API lock with the store in hand";
+    };
+    char title[] = "Title Before New";
+    api->MAPI_lock(true);
+    EXPECT_EQ(api->library()[kScene]->SetTitle(kFirst, title, kAll), 0);
+    EXPECT_EQ(api->library()[kScene]->Store(0, 0, kStored, kAll, false, false), 0);
+    api->MAPI_lock(false);
+    ASSERT_EQ(api->MAPI_writeMIDI(release.constData(), int(release.size())), kOk);
+    ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the sender writes the title";
+
+    ASSERT_NO_FATAL_FAILURE(newSession("New Session while a store was about to leave"));
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+    // The title was under way as the New began; the store never leaves.
+    EXPECT_EQ(received(console, "LibStr__"), 0);
+    EXPECT_FALSE(api->companion()->DSL_documentDirty()) << "the new session is modified";
+    EXPECT_EQ(asked(), "");
+}
+
+// A second recall and an edit wait behind the answer to the first, which is
+// on its way when the New comes.
+class NewSessionDuringARecall : public NewSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewSessionDuringARecall, TheNewSessionStaysUnmodifiedAndNothingOfTheOneBeforeReachesTheConsole)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    console.setLinkSpeed(GetParam() ? Speed::Midi : Speed::Full);
+    // The answer to the first recall is held on the wire until the release.
+    const QByteArray release = releaseMessage();
+    console.holdWireToEditorUntil([release](const QByteArray& m) { return m == release; });
+    console.clearReceived();
+    ASSERT_EQ(recall(kFirst), 0);
+    ASSERT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the first recall";
+    ASSERT_EQ(recall(kSecond), 0);
+    ASSERT_TRUE(edit(kAfter, kAfterValue));
+    ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
+    console.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(newSession("New Session while a recall's answer was on its way"));
+    ASSERT_EQ(api->MAPI_writeMIDI(release.constData(), int(release.size())), kOk);
+    ASSERT_NO_FATAL_FAILURE(nothingOfTheSessionBefore());
+}
+
+INSTANTIATE_TEST_SUITE_P(Undelivered, NewSessionDuringARecall, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MidiSpeed" : "FullSpeed");
+                         });
+
+} // namespace
