@@ -312,7 +312,7 @@ class SessionReplaced : public LinkEnding, public ::testing::WithParamInterface<
 
 // The session is replaced while two recalls of the session before await
 // their answers: the console lost the first one's request, and the second
-// one's request waits behind it. The console moves the faders of inputs 33
+// recall waits behind it; it never leaves for the new session. The console moves the faders of inputs 33
 // to 48 right before it takes the first recall of the new session, so the
 // moves reach the editor after that recall: it holds them back until its own
 // answer is in and reads them back, and both sides end on the scene it
@@ -350,8 +350,10 @@ TEST_P(SessionReplaced, TheFirstRecallOfTheNewSessionAwaitsItsOwnAnswer)
     // synchronisation of a new session) runs now, before anything of the
     // new session.
     QCoreApplication::sendPostedEvents();
-    // The second recall itself still reaches the console.
-    ASSERT_TRUE(waitUntil([&] { return receivedAt(sceneRecall(2)) >= 0; }));
+    // The second recall of the session before is not carried out in the
+    // new one.
+    ASSERT_TRUE(api->functionLink()->waitUntilIdle(TestWait::kDeadlineMs));
+    EXPECT_EQ(receivedAt(sceneRecall(2)), -1) << "the recall of the session before";
     ASSERT_NO_FATAL_FAILURE(storeInEditor(300, 3));
     const QByteArray recall = sceneRecall(3);
     console.setBeforeTaking([this, recall](const QByteArray& m) {
