@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <string>
+
 namespace TestDialogs {
 
 // Answers the next modal question box and records what it asked: No by the
@@ -46,6 +48,28 @@ struct QuestionAnswer {
         });
         poll.start(10);
     }
+};
+
+// Closes every modal question box with its default answer as it opens and
+// records each as "caption|text": questions that come whenever the editor
+// decides to ask (the link's request to synchronise), not in answer to one
+// action of the test.
+struct EveryQuestionClosed {
+    QStringList shown;
+    QTimer poll;
+
+    EveryQuestionClosed()
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        poll.start(10);
+    }
+    // The questions so far, one a line.
+    std::string asked() const { return shown.join(QLatin1Char('\n')).toStdString(); }
 };
 
 // Answers every modal question box in turn with the next of the given

@@ -2,6 +2,7 @@
 // synchronisation, the link-drop actions, the hard states and the request
 // to synchronise again, also after changes the console never received.
 
+#include "tests/common/questionanswer.h"
 #include "tests/mixcore/online/onlinefixture.h"
 #include "tests/mixcore/online/recallfixture.h"
 
@@ -113,15 +114,8 @@ TEST_F(OnlineWord, TheUserIsAskedOnceToSynchroniseAgain)
     QMdiArea workspace;
     workspace.show();
     ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
-    QStringList shown;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown << box->windowTitle() + "|" + box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    closer.start(10);
+    TestDialogs::EveryQuestionClosed questions;
+    const QStringList& shown = questions.shown;
 
     set(197, 10, 0, 1);
     api->MAPI_setOnline(1);
@@ -240,13 +234,6 @@ protected:
         api->companion()->setWatchdogInterval(TestWait::kDeadlineMs * 10);
         workspace.show();
         ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown << box->windowTitle() + "|" + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        closer.start(10);
     }
     void TearDown() override
     {
@@ -316,7 +303,7 @@ protected:
     }
 
     // The requests shown so far, one a line, as caption|text.
-    std::string asked() const { return shown.join(QLatin1Char('\n')).toStdString(); }
+    std::string asked() const { return questions.asked(); }
 
     // DCA 1 moved while the console does not answer, with no window to ask
     // from when it answers again: nothing is asked, and the change stays
@@ -358,8 +345,8 @@ protected:
     }
 
     QMdiArea workspace;
-    QTimer closer;
-    QStringList shown;
+    TestDialogs::EveryQuestionClosed questions;
+    QStringList& shown = questions.shown;
 };
 
 TEST_F(UnsentChanges, TheUserIsAskedToSynchroniseOnceTheConsoleAnswersAgainAfterAChangeItMissed)

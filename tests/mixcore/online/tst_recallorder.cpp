@@ -392,6 +392,23 @@ protected:
     {
         ASSERT_EQ(api->MAPI_setIndParam(a.element, a.parameter, a.channel, value, kAll, IMemAPI::ePostToConsole), kOk);
     }
+    // The console, at the given speed, moves the fader to 600 right after
+    // the recall of scene 1 and loses the request that reads it back; the
+    // user then moves it to 779, which reaches the console. The link's own
+    // reply limit holds.
+    void loseTheReadBackThenMoveTheFader(TestConsole::LinkSpeed speed)
+    {
+        api->functionLink()->setReplyLimitMs(TFunctionLink::kReplyLimitMs);
+        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
+        console.loseNext(requestMessage(fader));
+        ASSERT_EQ(recallScene1(), 0);
+        ASSERT_TRUE(quiet());
+        console.setAfterTaking({});
+        ASSERT_TRUE(console.lost()) << "the read-back request";
+        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
+        ASSERT_TRUE(quiet());
+        ASSERT_EQ(consoleValue(fader), 779);
+    }
     // The console changes the fader, of every channel in one message or of
     // its channel alone; each change is stored in the editor.
     void expectTheConsolesChangesStored(const std::vector<std::pair<std::int32_t, bool>>& changes)
@@ -426,16 +443,7 @@ TEST_F(ReadBack, ALostAnswerIsGivenUpAtTheReplyLimitAndTheConsolesLaterChangesAr
 {
     for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
         SCOPED_TRACE(speedName(speed));
-        api->functionLink()->setReplyLimitMs(TFunctionLink::kReplyLimitMs);
-        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
-        console.loseNext(requestMessage(fader));
-        ASSERT_EQ(recallScene1(), 0);
-        ASSERT_TRUE(quiet());
-        console.setAfterTaking({});
-        ASSERT_TRUE(console.lost()) << "the read-back request";
-        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
-        ASSERT_TRUE(quiet());
-        ASSERT_EQ(consoleValue(fader), 779);
+        ASSERT_NO_FATAL_FAILURE(loseTheReadBackThenMoveTheFader(speed));
         // The limit made short, so that the test need not wait out the whole of it.
         api->functionLink()->setReplyLimitMs(100);
         ASSERT_TRUE(waitUntil([&] { return !api->functionLink()->readBackAnswers().awaiting(); }))
@@ -544,16 +552,7 @@ TEST_F(ReadBack, AnAnswerGivenUpIsNotAwaitedAgainByALaterReadBack)
     const Address otherFader {kInputFader, 0, 47};
     for (const auto speed : {TestConsole::LinkSpeed::Full, TestConsole::LinkSpeed::Midi}) {
         SCOPED_TRACE(speedName(speed));
-        api->functionLink()->setReplyLimitMs(TFunctionLink::kReplyLimitMs);
-        ASSERT_NO_FATAL_FAILURE(prepare(speed, 600));
-        console.loseNext(requestMessage(fader));
-        ASSERT_EQ(recallScene1(), 0);
-        ASSERT_TRUE(quiet());
-        console.setAfterTaking({});
-        ASSERT_TRUE(console.lost()) << "the read-back request";
-        ASSERT_NO_FATAL_FAILURE(setByUser(fader, 779));
-        ASSERT_TRUE(quiet());
-        ASSERT_EQ(consoleValue(fader), 779);
+        ASSERT_NO_FATAL_FAILURE(loseTheReadBackThenMoveTheFader(speed));
         // The limit passes (the link's own: the recall below awaits its
         // answer as long).
         ASSERT_TRUE(waitUntil([&] { return !api->functionLink()->readBackAnswers().awaiting(); }))

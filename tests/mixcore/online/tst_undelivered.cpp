@@ -18,6 +18,7 @@
 // unmodified, and nothing of the session before reaches the console after
 // it.
 
+#include "tests/common/questionanswer.h"
 #include "tests/mixcore/online/recallorderfixture.h"
 #include "tests/mixcore/online/switchingproxy.h"
 
@@ -156,23 +157,16 @@ protected:
         api->functionLink()->setReplyLimitMs(kNoLimitMs);
         workspace.show();
         ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
-        QObject::connect(&closer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown << box->windowTitle() + "|" + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        });
-        closer.start(10);
     }
     void TearDown() override
     {
-        closer.stop();
+        questions.poll.stop();
         other.setSink(nullptr);
         api->MAPI_setWorkspace(nullptr);
         RecallOrder::TearDown();
     }
 
-    std::string asked() const { return shown.join(QLatin1Char('\n')).toStdString(); }
+    std::string asked() const { return questions.asked(); }
     bool edit(Address a, std::int32_t value)
     {
         return api->MAPI_setIndParam(a.element, a.parameter, a.channel, value, kAll, IMemAPI::ePostToConsole) == kOk;
@@ -342,8 +336,8 @@ protected:
     Console other;
     SwitchingProxy proxy {console, other};
     QMdiArea workspace;
-    QTimer closer;
-    QStringList shown;
+    TestDialogs::EveryQuestionClosed questions;
+    QStringList& shown = questions.shown;
 };
 
 // ---------------------------------------------------------------------------

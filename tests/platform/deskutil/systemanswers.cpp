@@ -97,17 +97,8 @@ __attribute__((visibility("default"))) int openat(int folder, const char* path, 
     return SystemAnswers::openUnder(folder, path, flags, mode);
 }
 
-__attribute__((visibility("default"))) int openat64(int folder, const char* path, int flags, ...)
-{
-    mode_t mode = 0;
-    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
-        va_list args;
-        va_start(args, flags);
-        mode = mode_t(va_arg(args, int));
-        va_end(args);
-    }
-    return SystemAnswers::openUnder(folder, path, flags, mode);
-}
+// The same call under its large-file name.
+__attribute__((visibility("default"), alias("openat"))) int openat64(int folder, const char* path, int flags, ...);
 
 __attribute__((visibility("default"))) int fsync(int fd)
 {
