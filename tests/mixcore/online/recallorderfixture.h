@@ -270,6 +270,18 @@ protected:
     {
         return editorLibrary(kScene, [](CLibraryBase& l) { return l.Recall(0, 0, 1, kAll, false, false); });
     }
+    // Scene 1 recalled and then scene 2, both under one hold of the API
+    // lock: the second waits in the sender behind the first's answer.
+    void recallScenes1Then2()
+    {
+        api->MAPI_lock(true);
+        CLibraryBase& scenes = *api->library()[kScene];
+        const std::int32_t first = scenes.Recall(0, 0, 1, kAll, false, false);
+        const std::int32_t second = scenes.Recall(0, 0, 2, kAll, false, false);
+        api->MAPI_lock(false);
+        ASSERT_EQ(first, 0);
+        ASSERT_EQ(second, 0);
+    }
     // Every address of the scene's memory area whose stored value differs
     // between the two memories, as "element/parameter/channel editor:console"
     // lines.

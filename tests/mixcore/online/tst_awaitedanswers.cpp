@@ -330,13 +330,7 @@ TEST_P(SessionReplaced, TheFirstRecallOfTheNewSessionAwaitsItsOwnAnswer)
     }
     api->functionLink()->setReplyLimitMs(kNoLimitMs);
     console.loseReadOnlyMaxRequest = true;
-    api->MAPI_lock(true);
-    CLibraryBase& scenes = *api->library()[kScene];
-    const std::int32_t first = scenes.Recall(0, 0, 1, kAll, false, false);
-    const std::int32_t second = scenes.Recall(0, 0, 2, kAll, false, false);
-    api->MAPI_lock(false);
-    ASSERT_EQ(first, 0);
-    ASSERT_EQ(second, 0);
+    ASSERT_NO_FATAL_FAILURE(recallScenes1Then2());
     ASSERT_TRUE(waitUntil([&] { return !console.loseReadOnlyMaxRequest; })) << "the first recall's request";
     // The release is the one the test sends: a new session's initial
     // synchronisation asks for the same software version.

@@ -145,13 +145,7 @@ TEST_F(RecallOrder, TwoRecallsInFlightAreReadBackOnceAfterTheLastAnswer)
                 EXPECT_TRUE(console.changeOnConsole(kInputOn, 0, kLaterSwitched, 0));
             }
         });
-        api->MAPI_lock(true);
-        CLibraryBase& scenes = *api->library()[kScene];
-        const std::int32_t first = scenes.Recall(0, 0, 1, kAll, false, false);
-        const std::int32_t second = scenes.Recall(0, 0, 2, kAll, false, false);
-        api->MAPI_lock(false);
-        ASSERT_EQ(first, 0);
-        ASSERT_EQ(second, 0);
+        ASSERT_NO_FATAL_FAILURE(recallScenes1Then2());
         ASSERT_TRUE(quiet());
         console.setAfterTaking({});
         EXPECT_EQ(recalls.load(), 2);
