@@ -428,13 +428,7 @@ public:
         return LibraryEntryData::read(m_memory, m_memory.pluginStore(), current, kind, index, buffer, length,
                                       written);
     }
-    bool hasValidData(int kind, short index) override
-    {
-        // A slot-card entry holds data exactly when the scene of its number
-        // does.
-        CLibraryBase* library = LibraryEntryData::libraryOf(m_memory, isPlugin(kind) ? 0 : kind);
-        return library && index >= 0 && library->HasValidData(static_cast<std::uint16_t>(index & 0x1FF), false) > 0;
-    }
+    bool hasValidData(int kind, short index) override { return CorvoIMemAPI::hasValidData(&m_memory, kind, index); }
     HResult setLibData(int, short, const unsigned char*, int) override { return kFailure; }
     HResult setCurrentTitle(int, short, const unsigned char*, int) override { return kFailure; }
     void cancelUserReadOnly(bool) override {}

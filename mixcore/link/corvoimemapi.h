@@ -447,8 +447,10 @@ public:
 
     // Library access (corvoimemapi_libraries.cpp).
     // Whether the entry of a library holds data; a slot-card entry (1965)
-    // holds data exactly when the scene of the same number does.
+    // holds data exactly when the scene of the same number does. The static
+    // form answers for any mixer memory.
     bool hasValidData(int kind, int index);
+    static bool hasValidData(const CMixerMemory* memory, int kind, int index);
     // A copy of one block of library data, read as MAPI_getLibData reads it
     // (current: its current-data flag) but under the API lock, so that the
     // copy is one state of the memory while console changes arrive on the

@@ -224,10 +224,15 @@ QByteArray CorvoIMemAPI::copyLibData(bool current, int kind, int index) const
 bool CorvoIMemAPI::hasValidData(int kind, int index)
 {
     Locker locker(*this);
-    if (!m_memory || index < 0)
+    return hasValidData(m_memory, kind, index);
+}
+
+bool CorvoIMemAPI::hasValidData(const CMixerMemory* memory, int kind, int index)
+{
+    if (!memory || index < 0)
         return false;
     // A slot-card entry holds data exactly when the scene of its number does.
-    CLibraryBase* library = libraryOf(*m_memory, kind == kPluginKind ? 0 : kind);
+    CLibraryBase* library = libraryOf(*memory, kind == kPluginKind ? 0 : kind);
     return library && library->HasValidData(static_cast<std::uint16_t>(index & 0x1FF), false) > 0;
 }
 

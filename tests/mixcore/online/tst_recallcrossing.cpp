@@ -630,12 +630,15 @@ const EditWhileReceived kEditsWhileReceived[] = {
     {"CompressorOn", kInputComp, kCompOn, 1},
 };
 
-class EditWhileTheConsolesSceneIsReceived
-    : public ReceivedSceneTest,
-      public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, EditWhileReceived>> {
+// A received-scene case at both speeds: the speed, and what the case does.
+template <typename Case>
+class ReceivedSceneAtSpeed : public ReceivedSceneTest,
+                             public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, Case>> {
 protected:
-    TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
+    TestConsoleSpeed speed() const override { return std::get<0>(this->GetParam()); }
 };
+
+class EditWhileTheConsolesSceneIsReceived : public ReceivedSceneAtSpeed<EditWhileReceived> {};
 
 // The console recalls scene S and has the editor fetch its current scene;
 // while the scene is on its way the user changes one parameter of input 11.
@@ -673,12 +676,7 @@ enum class EarlierEdit {
     WhileAReadBackAwaitedItsAnswer,
 };
 
-class EarlierEditThenTheConsolesScene
-    : public ReceivedSceneTest,
-      public ::testing::WithParamInterface<std::tuple<TestConsoleSpeed, EarlierEdit>> {
-protected:
-    TestConsoleSpeed speed() const override { return std::get<0>(GetParam()); }
-};
+class EarlierEditThenTheConsolesScene : public ReceivedSceneAtSpeed<EarlierEdit> {};
 
 // The user's move of fader 11 reached the console before the console
 // recalled scene S: the scene the editor then receives is newer than the
