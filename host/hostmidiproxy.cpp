@@ -81,6 +81,11 @@ QUuid HostMidiProxy::MP_port(int direction) const
     if (direction != 0 && direction != 1)
         return {};
     std::lock_guard<std::mutex> guard(m_lock);
+    return portLocked(direction);
+}
+
+QUuid HostMidiProxy::portLocked(int direction) const
+{
     switch (m_target) {
     case Target::TestConsole:
         return TestConsoleControl::portUuid();
@@ -156,9 +161,21 @@ HResult HostMidiProxy::MP_setPorts(const QUuid& input, const QUuid& output, int 
     return result;
 }
 
+bool HostMidiProxy::MP_sendThrough(const QUuid& input, const QUuid& output, int length, const void* bytes)
+{
+    // A switch of ports takes the lock too: it comes before or after.
+    std::lock_guard<std::mutex> guard(m_lock);
+    return portLocked(0) == input && portLocked(1) == output && sendLocked(length, bytes);
+}
+
 bool HostMidiProxy::MP_send(int length, const void* bytes)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    return sendLocked(length, bytes);
+}
+
+bool HostMidiProxy::sendLocked(int length, const void* bytes)
+{
     switch (m_target) {
     case Target::TestConsole:
         return TestConsoleControl::port(*m_testConsole)->MP_send(length, bytes);

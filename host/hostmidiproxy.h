@@ -20,7 +20,7 @@
 class RtMidiProxy;
 class TestConsole;
 
-class HostMidiProxy : public TMIDIProxyInOut, public IMIDIPortAccessor {
+class HostMidiProxy : public TMIDIProxyInOut, public IMIDIPortAccessor, public IMIDIPortSend {
 public:
     using Sink = std::function<void(const QByteArray&)>;
 
@@ -58,6 +58,8 @@ public:
     HResult MP_setPorts(const QUuid& input, const QUuid& output, int reserved) override;
     QString MP_portName(int direction) const override;
     bool MP_send(int length, const void* bytes) override;
+    // IMIDIPortSend: sends only while the ports are those given.
+    bool MP_sendThrough(const QUuid& input, const QUuid& output, int length, const void* bytes) override;
 
     // IMIDIPortAccessor: the test console's pair.
     QList<OwnPort> MPA_ownPorts(bool outputs) const override;
@@ -68,6 +70,9 @@ private:
     void detach();
     void deliver(const QByteArray& message);
     void attachSink(Target target);
+    // The current port of a direction, and the send, under m_lock.
+    QUuid portLocked(int direction) const;
+    bool sendLocked(int length, const void* bytes);
 
     bool m_midiSpeed;
     std::function<void(TestConsole*)> m_created;

@@ -288,10 +288,9 @@ HResult StdIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, i
     Locker locker(*this);
     m_midiProxy = proxy;
     m_cs = services;
-    m_deviceNumber.store(0);
     m_prefs = prefs;
-    if (prefs)
-        m_deviceNumber.store(deviceNumberFromPreference(prefs->PQ_value(Pref::DeviceNumber)));
+    // Stored once: a reader never sees a number in between.
+    m_deviceNumber.store(prefs ? deviceNumberFromPreference(prefs->PQ_value(Pref::DeviceNumber)) : 0);
     return kOk;
 }
 

@@ -231,6 +231,9 @@ void CorvoIMemAPI::endConsoleWaits(bool sessionReplaced)
     Locker locker(*this);
     if (m_functionLink)
         m_functionLink->endAwaited(sessionReplaced);
+    // A write that passed the port's gate before the generation ended is
+    // let finish; every one after is refused there.
+    { std::lock_guard<std::mutex> passed(m_sendLock); }
     if (sessionReplaced)
         dropSelectiveRequests();
 }
@@ -255,20 +258,40 @@ HResult CorvoIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs,
         return result;
     // The proxy may have switched its ports since the last association (the
     // host's does so before it associates again): they are compared too.
+    // From that switch on the port's gate already refuses what was meant
+    // for the console before.
     const LinkIdentity now = linkIdentity();
-    Locker locker(*this);
-    if (now == m_linkIdentity)
-        return result;
-    // Another console: what the one before sent from now on is not taken,
-    // and when one has answered since the last association, the new one
-    // counts as answering only once it has answered too. Until then nothing
-    // leaves, and what the user does meanwhile is noted (changeForConsole).
-    m_associations.fetch_add(1);
-    m_linkIdentity = now;
-    if (m_consoleHeard.exchange(false))
-        changeOnlineBits(0, OnlineState::kConsoleAnswers);
-    // Nothing handed over for the console before goes to this one.
-    endConsoleWaits(false);
+    {
+        Locker locker(*this);
+        bool heard = false;
+        {
+            std::lock_guard<std::mutex> guard(m_identityLock);
+            if (now == m_linkIdentity)
+                return result;
+            heard = m_consoleHeard;
+        }
+        // Another console. The one before stops counting as answering and
+        // what was handed over for it ends first, so that nothing of it
+        // passes the gate once the identity is the new console's; the new
+        // one counts as answering once it has answered, and what the user
+        // does meanwhile is noted (changeForConsole).
+        if (heard)
+            changeOnlineBits(0, OnlineState::kConsoleAnswers);
+        endConsoleWaits(false);
+        {
+            std::lock_guard<std::mutex> guard(m_identityLock);
+            // What the console before sent from now on is not taken.
+            m_associations.fetch_add(1);
+            m_linkIdentity = now;
+            m_consoleHeard = false;
+        }
+        // What went to the console before while it answered is not asked
+        // about when this one falls silent.
+        m_unconfirmed.store(0);
+    }
+    // A whole transfer with the console before ends (recall-task lock
+    // before the API lock).
+    endRecallForAnotherConsole();
     return result;
 }
 

@@ -3,6 +3,7 @@
 // companion object and the console link's state, and implements the memory
 // API over them. The host obtains it from the factory (MemAPI_Factory).
 
+#include "mixcore/link/consolesend.h"
 #include "mixcore/link/totalrecallsetup.h"
 #include "mixcore/link/undostack.h"
 #include "parambind/imemapixtnd.h"
@@ -220,13 +221,16 @@ public:
     // the session it was awaited for is replaced, or the link goes to
     // another console. With sessionReplaced, the console's entries still
     // to be handed over for selective reception go as well. Takes the API
-    // lock.
+    // lock; returns once a write that passed the port's gate before has
+    // finished, so that nothing of the generation before leaves afterwards.
     void endConsoleWaits(bool sessionReplaced);
     // As the base, and when the proxy, its ports or the device number differ
     // from the last association, the link has gone to another console:
-    // what it awaited ends (endConsoleWaits), and when a console answered
-    // since the association before, the new one counts as answering only
-    // once it has answered (bit 1 of the online word is cleared at once).
+    // when a console answered since the association before, it no longer
+    // counts as answering (bit 1 of the online word is cleared), what the
+    // link awaited ends (endConsoleWaits), the new console counts as
+    // answering only once it has answered, and a running total recall
+    // fails (endRecallForAnotherConsole).
     HResult MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs, int reserved,
                            IClientServices* services) override;
     // Cancels and joins a running recall, then concludes it (notify) or
@@ -235,6 +239,11 @@ public:
     // Takes the recall-task lock; called before the API lock is taken
     // (reset, erase and destruction).
     void endRecallTask(bool notify);
+    // The link went to another console: a running recall stops and fails
+    // with TTotalRecallTask::kConsoleChanged, its reply wait ended at once.
+    // Tries the recall-task lock, and leaves the recall to the port's gate
+    // when another holds it.
+    void endRecallForAnotherConsole();
 
     // The mixer memory's parts; null while there is no mixer memory.
     CElement** elements() const;
@@ -305,27 +314,47 @@ public:
     // generation is the link's generation it was taken in.
     void takeChangeForConsole(short element, short parameter, short channel, const QList<short>& marked,
                               QByteArray& message, unsigned& generation) const;
-    HResult writeTakenChange(const QByteArray& message) const;
+    // Writes the worker's change as `as` (a Change of the generation it was
+    // taken in); the gate's result.
+    HResult writeTakenChange(const QByteArray& message, const TConsoleSend& as) const;
     // The one decision on what the link took for the console and does not
-    // deliver: a parameter change the port refused or that was not written,
-    // a change or library function dropped from the ordered sender, a
-    // function whose confirmation can no longer come. generation: the link's
-    // generation when it was taken or handed over (TFunctionLink); marked:
-    // the parameters of element and channel whose console marks a change
-    // took (none for a function).
+    // deliver: whatever the port's gate or the port refused, a function
+    // whose confirmation can no longer come, what left since the console
+    // last answered when it is found silent.
+    // - A request or a message of a whole transfer: nothing (the transfer
+    //   fails by its own rules).
     // - Taken for a session that has been replaced since (New, Open):
     //   nothing. The memory it was for is gone, and nothing of it may be
     //   sent for the new one.
-    // - A change, while the link is fully online in the same generation: its
-    //   parameters are marked for the console again and the worker alerted.
-    //   The API lock is taken by trying, and given up when the generation
-    //   ends or the calling worker is asked to end.
+    // - A change, while the link still reaches the console of its
+    //   generation (reaches): its parameters are marked for the console
+    //   again and the worker alerted. The API lock is taken by trying, and
+    //   given up when the generation ends or the calling worker is asked to
+    //   end.
     // - Anything else: the editor may hold what the console does not. Noted
     //   (noteUnsentChanges), so that the user is asked to synchronise once
     //   the link is fully online again; a change of an element that is no
     //   part of the mix (isMixElement) is let go.
     // Any thread, with the API lock or without; it never waits for the lock.
-    void notDelivered(unsigned generation, short element = 0, short channel = 0, const QList<short>& marked = {});
+    void notDelivered(const TConsoleSend& what);
+    // Whether a message of the generation goes to the console now: the link
+    // is fully online in that generation, and the proxy, its ports and the
+    // device number are those of the console the link reached (the ports a
+    // host switches count at once, before it associates again).
+    bool reaches(unsigned generation) const;
+    // A message written now outside any scope: a request of the generation
+    // of now.
+    TConsoleSend requestNow() const;
+    // The count of the consoles the memory API has been associated with
+    // (MAPI_associate), and whether the console of a count is the one the
+    // link reaches now (the same association, and the proxy still on its
+    // ports).
+    unsigned association() const { return m_associations.load(); }
+    bool consoleIs(unsigned association) const;
+    // The companion's watch found the console silent: what the link wrote
+    // since the console last answered counts as not delivered, and the
+    // console no longer counts as answering.
+    void consoleFellSilent();
     // Takes every change marked for the console now (MemAPITask::takeMarked),
     // in the calling thread and under the API lock, and wakes the worker,
     // which writes those whose turn has come while the function link's
@@ -343,11 +372,12 @@ public:
         std::function<void(unsigned long milliseconds)> pause;
     };
     void setSendPacing(SendPacing pacing);
-    // MAPI_writeMIDI for a thread that must not sleep (the one delivering
-    // the console's messages): when the pacing wants its pause before this
-    // message, nothing is sent and paused is set; the pacing's count stays
-    // as it was, so a MAPI_writeMIDI of the same message pauses and sends.
-    HResult writeMIDIUnlessPaused(const void* bytes, int length, bool& paused) const;
+    // MAPI_writeMIDI of a message made as `as`, for a thread that must not
+    // sleep (the one delivering the console's messages): when the pacing
+    // wants its pause before this message, nothing is sent and paused is
+    // set; the pacing's count stays as it was, so a MAPI_writeMIDI of the
+    // same message pauses and sends.
+    HResult writeMIDIUnlessPaused(const void* bytes, int length, bool& paused, const TConsoleSend& as) const;
 
     // Function messages, reply waits, the element-change callback and the
     // online state (function*.cpp, elementcallback.cpp, onlinestate.cpp).
@@ -750,14 +780,24 @@ private:
         quint64 undoChanges = 0;
         QElapsedTimer last;   // since the run's latest event
     } m_stepRun;
-    // Pacing of MAPI_writeMIDI, guarded by m_sendLock (senders run on
-    // several threads).
+    // The port's gate: every message for the console leaves through it, one
+    // at a time under m_sendLock. After the pacing's pause it checks the
+    // message against the console the link reaches now (reaches) and hands
+    // what it or the port refuses to notDelivered, after the lock. `as`:
+    // what the message was made as; null for the calling thread's scope, or
+    // a request made now.
+    HResult writePaced(const void* bytes, int length, const TConsoleSend* as, bool mayPause, bool* paused) const;
+    // Pacing of the gate, guarded by m_sendLock (senders run on several
+    // threads).
     mutable std::mutex m_sendLock;
     SendPacing m_pacing;
     // The clock reading of the last send; below 0 before the first.
     mutable qint64 m_lastSendMs = -1;
     mutable int m_quickSends = 0;
-    HResult writePaced(const void* bytes, int length, bool mayPause, bool* paused) const;
+    // What the gate wrote of the user's since the console last answered:
+    // 0 for nothing, else the latest one's generation + 1. Written by the
+    // gate under m_sendLock, cleared by every console message.
+    mutable std::atomic<std::uint64_t> m_unconfirmed {0};
     // Held while the worker is made or deleted and while another thread
     // waits in its sendPending: the worker outlives that wait.
     mutable std::mutex m_workerUse;
@@ -775,6 +815,10 @@ private:
     int m_hardBusy = 0;
     // A confirmation is posted to the GUI thread and has not begun.
     std::atomic<bool> m_confirmPending {false};
+    // GUI thread: a question to synchronise is open, and another was asked
+    // for meanwhile.
+    bool m_confirmOpen = false;
+    bool m_confirmAgain = false;
     // Under m_unsentLock (taken under the API lock or without, never the
     // other way round): what the user did for the console may not have
     // reached it, and the link's generation when the user was last asked
@@ -785,13 +829,16 @@ private:
     // Counts the associations with another console: a console message read
     // under one association is not taken under the next (MAPI_readMIDI).
     std::atomic<unsigned> m_associations {0};
+    // Guards m_consoleHeard and m_linkIdentity (changed under the API lock
+    // as well); taken last, never held while waiting.
+    mutable std::mutex m_identityLock;
     // A console message was taken since the last association with another
-    // console (set and cleared under the API lock); the first one takes the
-    // proxy's ports of then as the console's (m_linkIdentity).
-    std::atomic<bool> m_consoleHeard {false};
+    // console; the first one takes the proxy's ports of then as the
+    // console's (m_linkIdentity).
+    bool m_consoleHeard = false;
     TFunctionLink* m_functionLink = nullptr;
     // The console the link reached at the last association (MAPI_associate),
-    // or heard first since (under the API lock).
+    // or heard first since.
     struct LinkIdentity {
         TMIDIProxyInOut* proxy = nullptr;
         QUuid input;
@@ -801,6 +848,13 @@ private:
     };
     LinkIdentity linkIdentity() const;
     LinkIdentity m_linkIdentity;
+    // Whether the proxy's ports are still those of the identity, once a
+    // console has answered on them.
+    bool onConsolePorts() const;
+    // The identity and whether a console answered since the association.
+    std::pair<LinkIdentity, bool> identityNow() const;
+    // reaches, and the identity of the console it reaches.
+    bool reaches(unsigned generation, LinkIdentity& identity) const;
     // Drops the selective reception requests not yet handed over and stops
     // their timer (API lock held).
     void dropSelectiveRequests();

@@ -177,7 +177,7 @@ void CorvoIMemAPIQObject::consoleNotResponding()
         return;
     }
     ApiLock lock(api);
-    api->changeOnlineBits(0, kConsoleAnswers);
+    api->consoleFellSilent();
     // The console's busy states end with its answers.
     api->resetForceOffline();
     emit_mixerOnline();

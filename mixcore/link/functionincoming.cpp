@@ -206,6 +206,10 @@ void CorvoIMemAPI::fn_lib(const TFunctionMsg& message, CorvoIMemAPI* api, int co
     if (code == kLibRdMax) {
         if (!api->ignoreLibUserReadOnlyMaxMsg() && !message.pairs.empty())
             api->setLibUserReadOnlyMax(kind, message.pairs[0], false);
+        // The answer to a request behind a recall, or to another one before
+        // which the console sent all it had to.
+        if (TFunctionLink* link = api->functionLink(); link && kind == kSceneKind)
+            link->recallOrder().answerArrived();
         return;
     }
 

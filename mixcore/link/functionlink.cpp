@@ -75,10 +75,12 @@ std::int32_t TFunctionLink::post(TFunctionRequest request)
         // (also from inside the send) queues behind it.
         m_turnTaken = true;
         lock.unlock();
-        const std::int32_t result =
-            m_api.MAPI_writeMIDI(request.bytes.constData(), static_cast<int>(request.bytes.size()));
-        if (result != 0)
-            m_api.notDelivered(request.generation);
+        std::int32_t result = 0;
+        {
+            // What the port's gate refuses goes to the memory API's decision.
+            TConsoleSendScope as(m_api, sendOf(request));
+            result = m_api.MAPI_writeMIDI(request.bytes.constData(), static_cast<int>(request.bytes.size()));
+        }
         lock.lock();
         m_turnTaken = false;
         lock.unlock();
@@ -144,19 +146,31 @@ void TFunctionLink::writeWaitingChanges()
 
 void TFunctionLink::writeChange(const Outgoing& change)
 {
-    // Taken for a console or a session the link has left since: not for
-    // the one it reaches now.
-    if (change.request.generation != generation()
-        || m_api.MAPI_writeMIDI(change.request.bytes.constData(), static_cast<int>(change.request.bytes.size())) != 0)
-        notDelivered(change);
+    // The port's gate refuses one taken for a console or a session the link
+    // has left since, and hands it to the memory API's decision.
+    TConsoleSendScope as(m_api, sendOf(change));
+    m_api.MAPI_writeMIDI(change.request.bytes.constData(), static_cast<int>(change.request.bytes.size()));
 }
 
-void TFunctionLink::notDelivered(const Outgoing& item)
+TConsoleSend TFunctionLink::sendOf(const ConsoleFunctions::TFunctionRequest& request)
 {
-    if (item.change)
-        m_api.notDelivered(item.request.generation, item.element, item.channel, item.marked);
-    else
-        m_api.notDelivered(item.request.generation);
+    TConsoleSend send;
+    send.kind = TConsoleSend::Kind::Function;
+    send.generation = request.generation;
+    return send;
+}
+
+TConsoleSend TFunctionLink::sendOf(const Outgoing& item)
+{
+    if (!item.change)
+        return sendOf(item.request);
+    TConsoleSend send;
+    send.kind = TConsoleSend::Kind::Change;
+    send.generation = item.request.generation;
+    send.element = item.element;
+    send.channel = item.channel;
+    send.marked = item.marked;
+    return send;
 }
 
 void TFunctionLink::writeChangesAtHead(std::unique_lock<std::mutex>& lock)
@@ -205,20 +219,22 @@ void TFunctionLink::run()
             // Every function handed over here is something the user did for
             // the console; the read-only maximum request behind a recall
             // stands for that recall (its answer tells that the console took
-            // it). One handed over before the link went offline or to
-            // another console, or before the session it was made in went,
-            // is not sent (performFunctionRequest). Unsent, or unconfirmed
-            // because its generation ended meanwhile, it goes to the memory
-            // API's decision. A reply that says the console did not do it,
-            // or none within the limit, is reported (functionNotDone).
+            // it). One the port's gate or the port refuses (handed over
+            // before the link went offline or to another console, or before
+            // the session it was made in went) goes to the memory API's
+            // decision from there; so does one that left but whose
+            // confirmation can no longer come because its generation ended
+            // meanwhile. A reply that says the console did not do it, or
+            // none within the limit, is reported (functionNotDone).
             const TFunctionRequest& request = item.request;
-            const bool online = (m_api.MAPI_online() & 3u) == 3u;
+            TConsoleSendScope as(m_api, sendOf(item));
             const std::int32_t result = ConsoleFunctions::performFunctionRequest(&m_api, request, this);
-            const bool current = request.generation == generation();
-            if (result != 0 && (!online || !current))
-                notDelivered(item);
-            else if (online && current && result != 0 && result != kAborted)
-                m_api.functionNotDone(request, result);
+            if (result != 0 && !as.refused()) {
+                if (request.generation != generation())
+                    m_api.notDelivered(as.what());
+                else if (result != kAborted)
+                    m_api.functionNotDone(request, result);
+            }
         }
         lock.lock();
         // A message whose reply was awaited gave the turn on when it left.
@@ -278,7 +294,7 @@ void TFunctionLink::endAwaited(bool sessionReplaced)
         if (sessionReplaced)
             m_sessionFrom.store(generation() + 1, std::memory_order_release);
         m_generation.fetch_add(1, std::memory_order_acq_rel);
-        m_recallOrder.end();
+        m_recallOrder.end(sessionReplaced, std::chrono::milliseconds(replyLimitMs()));
         m_recallCrossing.end();
         m_readBackAnswers.end();
     }

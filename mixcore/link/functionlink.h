@@ -17,9 +17,11 @@
 //   likewise, in the worker's thread once it has let go of the API lock. A
 //   store makes the console store its current memory: the changes marked
 //   before it are taken ahead of it when it is handed over, and the ones made
-//   after it follow it. What the link took for the console and does not
-//   deliver (a change the port refuses, anything handed over for a
-//   generation that ended) goes to the memory API's one decision
+//   after it follow it. Each message is written as what it is (a change
+//   or a function of its generation, TConsoleSend): the port's gate
+//   (CorvoIMemAPI::writePaced) hands what it or the port refuses (anything
+//   handed over for a generation that ended, for another console, or
+//   refused by the port) to the memory API's one decision
 //   (CorvoIMemAPI::notDelivered): marked for the console again, or noted
 //   for the user's question to synchronise.
 // - The reply limit of the library functions (5000 ms; tests shorten it).
@@ -40,6 +42,7 @@
 //   generation; an answer or a wait that ends after its generation did
 //   changes nothing, and a message of an ended generation never leaves.
 
+#include "mixcore/link/consolesend.h"
 #include "mixcore/link/functionsend.h"
 #include "mixcore/link/readbackanswers.h"
 #include "mixcore/link/recallcrossing.h"
@@ -160,10 +163,12 @@ public:
     // a new generation begins (with sessionReplaced, a new session too).
     // What waits to leave for the generation that ended never leaves: not
     // to the console the link reaches from now on, nor for the session that
-    // follows. The sender drops it in its turn and hands it to the memory
-    // API's decision (notDelivered), as it does a message of it that is
-    // under way and cannot be confirmed any more. Any thread, with or
-    // without the API lock; it never waits for the sender.
+    // follows. The port's gate refuses it in its turn and hands it to the
+    // memory API's decision (notDelivered); the sender does so with a
+    // message of it that is under way and cannot be confirmed any more. A
+    // new session lets go of what the console still sends for the recalls
+    // of the session before (TRecallOrder). Any thread, with or without the
+    // API lock; it never waits for the sender.
     void endAwaited(bool sessionReplaced);
 
     // Whether this memory API's mixer memory holds a reference to the
@@ -185,13 +190,12 @@ private:
     void run();
     // While on, the changes taken wait in the queue.
     void setTakingAhead(bool on);
-    // Writes a parameter change whose turn has come (without any lock);
-    // one of an ended generation is not written. What is not written goes
-    // to the memory API's decision.
+    // Writes a parameter change whose turn has come (without any lock); the
+    // port's gate refuses one of an ended generation.
     void writeChange(const Outgoing& change);
-    // Hands what the link took for the console and does not deliver to the
-    // memory API's decision (without any lock).
-    void notDelivered(const Outgoing& item);
+    // What a message is, as the port's gate checks it.
+    static TConsoleSend sendOf(const ConsoleFunctions::TFunctionRequest& request);
+    static TConsoleSend sendOf(const Outgoing& item);
     // Under m_lock (held by `lock`): writes the parameter changes at the head
     // of the queue while nobody else writes.
     void writeChangesAtHead(std::unique_lock<std::mutex>& lock);

@@ -44,6 +44,7 @@ TParmQueryChain::TParmQueryChain(CorvoIMemAPI& api, const std::vector<Query>& qu
     , m_queries(queries)
     , m_current(first)
     , m_hooks(std::move(hooks))
+    , m_send(TConsoleSendScope::current(api) ? TConsoleSendScope::current(api)->what() : api.requestNow())
 {
 }
 
@@ -70,7 +71,8 @@ void TParmQueryChain::match(short element, short parameter, short channel)
             return 0;
         const Query& query = m_queries[m_current];
         bool paused = false;
-        if (m_link.writeMIDIUnlessPaused(query.request.constData(), int(query.request.size()), paused) != kOk)
+        if (m_link.writeMIDIUnlessPaused(query.request.constData(), int(query.request.size()), paused, m_send)
+            != kOk)
             return kNoReply;
         if (paused)
             return 0; // the waiting thread goes on from here

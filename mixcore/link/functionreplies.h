@@ -4,6 +4,7 @@
 // recognised only when it is whole: type 00, its name, the request's kind
 // name, the request's number, and F7 directly after the reply's last field.
 
+#include "mixcore/link/consolesend.h"
 #include "parambind/tresponsehandler.h"
 
 #include <QByteArray>
@@ -73,6 +74,10 @@ private:
     // by the thread that offers the replies.
     std::size_t m_current;
     Hooks m_hooks;
+    // What its requests are, as the port's gate checks them: what the
+    // constructing thread writes (a request made then outside any scope),
+    // also for those sent from the thread that delivers the replies.
+    TConsoleSend m_send;
 };
 
 // Base of the replies that carry a kind name and an entry number.

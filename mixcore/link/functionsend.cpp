@@ -88,11 +88,13 @@ void readBackHeldChanges(CorvoIMemAPI* api, unsigned generation)
     if (released.held.empty())
         return;
     api->sendPendingChanges();
-    for (const TRecallOrder::Address& a : released.held) {
-        if (link->generation() != generation)
-            return;
+    // Requests of the recall's generation: the port's gate lets none pass
+    // once it has ended.
+    TConsoleSend request;
+    request.generation = generation;
+    TConsoleSendScope as(*api, request);
+    for (const TRecallOrder::Address& a : released.held)
         api->postParamRequestMIDImsg(a.element, a.parameter, a.channel);
-    }
 }
 
 // A message without a reply, for a library kind of the kind table.
@@ -119,20 +121,16 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
     TFunctionLink* link = api->functionLink();
     const int limit = link ? link->replyLimitMs() : TFunctionLink::kReplyLimitMs;
     // On the ordered sender a message leaves only in the generation it was
-    // handed over in: asked again right before it is written (a handler
-    // takes the API lock when it is made, which a new session holds while
-    // it ends the generation).
-    const auto ended = [&] { return sender && link && link->generation() != request.generation; };
+    // handed over in: the port's gate sees to that, right before its bytes
+    // are written.
     const auto exchange = [&](TResponseHandler& handler) -> std::int32_t {
-        if (ended())
-            return kCancelled;
         if (!sender)
             return static_cast<std::int32_t>(handler.wait(bytes, length, limit));
         return static_cast<std::int32_t>(handler.wait(bytes, length, limit, [sender] { sender->messageLeft(); }));
     };
     switch (request.reply) {
     case TFunctionRequest::Reply::None:
-        return ended() ? kRefused : api->MAPI_writeMIDI(bytes, length);
+        return api->MAPI_writeMIDI(bytes, length);
     case TFunctionRequest::Reply::Store: {
         // The console stores what its current memory holds: the changes
         // made before the store reach it first. The ordered sender took
@@ -155,14 +153,20 @@ std::int32_t performFunctionRequest(CorvoIMemAPI* api, const TFunctionRequest& r
         return exchange(handler);
     }
     case TFunctionRequest::Reply::RecallOrder: {
+        // The console answers this request once it has sent what it did
+        // before it took the recall; a new session lets that go until the
+        // answer is in (TRecallOrder). A request that did not leave (the
+        // port's gate or the port refused it), or whose answer did not come
+        // in time, is not waited for there; one whose wait the end of its
+        // generation cut short still has its answer on the way.
+        const unsigned ticket = link ? link->recallOrder().requestLeaving() : 0;
         std::int32_t result = kCancelled;
         {
             TLibReadOnlyMaxResponseHandler handler(*api, request.kindName);
-            // Once registered, the handler's wait is ended by the link's
-            // end of its generation; one that ended before is not begun.
-            if (!link || link->generation() == request.generation)
-                result = exchange(handler);
+            result = exchange(handler);
         }
+        if (link && result != 0 && result != kCancelled)
+            link->recallOrder().requestDropped(ticket);
         readBackHeldChanges(api, request.generation);
         return result;
     }

@@ -24,10 +24,19 @@ void TLinkWorker::takeConsoleChange(ConsoleChange& change)
 HResult TLinkWorker::sendConsoleChange(const ConsoleChange& change)
 {
     // Nothing left to send when the function link took the change over.
-    return change.message.isEmpty() ? kOk : m_link.writeTakenChange(change.message);
+    if (change.message.isEmpty())
+        return kOk;
+    TConsoleSend as;
+    as.kind = TConsoleSend::Kind::Change;
+    as.generation = change.generation;
+    as.element = change.element;
+    as.channel = change.channel;
+    as.marked = change.marked;
+    return m_link.writeTakenChange(change.message, as);
 }
 
-void TLinkWorker::keepUnsent(const ConsoleChange& change)
+void TLinkWorker::keepUnsent(const ConsoleChange&)
 {
-    m_link.notDelivered(change.generation, change.element, change.channel, change.marked);
+    // The port's gate handed what it or the port refused to the memory
+    // API's decision already.
 }

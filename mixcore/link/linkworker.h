@@ -19,8 +19,8 @@ protected:
     void scanBegins() override;
     void takeConsoleChange(ConsoleChange& change) override;
     HResult sendConsoleChange(const ConsoleChange& change) override;
-    // A change not written goes to the memory API's decision
-    // (CorvoIMemAPI::notDelivered).
+    // Nothing: a change not written went to the memory API's decision
+    // (CorvoIMemAPI::notDelivered) from the port's gate.
     void keepUnsent(const ConsoleChange& change) override;
 
 private:

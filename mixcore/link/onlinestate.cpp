@@ -17,6 +17,8 @@
 #include <QMessageBox>
 #include <QRecursiveMutex>
 
+#include <utility>
+
 using namespace OnlineState;
 
 namespace {
@@ -118,6 +120,22 @@ void CorvoIMemAPI::changeOnlineBits(unsigned int set, unsigned int clear)
         StdIMemAPI::MAPI_setOnline(word);
     }
     onlineTransitions(*this, old, word);
+}
+
+void CorvoIMemAPI::consoleFellSilent()
+{
+    // Nothing passes the port's gate from here on (the generation ends, and
+    // a write that passed it has finished). What the user did for the
+    // console and left after the console's last answer: nothing says it
+    // arrived.
+    changeOnlineBits(0, kConsoleAnswers);
+    const std::uint64_t unconfirmed = m_unconfirmed.exchange(0);
+    if (unconfirmed != 0) {
+        TConsoleSend lost;
+        lost.kind = TConsoleSend::Kind::Function;
+        lost.generation = unsigned(unconfirmed - 1);
+        notDelivered(lost);
+    }
 }
 
 void CorvoIMemAPI::consoleAnswered()
@@ -257,6 +275,12 @@ void CorvoIMemAPI::confirmSync()
     }
     // What is noted from here on posts a check of its own.
     m_confirmPending.store(false);
+    // One question at a time: asked while one is open (the link left and
+    // came back meanwhile), this waits until the user has answered it.
+    if (m_confirmOpen) {
+        m_confirmAgain = true;
+        return;
+    }
     bool hard = false;
     bool unsent = false;
     {
@@ -305,12 +329,17 @@ void CorvoIMemAPI::confirmSync()
         return;
     }
     // The API lock is not held while the user reads the message.
+    m_confirmOpen = true;
     QMessageBox::warning(parent, QString::fromLatin1(kConfirmCaption),
                          QString::fromLatin1(hard ? kConfirmText : kConfirmUnsentText));
+    m_confirmOpen = false;
     if (hard) {
         Locker locker(*this);
         m_hardBusy = 0;
     }
+    // What came up while the question was open and it does not cover.
+    if (std::exchange(m_confirmAgain, false))
+        checkConfirmSync();
 }
 
 void CorvoIMemAPI::changeForConsole()

@@ -1,7 +1,7 @@
-// The console link's byte path: every message leaves through MAPI_writeMIDI
-// (online check and pacing), every console message enters through
-// MAPI_readMIDI (frame check, dispatch, parameter changes stored without
-// echo, sign of life).
+// The console link's byte path: every message leaves through the port's gate
+// (writePaced: pacing, then the check against the console the link reaches
+// now), every console message enters through MAPI_readMIDI (frame check,
+// dispatch, parameter changes stored without echo, sign of life).
 
 #include "mixcore/link/corvoimemapi.h"
 
@@ -71,53 +71,131 @@ HResult sendEncoded(const CorvoIMemAPI& api, std::int32_t encoded, const QByteAr
 
 HResult CorvoIMemAPI::MAPI_writeMIDI(const void* bytes, int length) const
 {
-    return writePaced(bytes, length, true, nullptr);
+    return writePaced(bytes, length, nullptr, true, nullptr);
 }
 
-HResult CorvoIMemAPI::writeMIDIUnlessPaused(const void* bytes, int length, bool& paused) const
+HResult CorvoIMemAPI::writeMIDIUnlessPaused(const void* bytes, int length, bool& paused, const TConsoleSend& as) const
 {
     paused = false;
-    return writePaced(bytes, length, false, &paused);
+    return writePaced(bytes, length, &as, false, &paused);
 }
 
-HResult CorvoIMemAPI::writePaced(const void* bytes, int length, bool mayPause, bool* paused) const
+TConsoleSend CorvoIMemAPI::requestNow() const
+{
+    TConsoleSend request;
+    request.generation = m_functionLink ? m_functionLink->generation() : 0;
+    return request;
+}
+
+std::pair<CorvoIMemAPI::LinkIdentity, bool> CorvoIMemAPI::identityNow() const
+{
+    std::lock_guard<std::mutex> guard(m_identityLock);
+    return {m_linkIdentity, m_consoleHeard};
+}
+
+bool CorvoIMemAPI::reaches(unsigned generation) const
+{
+    LinkIdentity identity;
+    return reaches(generation, identity);
+}
+
+bool CorvoIMemAPI::reaches(unsigned generation, LinkIdentity& identity) const
+{
+    if ((MAPI_online() & 3u) != 3u || (m_functionLink && m_functionLink->generation() != generation))
+        return false;
+    identity = identityNow().first;
+    TMIDIProxyInOut* proxy = identity.proxy;
+    return proxy && proxy == MAPI_ioProxy(0) && deviceNumber() == identity.device
+           && proxy->MP_port(0) == identity.input && proxy->MP_port(1) == identity.output;
+}
+
+bool CorvoIMemAPI::onConsolePorts() const
+{
+    const auto [identity, heard] = identityNow();
+    if (!heard)
+        return true;
+    TMIDIProxyInOut* proxy = MAPI_ioProxy(0);
+    return proxy && proxy == identity.proxy && proxy->MP_port(0) == identity.input
+           && proxy->MP_port(1) == identity.output;
+}
+
+bool CorvoIMemAPI::consoleIs(unsigned association) const
+{
+    return association == m_associations.load() && onConsolePorts();
+}
+
+HResult CorvoIMemAPI::writePaced(const void* bytes, int length, const TConsoleSend* as, bool mayPause,
+                                 bool* paused) const
 {
     if (!bytes || length < 1)
         return kFailure;
-    TMIDIProxyInOut* proxy = MAPI_ioProxy(0);
-    if (!proxy || (MAPI_online() & 3u) != 3u)
-        return kFailure;
+    TConsoleSendScope* scope = as ? nullptr : TConsoleSendScope::current(*this);
+    const TConsoleSend made = as || scope ? TConsoleSend() : requestNow();
+    const TConsoleSend& what = as ? *as : scope ? scope->what() : made;
 
-    // Senders on several threads share the pacing state, and their messages
-    // leave one after the other.
-    std::lock_guard<std::mutex> guard(m_sendLock);
-    const auto now = [this] {
-        if (m_pacing.now)
-            return m_pacing.now();
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count());
-    };
-    if (m_lastSendMs < 0) {
-        m_quickSends = 0;
-    } else if (now() - m_lastSendMs < kQuickSendMs) {
-        // A slower send leaves the count as it is: the pause comes with the
-        // 49th quick send since the last pause.
-        if (m_quickSends + 1 <= kQuickSendsBeforePause) {
-            ++m_quickSends;
-        } else if (!mayPause) {
-            *paused = true;
-            return kOk;
-        } else {
-            m_quickSends = 0;
-            if (m_pacing.pause)
-                m_pacing.pause(kPauseMs);
-            else
-                NS_Utilities::milisecondDelay(kPauseMs);
+    HResult result = kFailure;
+    {
+        // Senders on several threads share the pacing state, and their
+        // messages leave one after the other. A message of a console or a
+        // session the link has left is refused here, also one that waited
+        // for the lock or paused: whoever ends a generation passes this
+        // lock afterwards (endConsoleWaits), so once that is done nothing
+        // of the generation before leaves.
+        std::lock_guard<std::mutex> guard(m_sendLock);
+        if (reaches(what.generation)) {
+            const auto now = [this] {
+                if (m_pacing.now)
+                    return m_pacing.now();
+                return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now().time_since_epoch())
+                                  .count());
+            };
+            bool pause = false;
+            if (m_lastSendMs < 0) {
+                m_quickSends = 0;
+            } else if (now() - m_lastSendMs < kQuickSendMs) {
+                // A slower send leaves the count as it is: the pause comes
+                // with the 49th quick send since the last pause.
+                if (m_quickSends + 1 <= kQuickSendsBeforePause) {
+                    ++m_quickSends;
+                } else if (!mayPause) {
+                    *paused = true;
+                    return kOk;
+                } else {
+                    m_quickSends = 0;
+                    pause = true;
+                }
+            }
+            if (pause) {
+                if (m_pacing.pause)
+                    m_pacing.pause(kPauseMs);
+                else
+                    NS_Utilities::milisecondDelay(kPauseMs);
+            }
+            // Asked again after the pause. A proxy that can switch its ports
+            // refuses the send itself when it has switched meanwhile.
+            LinkIdentity identity;
+            if (reaches(what.generation, identity)) {
+                m_lastSendMs = now();
+                auto* through = dynamic_cast<IMIDIPortSend*>(identity.proxy);
+                const bool sent = through ? through->MP_sendThrough(identity.input, identity.output, length, bytes)
+                                          : identity.proxy->MP_send(length, bytes);
+                result = sent ? kOk : kFailure;
+                // What the user did for the console counts as delivered once
+                // the console has answered after it.
+                if (sent
+                    && (what.kind == TConsoleSend::Kind::Function
+                        || (what.kind == TConsoleSend::Kind::Change && isMixElement(what.element))))
+                    m_unconfirmed.store(std::uint64_t(what.generation) + 1);
+            }
         }
     }
-    m_lastSendMs = now();
-    return proxy->MP_send(length, bytes) ? kOk : kFailure;
+    if (result != kOk) {
+        if (scope)
+            scope->setRefused();
+        const_cast<CorvoIMemAPI*>(this)->notDelivered(what);
+    }
+    return result;
 }
 
 void CorvoIMemAPI::setSendPacing(SendPacing pacing)
@@ -194,9 +272,9 @@ void CorvoIMemAPI::takeChangeForConsole(short element, short parameter, short ch
         message = std::move(bytes);
 }
 
-HResult CorvoIMemAPI::writeTakenChange(const QByteArray& message) const
+HResult CorvoIMemAPI::writeTakenChange(const QByteArray& message, const TConsoleSend& as) const
 {
-    const HResult result = MAPI_writeMIDI(message.constData(), static_cast<int>(message.size()));
+    const HResult result = writePaced(message.constData(), static_cast<int>(message.size()), &as, true, nullptr);
     if (m_functionLink)
         m_functionLink->turnDone();
     return result;
@@ -217,18 +295,22 @@ bool CorvoIMemAPI::lockWhileCurrent(unsigned generation) const
     return true;
 }
 
-void CorvoIMemAPI::notDelivered(unsigned generation, short element, short channel, const QList<short>& marked)
+void CorvoIMemAPI::notDelivered(const TConsoleSend& what)
 {
+    using Kind = TConsoleSend::Kind;
     TFunctionLink* link = m_functionLink;
-    if (!link || link->sessionEndedSince(generation))
+    if (what.kind == Kind::Request || what.kind == Kind::Transfer || !link || link->sessionEndedSince(what.generation))
         return;
-    const auto sameConsole = [&] { return link->generation() == generation && (MAPI_online() & 3u) == 3u; };
-    if (!marked.isEmpty() && sameConsole() && MAPI_closingDown(false) != kOk && lockWhileCurrent(generation)) {
+    // The proxy is asked before the lock is taken; under it, whether the
+    // generation still holds (a switch of ports meanwhile is refused at the
+    // gate again and comes back here).
+    if (what.kind == Kind::Change && !what.marked.isEmpty() && reaches(what.generation)
+        && MAPI_closingDown(false) != kOk && lockWhileCurrent(what.generation)) {
         // Sent again in the next round.
-        const bool again = sameConsole();
+        const bool again = (MAPI_online() & 3u) == 3u && link->generation() == what.generation;
         if (again) {
-            for (const short parameter : marked)
-                MAPI_markIndParamDirty(element, parameter, channel, MAPI_dkxFlags(nullptr));
+            for (const short parameter : what.marked)
+                MAPI_markIndParamDirty(what.element, parameter, what.channel, MAPI_dkxFlags(nullptr));
             if (m_task)
                 m_task->alert(false);
         }
@@ -237,10 +319,10 @@ void CorvoIMemAPI::notDelivered(unsigned generation, short element, short channe
             return;
     }
     // A session replaced while this waited for the lock.
-    if (link->sessionEndedSince(generation))
+    if (link->sessionEndedSince(what.generation))
         return;
-    if (marked.isEmpty() || isMixElement(element))
-        noteUnsentChanges(generation);
+    if (what.kind == Kind::Function || isMixElement(what.element))
+        noteUnsentChanges(what.generation);
 }
 
 // ---------------------------------------------------------------------------
@@ -266,12 +348,15 @@ HResult CorvoIMemAPI::MAPI_readMIDI(const void* bytes, int length, bool beginsAf
     const std::span<const std::uint8_t> message(static_cast<const std::uint8_t*>(bytes),
                                                 static_cast<std::size_t>(length));
     const unsigned association = m_associations.load();
+    // Asked of the proxy without the API lock.
+    const bool onPorts = onConsolePorts();
     if (parseMessage(message, beginsAfterF0, deviceNumber(), view) != kLinkOk)
         return kOk;
 
     Locker locker(*this);
-    // Read for the console the link reached before it went to another one.
-    if (association != m_associations.load())
+    // Read for the console the link reached before it went to another one,
+    // or come through other ports than those it answered on.
+    if (association != m_associations.load() || !onPorts)
         return kOk;
     // The empty message is a sign of life, also while the link is disabled.
     if (isSignOfLife(view)) {
@@ -408,10 +493,16 @@ void CorvoIMemAPI::incomingMidiData()
 {
     // The first message since the association: the console answers on the
     // proxy's ports of now, which the host may have set after it associated.
-    if (!m_consoleHeard.load(std::memory_order_relaxed)) {
-        m_consoleHeard.store(true, std::memory_order_relaxed);
-        m_linkIdentity = linkIdentity();
+    if (!identityNow().second) {
+        const LinkIdentity now = linkIdentity();
+        std::lock_guard<std::mutex> guard(m_identityLock);
+        if (!m_consoleHeard) {
+            m_consoleHeard = true;
+            m_linkIdentity = now;
+        }
     }
+    // What left before this message has reached the console.
+    m_unconfirmed.store(0);
     // The console answers: bit 1 of the online word is set, unless the
     // console reports a cascade synchronisation or a file access in progress
     // (then its answers cannot be trusted and bit 1 is cleared). Then the

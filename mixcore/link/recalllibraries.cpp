@@ -51,7 +51,7 @@ TBulkTransfer TTotalRecallTask::transfer()
     hooks.text = [this] { return get_msg(); };
     hooks.store = [this](int kind, int index, const QByteArray& data) { return m_access->store(kind, index, data); };
     hooks.sendUnlessPaused = [this](const QByteArray& message, bool& paused) {
-        return long(m_api->writeMIDIUnlessPaused(message.constData(), int(message.size()), paused));
+        return long(m_api->writeMIDIUnlessPaused(message.constData(), int(message.size()), paused, m_send));
     };
     return TBulkTransfer(*m_api, m_device, m_compressor, std::move(hooks), m_setup.bulk);
 }

@@ -23,6 +23,8 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/linkworker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effectaccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/paramlink.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/consolesend.h
+  ${CMAKE_CURRENT_LIST_DIR}/consolesend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.h
   ${CMAKE_CURRENT_LIST_DIR}/namedaddress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/faderlaw.h

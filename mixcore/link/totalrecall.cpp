@@ -158,6 +158,10 @@ void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
         // A whole recall either way leaves nothing the console lacks.
         if (result == 0 && !task->hasSelection() && !(task->flags() & TTotalRecallTask::kCurrentDataOnly))
             clearUnsentChanges();
+        // One cut short by another console left the editor and the console
+        // it began with apart: the user is asked once a console answers.
+        if (result == TTotalRecallTask::kConsoleChanged)
+            noteUnsentChanges(task->sendAs().generation);
         if (QProgressDialog* dialog = qobject_cast<QProgressDialog*>(task->dialog.data()))
             dialog->hide();
         suspendMetering(false);
@@ -176,6 +180,23 @@ void CorvoIMemAPI::concludeRecall(TTotalRecallTask* task, bool notify)
         delete task;
     else
         task->deleteLater();
+}
+
+void CorvoIMemAPI::endRecallForAnotherConsole()
+{
+    // Tried only: a caller may hold the API lock (a session loaded with
+    // another device number associates again), which must not wait for the
+    // recall-task lock. Without it the recall ends all the same, at its next
+    // message, which the port's gate refuses; only its reply wait in
+    // progress runs to its limit.
+    if (!m_recallTaskLock || !m_recallTaskLock->tryLock())
+        return;
+    if (m_recallTask && !m_recallTask->isFinished()) {
+        m_recallTask->consoleChanged();
+        // A reply it awaits would come from the console before, or not at all.
+        abortResponseHandler();
+    }
+    m_recallTaskLock->unlock();
 }
 
 void CorvoIMemAPI::endRecallTask(bool notify)

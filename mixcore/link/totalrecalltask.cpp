@@ -43,6 +43,13 @@ constexpr std::uint32_t kNoCodec = fourcc("NONE");
 // Waits for the last progress report at most this many times 10 ms.
 constexpr int kFinalReportWaits = 999;
 
+TConsoleSend transferSend(const CorvoIMemAPI* api)
+{
+    TConsoleSend send = api ? api->requestNow() : TConsoleSend();
+    send.kind = TConsoleSend::Kind::Transfer;
+    return send;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -98,6 +105,8 @@ TTotalRecallTask::TTotalRecallTask(const TSelection* selection, CorvoIMemAPI* ap
                                    IMPClientProgressHandler* progress, int device, IUnknown* context,
                                    const Setup& setup)
     : m_api(api)
+    , m_send(transferSend(api))
+    , m_association(api ? api->association() : 0)
     , m_toConsole(toConsole)
     , m_flags(flags)
     , m_progress(progress)
@@ -142,9 +151,17 @@ TTotalRecallTask::~TTotalRecallTask()
 void TTotalRecallTask::terminate(long code)
 {
     QMutexLocker locker(&m_taskLock);
-    if (!m_terminated.load())
+    if (!m_terminated.load() && !m_consoleChanged.load())
         m_error = code;
     m_terminated = true;
+}
+
+void TTotalRecallTask::consoleChanged()
+{
+    QMutexLocker locker(&m_taskLock);
+    if (m_terminated.load() || m_consoleChanged.exchange(true))
+        return;
+    m_error = kConsoleChanged;
 }
 
 long TTotalRecallTask::error() const
@@ -160,9 +177,14 @@ long TTotalRecallTask::errorWord() const
 
 void TTotalRecallTask::setError(long code)
 {
+    // A failure after the ports switched to another console, before the
+    // memory API heard of it: the recall's messages no longer reach the
+    // console it began with.
+    if (code != 0 && m_api && !m_api->consoleIs(m_association))
+        consoleChanged();
     QMutexLocker locker(&m_taskLock);
-    // A termination's code stays.
-    if (!m_terminated.load())
+    // A termination's code stays, and so does the change of console.
+    if (!m_terminated.load() && !m_consoleChanged.load())
         m_error = code;
 }
 
@@ -402,6 +424,9 @@ void TTotalRecallTask::setSyncStatus(bool on)
 
 void TTotalRecallTask::run()
 {
+    // Every message of the recall goes to the console it began with, or
+    // nowhere.
+    TConsoleSendScope as(*m_api, m_send);
     setError(0);
     setReceptionResult(0, nullptr);
     m_clock.start();
@@ -534,6 +559,10 @@ void TTotalRecallTask::run()
         answers->blocksReceived();
 
     adoptReceptionResult();
+    // The ports switched to another console after the recall's last failure
+    // could show it: the recall did not end with the console it began with.
+    if (!m_api->consoleIs(m_association))
+        consoleChanged();
 
     const long e = errorWord();
     if (!m_terminated.load()) {

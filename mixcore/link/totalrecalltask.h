@@ -82,6 +82,9 @@ public:
     // Failures of the recall besides the transfer's and the console's.
     static constexpr long kStartupSync = -666;
     static constexpr long kLoading = -665;
+    // The link went to another console (other ports, another device
+    // number) while the recall ran.
+    static constexpr long kConsoleChanged = -667;
     static constexpr long kLoadLocked = TBulkTransfer::kLoadLocked;
     static constexpr long kCancelled = TBulkTransfer::kCancelled;
     static constexpr long kUserCancelled = TBulkTransfer::kUserCancelled;
@@ -99,6 +102,13 @@ public:
 
     // Stops the recall at its next step with the code (the first code stays).
     void terminate(long code);
+    // The link has gone to another console: the recall stops at its next
+    // step and fails with kConsoleChanged, unless it was terminated before.
+    void consoleChanged();
+    // What the recall's messages are, as the port's gate checks them: a
+    // transfer of the generation it was started in, for the console the
+    // link reached then.
+    const TConsoleSend& sendAs() const { return m_send; }
     bool terminated() const { return m_terminated.load(); }
     // The error word (0, or the first failure) and the result word (the
     // last failure of a current-data reception; what the recall answers).
@@ -177,6 +187,8 @@ private:
     static TBulkTransfer::Row rowOf(const TCAT_ID_Plus_LibKind& row);
 
     CorvoIMemAPI* m_api;
+    const TConsoleSend m_send;
+    const unsigned m_association;
     const bool m_toConsole;
     const unsigned int m_flags;
     IMPClientProgressHandler* m_progress;
@@ -193,6 +205,9 @@ private:
     long m_error = 0;                    // under m_taskLock
     std::atomic<long> m_result {0};
     std::atomic<bool> m_terminated {false};
+    // Set once the link went to another console: the error word stays
+    // kConsoleChanged.
+    std::atomic<bool> m_consoleChanged {false};
     int m_total = 1;                     // under m_taskLock
     int m_done = 0;                      // under m_taskLock
     QString m_message;                   // under m_taskLock

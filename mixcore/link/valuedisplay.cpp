@@ -48,6 +48,7 @@ constexpr TResultCodeText kResultCodeTexts[] = {
     {-664, "Data load operation is locked"},
     {-665, "Data load operation from external source."},
     {-666, "Initializaton (power up) sequence."},
+    {-667, "The console changed during the recall."},
     {static_cast<std::int32_t>(0x80000005u), "NULL pointer error."},
     {static_cast<std::int32_t>(0x80000008u), "Failure error."},
 };

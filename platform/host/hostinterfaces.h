@@ -28,6 +28,18 @@ public:
     virtual bool MP_send(int length, const void* bytes) = 0;
 };
 
+// The send of a MIDI proxy that switches its ports at run time: the bytes
+// go out only through the ports given, which are compared with the proxy's
+// own in one step with the send, so that no switch of ports comes between
+// the two. Reached by a cross cast from the proxy.
+class IMIDIPortSend {
+public:
+    virtual ~IMIDIPortSend() = default;
+    // True when the proxy's ports are input and output (0 and 1 of
+    // MP_port) and the bytes were accepted for sending through them.
+    virtual bool MP_sendThrough(const QUuid& input, const QUuid& output, int length, const void* bytes) = 0;
+};
+
 // The port accessor of a MIDI proxy: what the port listing asks of the
 // proxy, reached by a cross cast from it. The ports a proxy offers of its
 // own (the built-in test console) come with fixed identifiers; the ports of

@@ -180,6 +180,7 @@ TEST(ValueDisplay, ResultCodeTexts)
         {-17, "Farmat error. (-17)"},
         {-666, "Initializaton (power up) sequence. (-666)"},
         {-664, "Data load operation is locked (-664)"},
+        {-667, "The console changed during the recall. (-667)"},
         {9, "Invalid data length error. (9)"},
         {23, "Checksum error. (23)"},
         {1413, "Invalid index error. (1413)"},
@@ -194,7 +195,7 @@ TEST(ValueDisplay, ResultCodeTexts)
 
     int count = 0;
     const TResultCodeText* texts = resultCodeTexts(count);
-    ASSERT_EQ(count, 31);
+    ASSERT_EQ(count, 32);
     for (int i = 1; i <= 22; ++i)
         EXPECT_NE(resultCodeText(-i), nullptr) << -i;
     EXPECT_STREQ(texts[0].text, "Parameter out of range error.");

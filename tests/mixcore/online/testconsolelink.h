@@ -24,6 +24,17 @@ inline bool linkToTestConsole(CorvoIMemAPI* api, TestConsole& console, IPrefsQue
         && console.waitUntilDelivered(TestWait::kDeadlineMs);
 }
 
+// The console has answered since the call: the editor asks it for a value
+// (the backup battery's) and has read the answer (what the editor wrote
+// before counts as delivered from then on).
+inline bool consoleAnsweredSince(CorvoIMemAPI* api, TestConsole& console)
+{
+    const int before = console.answeredRequests();
+    return api->postParamRequestMIDImsg(329, 0, 0) == kOk
+        && TestWait::waitUntil([&] { return console.answeredRequests() > before; })
+        && console.waitUntilDelivered(TestWait::kDeadlineMs);
+}
+
 // The memory API linked to the test console for each test; a test that
 // needs a console of its own kind (a subclass of the test console) names it.
 template <class Console = TestConsole>

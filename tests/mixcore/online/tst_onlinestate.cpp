@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -137,6 +138,56 @@ TEST_F(OnlineWord, TheUserIsAskedOnceToSynchroniseAgain)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.size(), 1);
+    api->MAPI_setWorkspace(nullptr);
+}
+
+// The link leaves and comes back while the question is open: the question
+// that transition asks for is not a second box, neither over the first nor
+// after it, since the first covers it.
+TEST_F(OnlineWord, TheQuestionIsOneBoxWhenTheLinkComesBackWhileItIsOpen)
+{
+    QMdiArea workspace;
+    workspace.show();
+    ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
+    QList<QPointer<QMessageBox>> boxes;
+    bool stacked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || boxes.contains(box))
+            return;
+        boxes << box;
+        if (boxes.size() > 1) {
+            stacked = stacked || (boxes.first() && boxes.first()->isVisible());
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        // The link leaves and comes back: its transition asks for the
+        // question on the GUI thread, and what is posted after it runs once
+        // that request has been handled: the user answers then.
+        api->MAPI_setOnline(1);
+        api->consoleAnswered();
+        QMetaObject::invokeMethod(
+            api->companion(), [first = QPointer<QMessageBox>(box)] {
+                if (first)
+                    first->done(QMessageBox::Ok);
+            },
+            Qt::QueuedConnection);
+    });
+    poll.start(5);
+
+    set(197, 10, 0, 1);
+    api->MAPI_setOnline(1);
+    api->consoleAnswered();
+    set(197, 10, 0, 0);
+    api->consoleAnswered();
+    EXPECT_TRUE(waitUntil([&] { return !boxes.isEmpty() && !api->hardWasBusy(); }));
+    // Whatever the answer set off has run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(stacked) << "a second question opened over the first";
+    EXPECT_EQ(boxes.size(), 1);
     api->MAPI_setWorkspace(nullptr);
 }
 
@@ -388,6 +439,8 @@ TEST_F(UnsentChanges, TheUserIsAskedToSynchroniseOnceTheConsoleAnswersAgainAfter
             if (!edit.whileSilent) {
                 edit.make();
                 ASSERT_TRUE(waitUntil([&] { return console.consoleValue(kDCAFader, 0, 0) == fader; }));
+                // The console has answered after it took the change.
+                ASSERT_TRUE(consoleAnsweredSince(api, console));
             }
             ASSERT_NO_FATAL_FAILURE(stopAnswering(cause));
             const int consoleBefore = console.consoleValue(kDCAFader, 0, 0);

@@ -18,9 +18,7 @@
 // unmodified, and nothing of the session before reaches the console after
 // it.
 
-#include "tests/common/questionanswer.h"
-#include "tests/mixcore/online/recallorderfixture.h"
-#include "tests/mixcore/online/switchingproxy.h"
+#include "tests/mixcore/online/linkedquestions.h"
 
 #include "mixcore/link/corvoimemapiqobject.h"
 #include "mixcore/link/onlinestate.h"
@@ -51,46 +49,7 @@
 
 namespace {
 
-using namespace RecallOrderTests;
-using Speed = TestConsole::LinkSpeed;
-
-// Scenes 1, 2 and 4 hold the faders 100 n + channel in both memories; scene
-// 1 is recalled first, and scene 2 is recalled or scene 4 stored behind it.
-constexpr std::uint16_t kFirst = 1;
-constexpr std::uint16_t kSecond = 2;
-constexpr std::uint16_t kStored = 4;
-// The edit made after the queued function, and the one made right after the
-// console changed.
-constexpr Address kAfter {kInputFader, 0, 35};
-constexpr Address kWhileDown {kInputFader, 0, 36};
-constexpr std::int32_t kAfterValue = 779;
-constexpr std::int32_t kWhileDownValue = 781;
-// Longer than any test runs: only what the test does ends a wait.
-constexpr int kNoLimitMs = 600000;
-
-constexpr const char* kAsked =
-    "RX8CV2|In Editor, Changed while Console Offline or Not Responding.\nPlease Re-Synchronize.";
-
-// A message of the editor that changes something on the console: a
-// parameter change or a library function, not a request.
-bool changesConsole(const QByteArray& m)
-{
-    return m.size() > 6 && m.startsWith(QByteArray::fromHex("F07D")) && (quint8(m.at(2)) & 0xF0) == 0x10;
-}
-
-enum class Down { ConsoleSilent, LinkSwitchedOff, PortGone, AnotherDeviceNumber, OtherPorts };
-
-std::string nameOf(Down d)
-{
-    switch (d) {
-    case Down::ConsoleSilent: return "ConsoleSilent";
-    case Down::LinkSwitchedOff: return "LinkSwitchedOff";
-    case Down::PortGone: return "PortGone";
-    case Down::AnotherDeviceNumber: return "AnotherDeviceNumber";
-    case Down::OtherPorts: return "OtherPorts";
-    }
-    return "?";
-}
+using namespace LinkedQuestionsTests;
 
 // Client services that have `duringNew` run on the GUI thread as a New
 // Session lets events run while it holds the API lock (before the memory
@@ -139,206 +98,6 @@ private:
     std::thread m_thread;
 };
 
-// The editor linked to the test console through a proxy that can switch to
-// the ports of another console, with a workspace to ask the user from, whose
-// questions are answered at once and recorded.
-class LinkedWithQuestions : public RecallOrder {
-protected:
-    void SetUp() override
-    {
-        // The console is found not responding when the test says so (the
-        // watch is armed with this from the first console message on), and
-        // an answer lost on the way is never given up.
-        api->companion()->setWatchdogInterval(TestWait::kDeadlineMs * 10);
-        ASSERT_NO_FATAL_FAILURE(RecallOrder::SetUp());
-        other.setSignOfLifeInterval(20);
-        ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
-        ASSERT_NO_FATAL_FAILURE(answering(console));
-        api->functionLink()->setReplyLimitMs(kNoLimitMs);
-        workspace.show();
-        ASSERT_EQ(api->MAPI_setWorkspace(&workspace), kOk);
-    }
-    void TearDown() override
-    {
-        questions.poll.stop();
-        other.setSink(nullptr);
-        api->MAPI_setWorkspace(nullptr);
-        RecallOrder::TearDown();
-    }
-
-    std::string asked() const { return questions.asked(); }
-    bool edit(Address a, std::int32_t value)
-    {
-        return api->MAPI_setIndParam(a.element, a.parameter, a.channel, value, kAll, IMemAPI::ePostToConsole) == kOk;
-    }
-    int received(const TestConsole& from, const char* name)
-    {
-        const QList<QByteArray> log = from.received();
-        return int(std::count_if(log.cbegin(), log.cend(), [name](const QByteArray& m) { return m.contains(name); }));
-    }
-    std::string changesReceived(const TestConsole& from)
-    {
-        std::string out;
-        for (const QByteArray& m : from.received())
-            if (changesConsole(m))
-                out += m.toHex().toStdString() + "\n";
-        return out;
-    }
-    // Scenes 1, 2 and 4 stored with distinct faders in both memories, and
-    // the faders at 900 + channel in the current data.
-    void prepare()
-    {
-        const auto setFaders = [&](int base) {
-            for (int c = kFirstMoved; c < kFirstMoved + 6; ++c)
-                ASSERT_TRUE(edit({kInputFader, 0, short(c)}, base + c));
-            ASSERT_TRUE(quiet());
-        };
-        for (const std::uint16_t n : {kFirst, kSecond, kStored}) {
-            ASSERT_NO_FATAL_FAILURE(setFaders(100 * n));
-            ASSERT_EQ(editorLibrary(kScene, [n](CLibraryBase& l) { return l.Store(0, 0, n, kAll, false, false); }), 0);
-            ASSERT_TRUE(quiet());
-        }
-        ASSERT_NO_FATAL_FAILURE(setFaders(900));
-        ASSERT_EQ(allDifferences(), "") << "before";
-    }
-    std::string allDifferences()
-    {
-        return sceneAreaDifferences(api, console)
-               + sceneBlockDifferences(api, console, {int(kFirst), int(kSecond), int(kStored), 512});
-    }
-    std::int32_t recall(std::uint16_t scene)
-    {
-        return editorLibrary(kScene, [scene](CLibraryBase& l) { return l.Recall(0, 0, scene, kAll, false, false); });
-    }
-    // A recall of scene 1 whose request behind it the console loses: what
-    // is handed over after it waits for an answer that never comes.
-    void recallAwaitingAnAnswer()
-    {
-        console.loseReadOnlyMaxRequest = true;
-        ASSERT_EQ(recall(kFirst), 0);
-        ASSERT_TRUE(waitUntil([&] { return !console.loseReadOnlyMaxRequest; }))
-            << "the request behind the first recall has reached the console";
-    }
-    // A store waits behind a recall's answer, and the link is switched off
-    // and on again (a title set while it is off) with the API lock held and
-    // left held: the sender, the recall's wait ended, waits for the lock
-    // before it gives anything up.
-    void offAndOnWhileAStoreWaits()
-    {
-        ASSERT_NO_FATAL_FAILURE(recallAwaitingAnAnswer());
-        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kStored, kAll, false, false); }),
-                  0);
-        api->MAPI_lock(true);
-        api->MAPI_setOnline(api->MAPI_online() & ~OnlineState::kLinkEnabled);
-        char title[] = "Title While Off ";
-        EXPECT_EQ(api->library()[kScene]->SetTitle(kFirst, title, kAll), 0);
-        api->MAPI_setOnline(api->MAPI_online() | OnlineState::kLinkEnabled);
-    }
-    // The link counts as down: the companion's watch finds no console
-    // message since it last looked.
-    void untilNotAnswering()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            api->companion()->consoleNotResponding();
-            return (api->MAPI_online() & OnlineState::kFullyOnline) != OnlineState::kFullyOnline;
-        }));
-    }
-    void associate(TMIDIProxyInOut* port, int device, IClientServices* with = nullptr)
-    {
-        prefs.values.insert(Pref::DeviceNumber, device);
-        ASSERT_EQ(api->MAPI_associate(port, &prefs, 0, with ? with : &services), kOk);
-    }
-    void linkSink(TestConsole& to)
-    {
-        CorvoIMemAPI* editor = api;
-        to.setSink([editor](const QByteArray& m) { editor->MAPI_readMIDI(m.constData(), int(m.size()), false, false); });
-    }
-    // The link is fully online, the console has delivered what it sent, and
-    // the questions posted meanwhile have been asked.
-    void answering(TestConsole& from)
-    {
-        ASSERT_TRUE(waitUntil([&] { return api->MAPI_online() == OnlineState::kFullyOnline; }));
-        ASSERT_TRUE(from.waitUntilDelivered(TestWait::kDeadlineMs));
-        QCoreApplication::sendPostedEvents();
-    }
-
-    // The link leaves the console. With another device number or other
-    // ports, `edit` is made at once, and the worker has taken it before any
-    // console could answer (the other console answers only then).
-    void goDown(Down down, const std::function<void()>& edit = {})
-    {
-        switch (down) {
-        case Down::ConsoleSilent:
-            console.setSilent(true);
-            ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
-            break;
-        case Down::LinkSwitchedOff:
-            api->MAPI_setOnline(api->MAPI_online() & ~OnlineState::kLinkEnabled);
-            break;
-        case Down::PortGone:
-            console.setSink(nullptr);
-            ASSERT_NO_FATAL_FAILURE(associate(nullptr, 0));
-            ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
-            break;
-        case Down::AnotherDeviceNumber:
-            // The console stays at device number 0.
-            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 1));
-            if (edit) {
-                edit();
-                ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
-            }
-            ASSERT_NO_FATAL_FAILURE(untilNotAnswering());
-            break;
-        case Down::OtherPorts:
-            // The host switches its proxy's ports first, then associates
-            // the memory API again.
-            other.setSignOfLifeInterval(0);
-            linkSink(other);
-            ASSERT_EQ(proxy.MP_setPorts(SwitchingProxy::portOf(1), SwitchingProxy::portOf(1), 0), kOk);
-            console.setSink(nullptr);
-            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
-            if (edit) {
-                edit();
-                ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
-            }
-            other.setSignOfLifeInterval(20);
-            ASSERT_NO_FATAL_FAILURE(answering(other));
-            break;
-        }
-    }
-    // The link reaches the first console again.
-    void comeBack(Down down)
-    {
-        switch (down) {
-        case Down::ConsoleSilent:
-            console.setSilent(false);
-            break;
-        case Down::LinkSwitchedOff:
-            api->MAPI_setOnline(api->MAPI_online() | OnlineState::kLinkEnabled);
-            break;
-        case Down::PortGone:
-            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
-            linkSink(console);
-            break;
-        case Down::AnotherDeviceNumber:
-            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
-            break;
-        case Down::OtherPorts:
-            linkSink(console);
-            ASSERT_EQ(proxy.MP_setPorts(SwitchingProxy::portOf(0), SwitchingProxy::portOf(0), 0), kOk);
-            other.setSink(nullptr);
-            ASSERT_NO_FATAL_FAILURE(associate(&proxy, 0));
-            break;
-        }
-        ASSERT_NO_FATAL_FAILURE(answering(console));
-    }
-
-    Console other;
-    SwitchingProxy proxy {console, other};
-    QMdiArea workspace;
-    TestDialogs::EveryQuestionClosed questions;
-    QStringList& shown = questions.shown;
-};
 
 // ---------------------------------------------------------------------------
 // The link goes down with something waiting
@@ -493,16 +252,6 @@ TEST_F(LinkedWithQuestions, WhatTheLinkGivesUpAfterAQuestionNobodyWasAskedAsks)
     EXPECT_EQ(asked(), kAsked);
 }
 
-// Whether a thread waits (for a lock) rather than runs.
-bool threadWaits(pid_t thread)
-{
-    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype name = line.lastIndexOf(')');
-    return name >= 0 && line.size() > name + 2 && (line.at(name + 2) == 'S' || line.at(name + 2) == 'D');
-}
 
 // A sign of life of the console the link reached is read while the link goes
 // to another device number: taken only after that, it is no answer of the
@@ -552,6 +301,32 @@ TEST_F(LinkedWithQuestions, TheWorkerAskedToEndWhileItWaitsToKeepARefusedChangeE
     task->requestTermination();
     EXPECT_TRUE(waitUntil([&] { return task->isFinished(); })) << "the worker ended";
     api->MAPI_lock(false);
+}
+
+// The same, and the link leaves the console meanwhile (its generation
+// ends): the worker gives the lock up and notes the change, and the user is
+// asked while the lock is still held.
+TEST_F(LinkedWithQuestions, TheWorkerWaitingToKeepARefusedChangeGivesUpWhenTheLinkLeavesTheConsole)
+{
+    std::atomic<pid_t> worker {0};
+    std::atomic<bool> release {false};
+    std::atomic<bool> refused {false};
+    console.holdSend([](const QByteArray& m) { return m == changeMessage(kAfter, kAfterValue); },
+                     [&] {
+                         worker = pid_t(syscall(SYS_gettid));
+                         refused = release.load();
+                         return refused.load();
+                     },
+                     true);
+    ASSERT_TRUE(edit(kAfter, kAfterValue));
+    ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the worker writes the change";
+    api->MAPI_lock(true);
+    release = true;
+    EXPECT_TRUE(waitUntil([&] { return refused && threadWaits(worker); })) << "the worker waits for the API lock";
+    api->endConsoleWaits(false);
+    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); })) << "asked while the lock is held";
+    api->MAPI_lock(false);
+    EXPECT_EQ(asked(), kAsked);
 }
 
 // ---------------------------------------------------------------------------
@@ -676,6 +451,42 @@ TEST_F(NewSession, AStoreOfTheSessionBeforeAboutToLeaveWhenANewSessionBeginsDoes
     EXPECT_EQ(asked(), "");
 }
 
+// A store of the session before is held in the send pacing's pause when the
+// New begins: it never leaves, not even once the pause is over.
+TEST_F(NewSession, AStoreOfTheSessionBeforeThatPausesAsANewSessionBeginsNeverLeaves)
+{
+    ASSERT_TRUE(quiet());
+    const unsigned before = api->functionLink()->generation();
+    ASSERT_NO_FATAL_FAILURE(pauseTheNextSendUntil([&] { return api->functionLink()->generation() != before; }));
+    console.clearReceived();
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kStored, kAll, false, false); }), 0);
+    ASSERT_TRUE(waitUntil([&] { return pausing.load(); })) << "the store waits in the pacing's pause";
+
+    ASSERT_NO_FATAL_FAILURE(newSession("New Session while a store paused"));
+    // Whatever was under way as the New returned has arrived.
+    ASSERT_TRUE(console.waitUntilDelivered(TestWait::kDeadlineMs));
+    EXPECT_EQ(received(console, "LibStr__"), 0) << "the store reached the console after the New";
+    ASSERT_NO_FATAL_FAILURE(nothingOfTheSessionBefore());
+}
+
+// The port refuses a library function of the new session's first moments:
+// it belongs to the new session, and the user is asked.
+TEST_F(NewSession, AFunctionThePortRefusesRightAfterTheNewIsAskedAbout)
+{
+    ASSERT_NO_FATAL_FAILURE(newSession("New Session"));
+    ASSERT_TRUE(quiet());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(asked(), "");
+    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }), 0);
+    ASSERT_TRUE(quiet());
+    console.holdSend([](const QByteArray& m) { return m.contains("LibTitl_"); }, [] { return true; }, true);
+    char title[] = "Refused Title   ";
+    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetTitle(kFirst, title, kAll); }), 0);
+    ASSERT_TRUE(console.sendHeld.load());
+    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+    EXPECT_EQ(asked(), kAsked);
+}
+
 // A second recall and an edit wait behind the answer to the first, which is
 // on its way when the New comes.
 class NewSessionDuringARecall : public NewSession, public ::testing::WithParamInterface<bool> {};
@@ -701,6 +512,50 @@ TEST_P(NewSessionDuringARecall, TheNewSessionStaysUnmodifiedAndNothingOfTheOneBe
 }
 
 INSTANTIATE_TEST_SUITE_P(Undelivered, NewSessionDuringARecall, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MidiSpeed" : "FullSpeed");
+                         });
+
+// The console moves faders, then takes a recall of the editor's and
+// answers the request behind it; all of it is on its way when the user
+// makes a New Session, twice. The console recalled over those faders for the
+// session before: the new session takes neither them nor what the recall
+// changed, and stays unmodified. What the console does after its answer
+// reaches the new session.
+class NewSessionWithTheConsolesChangesOnTheWire : public NewSession, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NewSessionWithTheConsolesChangesOnTheWire, TheNewSessionTakesNoneOfWhatTheRecallOrderLetsGo)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    console.setLinkSpeed(GetParam() ? Speed::Midi : Speed::Full);
+    const QByteArray release = releaseMessage();
+    console.holdWireToEditorUntil([release](const QByteArray& m) { return m == release; });
+    for (int c = 40; c < 48; ++c)
+        ASSERT_TRUE(console.changeOnConsole(kInputFader, 0, c, 350 + c));
+    console.clearReceived();
+    ASSERT_EQ(recall(kStored), 0);
+    ASSERT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the recall";
+    console.clearReceived();
+
+    ASSERT_NO_FATAL_FAILURE(newSession("First New Session"));
+    ASSERT_NO_FATAL_FAILURE(newSession("Second New Session"));
+    const auto newSessionValues = [&] {
+        std::string out;
+        for (const Address a : {Address {kInputFader, 0, 40}, Address {kInputFader, 0, 47}, Address {302, 0, 0},
+                                Address {302, 1, 0}})
+            out += std::to_string(editorValue(a)) + " ";
+        return out;
+    };
+    const std::string fresh = newSessionValues();
+    ASSERT_EQ(console.MP_send(int(release.size()), release.constData()), true);
+    ASSERT_NO_FATAL_FAILURE(nothingOfTheSessionBefore());
+    EXPECT_EQ(newSessionValues(), fresh);
+
+    ASSERT_TRUE(console.changeOnConsole(kInputFader, 0, 40, 123));
+    EXPECT_TRUE(waitUntil([&] { return editorValue({kInputFader, 0, 40}) == 123; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Undelivered, NewSessionWithTheConsolesChangesOnTheWire, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "MidiSpeed" : "FullSpeed");
                          });
