@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QTimer>
 
 const QList<TestConsoleMenu::Warning>& TestConsoleMenu::warnings()
 {
@@ -74,6 +75,17 @@ TestConsoleMenu::TestConsoleMenu(MainWindow* window, TestConsole& console, const
     midiSpeed->setChecked(TestConsoleControl::atMidiSpeed(console));
     QObject::connect(midiSpeed, &QAction::toggled, m_menu, [target](bool on) {
         TestConsoleControl::setMidiSpeed(*target, on);
+    });
+
+    QAction* silence = m_menu->addAction(QObject::tr("Fall Si&lent for %1 Seconds").arg(kSilenceMs / 1000));
+    silence->setObjectName(QStringLiteral("testConsoleSilence"));
+    QObject::connect(silence, &QAction::triggered, m_menu, [target, silence] {
+        TestConsoleControl::setSilent(*target, true);
+        silence->setEnabled(false);
+        QTimer::singleShot(kSilenceMs, silence, [target, silence] {
+            TestConsoleControl::setSilent(*target, false);
+            silence->setEnabled(true);
+        });
     });
 }
 

@@ -3,8 +3,9 @@
 // console: what a user would otherwise do on the console's own surface. It
 // raises warnings of the three kinds the editor shows (a note in the status
 // bar, an alarm in red, a message box) and presses the console's window keys
-// for the window codes of the loaded editors, and slows its link down to MIDI
-// speed or back. Meters and the time code need no menu: the test console
+// for the window codes of the loaded editors, slows its link down to MIDI
+// speed or back, and lets it fall silent for a while (longer than the
+// editor's watch waits for it), as a console does whose cable is pulled. Meters and the time code need no menu: the test console
 // sends them as soon as a window asks. The editor obeys the window keys only
 // while System Setup allows window control from the console: while it does
 // not, the keys' menu says so above them (the console still sends them).
@@ -30,6 +31,8 @@ public:
         const char* text;
     };
     static const QList<Warning>& warnings();
+    // How long the console stays silent.
+    static constexpr int kSilenceMs = 10000;
 
     // windowControlOn: whether the editor obeys the console's window keys
     // now; asked each time the keys' menu opens.

@@ -46,6 +46,16 @@ void TestConsoleControl::setMidiSpeed(TestConsole& console, bool on)
     console.setLinkSpeed(on ? TestConsole::LinkSpeed::Midi : TestConsole::LinkSpeed::Full);
 }
 
+bool TestConsoleControl::isSilent(const TestConsole& console)
+{
+    return console.isSilent();
+}
+
+void TestConsoleControl::setSilent(TestConsole& console, bool silent)
+{
+    console.setSilent(silent);
+}
+
 void TestConsoleControl::raiseWarning(TestConsole& console, int number, int level, int seconds, const QByteArray& text)
 {
     console.streams().raiseWarning(number, level, seconds, text);

@@ -37,6 +37,10 @@ void setSink(TestConsole& console, std::function<void(const QByteArray&)> sink);
 
 bool atMidiSpeed(const TestConsole& console);
 void setMidiSpeed(TestConsole& console, bool on);
+// A silent console takes the editor's messages in but neither handles nor
+// answers them, and sends no sign of life.
+bool isSilent(const TestConsole& console);
+void setSilent(TestConsole& console, bool silent);
 // A warning of the console: number, level, display time and text.
 void raiseWarning(TestConsole& console, int number, int level, int seconds, const QByteArray& text);
 // The console's window key for a window code.

@@ -12,12 +12,14 @@
 #include "tests/host/testconsolehost.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,40 @@ TEST_F(HostRecallTest, TheTestConsolesLinkCanRunAtMidiSpeed)
     EXPECT_TRUE(speed->isChecked());
     speed->trigger();
     EXPECT_EQ(host.console->linkSpeed(), TestConsole::LinkSpeed::Full);
+}
+
+// The Test Console menu lets the console fall silent for a while. A DCA
+// fader moved right then leaves, but the console never takes it; once the
+// editor has found the console not responding and the console answers
+// again, the user is asked to synchronise.
+TEST_F(HostRecallTest, AFaderMovedAsTheTestConsoleFallsSilentIsAskedAboutOnceItAnswers)
+{
+    ASSERT_NO_FATAL_FAILURE(host.start());
+    auto* silence = host.session()->mainWindow()->findChild<QAction*>(QStringLiteral("testConsoleSilence"));
+    ASSERT_NE(silence, nullptr);
+    constexpr short kDCAFader = 111;
+    const int before = host.console->consoleValue(kDCAFader, 0, 0);
+    silence->trigger();
+    EXPECT_TRUE(host.console->isSilent());
+    EXPECT_FALSE(silence->isEnabled());
+    ASSERT_EQ(host.api->MAPI_setIndParam(kDCAFader, 0, 0, before + 5, 0x1FFF, IMemAPI::ePostToConsole), kOk);
+    ASSERT_TRUE(waitUntil([&] { return host.console->receivedCount() > 0 && host.api->MAPI_online() != 3u; }))
+        << "found not responding";
+
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start(10);
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty(); })) << "asked once the console answers again";
+    EXPECT_EQ(asked, QStringLiteral("In Editor, Changed while Console Offline or Not Responding.\nPlease Re-Synchronize."));
+    EXPECT_FALSE(host.console->isSilent());
+    EXPECT_TRUE(silence->isEnabled());
+    EXPECT_EQ(host.console->consoleValue(kDCAFader, 0, 0), before) << "the console never took the fader";
 }
 
 } // namespace
