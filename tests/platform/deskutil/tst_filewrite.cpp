@@ -1,11 +1,12 @@
 // The whole-file writer on a disk that fails part way: a file-size limit a
 // few bytes below the new file's size, a full disk of its own (a small tmpfs
 // in a user and mount namespace of a child process), an old file that cannot
-// be replaced (a mount point), and a system that refuses to flush, link or
-// rename. The old file is left byte for byte as it was (or absent), nothing
-// else is left beside it, and the reason comes in words. Written whole, the
-// file replaces the old one in its place: through a link, which stays a
-// link, with the old file's permissions, under any name the folder takes.
+// be replaced (a mount point), and a system that refuses to flush, close,
+// link or rename. The old file is left byte for byte as it was (or absent),
+// nothing else is left beside it, and the reason comes in words. Written
+// whole, the file replaces the old one in its place: through a link, which
+// stays a link, with the old file's permissions (whatever the umask), under
+// any name the folder takes.
 // A save stopped anywhere shows others nothing they could not read before,
 // and killed there leaves the old file or the new one whole and nothing that
 // the next save leaves behind.
@@ -288,10 +289,11 @@ int modeOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-// A flush, a link or a rename that the system refuses: the save is reported
-// failed with the reason in words, the old file stays as it was with its
-// permissions (or stays absent), and nothing else is left in the folder.
-TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
+// A flush, a close, a link or a rename that the system refuses: the save is
+// reported failed with the reason in words, the old file stays as it was
+// with its permissions (or stays absent), and nothing else is left in the
+// folder.
+TEST(FileWrite, AFlushCloseLinkOrRenameRefusedIsReportedAndChangesNothing)
 {
     using SystemAnswers::Answer;
     using SystemAnswers::Call;
@@ -305,12 +307,16 @@ TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
         {Call::FileFlush, EIO, Way::Unnamed, true, "Input/output error"},
         {Call::FileFlush, EIO, Way::Named, true, "Input/output error"},
         {Call::FileFlush, EIO, Way::Unnamed, false, "Input/output error"},
+        // A network share reports a write it could not make at the close.
+        {Call::FileClose, EIO, Way::Unnamed, true, "Input/output error"},
+        {Call::FileClose, EDQUOT, Way::Named, true, "Disk quota exceeded"},
+        {Call::FileClose, EIO, Way::Unnamed, false, "Input/output error"},
         {Call::Link, ENOSPC, Way::Unnamed, true, "No space left on device"},
         {Call::Rename, EIO, Way::Unnamed, true, "Input/output error"},
         {Call::Rename, EDQUOT, Way::Named, true, "Disk quota exceeded"},
         {Call::Rename, EIO, Way::Named, false, "Input/output error"},
     };
-    const char* const calls[] = {"unnamed file", "flush", "link", "rename"};
+    const char* const calls[] = {"unnamed file", "flush", "link", "rename", "close"};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(calls[int(row.call)]) + " refused, " + wayName(row.way) + " file"
                      + (row.oldFile ? ", over an old file" : ", no old file"));
@@ -336,6 +342,42 @@ TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
         EXPECT_TRUE(bytesOf(file) == (row.oldFile ? kOld : QByteArray())) << bytesOf(file).size() << " bytes";
         if (row.oldFile)
             EXPECT_EQ(modeOf(file), 0640);
+    }
+}
+
+// The new file has the old one's permissions, whatever the process's umask
+// would narrow a new file to: a file its group may write stays so under the
+// usual umask 022, one others may read under 077.
+TEST(FileWrite, TheOldFilesPermissionsStayWhateverTheUmask)
+{
+    const struct {
+        int mode;
+        mode_t umask;
+    } rows[] = {{0664, 022}, {0604, 077}, {0660, 027}};
+    for (const auto& row : rows) {
+        for (const Way way : {Way::Unnamed, Way::Named}) {
+            SCOPED_TRACE(QStringLiteral("%1 under umask %2, %3 file")
+                             .arg(row.mode, 4, 8, QLatin1Char('0'))
+                             .arg(row.umask, 3, 8, QLatin1Char('0'))
+                             .arg(QLatin1String(wayName(way)))
+                             .toStdString());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString file = dir.filePath(QStringLiteral("show.VTE"));
+            ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(row.mode)), 0);
+            QString why;
+            bool ok = false;
+            {
+                const SystemAnswers::Scope rules;
+                takeWay(way);
+                const mode_t before = ::umask(row.umask);
+                ok = writeFileWhole(file, pattern(3000, 'a'), &why);
+                ::umask(before);
+            }
+            EXPECT_TRUE(ok) << why.toStdString();
+            EXPECT_EQ(modeOf(file), row.mode);
+        }
     }
 }
 
