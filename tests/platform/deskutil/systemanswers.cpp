@@ -6,6 +6,7 @@
 #include <cstdarg>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@ namespace SystemAnswers {
 
 namespace {
 
-constexpr int kCalls = 5;
+constexpr int kCalls = 7;
 std::atomic<int> g_answer[kCalls];
 std::atomic<int> g_error[kCalls];
 std::atomic<int> g_count[kCalls];
@@ -48,7 +49,11 @@ int answer(Call call, System system)
 int openUnder(int folder, const char* path, int flags, mode_t mode)
 {
     const auto system = [&] { return int(::syscall(SYS_openat, folder, path, flags, mode)); };
-    return (flags & O_TMPFILE) == O_TMPFILE ? answer(Call::UnnamedFile, system) : system();
+    if ((flags & O_TMPFILE) == O_TMPFILE)
+        return answer(Call::UnnamedFile, system);
+    if ((flags & O_ACCMODE) != O_RDONLY && (flags & O_CREAT) == 0)
+        return answer(Call::OpenToWrite, system);
+    return system();
 }
 
 // Whether fd is open on a regular file: the flush and close rules are for
@@ -131,6 +136,11 @@ __attribute__((visibility("default"))) int close(int fd)
         errno = error;
     }
     return answer;
+}
+
+__attribute__((visibility("default"))) int flock(int fd, int operation) noexcept
+{
+    return SystemAnswers::answer(Call::Lock, [&] { return int(::syscall(SYS_flock, fd, operation)); });
 }
 
 __attribute__((visibility("default"))) int linkat(int fromFolder, const char* from, int toFolder, const char* to,
