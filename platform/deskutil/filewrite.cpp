@@ -3,11 +3,14 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +18,14 @@ namespace NS_Utilities {
 
 namespace {
 
+// Stands for "another save of the same file holds the side name": the save
+// fails and removes nothing.
+constexpr int kAnotherSave = -2;
+
 bool fail(QString* why, int error)
 {
     if (why)
-        *why = qt_error_string(error);
+        *why = error == kAnotherSave ? QObject::tr("Another save of this file is under way") : qt_error_string(error);
     return false;
 }
 
@@ -32,11 +39,11 @@ QString finalTarget(const QString& path)
     return info.isSymLink() ? path : info.filePath();
 }
 
-// A descriptor that keeps its answer: closed once, on the first of close()
-// or the end of its scope.
+// A descriptor that keeps its answer: closed once, on the first of close(),
+// a new descriptor put in its place, or the end of its scope.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
+    explicit Descriptor(int fd = -1) : m_fd(fd) { }
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -44,6 +51,15 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
     // 0, or the errno of a close that failed. After an interrupted close the
@@ -119,6 +135,78 @@ int fill(int fd, const QByteArray& bytes, const Permissions& permissions)
 // Stands for "the file system offers no unnamed file": the named way is taken.
 constexpr int kNoUnnamedFile = -1;
 
+// Whether the side name refers to the file open as fd.
+bool namesFile(int folder, const QByteArray& side, int fd)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::fstatat(folder, side.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+        && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+// The lock a save holds on its new file for as long as the file has the side
+// name, or is about to have it: another save of the same file that finds the
+// name taken tries the same lock, and held means that a save is under way.
+// 0, kAnotherSave, or the errno. A file system that keeps no locks (a
+// network share without its lock service) answers ENOLCK, EOPNOTSUPP or
+// EINVAL: there every file counts as unlocked, as before saves locked.
+int lock(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return 0;
+    if (errno == EWOULDBLOCK)
+        return kAnotherSave;
+    return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL ? 0 : errno;
+}
+
+// The lock of this save's new file, taken on a descriptor of its own that
+// keeps it until the rename: the written descriptor is closed, with its
+// answer checked, before that.
+int holdLock(int fd, Descriptor& held)
+{
+    held = Descriptor(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    return held.valid() ? lock(held.get()) : errno;
+}
+
+// What sits under the side name, when no save holds its lock: what a save
+// cut short left there, removed while the name still refers to the very file
+// locked. 0 when the name is free to be taken, kAnotherSave while a save
+// holds it, or the errno. Opened for writing where the file allows it:
+// network shares lock only a file open for writing.
+int clearSide(int folder, const QByteArray& side)
+{
+    Descriptor file(::openat(folder, side.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid() && errno == EACCES)
+        file = Descriptor(::openat(folder, side.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.valid())
+        return errno == ENOENT ? 0 : errno;
+    if (const int locked = lock(file.get()))
+        return locked;
+    if (namesFile(folder, side, file.get()) && ::unlinkat(folder, side.constData(), 0) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+// How often a save takes up the side name again after clearing it: only
+// other saves that keep taking it meanwhile use up more than one.
+constexpr int kTakes = 4;
+
+// The side name given to this save's file by take() (a link or a creation,
+// refused with EEXIST while the name is taken), what holds it cleared
+// first; 0, kAnotherSave, or the error of take() or of the clearing.
+template <typename Take>
+int takeSide(int folder, const QByteArray& side, Take take)
+{
+    for (int taken = 0; taken < kTakes; ++taken) {
+        const int error = take();
+        if (error != EEXIST)
+            return error;
+        if (const int cleared = clearSide(folder, side))
+            return cleared;
+    }
+    return kAnotherSave;
+}
+
 // The unnamed file under the side name; 0, kNoUnnamedFile or the errno.
 int linkIn(int fd, int folder, const QByteArray& side)
 {
@@ -135,15 +223,19 @@ int linkIn(int fd, int folder, const QByteArray& side)
 }
 
 // The bytes in a file without a name in the folder, which nobody else can
-// open; linked in under the side name only once it is whole.
-int fillUnnamed(int folder, const QByteArray& side, const QByteArray& bytes, const Permissions& permissions)
+// open; locked from the start, and linked in under the side name only once
+// it is whole. held keeps the lock.
+int fillUnnamed(int folder, const QByteArray& side, const QByteArray& bytes, const Permissions& permissions,
+                Descriptor& held)
 {
     Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions.create));
     if (!file.valid())
         return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? kNoUnnamedFile : errno;
-    int error = fill(file.get(), bytes, permissions);
+    int error = holdLock(file.get(), held);
     if (error == 0)
-        error = linkIn(file.get(), folder, side);
+        error = fill(file.get(), bytes, permissions);
+    if (error == 0)
+        error = takeSide(folder, side, [&] { return linkIn(file.get(), folder, side); });
     const int closed = file.close();
     if (error == 0 && closed != 0) {
         ::unlinkat(folder, side.constData(), 0);
@@ -153,25 +245,35 @@ int fillUnnamed(int folder, const QByteArray& side, const QByteArray& bytes, con
 }
 
 // The bytes in a new file under the side name, readable by no more than
-// the old file; it goes again on any failure.
-int fillNamed(int folder, const QByteArray& side, const QByteArray& bytes, const Permissions& permissions)
+// the old file; it goes again on any failure. held keeps the lock.
+int fillNamed(int folder, const QByteArray& side, const QByteArray& bytes, const Permissions& permissions,
+              Descriptor& held)
 {
-    Descriptor file(
-        ::openat(folder, side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions.create));
-    if (!file.valid())
-        return errno;
-    struct stat made {};
-    int error = ::fstat(file.get(), &made) != 0 ? errno : fill(file.get(), bytes, permissions);
+    Descriptor file;
+    int error = takeSide(folder, side, [&] {
+        file = Descriptor(::openat(folder, side.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                   permissions.create));
+        return file.valid() ? 0 : errno;
+    });
+    if (error != 0)
+        return error;
+    // The name is there a moment before its lock: another save that finds
+    // it then takes it for a leftover and removes it, and the check below
+    // finds it gone. One that is at it still holds the lock: its file for
+    // it to remove.
+    error = holdLock(file.get(), held);
+    if (error == kAnotherSave)
+        return error;
+    if (error == 0)
+        error = fill(file.get(), bytes, permissions);
+    // Another save of the same file that took the name meanwhile has its
+    // own file there, which is neither renamed nor removed.
+    const bool mine = namesFile(folder, side, file.get());
     const int closed = file.close();
     if (error == 0)
         error = closed;
-    // Another save of the same file that took the name meanwhile has its
-    // own file there, which is neither renamed nor removed.
-    struct stat named {};
-    const bool mine = ::fstatat(folder, side.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
-        && named.st_dev == made.st_dev && named.st_ino == made.st_ino;
     if (error == 0 && !mine)
-        error = EBUSY;
+        error = kAnotherSave;
     if (error != 0 && mine)
         ::unlinkat(folder, side.constData(), 0);
     return error;
@@ -212,16 +314,21 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why)
         return fail(why, errno);
     const QByteArray name = QFile::encodeName(target.fileName());
     const QByteArray side = sideName(name);
-    // What an earlier save of this file left when it was cut short.
-    ::unlinkat(folder.get(), side.constData(), 0);
+    // What an earlier save of this file left when it was cut short goes
+    // first; another save of it under way fails this one before any byte.
+    if (const int cleared = clearSide(folder.get(), side))
+        return fail(why, cleared);
 
-    int error = fillUnnamed(folder.get(), side, bytes, permissions);
+    // The lock of the new file, held until it is renamed over the old one.
+    Descriptor held;
+    int error = fillUnnamed(folder.get(), side, bytes, permissions, held);
     if (error == kNoUnnamedFile)
-        error = fillNamed(folder.get(), side, bytes, permissions);
+        error = fillNamed(folder.get(), side, bytes, permissions, held);
     if (error == 0 && ::renameat(folder.get(), side.constData(), folder.get(), name.constData()) != 0) {
         error = errno;
         ::unlinkat(folder.get(), side.constData(), 0);
     }
+    held = Descriptor();
     if (error != 0)
         return fail(why, error);
     flushFolder(folder.get());

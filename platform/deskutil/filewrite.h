@@ -8,7 +8,12 @@
 // answer checked, and only then renamed over the target. Whatever fails,
 // the target is left as it was (or absent) and the new file removed; a save
 // cut short (the process killed) leaves at most the one hidden name, which
-// the next save of that file removes.
+// the next save of that file removes. The new file is locked from before it
+// has the hidden name until it is renamed: another save of the same file
+// meanwhile (another editor's) that finds the name taken by a locked file
+// fails and removes nothing, and only a file no save holds is taken for one
+// left by a save cut short. Saves of other files of the folder go on as
+// ever.
 //
 // Every file the editor writes goes through here: a buffered writer that
 // commits at its close loses the error of its last bytes, and a file cut
@@ -24,8 +29,9 @@ namespace NS_Utilities {
 // the folder's file system takes can be written. True when every byte is on
 // the disk under that name. Otherwise false, with why (when given) set to
 // the system's reason in words ("No space left on device", "Permission
-// denied"); an existing file that the user may not write is refused so, as
-// it would be written in place.
+// denied", or that another save of the file is under way); an existing file
+// that the user may not write is refused so, as it would be written in
+// place.
 bool writeFileWhole(const QString& path, const QByteArray& bytes, QString* why = nullptr);
 
 } // namespace NS_Utilities

@@ -1,8 +1,11 @@
 #include "platform/deskutil/savefiledialog.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace NS_Utilities {
 
@@ -26,6 +29,19 @@ SaveFileDialog::SaveFileDialog(QWidget* parent, const QString& caption, const QS
     setFileMode(AnyFile);
     if (extension.startsWith(QLatin1Char('.')))
         setDefaultSuffix(extension.mid(1));
+    // The toolkit offers no Save for an empty name (nor for one that is only
+    // the extension, a hidden name), and offers it again as the name
+    // changes: for a name of blanks it is taken back after the toolkit's
+    // own answer to each change.
+    auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr; name && save)
+        connect(name, &QLineEdit::textChanged, this, [this, save](const QString& typed) {
+            // An empty field is the toolkit's own: with a folder picked in
+            // the list, Save opens it.
+            if (!typed.isEmpty() && namesNothing(typed))
+                save->setEnabled(false);
+        });
 }
 
 bool SaveFileDialog::namesNothing(const QString& path) const

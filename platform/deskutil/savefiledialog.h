@@ -4,11 +4,11 @@
 // without it (also to one with another suffix: "a1.txt" is written as
 // "a1.txt.VTE"); a name that ends with it in other letters ("show.vte") is
 // written as it was typed, so that a file picked from the list is the file
-// replaced. A name that is only the extension, or only blanks before it,
-// is refused as an empty one is. The question before an existing file is
-// replaced is asked by this dialog, about that very name, so that a name
-// typed without the extension cannot replace a file unasked; No leaves the
-// user in the dialog.
+// replaced. A name that is only the extension, or only blanks with it or
+// without, is refused as an empty one is: Save is not offered for it. The
+// question before an existing file is replaced is asked by this dialog,
+// about that very name, so that a name typed without the extension cannot
+// replace a file unasked; No leaves the user in the dialog.
 
 #include <QFileDialog>
 #include <QString>

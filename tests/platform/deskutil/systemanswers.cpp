@@ -6,6 +6,7 @@
 #include <cstdarg>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,7 +15,7 @@ namespace SystemAnswers {
 
 namespace {
 
-constexpr int kCalls = 4;
+constexpr int kCalls = 7;
 std::atomic<int> g_answer[kCalls];
 std::atomic<int> g_error[kCalls];
 std::atomic<int> g_count[kCalls];
@@ -48,7 +49,19 @@ int answer(Call call, System system)
 int openUnder(int folder, const char* path, int flags, mode_t mode)
 {
     const auto system = [&] { return int(::syscall(SYS_openat, folder, path, flags, mode)); };
-    return (flags & O_TMPFILE) == O_TMPFILE ? answer(Call::UnnamedFile, system) : system();
+    if ((flags & O_TMPFILE) == O_TMPFILE)
+        return answer(Call::UnnamedFile, system);
+    if ((flags & O_ACCMODE) != O_RDONLY && (flags & O_CREAT) == 0)
+        return answer(Call::OpenToWrite, system);
+    return system();
+}
+
+// Whether fd is open on a regular file: the flush and close rules are for
+// the writer's files, not its folder.
+bool regularFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 int renameUnder(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
@@ -103,10 +116,31 @@ __attribute__((visibility("default"), alias("openat"))) int openat64(int folder,
 __attribute__((visibility("default"))) int fsync(int fd)
 {
     const auto system = [fd] { return int(::syscall(SYS_fsync, fd)); };
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        return SystemAnswers::answer(Call::FileFlush, system);
-    return system();
+    return SystemAnswers::regularFile(fd) ? SystemAnswers::answer(Call::FileFlush, system) : system();
+}
+
+__attribute__((visibility("default"))) int close(int fd)
+{
+    const auto system = [fd] { return int(::syscall(SYS_close, fd)); };
+    if (!SystemAnswers::regularFile(fd))
+        return system();
+    bool asked = false;
+    const int answer = SystemAnswers::answer(Call::FileClose, [&] {
+        asked = true;
+        return system();
+    });
+    // A close refused still lets the descriptor go, as a failed one does.
+    if (!asked) {
+        const int error = errno;
+        system();
+        errno = error;
+    }
+    return answer;
+}
+
+__attribute__((visibility("default"))) int flock(int fd, int operation) noexcept
+{
+    return SystemAnswers::answer(Call::Lock, [&] { return int(::syscall(SYS_flock, fd, operation)); });
 }
 
 __attribute__((visibility("default"))) int linkat(int fromFolder, const char* from, int toFolder, const char* to,

@@ -1,17 +1,19 @@
 // The whole-file writer on a disk that fails part way: a file-size limit a
 // few bytes below the new file's size, a full disk of its own (a small tmpfs
 // in a user and mount namespace of a child process), an old file that cannot
-// be replaced (a mount point), and a system that refuses to flush, link or
-// rename. The old file is left byte for byte as it was (or absent), nothing
-// else is left beside it, and the reason comes in words. Written whole, the
-// file replaces the old one in its place: through a link, which stays a
-// link, with the old file's permissions, under any name the folder takes.
+// be replaced (a mount point), and a system that refuses to flush, close,
+// link or rename. The old file is left byte for byte as it was (or absent),
+// nothing else is left beside it, and the reason comes in words. Written
+// whole, the file replaces the old one in its place: through a link, which
+// stays a link, with the old file's permissions (whatever the umask), under
+// any name the folder takes.
 // A save stopped anywhere shows others nothing they could not read before,
 // and killed there leaves the old file or the new one whole and nothing that
 // the next save leaves behind.
 
 #include "platform/deskutil/filewrite.h"
 #include "tests/common/filesizelimit.h"
+#include "tests/platform/deskutil/filewritetestsupport.h"
 #include "tests/platform/deskutil/systemanswers.h"
 
 #include <QByteArray>
@@ -24,21 +26,22 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+using namespace FileWriteTest;
 using NS_Utilities::writeFileWhole;
 
 constexpr long long kPage = 4096;
@@ -65,25 +68,6 @@ struct Outcome {
     int mode = 0;            // the permissions of the file
     QString skipped;         // why the disk could not be made
 };
-
-QByteArray pattern(qsizetype size, char seed)
-{
-    QByteArray bytes(size, '\0');
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(seed + i % 61);
-    return bytes;
-}
-
-const QByteArray kOld = pattern(700, 'A');
-
-bool writePlain(const QByteArray& path, const QByteArray& bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0640);
-    if (fd < 0)
-        return false;
-    const bool whole = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    return ::close(fd) == 0 && whole;
-}
 
 // Fills the folder's disk until it refuses, then gives one page back.
 bool fillButOnePage(const QString& folder)
@@ -253,45 +237,11 @@ TEST(FileWrite, AFileIsReplacedOnlyWholeAndAFailureSaysWhy)
     }
 }
 
-// Where the writer puts its new file: a file without a name, as the folder's
-// file system offers, or (on one that refuses it) one under a name of its
-// own.
-enum class Way { Unnamed, Named };
-
-// The rules under which the writer takes a way.
-void takeWay(Way way)
-{
-    if (way == Way::Named)
-        SystemAnswers::set({SystemAnswers::Call::UnnamedFile, SystemAnswers::Answer::Refuse, EOPNOTSUPP});
-}
-
-const char* wayName(Way way)
-{
-    return way == Way::Unnamed ? "unnamed" : "named";
-}
-
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int modeOf(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-}
-
-// A flush, a link or a rename that the system refuses: the save is reported
-// failed with the reason in words, the old file stays as it was with its
-// permissions (or stays absent), and nothing else is left in the folder.
-TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
+// A flush, a close, a link or a rename that the system refuses: the save is
+// reported failed with the reason in words, the old file stays as it was
+// with its permissions (or stays absent), and nothing else is left in the
+// folder.
+TEST(FileWrite, AFlushCloseLinkOrRenameRefusedIsReportedAndChangesNothing)
 {
     using SystemAnswers::Answer;
     using SystemAnswers::Call;
@@ -305,12 +255,16 @@ TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
         {Call::FileFlush, EIO, Way::Unnamed, true, "Input/output error"},
         {Call::FileFlush, EIO, Way::Named, true, "Input/output error"},
         {Call::FileFlush, EIO, Way::Unnamed, false, "Input/output error"},
+        // A network share reports a write it could not make at the close.
+        {Call::FileClose, EIO, Way::Unnamed, true, "Input/output error"},
+        {Call::FileClose, EDQUOT, Way::Named, true, "Disk quota exceeded"},
+        {Call::FileClose, EIO, Way::Unnamed, false, "Input/output error"},
         {Call::Link, ENOSPC, Way::Unnamed, true, "No space left on device"},
         {Call::Rename, EIO, Way::Unnamed, true, "Input/output error"},
         {Call::Rename, EDQUOT, Way::Named, true, "Disk quota exceeded"},
         {Call::Rename, EIO, Way::Named, false, "Input/output error"},
     };
-    const char* const calls[] = {"unnamed file", "flush", "link", "rename"};
+    const char* const calls[] = {"unnamed file", "flush", "link", "rename", "close"};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(calls[int(row.call)]) + " refused, " + wayName(row.way) + " file"
                      + (row.oldFile ? ", over an old file" : ", no old file"));
@@ -336,6 +290,42 @@ TEST(FileWrite, AFlushLinkOrRenameRefusedIsReportedAndChangesNothing)
         EXPECT_TRUE(bytesOf(file) == (row.oldFile ? kOld : QByteArray())) << bytesOf(file).size() << " bytes";
         if (row.oldFile)
             EXPECT_EQ(modeOf(file), 0640);
+    }
+}
+
+// The new file has the old one's permissions, whatever the process's umask
+// would narrow a new file to: a file its group may write stays so under the
+// usual umask 022, one others may read under 077.
+TEST(FileWrite, TheOldFilesPermissionsStayWhateverTheUmask)
+{
+    const struct {
+        int mode;
+        mode_t umask;
+    } rows[] = {{0664, 022}, {0604, 077}, {0660, 027}};
+    for (const auto& row : rows) {
+        for (const Way way : {Way::Unnamed, Way::Named}) {
+            SCOPED_TRACE(QStringLiteral("%1 under umask %2, %3 file")
+                             .arg(row.mode, 4, 8, QLatin1Char('0'))
+                             .arg(row.umask, 3, 8, QLatin1Char('0'))
+                             .arg(QLatin1String(wayName(way)))
+                             .toStdString());
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            const QString file = dir.filePath(QStringLiteral("show.VTE"));
+            ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(row.mode)), 0);
+            QString why;
+            bool ok = false;
+            {
+                const SystemAnswers::Scope rules;
+                takeWay(way);
+                const mode_t before = ::umask(row.umask);
+                ok = writeFileWhole(file, pattern(3000, 'a'), &why);
+                ::umask(before);
+            }
+            EXPECT_TRUE(ok) << why.toStdString();
+            EXPECT_EQ(modeOf(file), row.mode);
+        }
     }
 }
 
@@ -387,13 +377,13 @@ struct Stop {
     long long sizeLimit; // stopped at the write that would pass this size; -1: at a call
     SystemAnswers::Call call;
     SystemAnswers::Answer answer;
-    bool open;           // the save has its new file open there
     bool newInPlace;     // killed there, the folder holds the new file; else the old one
     bool leftBeside;     // killed there, one hidden file is left beside it
 };
 
 // The folder's entries and the stopped process's files in the folder that
-// others could read ("name 644").
+// others could read ("name 644"); openInFolder: how many files of the folder
+// it has open (a file open twice counts once).
 QStringList readableByOthers(const QString& folder, pid_t stopped, int* openInFolder)
 {
     QStringList readable;
@@ -402,7 +392,7 @@ QStringList readableByOthers(const QString& folder, pid_t stopped, int* openInFo
         if (mode & 0077)
             readable << QStringLiteral("%1 %2").arg(entry).arg(mode, 3, 8);
     }
-    *openInFolder = 0;
+    std::set<std::pair<dev_t, ino_t>> open;
     const QByteArray fds = "/proc/" + QByteArray::number(stopped) + "/fd";
     DIR* listing = ::opendir(fds.constData());
     if (!listing)
@@ -418,41 +408,47 @@ QStringList readableByOthers(const QString& folder, pid_t stopped, int* openInFo
         const QString opened = QFile::decodeName(QByteArray(target, length));
         if (!opened.startsWith(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/')))
             continue;
-        ++*openInFolder;
         struct stat st {};
-        if (::stat(link.constData(), &st) == 0 && (st.st_mode & 0077))
+        if (::stat(link.constData(), &st) != 0)
+            continue;
+        open.insert({st.st_dev, st.st_ino});
+        if (st.st_mode & 0077)
             readable << QStringLiteral("open %1 %2").arg(opened).arg(st.st_mode & 07777, 3, 8);
     }
     ::closedir(listing);
+    *openInFolder = int(open.size());
     return readable;
 }
 
 // A save of a large file over a file only its owner may read, stopped (in a
 // child process) at every step of the save: in the first, a middle and the
 // last write, before the flush, before and after the link of the unnamed
-// file, after the rename. Stopped there, no entry of the folder and no file
-// the save has open can be read by others. Killed there, the folder holds
-// the old file or the new one, whole; before the rename, the new bytes are
-// left at most under one hidden name of the named way or of a save killed
-// between its link and its rename, which the next save of the file removes.
+// file, between the named file's creation and its lock, after the rename.
+// Stopped there, no entry of the folder and no file the save has open can be
+// read by others, and the save has its new file open (and locked) until
+// after the rename. Killed there, the folder holds the old file or the new
+// one, whole; before the rename, the new bytes are left at most under one
+// hidden name of the named way or of a save killed between its link and its
+// rename, which the next save of the file removes.
 TEST(FileWrite, ASaveStoppedAnywhereShowsOthersNothingAndKilledThereLeavesOneWholeFile)
 {
     using SystemAnswers::Answer;
     using SystemAnswers::Call;
     constexpr qsizetype kSize = 4 << 20;
     const Stop stops[] = {
-        {"at the first write", Way::Unnamed, 0, {}, {}, true, false, false},
-        {"in a middle write", Way::Unnamed, kSize / 3, {}, {}, true, false, false},
-        {"at the last byte", Way::Unnamed, kSize - 1, {}, {}, true, false, false},
-        {"before the flush", Way::Unnamed, -1, Call::FileFlush, Answer::StopBefore, true, false, false},
-        {"before the link", Way::Unnamed, -1, Call::Link, Answer::StopBefore, true, false, false},
-        {"between link and rename", Way::Unnamed, -1, Call::Link, Answer::StopAfter, true, false, true},
-        {"after the rename", Way::Unnamed, -1, Call::Rename, Answer::StopAfter, false, true, false},
-        {"at the first write", Way::Named, 0, {}, {}, true, false, true},
-        {"in a middle write", Way::Named, kSize / 3, {}, {}, true, false, true},
-        {"before the flush", Way::Named, -1, Call::FileFlush, Answer::StopBefore, true, false, true},
-        {"before the rename", Way::Named, -1, Call::Rename, Answer::StopBefore, false, false, true},
-        {"after the rename", Way::Named, -1, Call::Rename, Answer::StopAfter, false, true, false},
+        {"at the first write", Way::Unnamed, 0, {}, {}, false, false},
+        {"in a middle write", Way::Unnamed, kSize / 3, {}, {}, false, false},
+        {"at the last byte", Way::Unnamed, kSize - 1, {}, {}, false, false},
+        {"before the flush", Way::Unnamed, -1, Call::FileFlush, Answer::StopBefore, false, false},
+        {"before the link", Way::Unnamed, -1, Call::Link, Answer::StopBefore, false, false},
+        {"between link and rename", Way::Unnamed, -1, Call::Link, Answer::StopAfter, false, true},
+        {"after the rename", Way::Unnamed, -1, Call::Rename, Answer::StopAfter, true, false},
+        {"before the lock", Way::Named, -1, Call::Lock, Answer::StopBefore, false, true},
+        {"at the first write", Way::Named, 0, {}, {}, false, true},
+        {"in a middle write", Way::Named, kSize / 3, {}, {}, false, true},
+        {"before the flush", Way::Named, -1, Call::FileFlush, Answer::StopBefore, false, true},
+        {"before the rename", Way::Named, -1, Call::Rename, Answer::StopBefore, false, true},
+        {"after the rename", Way::Named, -1, Call::Rename, Answer::StopAfter, true, false},
     };
     const QByteArray newBytes = pattern(kSize, 'a');
     for (const Stop& stop : stops) {
@@ -463,39 +459,19 @@ TEST(FileWrite, ASaveStoppedAnywhereShowsOthersNothingAndKilledThereLeavesOneWho
         ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::umask(022);
-            takeWay(stop.way);
-            if (stop.sizeLimit >= 0) {
-                // The write that would pass the limit is refused with the
-                // signal, which stops the process there.
-                struct sigaction stopHere {};
-                stopHere.sa_handler = [](int) { ::raise(SIGSTOP); };
-                ::sigaction(SIGXFSZ, &stopHere, nullptr);
-                rlimit limit {};
-                ::getrlimit(RLIMIT_FSIZE, &limit);
-                limit.rlim_cur = rlim_t(stop.sizeLimit);
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            } else {
-                SystemAnswers::set({stop.call, stop.answer, 0});
-            }
-            writeFileWhole(file, newBytes);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
-        if (!WIFSTOPPED(status)) {
-            ADD_FAILURE() << "the save was not stopped there (status " << status << ")";
+        ChildSave::Setup setup {stop.way, {}, stop.sizeLimit};
+        if (stop.sizeLimit < 0)
+            setup.rules = {{stop.call, stop.answer, 0}};
+        ChildSave save(file, newBytes, setup);
+        if (!save.stopped()) {
+            ADD_FAILURE() << "the save was not stopped there";
             continue;
         }
         int openInFolder = 0;
-        const QStringList readable = readableByOthers(dir.path(), child, &openInFolder);
+        const QStringList readable = readableByOthers(dir.path(), save.pid(), &openInFolder);
         EXPECT_EQ(readable.join(QStringLiteral(", ")).toStdString(), "") << "others can read these while it is stopped";
-        EXPECT_EQ(openInFolder, stop.open ? 1 : 0) << "files of the folder the save has open";
-        ::kill(child, SIGKILL);
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(openInFolder, 1) << "files of the folder the save has open";
+        save.kill();
 
         QStringList beside = entriesOf(dir.path());
         EXPECT_TRUE(beside.removeOne(QStringLiteral("show.VTE")));
@@ -545,10 +521,10 @@ TEST(FileWrite, WhereTheUnnamedFileCannotBeLinkedTheNamedWayIsTaken)
     EXPECT_EQ(entriesOf(dir.path()).join(QLatin1Char(' ')).toStdString(), "show.VTE");
 }
 
-// Two saves of one file at once, the named way: the second takes the hidden
-// name while the first is writing under it (stopped before its flush, in a
-// child process). The first then neither renames the second's file over
-// the old one nor removes it: it fails and says so, and the old file stays.
+// Another program that puts a file of its own under the hidden name while a
+// save writes under it (stopped before its flush, in a child process), the
+// named way: the save then neither renames that file over the old one nor
+// removes it; it fails and says so, and the old file stays.
 TEST(FileWrite, ASaveWhoseHiddenNameWasTakenMeanwhileLeavesTheOtherFileAlone)
 {
     using SystemAnswers::Answer;
@@ -557,43 +533,19 @@ TEST(FileWrite, ASaveWhoseHiddenNameWasTakenMeanwhileLeavesTheOtherFileAlone)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("show.VTE"));
     ASSERT_TRUE(writePlain(QFile::encodeName(file), kOld));
-    int channel[2];
-    ASSERT_EQ(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        takeWay(Way::Named);
-        SystemAnswers::set({Call::FileFlush, Answer::StopBefore, 0});
-        QString why;
-        const QByteArray report = (writeFileWhole(file, pattern(5000, 'a'), &why) ? "saved" : why).toUtf8();
-        const bool sent = ::write(channel[1], report.constData(), size_t(report.size())) == report.size();
-        ::_exit(sent ? 0 : 1);
-    }
-    ::close(channel[1]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
-    ASSERT_TRUE(WIFSTOPPED(status)) << "status " << status;
+    ChildSave save(file, pattern(5000, 'a'), {Way::Named, {{Call::FileFlush, Answer::StopBefore, 0}}});
+    ASSERT_TRUE(save.stopped());
     QStringList hidden = entriesOf(dir.path());
     hidden.removeOne(QStringLiteral("show.VTE"));
     ASSERT_EQ(hidden.size(), 1) << hidden.join(QLatin1Char(' ')).toStdString();
-    // The other save's file under the same name.
+    // The other program's file under the same name.
     const QString side = dir.filePath(hidden.first());
     const QByteArray other = pattern(300, 'o');
     ASSERT_TRUE(QFile::remove(side));
     ASSERT_TRUE(writePlain(QFile::encodeName(side), other));
-    ::kill(child, SIGCONT);
-    QByteArray report;
-    char buffer[512];
-    ssize_t n = 0;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            report.append(buffer, n);
-    ::close(channel[0]);
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_EQ(report.toStdString(), "Device or resource busy");
+    EXPECT_EQ(save.finish().toStdString(), kAnotherSave);
     EXPECT_TRUE(bytesOf(file) == kOld) << bytesOf(file).size() << " bytes";
-    EXPECT_TRUE(bytesOf(side) == other) << "the other save's file stays: " << bytesOf(side).size() << " bytes";
+    EXPECT_TRUE(bytesOf(side) == other) << "the other file stays: " << bytesOf(side).size() << " bytes";
 }
 
 } // namespace
