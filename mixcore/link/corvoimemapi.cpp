@@ -233,7 +233,8 @@ void CorvoIMemAPI::endConsoleWaits(bool sessionReplaced)
         m_functionLink->endAwaited(sessionReplaced);
     // A write that passed the port's gate before the generation ended is
     // let finish; every one after is refused there.
-    { std::lock_guard<std::mutex> passed(m_sendLock); }
+    m_sendLock.lock();
+    m_sendLock.unlock();
     if (sessionReplaced)
         dropSelectiveRequests();
 }

@@ -274,6 +274,20 @@ protected:
         ASSERT_NO_FATAL_FAILURE(answering(console));
     }
 
+    // Scene 1 stored, then titled while the port refuses the title: it
+    // cannot leave later in its order, so the user is asked at once.
+    void aTitleThePortRefusesIsAskedAbout()
+    {
+        ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }),
+                  0);
+        ASSERT_TRUE(quiet());
+        console.holdSend([](const QByteArray& m) { return m.contains("LibTitl_"); }, [] { return true; }, true);
+        char title[] = "Refused Title   ";
+        ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetTitle(kFirst, title, kAll); }), 0);
+        ASSERT_TRUE(console.sendHeld.load());
+        EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
+        EXPECT_EQ(asked(), kAsked);
+    }
     // The next message written after this one is held in the send pacing's
     // pause, in the thread that writes it, until `until` holds: every send
     // counts as quick from here on, and this one is the 49th since the

@@ -189,14 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Undelivered, ConsoleChanged, ::testing::Values(Down::An
 // leave later in its order, so the user is asked at once.
 TEST_F(LinkedWithQuestions, AFunctionThePortRefusesWhileTheConsoleAnswersIsAskedAboutAtOnce)
 {
-    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }), 0);
-    ASSERT_TRUE(quiet());
-    console.holdSend([](const QByteArray& m) { return m.contains("LibTitl_"); }, [] { return true; }, true);
-    char title[] = "Refused Title   ";
-    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetTitle(kFirst, title, kAll); }), 0);
-    ASSERT_TRUE(console.sendHeld.load());
-    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(asked(), kAsked);
+    ASSERT_NO_FATAL_FAILURE(aTitleThePortRefusesIsAskedAbout());
 }
 
 // The console falls silent, and the user recalls a scene before the link
@@ -278,51 +271,48 @@ TEST_F(LinkedWithQuestions, AMessageReadForTheConsoleBeforeIsNoAnswerOfTheNextOn
 
 // The port refuses a change the worker writes while the console answers, and
 // the worker, about to mark it for the console again, waits for the API lock
-// that another holds; asked to end meanwhile, it ends.
-TEST_F(LinkedWithQuestions, TheWorkerAskedToEndWhileItWaitsToKeepARefusedChangeEnds)
-{
+// that the test holds.
+class WorkerKeepingARefusedChange : public LinkedWithQuestions {
+protected:
+    // Ends with the API lock held by the test and the worker waiting for it.
+    void workerWaitsForTheLock()
+    {
+        console.holdSend([](const QByteArray& m) { return m == changeMessage(kAfter, kAfterValue); },
+                         [this] {
+                             worker = pid_t(syscall(SYS_gettid));
+                             refused = release.load();
+                             return refused.load();
+                         },
+                         true);
+        ASSERT_TRUE(edit(kAfter, kAfterValue));
+        ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the worker writes the change";
+        api->MAPI_lock(true);
+        release = true;
+        ASSERT_TRUE(waitUntil([&] { return refused && threadWaits(worker); })) << "the worker waits for the API lock";
+    }
+
     std::atomic<pid_t> worker {0};
     std::atomic<bool> release {false};
     std::atomic<bool> refused {false};
-    console.holdSend([](const QByteArray& m) { return m == changeMessage(kAfter, kAfterValue); },
-                     [&] {
-                         worker = pid_t(syscall(SYS_gettid));
-                         refused = release.load();
-                         return refused.load();
-                     },
-                     true);
-    ASSERT_TRUE(edit(kAfter, kAfterValue));
-    ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the worker writes the change";
+};
+
+// Asked to end meanwhile, it ends.
+TEST_F(WorkerKeepingARefusedChange, AskedToEndItEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(workerWaitsForTheLock());
     MemAPITask* task = api->existingWorker();
     ASSERT_NE(task, nullptr);
-    api->MAPI_lock(true);
-    release = true;
-    EXPECT_TRUE(waitUntil([&] { return refused && threadWaits(worker); })) << "the worker waits for the API lock";
     task->requestTermination();
     EXPECT_TRUE(waitUntil([&] { return task->isFinished(); })) << "the worker ended";
     api->MAPI_lock(false);
 }
 
-// The same, and the link leaves the console meanwhile (its generation
-// ends): the worker gives the lock up and notes the change, and the user is
-// asked while the lock is still held.
-TEST_F(LinkedWithQuestions, TheWorkerWaitingToKeepARefusedChangeGivesUpWhenTheLinkLeavesTheConsole)
+// The link leaves the console meanwhile (its generation ends): the worker
+// gives the lock up and notes the change, and the user is asked while the
+// lock is still held.
+TEST_F(WorkerKeepingARefusedChange, WhenTheLinkLeavesTheConsoleItGivesUpAndTheUserIsAsked)
 {
-    std::atomic<pid_t> worker {0};
-    std::atomic<bool> release {false};
-    std::atomic<bool> refused {false};
-    console.holdSend([](const QByteArray& m) { return m == changeMessage(kAfter, kAfterValue); },
-                     [&] {
-                         worker = pid_t(syscall(SYS_gettid));
-                         refused = release.load();
-                         return refused.load();
-                     },
-                     true);
-    ASSERT_TRUE(edit(kAfter, kAfterValue));
-    ASSERT_TRUE(waitUntil([&] { return console.sendHeld.load(); })) << "the worker writes the change";
-    api->MAPI_lock(true);
-    release = true;
-    EXPECT_TRUE(waitUntil([&] { return refused && threadWaits(worker); })) << "the worker waits for the API lock";
+    ASSERT_NO_FATAL_FAILURE(workerWaitsForTheLock());
     api->endConsoleWaits(false);
     EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); })) << "asked while the lock is held";
     api->MAPI_lock(false);
@@ -368,6 +358,25 @@ protected:
         // A new session replaces the memory: nothing is asked for what the
         // one before gave up.
         EXPECT_EQ(asked(), "");
+    }
+
+    // Both memories prepared; at the link's speed the editor recalls a
+    // scene, and the console holds what it sends from then on (first what
+    // `onConsole` makes it send) on the wire to the editor until the
+    // message returned reaches it. The console has taken the recall and the
+    // request behind it.
+    QByteArray recallWithItsAnswerHeld(std::uint16_t scene, bool midiSpeed, const std::function<void()>& onConsole = {})
+    {
+        prepare();
+        console.setLinkSpeed(midiSpeed ? Speed::Midi : Speed::Full);
+        const QByteArray release = releaseMessage();
+        console.holdWireToEditorUntil([release](const QByteArray& m) { return m == release; });
+        if (onConsole)
+            onConsole();
+        console.clearReceived();
+        EXPECT_EQ(recall(scene), 0);
+        EXPECT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the recall";
+        return release;
     }
 
     NewSessionServices newServices;
@@ -477,14 +486,7 @@ TEST_F(NewSession, AFunctionThePortRefusesRightAfterTheNewIsAskedAbout)
     ASSERT_TRUE(quiet());
     QCoreApplication::sendPostedEvents();
     ASSERT_EQ(asked(), "");
-    ASSERT_EQ(editorLibrary(kScene, [](CLibraryBase& l) { return l.Store(0, 0, kFirst, kAll, false, false); }), 0);
-    ASSERT_TRUE(quiet());
-    console.holdSend([](const QByteArray& m) { return m.contains("LibTitl_"); }, [] { return true; }, true);
-    char title[] = "Refused Title   ";
-    ASSERT_EQ(editorLibrary(kScene, [&](CLibraryBase& l) { return l.SetTitle(kFirst, title, kAll); }), 0);
-    ASSERT_TRUE(console.sendHeld.load());
-    EXPECT_TRUE(waitUntil([&] { return !shown.isEmpty(); }));
-    EXPECT_EQ(asked(), kAsked);
+    ASSERT_NO_FATAL_FAILURE(aTitleThePortRefusesIsAskedAbout());
 }
 
 // A second recall and an edit wait behind the answer to the first, which is
@@ -493,14 +495,9 @@ class NewSessionDuringARecall : public NewSession, public ::testing::WithParamIn
 
 TEST_P(NewSessionDuringARecall, TheNewSessionStaysUnmodifiedAndNothingOfTheOneBeforeReachesTheConsole)
 {
-    ASSERT_NO_FATAL_FAILURE(prepare());
-    console.setLinkSpeed(GetParam() ? Speed::Midi : Speed::Full);
     // The answer to the first recall is held on the wire until the release.
-    const QByteArray release = releaseMessage();
-    console.holdWireToEditorUntil([release](const QByteArray& m) { return m == release; });
-    console.clearReceived();
-    ASSERT_EQ(recall(kFirst), 0);
-    ASSERT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the first recall";
+    QByteArray release;
+    ASSERT_NO_FATAL_FAILURE(release = recallWithItsAnswerHeld(kFirst, GetParam()));
     ASSERT_EQ(recall(kSecond), 0);
     ASSERT_TRUE(edit(kAfter, kAfterValue));
     ASSERT_TRUE(waitUntil([&] { return workerIdle(); }));
@@ -526,15 +523,11 @@ class NewSessionWithTheConsolesChangesOnTheWire : public NewSession, public ::te
 
 TEST_P(NewSessionWithTheConsolesChangesOnTheWire, TheNewSessionTakesNoneOfWhatTheRecallOrderLetsGo)
 {
-    ASSERT_NO_FATAL_FAILURE(prepare());
-    console.setLinkSpeed(GetParam() ? Speed::Midi : Speed::Full);
-    const QByteArray release = releaseMessage();
-    console.holdWireToEditorUntil([release](const QByteArray& m) { return m == release; });
-    for (int c = 40; c < 48; ++c)
-        ASSERT_TRUE(console.changeOnConsole(kInputFader, 0, c, 350 + c));
-    console.clearReceived();
-    ASSERT_EQ(recall(kStored), 0);
-    ASSERT_TRUE(waitUntil([&] { return received(console, "LibRdMax") == 1; })) << "the request behind the recall";
+    QByteArray release;
+    ASSERT_NO_FATAL_FAILURE(release = recallWithItsAnswerHeld(kStored, GetParam(), [&] {
+                                for (int c = 40; c < 48; ++c)
+                                    EXPECT_TRUE(console.changeOnConsole(kInputFader, 0, c, 350 + c));
+                            }));
     console.clearReceived();
 
     ASSERT_NO_FATAL_FAILURE(newSession("First New Session"));
