@@ -2,7 +2,11 @@
 
 namespace {
 
-thread_local TConsoleSendScope* t_innermost = nullptr;
+// Initial-exec: the pointer lives in the thread's static TLS block, so
+// reaching it never goes through __tls_get_addr and no dynamic TLS block
+// is made for the library on each thread (the leak checker's scan of
+// dynamic TLS blocks is not safe once the host has let libraries go).
+thread_local TConsoleSendScope* t_innermost __attribute__((tls_model("initial-exec"))) = nullptr;
 
 } // namespace
 
