@@ -267,9 +267,9 @@ HResult CorvoIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs,
         bool heard = false;
         {
             std::lock_guard<std::mutex> guard(m_identityLock);
-            if (now == m_linkIdentity)
+            if (now == identity())
                 return result;
-            heard = m_consoleHeard;
+            heard = m_consoleHeard.load();
         }
         // Another console. The one before stops counting as answering and
         // what was handed over for it ends first, so that nothing of it
@@ -283,8 +283,8 @@ HResult CorvoIMemAPI::MAPI_associate(TMIDIProxyInOut* proxy, IPrefsQuery* prefs,
             std::lock_guard<std::mutex> guard(m_identityLock);
             // What the console before sent from now on is not taken.
             m_associations.fetch_add(1);
-            m_linkIdentity = now;
-            m_consoleHeard = false;
+            m_consoleHeard.store(false);
+            setIdentity(now);
         }
         // What went to the console before while it answered is not asked
         // about when this one falls silent.

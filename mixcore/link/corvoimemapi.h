@@ -23,6 +23,7 @@
 #include <atomic>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -829,13 +830,13 @@ private:
     // Counts the associations with another console: a console message read
     // under one association is not taken under the next (MAPI_readMIDI).
     std::atomic<unsigned> m_associations {0};
-    // Guards m_consoleHeard and m_linkIdentity (changed under the API lock
-    // as well); taken last, never held while waiting.
+    // Taken by whoever changes the link's identity (under the API lock as
+    // well): m_identities and m_consoleHeard. Readers take no lock.
     mutable std::mutex m_identityLock;
     // A console message was taken since the last association with another
     // console; the first one takes the proxy's ports of then as the
-    // console's (m_linkIdentity).
-    bool m_consoleHeard = false;
+    // console's (identity).
+    std::atomic<bool> m_consoleHeard {false};
     TFunctionLink* m_functionLink = nullptr;
     // The console the link reached at the last association (MAPI_associate),
     // or heard first since.
@@ -846,15 +847,22 @@ private:
         int device = 0;
         bool operator==(const LinkIdentity&) const = default;
     };
+    // The proxy, its ports and the device number now.
     LinkIdentity linkIdentity() const;
-    LinkIdentity m_linkIdentity;
+    // The identity: every one the link has had is kept, never changed once
+    // made, so that the port's gate and the reader of every console message
+    // read the current one without a lock (m_identities grows by one a
+    // change of console).
+    const LinkIdentity& identity() const { return *m_identity.load(std::memory_order_acquire); }
+    // Under m_identityLock.
+    void setIdentity(const LinkIdentity& identity);
+    std::deque<LinkIdentity> m_identities {LinkIdentity()};
+    std::atomic<const LinkIdentity*> m_identity {&m_identities.front()};
     // Whether the proxy's ports are still those of the identity, once a
     // console has answered on them.
     bool onConsolePorts() const;
-    // The identity and whether a console answered since the association.
-    std::pair<LinkIdentity, bool> identityNow() const;
     // reaches, and the identity of the console it reaches.
-    bool reaches(unsigned generation, LinkIdentity& identity) const;
+    bool reaches(unsigned generation, const LinkIdentity*& identity) const;
     // Drops the selective reception requests not yet handed over and stops
     // their timer (API lock held).
     void dropSelectiveRequests();

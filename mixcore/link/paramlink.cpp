@@ -87,36 +87,35 @@ TConsoleSend CorvoIMemAPI::requestNow() const
     return request;
 }
 
-std::pair<CorvoIMemAPI::LinkIdentity, bool> CorvoIMemAPI::identityNow() const
+void CorvoIMemAPI::setIdentity(const LinkIdentity& now)
 {
-    std::lock_guard<std::mutex> guard(m_identityLock);
-    return {m_linkIdentity, m_consoleHeard};
+    m_identities.push_back(now);
+    m_identity.store(&m_identities.back(), std::memory_order_release);
 }
 
 bool CorvoIMemAPI::reaches(unsigned generation) const
 {
-    LinkIdentity identity;
-    return reaches(generation, identity);
+    const LinkIdentity* reached = nullptr;
+    return reaches(generation, reached);
 }
 
-bool CorvoIMemAPI::reaches(unsigned generation, LinkIdentity& identity) const
+bool CorvoIMemAPI::reaches(unsigned generation, const LinkIdentity*& reached) const
 {
     if ((MAPI_online() & 3u) != 3u || (m_functionLink && m_functionLink->generation() != generation))
         return false;
-    identity = identityNow().first;
-    TMIDIProxyInOut* proxy = identity.proxy;
-    return proxy && proxy == MAPI_ioProxy(0) && deviceNumber() == identity.device
-           && proxy->MP_port(0) == identity.input && proxy->MP_port(1) == identity.output;
+    reached = &identity();
+    TMIDIProxyInOut* proxy = reached->proxy;
+    return proxy && proxy == MAPI_ioProxy(0) && deviceNumber() == reached->device
+           && proxy->MP_port(0) == reached->input && proxy->MP_port(1) == reached->output;
 }
 
 bool CorvoIMemAPI::onConsolePorts() const
 {
-    const auto [identity, heard] = identityNow();
-    if (!heard)
+    if (!m_consoleHeard.load(std::memory_order_acquire))
         return true;
+    const LinkIdentity& heard = identity();
     TMIDIProxyInOut* proxy = MAPI_ioProxy(0);
-    return proxy && proxy == identity.proxy && proxy->MP_port(0) == identity.input
-           && proxy->MP_port(1) == identity.output;
+    return proxy && proxy == heard.proxy && proxy->MP_port(0) == heard.input && proxy->MP_port(1) == heard.output;
 }
 
 bool CorvoIMemAPI::consoleIs(unsigned association) const
@@ -174,12 +173,12 @@ HResult CorvoIMemAPI::writePaced(const void* bytes, int length, const TConsoleSe
             }
             // Asked again after the pause. A proxy that can switch its ports
             // refuses the send itself when it has switched meanwhile.
-            LinkIdentity identity;
-            if (reaches(what.generation, identity)) {
+            const LinkIdentity* reached = nullptr;
+            if (reaches(what.generation, reached)) {
                 m_lastSendMs = now();
-                auto* through = dynamic_cast<IMIDIPortSend*>(identity.proxy);
-                const bool sent = through ? through->MP_sendThrough(identity.input, identity.output, length, bytes)
-                                          : identity.proxy->MP_send(length, bytes);
+                auto* through = dynamic_cast<IMIDIPortSend*>(reached->proxy);
+                const bool sent = through ? through->MP_sendThrough(reached->input, reached->output, length, bytes)
+                                          : reached->proxy->MP_send(length, bytes);
                 result = sent ? kOk : kFailure;
                 // What the user did for the console counts as delivered once
                 // the console has answered after it.
@@ -493,16 +492,18 @@ void CorvoIMemAPI::incomingMidiData()
 {
     // The first message since the association: the console answers on the
     // proxy's ports of now, which the host may have set after it associated.
-    if (!identityNow().second) {
+    if (!m_consoleHeard.load(std::memory_order_acquire)) {
         const LinkIdentity now = linkIdentity();
         std::lock_guard<std::mutex> guard(m_identityLock);
-        if (!m_consoleHeard) {
-            m_consoleHeard = true;
-            m_linkIdentity = now;
+        if (!m_consoleHeard.load()) {
+            if (!(now == identity()))
+                setIdentity(now);
+            m_consoleHeard.store(true, std::memory_order_release);
         }
     }
     // What left before this message has reached the console.
-    m_unconfirmed.store(0);
+    if (m_unconfirmed.load(std::memory_order_relaxed) != 0)
+        m_unconfirmed.store(0);
     // The console answers: bit 1 of the online word is set, unless the
     // console reports a cascade synchronisation or a file access in progress
     // (then its answers cannot be trusted and bit 1 is cleared). Then the

@@ -8,6 +8,8 @@ void TRecallOrder::open()
 
 bool TRecallOrder::draining()
 {
+    if (m_draining.empty())
+        return false;
     const Clock::time_point now = Clock::now();
     while (!m_draining.empty()
            && (m_draining.begin()->second.answers <= 0 || now >= m_draining.begin()->second.until))
