@@ -127,10 +127,11 @@ void CorvoIMemAPI::consoleFellSilent()
     // Nothing passes the port's gate from here on (the generation ends, and
     // a write that passed it has finished). What the user did for the
     // console and left after the console's last answer: nothing says it
-    // arrived.
+    // arrived. Unless the host switched the proxy to other ports: then it
+    // left the console, which did not fall silent.
     changeOnlineBits(0, kConsoleAnswers);
     const std::uint64_t unconfirmed = m_unconfirmed.exchange(0);
-    if (unconfirmed != 0) {
+    if (unconfirmed != 0 && onConsolePorts()) {
         TConsoleSend lost;
         lost.kind = TConsoleSend::Kind::Function;
         lost.generation = unsigned(unconfirmed - 1);

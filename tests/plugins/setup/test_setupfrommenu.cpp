@@ -163,6 +163,9 @@ TEST_F(SetupFromMenuTest, ChoosingTheTestConsoleTakesTheEditorOnline)
     const QByteArray first = console->received().first();
     ASSERT_GE(first.size(), 3);
     EXPECT_EQ(quint8(first[2]) & 0x0F, 2) << first.toHex().toStdString();
+    // The change itself is on the console before its ports are taken away
+    // (one still on its way then is asked about when the console is back).
+    ASSERT_TRUE(waitUntil([&] { return console->consoleValue(252, 1, 1) == 2; }));
 
     // Cancel stores nothing but re-applies the stored ports: ports chosen
     // elsewhere meanwhile give way to the test console again.
