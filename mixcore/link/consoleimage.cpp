@@ -4,20 +4,14 @@
 #include "mixcore/library/libids.h"
 #include "mixcore/library/libkinds.h"
 #include "mixcore/library/libraryentrydata.h"
-#include "mixcore/library/librarybase.h"
 #include "mixcore/library/libstatus.h"
 #include "mixcore/library/plugin.h"
 #include "mixcore/library/smtcoder.h"
-#include "mixcore/link/corvocmixermemory.h"
 #include "mixcore/link/corvoimemapi.h"
+#include "mixcore/link/newsessionmemory.h"
 #include "mixcore/link/valuedisplay.h"
-#include "mixcore/memory/builtintables.h"
-#include "mixcore/memory/element.h"
 #include "mixcore/memory/memtypes.h"
-#include "mixcore/memory/tableglobal.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QVariant>
 
@@ -390,89 +384,22 @@ int MemApiConsoleImageLibraries::lastScene()
     return m_api.MAPI_getIndParam(libid::kBackupLibrary, LibStatus::kLibLast, 0, false, nullptr);
 }
 
-namespace {
-
-// The libraries of a mixer memory that no memory API holds, read as the
-// memory API reads its own; nothing is stored into them.
-class MemoryConsoleImageLibraries : public ConsoleImageLibraries {
-public:
-    explicit MemoryConsoleImageLibraries(const CorvoCMixerMemory& memory)
-        : m_memory(memory)
-    {
-    }
-    HResult libInfo(int kind, IMemAPI::TLibData* info, unsigned char recordKind) override
-    {
-        return CorvoIMemAPI::describeLibrary(&m_memory, kind, recordKind, info);
-    }
-    bool entryBuffer(int kind, short index, unsigned char, QByteArray* data) override
-    {
-        data->clear();
-        CLibraryBase* library = LibraryEntryData::libraryOf(m_memory, kind);
-        if (!library || index < 0)
-            return false;
-        if (library->HasValidData(static_cast<std::uint16_t>(index), false) == 0)
-            return true; // an entry without data is written empty
-        int size = 0;
-        if (LibraryEntryData::read(m_memory, m_memory.pluginStore(), false, kind, index, nullptr, 0, &size) != 0
-            || size <= 0)
-            return false;
-        data->resize(size);
-        return LibraryEntryData::read(m_memory, m_memory.pluginStore(), false, kind, index,
-                                      reinterpret_cast<unsigned char*>(data->data()), size, &size)
-            == 0;
-    }
-    HResult libData(bool current, int kind, short index, unsigned char* buffer, int length, int* written) override
-    {
-        if (written)
-            *written = 0;
-        return LibraryEntryData::read(m_memory, m_memory.pluginStore(), current, kind, index, buffer, length,
-                                      written);
-    }
-    bool hasValidData(int kind, short index) override { return CorvoIMemAPI::hasValidData(&m_memory, kind, index); }
-    HResult setLibData(int, short, const unsigned char*, int) override { return kFailure; }
-    HResult setCurrentTitle(int, short, const unsigned char*, int) override { return kFailure; }
-    void cancelUserReadOnly(bool) override {}
-    void restoreUserReadOnly(bool) override {}
-    int lastScene() override
-    {
-        const CElement* status = m_memory.GetElement(libid::kBackupLibrary);
-        return status ? status->GetIndParam(0, LibStatus::kLibLast) : 0;
-    }
-    HResult newSessionImage(QByteArray* image) override
-    {
-        image->clear();
-        return kOk;
-    }
-
-private:
-    const CorvoCMixerMemory& m_memory;
-};
-
-} // namespace
-
 HResult MemApiConsoleImageLibraries::newSessionImage(QByteArray* image)
 {
-    // A new session's memory comes from the built-in tables alone, so its
-    // image is the same every time: made once, when first asked for (again
-    // after a failure).
-    static QMutex mutex;
-    static QByteArray made;
-    QMutexLocker locker(&mutex);
-    if (made.isEmpty()) {
-        // Built as the memory API's reset builds the memory of a new session
-        // (which is also the memory it starts with).
-        TableGlobal tables(builtinTableGlobal());
-        auto* memory = new CorvoCMixerMemory(nullptr);
-        if (CorvoCMixerMemory::Initialize(tables, *memory) == 0) {
-            MemoryConsoleImageLibraries libraries(*memory);
-            QByteArray written;
-            if (ConsoleImage::write(libraries, &written) == kOk)
-                made = written;
-        }
-        CorvoCMixerMemory::Dispose(memory);
-    }
-    if (made.isEmpty())
+    m_newSession = NewSessionMemory::get();
+    if (!m_newSession)
         return kFailure;
-    *image = made;
+    *image = m_newSession->image();
     return kOk;
+}
+
+void MemApiConsoleImageLibraries::takeNewSessionState()
+{
+    if (m_newSession)
+        m_api.takeNewSessionState(m_newSession->values());
+}
+
+void MemApiConsoleImageLibraries::endUndo()
+{
+    m_api.endLibraryUndo();
 }

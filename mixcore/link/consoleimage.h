@@ -24,9 +24,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class CorvoIMemAPI;
+class NewSessionMemory;
 
 class ConsoleImageLibraries {
 public:
@@ -54,8 +56,23 @@ public:
     // The image of these libraries as a new session holds them (File >
     // New): loaded before the image of a file that replaces the session, so
     // that whatever the file's records do not bring holds what a new
-    // session holds. Empty when a new session holds nothing to load.
-    virtual HResult newSessionImage(QByteArray* image) = 0;
+    // session holds. Empty (by default) when a new session holds nothing to
+    // load. Asked before anything changes: a failure refuses the file.
+    virtual HResult newSessionImage(QByteArray* image)
+    {
+        image->clear();
+        return kOk;
+    }
+    // After the new session's image loaded: every value of the memory is
+    // made as a new session holds it, what no console image carries (the
+    // library status with the libraries' undo, the header words, the
+    // console's backup copies) and whatever that load made of the session
+    // before. After a successful newSessionImage only; by default nothing.
+    virtual void takeNewSessionState() {}
+    // After the file's records: nothing is left to undo, not even what the
+    // load's own writes recorded (an empty record clears its entry). By
+    // default nothing.
+    virtual void endUndo() {}
 };
 
 // The memory API's libraries. The caller holds the API lock around a walk.
@@ -75,11 +92,15 @@ public:
     void restoreUserReadOnly(bool quiet) override;
     int lastScene() override;
     // The image of a memory built as a new session builds it, apart from
-    // the memory API's.
+    // the memory API's (NewSessionMemory).
     HResult newSessionImage(QByteArray* image) override;
+    // The element values of that memory.
+    void takeNewSessionState() override;
+    void endUndo() override;
 
 private:
     CorvoIMemAPI& m_api;
+    std::shared_ptr<const NewSessionMemory> m_newSession;
 };
 
 namespace ConsoleImage {

@@ -32,6 +32,7 @@ class CChCopy;
 class CEffectDisp;
 struct FX_PRMINFO;
 class CElement;
+class CElementValues;
 class CLibraryBase;
 class CorvoCMixerMemory;
 class CMixerMemory;
@@ -495,6 +496,17 @@ public:
     HResult setLibCurrentTitle(int kind, int index, const unsigned char* data, int length);
     // Drops the undo data of every cached entry object.
     void clearAllLibUndo();
+    // A file replaces the session: the memory takes every value a new
+    // session's memory holds (among them what no console image carries: the
+    // library status with every library's store, recall and clear undo, the
+    // header words, the backup copies), all but the console's own state that
+    // the link asks the console for again. Marked for the editors, not for
+    // the console.
+    void takeNewSessionState(const CElementValues& values);
+    // After a file's records: the list-edit undo that the load's own writes
+    // recorded (an empty scene record clears its entry as a list edit
+    // does) ends in every library, and so does every entry object's undo.
+    void endLibraryUndo();
     // True when no library file is marked modified, or when the user agrees
     // to close the session anyway (the marks are then cleared).
     bool canResetLibFile(QWidget* parent);

@@ -150,9 +150,11 @@ HResult CorvoIMemAPI::MAPI_getLibInfo(int kind, short index, QObject** entry, TL
 void CorvoIMemAPI::clearAllLibUndo()
 {
     Locker locker(*this);
+    // Called directly, not through the property: a load that replaces the
+    // session clears every cached entry, thousands after a session save.
     for (QObject* entry : std::as_const(m_libEntries))
-        if (entry)
-            entry->setProperty("lib_clear_undo", true);
+        if (auto* info = qobject_cast<CCorvoLibInfoBase*>(entry))
+            info->set_lib_clear_undo(true);
 }
 
 // ---------------------------------------------------------------------------

@@ -286,8 +286,9 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
     MemApiConsoleImageLibraries memoryLibraries(*memApi);
     ConsoleImageLibraries& libraries = m_imageLibraries ? *m_imageLibraries : memoryLibraries;
     // The file replaces all of the session: whatever its records do not
-    // bring (none there, or one not loaded) holds what a new session holds,
-    // not what the session before held. The new session's image goes in
+    // bring (none there, or one not loaded, or nothing a record carries,
+    // such as the libraries' undo) holds what a new session holds, not what
+    // the session before held. The new session's image and values go in
     // first; made before anything changes.
     QByteArray newSession;
     if (libraries.newSessionImage(&newSession) != kOk) {
@@ -296,8 +297,10 @@ HResult CorvoIMemAPIQObject::loadImage(QDataStream& stream)
     }
     beginReplacing();
     ConsoleImage::load(libraries, newSession);
+    libraries.takeNewSessionState();
     std::vector<ConsoleImage::RecordFailure> failures;
     const HResult r = ConsoleImage::load(libraries, image, &failures);
+    libraries.endUndo();
     // The records before and after a refused one were loaded.
     if (r != kOk)
         DSL_setFailureText(ConsoleImage::notLoadedText(failures));

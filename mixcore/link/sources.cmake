@@ -47,6 +47,9 @@ target_sources(mixcore PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sessionfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/consoleimage.h
   ${CMAKE_CURRENT_LIST_DIR}/consoleimage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/newsessionmemory.h
+  ${CMAKE_CURRENT_LIST_DIR}/newsessionmemory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_newsession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/corvoimemapi_session.cpp)
 # Function messages and their reply handlers, the element-change callback
 # and the online state.

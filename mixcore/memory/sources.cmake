@@ -21,6 +21,8 @@ target_sources(mixcore_memory PRIVATE
   element_values.cpp
   elementdescparser.cpp
   elementdescparser.h
+  elementvalues.cpp
+  elementvalues.h
   elementvsc.cpp
   elementvsc.h
   eventlist.cpp

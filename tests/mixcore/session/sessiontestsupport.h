@@ -175,6 +175,8 @@ public:
         *image = newSession;
         return failNewSession ? kFailure : kOk;
     }
+    void takeNewSessionState() override { ++newSessionStates; }
+    void endUndo() override { ++undoEnds; }
 
     // Collections keep their current data by bank.
     static Key currentKey(int kind, int index) { return {kind, kind < 0 ? (index & 0x1FF) : index}; }
@@ -225,6 +227,10 @@ public:
     // cannot be made refuses the file.
     QByteArray newSession;
     bool failNewSession = false;
+    // How often what no image brings was made a new session's, and how
+    // often the libraries' undo was ended.
+    int newSessionStates = 0;
+    int undoEnds = 0;
 };
 
 // A preference store whose section is a marker word.

@@ -270,8 +270,9 @@ TEST_F(SessionFileTest, ASavedSessionKeepsItsBytes)
 // The undo history never reaches across a load: a session, a console file
 // or the session inside the host's document that is applied, whole or in
 // part, leaves nothing to undo or redo (an undo would write a value of the
-// memory the file replaced); a file refused before anything of it is
-// applied keeps the history.
+// memory the file replaced), and its libraries take a new session's state
+// (their undo ends); a file refused before anything of it is applied keeps
+// the history and the libraries' state.
 TEST_F(SessionFileTest, AnAppliedLoadEndsTheUndoHistoryARefusedOneKeepsIt)
 {
     libraries.fillAll();
@@ -326,9 +327,15 @@ TEST_F(SessionFileTest, AnAppliedLoadEndsTheUndoHistoryARefusedOneKeepsIt)
         ASSERT_EQ(api->MAPI_performUndoRedo(true), kOk);
         ASSERT_EQ(api->MAPI_hasUndoData(), 1);
         ASSERT_EQ(api->MAPI_hasRedoData(), 1);
+        const int newSessionStates = libraries.newSessionStates;
+        const int undoEnds = libraries.undoEnds;
         EXPECT_EQ(c.load(), c.answer);
         EXPECT_EQ(api->MAPI_hasUndoData(), c.applied ? 0 : 1);
         EXPECT_EQ(api->MAPI_hasRedoData(), c.applied ? 0 : 1);
+        // What no record brings is a new session's, and the libraries' undo
+        // ends after the file's records.
+        EXPECT_EQ(libraries.newSessionStates - newSessionStates, c.applied ? 1 : 0);
+        EXPECT_EQ(libraries.undoEnds - undoEnds, c.applied ? 1 : 0);
     }
 }
 

@@ -156,6 +156,24 @@ protected:
             return nullptr;
         return page;
     }
+    // The host started anew, shown, asking no confirmation of a store
+    // (preference 6 off). Call through ASSERT_NO_FATAL_FAILURE.
+    void restartStoringUnasked()
+    {
+        host.stop();
+        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
+        host.session()->mainWindow()->show();
+    }
+    // The page of the sub-identifier opened, exposed and active. Call
+    // through ASSERT_NO_FATAL_FAILURE.
+    void openActive(int subId, QWidget** opened)
+    {
+        QWidget* page = open(subId);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        page->activateWindow();
+        *opened = page;
+    }
     // The shown pages of the workspace with the object name.
     QList<QWidget*> pages(const QString& name) const
     {
@@ -214,15 +232,11 @@ protected:
     // own. Call through ASSERT_NO_FATAL_FAILURE.
     void openInputEQPageWithAnUnsavedFile(QWidget** opened)
     {
-        host.stop();
-        ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
-        host.session()->mainWindow()->show();
+        ASSERT_NO_FATAL_FAILURE(restartStoringUnasked());
         IMemAPIxtnd* xtnd = host.api->MAPI_xtndInterface(nullptr);
         ASSERT_NE(xtnd, nullptr);
-        QWidget* page = open(6);
-        ASSERT_NE(page, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        page->activateWindow();
+        QWidget* page = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openActive(6, &page));
         auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
         auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
         ASSERT_NE(fileList, nullptr);
@@ -627,13 +641,9 @@ TEST_F(LibListPluginEndToEnd, AnUnsavedLibraryPageAndSessionAskOnceEachWhenQuitt
 // Undo after it.
 TEST_F(LibListPluginEndToEnd, AnUndoAfterOpeningAFileKeepsTheOpenedEntries)
 {
-    host.stop();
-    ASSERT_NO_FATAL_FAILURE(host.start("[preferences]\n6=0\n10=1\n"));
-    host.session()->mainWindow()->show();
-    QWidget* page = open(6);
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-    page->activateWindow();
+    ASSERT_NO_FATAL_FAILURE(restartStoringUnasked());
+    QWidget* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openActive(6, &page));
     auto* fileList = page->findChild<CListWidge*>(QStringLiteral("cListFile"));
     const auto button = [page](const char* name) { return page->findChild<COnOffButton*>(QString::fromLatin1(name)); };
     ASSERT_TRUE(fileList && button("onoffStore") && button("onoffUndo") && button("onoffFileOpen"));
@@ -671,6 +681,34 @@ TEST_F(LibListPluginEndToEnd, AnUndoAfterOpeningAFileKeepsTheOpenedEntries)
     QCoreApplication::processEvents();
     EXPECT_TRUE(rowsNow() == inTheFile) << "the file's entries after the Undo";
     EXPECT_EQ(answers.boxes.size(), 1) << "the Open asked about the stored entry: " << answers.boxes.join('|').toStdString();
+}
+
+// A session opened over another ends what the session before could undo:
+// the library page's UNDO, lit by a store into the console's entries, goes
+// dark once the page shows the opened session.
+TEST_F(LibListPluginEndToEnd, OpeningASessionDarkensTheLibraryPagesUndo)
+{
+    ASSERT_NO_FATAL_FAILURE(restartStoringUnasked());
+    auto* session = dynamic_cast<NS_Utilities::TDocuSaveLoad*>(host.api->MAPI_qself());
+    ASSERT_NE(session, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("before.VTE"));
+    ASSERT_EQ(session->DSL_saveFile(0, path), kOk);
+
+    QWidget* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openActive(6, &page));
+    auto* list = page->findChild<CListWidge*>(QStringLiteral("cListInternal"));
+    auto* store = page->findChild<COnOffButton*>(QStringLiteral("onoffStore"));
+    auto* undo = page->findChild<COnOffButton*>(QStringLiteral("onoffUndo"));
+    ASSERT_TRUE(list && store && undo);
+    CListWidgeItem* row = list->rowOfNumber(41);
+    ASSERT_TRUE(clickRow(list, row));
+    QTest::mouseClick(store, Qt::LeftButton);
+    ASSERT_TRUE(TestWait::waitUntil([&] { return row->isValid() && undo->isEnabled(); }));
+
+    ASSERT_EQ(session->DSL_loadFile(nullptr, 0, path), kOk);
+    EXPECT_TRUE(TestWait::waitUntil([&] { return !undo->isEnabled(); }));
+    EXPECT_FALSE(row->isValid()) << "the opened session's entry";
 }
 
 TEST_F(LibListPluginEndToEnd, PicturesOfTheEventListOpenedFromTheWindowsMenuFollowingTheConsole)

@@ -324,6 +324,8 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
 {
     open(kGate);
     const int first = rows().first()->getItemNo();
+    // The gate library numbers its entries from 1; its presets have no row.
+    ASSERT_EQ(limits(kGate, true).lowest, 1);
     const QByteArray preset = consoleData(kGate, 1);
     const int size = preset.size();
     ASSERT_GT(size, 1);
@@ -351,6 +353,10 @@ TEST_F(LibFile, ABadFileChangesNothingAndSaysWhy)
         {"a record too long", makeImage(0x32, {{0x32, short(first), preset + 'x'}}), "Error/Entry"},
         {"a read-only entry", makeImage(0x32, {{0x32, short(first - 1), preset}}),
          "Error/Entry 4 of the file has no place in this library file."},
+        {"the library's lowest entry, a preset", makeImage(0x32, {{0x32, 1, preset}}),
+         "Error/Entry 1 of the file has no place in this library file."},
+        {"a number below the library's lowest", makeImage(0x32, {{0x32, 0, preset}}),
+         "Error/The file holds a record for no entry (0)."},
         {"an entry the library lacks", makeImage(0x32, {{0x32, 999, preset}}),
          "Error/The file holds a record for no entry (999)."},
         {"far too large", QByteArray(8 << 20, '\0'), "Error/"},

@@ -80,11 +80,6 @@ public:
     void cancelUserReadOnly(bool) override {}
     void restoreUserReadOnly(bool) override {}
     int lastScene() override { return 0; }
-    HResult newSessionImage(QByteArray* image) override
-    {
-        image->clear();
-        return kOk;
-    }
 
 private:
     const QByteArray& m_image;
