@@ -5,8 +5,9 @@
 // bar, an alarm in red, a message box) and presses the console's window keys
 // for the window codes of the loaded editors, slows its link down to MIDI
 // speed or back, and lets it fall silent for a while (longer than the
-// editor's watch waits for it), as a console does whose cable is pulled. Meters and the time code need no menu: the test console
-// sends them as soon as a window asks. The editor obeys the window keys only
+// editor's watch waits for it), as a console does whose cable is pulled.
+// Meters and the time code need no menu: the test console sends them as
+// soon as a window asks. The editor obeys the window keys only
 // while System Setup allows window control from the console: while it does
 // not, the keys' menu says so above them (the console still sends them).
 

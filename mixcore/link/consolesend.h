@@ -12,6 +12,8 @@
 
 #include <QList>
 
+#include <utility>
+
 class CorvoIMemAPI;
 
 struct TConsoleSend {
@@ -32,6 +34,22 @@ struct TConsoleSend {
     short element = 0;
     short channel = 0;
     QList<short> marked;
+
+    static TConsoleSend of(Kind kind, unsigned generation)
+    {
+        TConsoleSend send;
+        send.kind = kind;
+        send.generation = generation;
+        return send;
+    }
+    static TConsoleSend change(unsigned generation, short element, short channel, QList<short> marked)
+    {
+        TConsoleSend send = of(Kind::Change, generation);
+        send.element = element;
+        send.channel = channel;
+        send.marked = std::move(marked);
+        return send;
+    }
 };
 
 // Every message the thread writes for the memory API while the scope lives

@@ -347,6 +347,9 @@ public:
     // A message written now outside any scope: a request of the generation
     // of now.
     TConsoleSend requestNow() const;
+    // What a message the calling thread writes now is: as its innermost
+    // scope says, or requestNow().
+    TConsoleSend sendNow() const;
     // The count of the consoles the memory API has been associated with
     // (MAPI_associate), and whether the console of a count is the one the
     // link reaches now (the same association, and the proxy still on its

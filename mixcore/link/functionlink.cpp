@@ -154,23 +154,14 @@ void TFunctionLink::writeChange(const Outgoing& change)
 
 TConsoleSend TFunctionLink::sendOf(const ConsoleFunctions::TFunctionRequest& request)
 {
-    TConsoleSend send;
-    send.kind = TConsoleSend::Kind::Function;
-    send.generation = request.generation;
-    return send;
+    return TConsoleSend::of(TConsoleSend::Kind::Function, request.generation);
 }
 
 TConsoleSend TFunctionLink::sendOf(const Outgoing& item)
 {
     if (!item.change)
         return sendOf(item.request);
-    TConsoleSend send;
-    send.kind = TConsoleSend::Kind::Change;
-    send.generation = item.request.generation;
-    send.element = item.element;
-    send.channel = item.channel;
-    send.marked = item.marked;
-    return send;
+    return TConsoleSend::change(item.request.generation, item.element, item.channel, item.marked);
 }
 
 void TFunctionLink::writeChangesAtHead(std::unique_lock<std::mutex>& lock)

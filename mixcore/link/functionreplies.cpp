@@ -44,7 +44,7 @@ TParmQueryChain::TParmQueryChain(CorvoIMemAPI& api, const std::vector<Query>& qu
     , m_queries(queries)
     , m_current(first)
     , m_hooks(std::move(hooks))
-    , m_send(TConsoleSendScope::current(api) ? TConsoleSendScope::current(api)->what() : api.requestNow())
+    , m_send(api.sendNow())
 {
 }
 

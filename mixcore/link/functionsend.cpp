@@ -90,9 +90,7 @@ void readBackHeldChanges(CorvoIMemAPI* api, unsigned generation)
     api->sendPendingChanges();
     // Requests of the recall's generation: the port's gate lets none pass
     // once it has ended.
-    TConsoleSend request;
-    request.generation = generation;
-    TConsoleSendScope as(*api, request);
+    TConsoleSendScope as(*api, TConsoleSend::of(TConsoleSend::Kind::Request, generation));
     for (const TRecallOrder::Address& a : released.held)
         api->postParamRequestMIDImsg(a.element, a.parameter, a.channel);
 }

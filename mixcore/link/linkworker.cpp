@@ -26,13 +26,8 @@ HResult TLinkWorker::sendConsoleChange(const ConsoleChange& change)
     // Nothing left to send when the function link took the change over.
     if (change.message.isEmpty())
         return kOk;
-    TConsoleSend as;
-    as.kind = TConsoleSend::Kind::Change;
-    as.generation = change.generation;
-    as.element = change.element;
-    as.channel = change.channel;
-    as.marked = change.marked;
-    return m_link.writeTakenChange(change.message, as);
+    return m_link.writeTakenChange(
+        change.message, TConsoleSend::change(change.generation, change.element, change.channel, change.marked));
 }
 
 void TLinkWorker::keepUnsent(const ConsoleChange&)

@@ -131,12 +131,8 @@ void CorvoIMemAPI::consoleFellSilent()
     // left the console, which did not fall silent.
     changeOnlineBits(0, kConsoleAnswers);
     const std::uint64_t unconfirmed = m_unconfirmed.exchange(0);
-    if (unconfirmed != 0 && onConsolePorts()) {
-        TConsoleSend lost;
-        lost.kind = TConsoleSend::Kind::Function;
-        lost.generation = unsigned(unconfirmed - 1);
-        notDelivered(lost);
-    }
+    if (unconfirmed != 0 && onConsolePorts())
+        notDelivered(TConsoleSend::of(TConsoleSend::Kind::Function, unsigned(unconfirmed - 1)));
 }
 
 void CorvoIMemAPI::consoleAnswered()

@@ -82,9 +82,13 @@ HResult CorvoIMemAPI::writeMIDIUnlessPaused(const void* bytes, int length, bool&
 
 TConsoleSend CorvoIMemAPI::requestNow() const
 {
-    TConsoleSend request;
-    request.generation = m_functionLink ? m_functionLink->generation() : 0;
-    return request;
+    return TConsoleSend::of(TConsoleSend::Kind::Request, m_functionLink ? m_functionLink->generation() : 0);
+}
+
+TConsoleSend CorvoIMemAPI::sendNow() const
+{
+    const TConsoleSendScope* scope = TConsoleSendScope::current(*this);
+    return scope ? scope->what() : requestNow();
 }
 
 void CorvoIMemAPI::setIdentity(const LinkIdentity& now)

@@ -45,9 +45,7 @@ constexpr int kFinalReportWaits = 999;
 
 TConsoleSend transferSend(const CorvoIMemAPI* api)
 {
-    TConsoleSend send = api ? api->requestNow() : TConsoleSend();
-    send.kind = TConsoleSend::Kind::Transfer;
-    return send;
+    return TConsoleSend::of(TConsoleSend::Kind::Transfer, api ? api->requestNow().generation : 0);
 }
 
 } // namespace
