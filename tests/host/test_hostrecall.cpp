@@ -202,6 +202,9 @@ TEST_F(HostRecallTest, AFaderMovedAsTheTestConsoleFallsSilentIsAskedAboutOnceItA
     silence->trigger();
     EXPECT_TRUE(host.console->isSilent());
     EXPECT_FALSE(silence->isEnabled());
+    // What the console sent before it fell silent has arrived: the fader
+    // leaves after its last message.
+    ASSERT_TRUE(host.console->waitUntilDelivered(TestWait::kDeadlineMs));
     ASSERT_EQ(host.api->MAPI_setIndParam(kDCAFader, 0, 0, before + 5, 0x1FFF, IMemAPI::ePostToConsole), kOk);
     ASSERT_TRUE(waitUntil([&] { return host.console->receivedCount() > 0 && host.api->MAPI_online() != 3u; }))
         << "found not responding";
